@@ -1,0 +1,308 @@
+#include "Esquema.h"
+
+#include <QHash>
+
+namespace esquema {
+
+const std::vector<Tabela>& tabelasDefinidas();
+
+const char* const SENHA_PADRAO = "147";
+const char* const NOME_FUNCIONARIO_PADRAO = "FUNCIONARIO PADRAO";
+
+namespace {
+
+// The generator database keeps copies of some main tables with its own, wider fields.
+Tabela copiaParaGerador(const Tabela& origem, std::initializer_list<const char*> inteirosGrandes,
+                        std::initializer_list<const char*> textosLongos) {
+    Tabela t{origem.nome, origem.chave, Base::Gerador, origem.colunas};
+    for (Coluna& c : t.colunas) {
+        for (const char* n : inteirosGrandes)
+            if (qstrcmp(c.nome, n) == 0) c.tipo = Tipo::InteiroGrande;
+        for (const char* n : textosLongos)
+            if (qstrcmp(c.nome, n) == 0) {
+                c.tipo = Tipo::Texto;
+                c.tamanho = 255;
+            }
+        if (c.tipo == Tipo::Texto || c.tipo == Tipo::TextoFixo) c.tamanho *= 2;
+    }
+    return t;
+}
+
+std::vector<Tabela> montarTabelas() {
+    std::vector<Tabela> todas = tabelasDefinidas();
+    const Tabela* clientes = nullptr;
+    const Tabela* receber = nullptr;
+    const Tabela* empresa = nullptr;
+    for (const Tabela& t : todas) {
+        if (t.base != Base::Principal) continue;
+        if (qstrcmp(t.nome, "CLIENTES") == 0) clientes = &t;
+        if (qstrcmp(t.nome, "RECEBER") == 0) receber = &t;
+        if (qstrcmp(t.nome, "EMPRESA") == 0) empresa = &t;
+    }
+    Tabela gClientes =
+        copiaParaGerador(*clientes, {"CLI_CODIGO", "CLI_GRUPO", "CLI_STATUS"}, {"CLI_OBS"});
+    for (Coluna& c : gClientes.colunas)
+        if (qstrcmp(c.nome, "CLI_CEP") == 0) c.mascara = "99999-999;0;_";
+    gClientes.colunas.push_back(
+        {"CLI_AV1", Tipo::Texto, 200, false, "Primeiro: Avaslista 01 e CPF", "", ""});
+    gClientes.colunas.push_back(
+        {"CLI_AV2", Tipo::Texto, 200, false, "Segundo: Avaslista 02 e CPF", "", ""});
+    Tabela gReceber =
+        copiaParaGerador(*receber, {"REC_CODIGO", "REC_CLIENTE", "REC_FUNCIONARIO"}, {"REC_OBS"});
+    Tabela gEmpresa{empresa->nome, empresa->chave, Base::Gerador, empresa->colunas};
+    todas.push_back(std::move(gClientes));
+    todas.push_back(std::move(gReceber));
+    todas.push_back(std::move(gEmpresa));
+    return todas;
+}
+
+QString tipoFirebird(const Coluna& c) {
+    switch (c.tipo) {
+        case Tipo::Texto: return QStringLiteral("VARCHAR(%1)").arg(c.tamanho);
+        case Tipo::TextoFixo: return QStringLiteral("CHAR(%1)").arg(c.tamanho);
+        case Tipo::Inteiro: return QStringLiteral("INTEGER");
+        case Tipo::InteiroGrande: return QStringLiteral("BIGINT");
+        case Tipo::Data: return QStringLiteral("DATE");
+        case Tipo::Hora: return QStringLiteral("TIME");
+        case Tipo::DataHora: return QStringLiteral("TIMESTAMP");
+        case Tipo::Moeda: return QStringLiteral("DECIMAL(15,2) DEFAULT 0");
+        case Tipo::Numero: return QStringLiteral("DOUBLE PRECISION");
+        case Tipo::TextoLongo: return QStringLiteral("BLOB SUB_TYPE 1");
+        case Tipo::Imagem: return QStringLiteral("BLOB SUB_TYPE 0");
+    }
+    return {};
+}
+
+QString tipoSqlite(const Coluna& c) {
+    switch (c.tipo) {
+        case Tipo::Texto:
+        case Tipo::TextoFixo: return QStringLiteral("VARCHAR(%1)").arg(c.tamanho);
+        case Tipo::Inteiro:
+        case Tipo::InteiroGrande: return QStringLiteral("INTEGER");
+        case Tipo::Data: return QStringLiteral("DATE");
+        case Tipo::Hora: return QStringLiteral("TIME");
+        case Tipo::DataHora: return QStringLiteral("DATETIME");
+        case Tipo::Moeda: return QStringLiteral("NUMERIC(15,2)");
+        case Tipo::Numero: return QStringLiteral("DOUBLE");
+        case Tipo::TextoLongo: return QStringLiteral("TEXT");
+        case Tipo::Imagem: return QStringLiteral("BLOB");
+    }
+    return {};
+}
+
+}  // namespace
+
+const Coluna* Tabela::coluna(const QString& n) const {
+    for (const Coluna& c : colunas)
+        if (n.compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const std::vector<Tabela>& tabelas() {
+    static const std::vector<Tabela> t = montarTabelas();
+    return t;
+}
+
+const std::vector<Indice>& indices() {
+    // What the windows search, order by and join on. Descending where the program orders or
+    // takes the maximum descending: Firebird cannot walk an ascending index backwards.
+    static const std::vector<Indice> i = {
+        {"IX_CLIENTES_NOME", "CLIENTES", "CLI_NOME", false, false},
+        {"IX_CLIENTES_APELIDO", "CLIENTES", "CLI_APELIDO", false, false},
+        {"IX_CLIENTES_DOC_FIN", "CLIENTES", "CLI_DOC_FIN", false, false},
+        {"IX_CLIENTES_NASCIMENTO", "CLIENTES", "CLI_NASCIMENTO", false, false},
+        {"IX_CLIENTES_GRUPO", "CLIENTES", "CLI_GRUPO", false, false},
+        {"IX_CLIENTES_GRUPO_NOME", "CLIENTES_GRUPO", "CLI_GRUPO_NOME", false, false},
+        {"IX_FORNECEDORES_NOME", "FORNECEDORES", "FOR_NOME", false, false},
+        {"IX_FORNECEDORES_DOC_FIN", "FORNECEDORES", "FOR_DOC_FIN", false, false},
+        {"IX_FUNCIONARIOS_NOME", "FUNCIONARIOS", "FUN_NOME", false, false},
+        {"IX_SERVICOS_NOME", "SERVICOS", "SER_NOME", false, false},
+        {"IX_SERVICOS_GRUPO", "SERVICOS", "SER_GRUPO", false, false},
+        {"IX_SERVICOS_GRUPO_NOME", "SERVICOS_GRUPO", "SER_GRUPO_NOME", false, false},
+        {"IX_PRODUTOS_NOME", "PRODUTOS", "PRO_NOME", false, false},
+        {"IX_PRODUTOS_BARRAS", "PRODUTOS", "PRO_BARRAS", false, false},
+        {"IX_PRODUTOS_FORNECEDOR", "PRODUTOS", "PRO_FORNECEDOR", false, false},
+        {"IX_CONFIGURACOES_CHAVE_UP", "CONFIGURACOES", "COMPUTED BY (UPPER(CHAVE))", false, false},
+        {"UQ_PERMISSOES_FUN_ACAO", "PERMISSOES", "PER_FUNCIONARIO, PER_ACAO", false, true},
+        {"IX_HORARIOS_CONFIG_HORA", "HORARIOS_CONFIG", "HOR_HORA", false, false},
+        {"IX_ATENDIMENTOS_CLIENTE", "ATENDIMENTOS", "ATE_CLIENTE", false, false},
+        {"IX_ATENDIMENTOS_PROFISSIONAL", "ATENDIMENTOS", "ATE_PROFISSIONAL", false, false},
+        {"IX_ATENDIMENTOS_INICIO", "ATENDIMENTOS", "ATE_INICIO", false, false},
+        {"IX_ATENDIMENTOS_INICIO_D", "ATENDIMENTOS", "ATE_INICIO", true, false},
+        {"IX_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_HORARIO", false, false},
+        {"IX_ASER_ATENDIMENTO", "ATENDIMENTOS_SERVICOS", "ASER_ATENDIMENTO", false, false},
+        {"IX_ASER_SERVICO", "ATENDIMENTOS_SERVICOS", "ASER_SERVICO", false, false},
+        {"IX_APROD_ATENDIMENTO", "ATENDIMENTOS_PRODUTOS", "APROD_ATENDIMENTO", false, false},
+        {"IX_APROD_PRODUTO", "ATENDIMENTOS_PRODUTOS", "APROD_PRODUTO", false, false},
+        {"IX_APAG_ATENDIMENTO", "ATENDIMENTOS_PAGAMENTOS", "APAG_ATENDIMENTO", false, false},
+        {"IX_HAGE_DATA", "HORARIOS_AGENDADOS", "HAGE_DATA", false, false},
+        {"IX_HAGE_PROFISSIONAL", "HORARIOS_AGENDADOS", "HAG_PROFISSIONAL", false, false},
+        {"IX_HAGE_CLIENTE", "HORARIOS_AGENDADOS", "HAGE_CLIENTE", false, false},
+        {"IX_CAIXA_CODIGO_D", "CAIXA", "CAIXA_CODIGO", true, false},
+        {"IX_CAIXA_DATA", "CAIXA", "CAIXA_DATA", false, false},
+        {"IX_CAIXA_FUNCIONARIO", "CAIXA", "CAIXA_FUNCIONARIO", false, false},
+        {"IX_CAIXA_VPAGAMENTO", "CAIXA", "CAIXA_VPAGAMENTO", false, false},
+        {"IX_CAIXA_FPAGAMENTO", "CAIXA", "CAIXA_FPAGAMENTO", false, false},
+        {"IX_RECEBER_EMISSAO_D", "RECEBER", "REC_DT_EMISSAO", true, false},
+        {"IX_RECEBER_VENCIMENTO", "RECEBER", "REC_DT_VENCIMENTO", false, false},
+        {"IX_RECEBER_CLIENTE", "RECEBER", "REC_CLIENTE", false, false},
+        {"IX_RECEBER_FUNCIONARIO", "RECEBER", "REC_FUNCIONARIO", false, false},
+        {"IX_PAGAR_EMISSAO_D", "PAGAR", "PAG_DT_EMISSAO", true, false},
+        {"IX_PAGAR_VENCIMENTO", "PAGAR", "PAG_DT_VENCIMENTO", false, false},
+        {"IX_PAGAR_FORNECEDOR", "PAGAR", "PAG_FORNECEDOR", false, false},
+        {"IX_FPAG_DATA_D", "FUNCIONARIOS_PAGAMENTOS", "FPAG_DATA_PAG, FPAG_CODIGO", true, false},
+        {"IX_FPAG_FUNCIONARIO", "FUNCIONARIOS_PAGAMENTOS", "FPAG_FUNCIONARIO", false, false},
+        {"IX_VENDAS_SERVICOS_SERVICO", "VENDAS_SERVICOS", "VENS_SERVICO", false, false},
+        {"IX_ORCAMENTOS_SERVICOS_SERVICO", "ORCAMENTOS_SERVICOS", "ORCS_SERVICO", false, false},
+    };
+    return i;
+}
+
+const Tabela* tabela(const QString& nome, Base base) {
+    for (const Tabela& t : tabelas())
+        if (t.base == base && nome.compare(QLatin1String(t.nome), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const Coluna* coluna(const QString& nomeTabela, const QString& nomeColuna, Base base) {
+    const Tabela* t = tabela(nomeTabela, base);
+    return t ? t->coluna(nomeColuna) : nullptr;
+}
+
+const Coluna* coluna(const QString& nomeColuna) {
+    static const QHash<QString, const Coluna*> porNome = [] {
+        QHash<QString, const Coluna*> h;
+        // Main tables win over the scratch and generator copies of the same column.
+        for (Base b : {Base::Gerador, Base::Temp, Base::Principal})
+            for (const Tabela& t : tabelas())
+                if (t.base == b)
+                    for (const Coluna& c : t.colunas) h.insert(QString::fromLatin1(c.nome), &c);
+        return h;
+    }();
+    return porNome.value(nomeColuna.toUpper(), nullptr);
+}
+
+QString geradorDe(const Tabela& t) {
+    return QStringLiteral("GEN_%1_ID").arg(QLatin1String(t.nome));
+}
+
+QStringList funcionariosDDL() {
+    const QStringList tabela = {
+        QStringLiteral("CREATE TABLE \"FUNCIONARIOS\" ("),
+        QStringLiteral("\"FUN_CODIGO\" integer PRIMARY KEY,"),
+        QStringLiteral("\"FUN_NOME\" varchar(100),"),
+        QStringLiteral("\"FUN_SEXO\" varchar(9),"),
+        QStringLiteral("\"FUN_CIVIL\" varchar(25),"),
+        QStringLiteral("\"FUN_DOC_FIN\" varchar(19),"),
+        QStringLiteral("\"FUN_DOC_ID\" varchar(25),"),
+        QStringLiteral("\"FUN_NASCIMENTO\" date,"),
+        QStringLiteral("\"FUN_TELEFONE\" varchar(15),"),
+        QStringLiteral("\"FUN_FAX\" varchar(15),"),
+        QStringLiteral("\"FUN_CELULAR\" varchar(15),"),
+        QStringLiteral("\"FUN_EMAIL\" varchar(100),"),
+        QStringLiteral("\"FUN_CADASTRO\" date,"),
+        QStringLiteral("\"FUN_ALTERACAO\" date,"),
+        QStringLiteral("\"FUN_LOGADOURO\" varchar(100),"),
+        QStringLiteral("\"FUN_NUMERO\" varchar(15),"),
+        QStringLiteral("\"FUN_COMPLEMENTO\" varchar(25),"),
+        QStringLiteral("\"FUN_BAIRRO\" varchar(100),"),
+        QStringLiteral("\"FUN_CEP\" varchar(11),"),
+        QStringLiteral("\"FUN_CIDADE\" varchar(100),"),
+        QStringLiteral("\"FUN_ESTADO\" varchar(50),"),
+        QStringLiteral("\"FUN_PAIS\" varchar(50),"),
+        QStringLiteral("\"FUN_FUNCAO\" varchar(100),"),
+        QStringLiteral("\"FUN_SALARIO\" decimal(15, 2),"),
+        QStringLiteral("\"FUN_ADMISSAO\" date,"),
+        QStringLiteral("\"FUN_CARTEIRA\" varchar(20),"),
+        QStringLiteral("\"FUN_PIS\" varchar(20),"),
+        QStringLiteral("\"FUN_SENHA\" varchar(20),"),
+        QStringLiteral("\"FUN_OBS\" blob sub_type 1,"),
+        QStringLiteral("\"FUN_STATUS\" integer"),
+        QStringLiteral(")"),
+    };
+    const QStringList gatilho = {
+        QStringLiteral("CREATE TRIGGER \"FUNCIONARIOS_BI\""),
+        QStringLiteral("ACTIVE"),
+        QStringLiteral("BEFORE INSERT"),
+        QStringLiteral("POSITION 0"),
+        QStringLiteral("ON \"FUNCIONARIOS\""),
+        QStringLiteral("as"),
+        QStringLiteral("begin"),
+        QStringLiteral("if (new.fun_codigo is null) then"),
+        QStringLiteral("new.fun_codigo = gen_id(gen_funcionarios_id,1);"),
+        QStringLiteral("end"),
+    };
+    const QString padrao =
+        QStringLiteral("INSERT INTO \"FUNCIONARIOS\" (\"FUN_CODIGO\",\"FUN_NOME\",\"FUN_SEXO\","
+                       "\"FUN_SENHA\",\"FUN_STATUS\") VALUES (1,'FUNCIONARIO PADRAO',0,'") +
+        QLatin1String(SENHA_PADRAO) + QStringLiteral("',1);");
+    return {tabela.join(QLatin1Char('\n')), gatilho.join(QLatin1Char('\n')), padrao};
+}
+
+QStringList ddlPrincipal() {
+    QStringList tabelasDdl, geradores, gatilhos, extras;
+    for (const Tabela& t : tabelas()) {
+        if (t.base != Base::Principal) continue;
+        const QString nome = QLatin1String(t.nome);
+        if (nome == QLatin1String("FUNCIONARIOS")) {
+            // Built from the statements the login also issues when the table is missing;
+            // its generator must exist before them.
+            const QStringList f = funcionariosDDL();
+            geradores << QStringLiteral("CREATE SEQUENCE GEN_FUNCIONARIOS_ID");
+            tabelasDdl << f[0];
+            gatilhos << f[1];
+            // The default employee takes code 1 by hand: the next key must come after it.
+            extras << f[2] << QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1");
+            continue;
+        }
+        QStringList defs;
+        for (const Coluna& c : t.colunas) {
+            QString d = QLatin1String(c.nome) + QLatin1Char(' ') + tipoFirebird(c);
+            if (qstrcmp(c.nome, t.chave) == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
+            defs << d;
+        }
+        tabelasDdl << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(nome, defs.join(",\n  "));
+        const Coluna* chave = t.coluna(QLatin1String(t.chave));
+        if (chave && (chave->tipo == Tipo::Inteiro || chave->tipo == Tipo::InteiroGrande)) {
+            const QString gen = geradorDe(t);
+            geradores << QStringLiteral("CREATE SEQUENCE %1").arg(gen);
+            gatilhos << QStringLiteral(
+                            "CREATE TRIGGER %1_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                            "BEGIN\n"
+                            "  IF (NEW.%2 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);\n"
+                            "END")
+                            .arg(nome, QLatin1String(t.chave), gen);
+        }
+    }
+    QStringList idx;
+    for (const Indice& i : indices()) {
+        const QString cols = QLatin1String(i.colunas);
+        idx << QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5")
+                   .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(),
+                        i.descendente ? QStringLiteral("DESCENDING ") : QString(),
+                        QLatin1String(i.nome), QLatin1String(i.tabela),
+                        cols.startsWith(QLatin1String("COMPUTED")) ? cols
+                                                                    : QLatin1Char('(') + cols + QLatin1Char(')'));
+    }
+    return geradores + tabelasDdl + gatilhos + idx + extras;
+}
+
+QStringList ddlSqlite(Base base) {
+    QStringList out;
+    for (const Tabela& t : tabelas()) {
+        if (t.base != base) continue;
+        QStringList defs;
+        for (const Coluna& c : t.colunas) {
+            if (qstrcmp(c.nome, t.chave) == 0)
+                defs << QLatin1String(c.nome) + QStringLiteral(" INTEGER PRIMARY KEY");
+            else
+                defs << QLatin1String(c.nome) + QLatin1Char(' ') + tipoSqlite(c);
+        }
+        out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                   .arg(QLatin1String(t.nome), defs.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+}  // namespace esquema

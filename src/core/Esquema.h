@@ -1,0 +1,82 @@
+#pragma once
+// The catalogue of every table and column the program knows: the single source of the
+// database definitions (DDL) and of the captions, display formats and entry masks that
+// grids and forms show.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace esquema {
+
+enum class Tipo {
+    Texto,         // VARCHAR(n)
+    TextoFixo,     // CHAR(n), blank-padded
+    Inteiro,       // 32-bit
+    InteiroGrande, // 64-bit
+    Data,
+    Hora,
+    DataHora,
+    Moeda,      // DECIMAL(15,2) DEFAULT 0, carried in whole cents
+    Numero,     // DOUBLE PRECISION (percentages, quantities)
+    TextoLongo, // text blob
+    Imagem      // binary blob holding a JPEG or bitmap
+};
+
+enum class Base { Principal, Temp, Gerador };
+
+struct Coluna {
+    const char* nome;
+    Tipo tipo;
+    int tamanho;       // characters, for Texto and TextoFixo
+    bool obrigatorio;  // the program's forms require a value; the database does not enforce it
+    const char* rotulo;
+    const char* formato;  // display format of numbers ("00000")
+    const char* mascara;  // entry mask of text and date fields ("99/99/9999;1;_")
+};
+
+struct Tabela {
+    const char* nome;
+    const char* chave;  // empty: the table has no key (EMPRESA)
+    Base base;
+    std::vector<Coluna> colunas;
+
+    const Coluna* coluna(const QString& nome) const;
+};
+
+struct Indice {
+    const char* nome;
+    const char* tabela;
+    const char* colunas;  // comma-separated, or "COMPUTED BY (...)" expression
+    bool descendente;
+    bool unico;
+};
+
+// Every table of the three databases, in definition order.
+const std::vector<Tabela>& tabelas();
+const std::vector<Indice>& indices();
+
+const Tabela* tabela(const QString& nome, Base base = Base::Principal);
+// The column of that name in any table of the main database (column names carry a per-table
+// prefix, so they are unique there), falling back to the scratch and generator databases.
+const Coluna* coluna(const QString& nomeColuna);
+const Coluna* coluna(const QString& nomeTabela, const QString& nomeColuna, Base base = Base::Principal);
+
+// The generator holding the keys of a keyed main-database table.
+QString geradorDe(const Tabela& t);
+
+// Statements that build the main database from nothing, in order (tables, generators,
+// triggers, indexes). Triggers are single statements; callers that feed isql wrap them
+// with SET TERM.
+QStringList ddlPrincipal();
+// CREATE TABLE IF NOT EXISTS statements for temp.db or gerador_dados.db3.
+QStringList ddlSqlite(Base base);
+
+// The employee table as the program issues it when the table is missing: the table,
+// its key trigger and the default employee, in that order.
+QStringList funcionariosDDL();
+// The factory default employee's three-digit password.
+extern const char* const SENHA_PADRAO;
+extern const char* const NOME_FUNCIONARIO_PADRAO;
+
+}  // namespace esquema

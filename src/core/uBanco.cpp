@@ -1,0 +1,331 @@
+#include "uBanco.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "ConfigLocal.h"
+#include "Esquema.h"
+#include "Log.h"
+#include "MessageBoxes.h"
+#include "Plataforma.h"
+#include "funcaoVersaoExe.h"
+#include "uModuloVariaveisGlobais.h"
+
+using plataforma::Dataset;
+using plataforma::mensagens;
+
+TformBanco* formBanco = nullptr;
+
+const QString TformBanco::CONEXAO_BANCO = QStringLiteral("Banco");
+const QString TformBanco::CONEXAO_TEMP = QStringLiteral("ConexaoTemp");
+
+namespace {
+
+const char* const SENHA_BANCO_PADRAO = "quartzpin";
+
+QString ouPadrao(const QString& v, const QString& padrao) { return v.isEmpty() ? padrao : v; }
+
+std::function<void()>& aberturaConfigConexao() {
+    static std::function<void()> f;
+    return f;
+}
+
+}  // namespace
+
+ConfigConexao ConfigConexao::ler(const plataforma::IniFile& ini, const QString& caminhoPadrao) {
+    const QString s = QStringLiteral("Banco_Dados");
+    ConfigConexao c;
+    c.database = ouPadrao(ini.readString(s, QStringLiteral("Database")), caminhoPadrao);
+    c.hostName = ouPadrao(ini.readString(s, QStringLiteral("HostName")), QStringLiteral("localhost"));
+    c.password = ouPadrao(ini.readString(s, QStringLiteral("Password")),
+                          QString::fromLatin1(SENHA_BANCO_PADRAO));
+    c.port = ouPadrao(ini.readString(s, QStringLiteral("Port")), QStringLiteral("0"));
+    c.protocol = ouPadrao(ini.readString(s, QStringLiteral("Protocol")), QStringLiteral("firebird-2.5"));
+    c.user = ouPadrao(ini.readString(s, QStringLiteral("User")), QStringLiteral("SYSDBA"));
+    return c;
+}
+
+std::optional<int> ConfigConexao::portaNumerica() const {
+    bool ok = false;
+    const int p = port.trimmed().toInt(&ok);
+    if (!ok || p < 0 || p > 65535) return std::nullopt;
+    return p;
+}
+
+TformBanco::TformBanco(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("formBanco"));
+    if (globais().caminhoBancoPadrao.isEmpty()) definirTextosDoPrograma();
+    const ConfigConexao c = ConfigConexao::ler(configLocal(), globais().caminhoBancoPadrao);
+    m_alvo.database = c.database;
+    m_alvo.host = c.hostName;
+    m_alvo.password = c.password;
+    m_alvo.user = QStringLiteral("SYSDBA");
+    if (auto p = c.portaNumerica()) {
+        m_alvo.port = *p;
+        m_alvo.user = c.user;
+    } else {
+        // Port, protocol and user keep their built-in values.
+        m_alvo.port = 3050;
+        m_erroConfiguracao =
+            QStringLiteral("'%1' não é um número de porta válido.").arg(c.port);
+    }
+
+    plataforma::ensureFirebirdLockFolder();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), CONEXAO_BANCO);
+        db.setDatabaseName(m_alvo.database);
+        if (!m_alvo.isLocal()) {
+            db.setHostName(m_alvo.host);
+            if (m_alvo.port > 0) db.setPort(m_alvo.port);
+        }
+        db.setUserName(m_alvo.user);
+        db.setPassword(m_alvo.password);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    }
+    {
+        QSqlDatabase temp = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CONEXAO_TEMP);
+        temp.setDatabaseName(plataforma::inProgramFolder(QStringLiteral("temp.db")));
+        if (temp.open()) garantirTabelasSqlite(temp, false);
+    }
+
+    const QString B = CONEXAO_BANCO;
+    qConfiguracoes = criar("qConfiguracoes", B, QStringLiteral("SELECT * FROM CONFIGURACOES ORDER BY CHAVE"));
+    qClientes = criar("qClientes", B, QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"));
+    qFornecedores = criar("qFornecedores", B, QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO"));
+    qClientesGrupo = criar("qClientesGrupo", B, QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID"));
+    qFuncionarios = criar("qFuncionarios", B, QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
+    qCaixa = criar("qCaixa", B, QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+    qCaixaStatus = criar(
+        "qCaixaStatus", B,
+        QStringLiteral("SELECT SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, "
+                       "SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, "
+                       "SUM(CAIXA_PJUROS) AS CAIXA_PJUROS, "
+                       "SUM((CAIXA_ENTRADA+CAIXA_RJUROS)-(CAIXA_VCUSTO+CAIXA_PJUROS)) AS CAIXA_LUCRO "
+                       "FROM CAIXA"));
+    qReceber = criar("qReceber", B, QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"));
+    qPagar = criar("qPagar", B, QStringLiteral("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC"));
+    qFuncionariosPagamentos = criar(
+        "qFuncionariosPagamentos", B,
+        QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"));
+    qEmpresa = criar("qEmpresa", B, QStringLiteral("SELECT * FROM EMPRESA ORDER BY EMP_NOME"));
+    qPermissoes = criar("qPermissoes", B, QStringLiteral("SELECT * FROM PERMISSOES ORDER BY PER_ACAO"));
+    qTempReceber = criar("qTempReceber", CONEXAO_TEMP, QStringLiteral("SELECT * FROM RECEBER_TEMP"));
+    qTempPagar = criar("qTempPagar", CONEXAO_TEMP, QStringLiteral("SELECT * FROM PAGAR_TEMP"));
+    TempoQuery = criar("TempoQuery", CONEXAO_TEMP, {});
+    qExecuta = criar("qExecuta", B, {});
+    qExecuta2 = criar("qExecuta2", B, {});
+    qExecuta3 = criar("qExecuta3", B, {});
+
+    // The totals carry captions of their own.
+    const struct {
+        const char* campo;
+        const char* rotulo;
+    } totais[] = {{"CAIXA_VCUSTO", "Valor de Custo"}, {"CAIXA_ENTRADA", "Entrada"},
+                  {"CAIXA_SAIDA", "Saída"},           {"CAIXA_RJUROS", "Juros Recebidos"},
+                  {"CAIXA_PJUROS", "Juros Pagos"},    {"CAIXA_LUCRO", "Lucro"}};
+    for (const auto& t : totais)
+        qCaixaStatus->setFieldLabel(QLatin1String(t.campo), QString::fromUtf8(t.rotulo));
+
+    qCaixa->addLookup({QStringLiteral("FuncionarioNome"), QStringLiteral("Nome do Funcionario"),
+                       QStringLiteral("CAIXA_FUNCIONARIO"), qFuncionarios,
+                       QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME")});
+    qReceber->addLookup({QStringLiteral("ClienteNome"), QStringLiteral("Nome do Cliente"),
+                         QStringLiteral("REC_CLIENTE"), qClientes, QStringLiteral("CLI_CODIGO"),
+                         QStringLiteral("CLI_NOME")});
+    qReceber->addLookup({QStringLiteral("FuncionarioNome"), QStringLiteral("Nome do Funcionario"),
+                         QStringLiteral("REC_FUNCIONARIO"), qFuncionarios,
+                         QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME")});
+    const struct {
+        const char* coluna;
+        const char* rotulo;
+    } doCliente[] = {{"CLI_DOC_FIN", "CPF/CNPJ"}, {"CLI_LOGADOURO", "Logadouro"},
+                     {"CLI_NUMERO", "Número"},    {"CLI_COMPLEMENTO", "Complemento"},
+                     {"CLI_BAIRRO", "Bairro"},    {"CLI_CEP", "CEP"},
+                     {"CLI_CIDADE", "Cidade"},    {"CLI_ESTADO", "Estado"}};
+    for (const auto& c : doCliente)
+        qReceber->addLookup({QLatin1String(c.coluna), QString::fromUtf8(c.rotulo),
+                             QStringLiteral("REC_CLIENTE"), qClientes,
+                             QStringLiteral("CLI_CODIGO"), QLatin1String(c.coluna)});
+    qPagar->addLookup({QStringLiteral("FornecedorNome"), QStringLiteral("Nome do Fornecedor"),
+                       QStringLiteral("PAG_FORNECEDOR"), qFornecedores,
+                       QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME")});
+    const struct {
+        const char* nome;
+        const char* rotulo;
+        const char* origem;
+    } doFuncionario[] = {{"FUNCIONARIO_NOME", "Nome do Funcionario", "FUN_NOME"},
+                         {"FUNCIONARIO_CPF", "CPF", "FUN_DOC_FIN"},
+                         {"FUNCIONARIO_SALARIO", "Salário", "FUN_SALARIO"},
+                         {"FUNCIONARIO_ADMISSAO", "Dt. Admissão", "FUN_ADMISSAO"},
+                         {"FUNCIONARIO_CARTEIRA", "Carteira de Trabalho", "FUN_CARTEIRA"},
+                         {"FUNCIONARIO_PIS", "Número do PIS", "FUN_PIS"}};
+    for (const auto& f : doFuncionario)
+        qFuncionariosPagamentos->addLookup(
+            {QLatin1String(f.nome), QString::fromUtf8(f.rotulo), QStringLiteral("FPAG_FUNCIONARIO"),
+             qFuncionarios, QStringLiteral("FUN_CODIGO"), QLatin1String(f.origem)});
+}
+
+Dataset* TformBanco::criar(const char* nome, const QString& conexao, const QString& sql) {
+    auto* d = new Dataset(conexao, this);
+    d->setObjectName(QLatin1String(nome));
+    d->setSql(sql);
+    return d;
+}
+
+TformBanco::~TformBanco() {
+    // Datasets hold statements of the connections: they go first.
+    qDeleteAll(findChildren<Dataset*>());
+    if (formBanco == this) formBanco = nullptr;
+    for (const QString& nome : {CONEXAO_BANCO, CONEXAO_TEMP}) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+}
+
+QSqlDatabase TformBanco::Banco() const { return QSqlDatabase::database(CONEXAO_BANCO, false); }
+QSqlDatabase TformBanco::ConexaoTemp() const { return QSqlDatabase::database(CONEXAO_TEMP, false); }
+
+void garantirTabelasSqlite(const QSqlDatabase& db, bool gerador) {
+    for (const QString& ddl :
+         esquema::ddlSqlite(gerador ? esquema::Base::Gerador : esquema::Base::Temp)) {
+        QSqlQuery q(db);
+        if (!q.exec(ddl)) throw plataforma::DbError(q.lastError(), ddl);
+    }
+}
+
+QSqlDatabase abrirGeradorDados(const QString& nomeConexao) {
+    QSqlDatabase db = QSqlDatabase::contains(nomeConexao)
+                          ? QSqlDatabase::database(nomeConexao, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+    db.setDatabaseName(plataforma::inProgramFolder(QStringLiteral("gerador_dados.db3")));
+    if (!db.isOpen() && !db.open()) throw plataforma::DbError(db.lastError());
+    garantirTabelasSqlite(db, true);
+    return db;
+}
+
+CasoFalhaConexao classificarFalhaConexao(const QString& hostIni, const QString& databaseIni,
+                                         const QString& caminhoPadrao) {
+    if (!hostIni.isEmpty() && hostIni != QLatin1String("localhost"))
+        return CasoFalhaConexao::Servidor;
+    if ((!databaseIni.isEmpty() && QFileInfo::exists(databaseIni)) ||
+        QFileInfo::exists(caminhoPadrao))
+        return CasoFalhaConexao::ArquivoExistente;
+    return CasoFalhaConexao::PrimeiraVez;
+}
+
+QString caminhoBancoVazio() {
+    QString p = globais().caminhoBancoPadrao;
+    p.replace(QStringLiteral(".FDB"), QStringLiteral("_VAZIO.fbk"));
+    return p;
+}
+
+void definirAberturaConfigConexao(std::function<void()> abrir) {
+    aberturaConfigConexao() = std::move(abrir);
+}
+
+void abrirConfigConexao() {
+    if (aberturaConfigConexao()) aberturaConfigConexao()();
+}
+
+namespace {
+
+const QString ATENCAO_CONEXAO = QStringLiteral(
+    "ATENÇÃO: Não foi possível conectar-se ao seu banco de dados, verifique suas configurações!");
+
+QString dadosTecnicos(const QString& m) {
+    return QStringLiteral("Dados técnicos do erro: \" ") + m + QStringLiteral("\"");
+}
+
+ResultadoConexao finalGenerico(const QString& m) {
+    registrarLog(QStringLiteral(
+        "## Erro ao conectar no banco.. chamar procedimentos de espace e configuração!\r"));
+    mensagens().error(legendaComVersao(), ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
+    abrirConfigConexao();
+    plataforma::requestTermination();
+    return ResultadoConexao::Encerrando;
+}
+
+ResultadoConexao primeiraExecucao(const QString& m) {
+    const bool sim = mensagens().question(
+        legendaComVersao(),
+        QStringLiteral("Não foi localizado o Banco de Dados. É a primeira vez que você vai "
+                       "utilizar o programa?\r"
+                       "Caso seja a primeira vez que está executando o programa clique em sim "
+                       "para que seu Banco de Dados seja criado.\r"
+                       "Se estiver tendo alguma dificuldade entre em contato conosco pelo "
+                       "e-mail: ") +
+            QString::fromUtf8(EMAIL_SUPORTE));
+    if (!sim) return finalGenerico(m);
+
+    const ConfigConexao c = ConfigConexao::ler(configLocal(), globais().caminhoBancoPadrao);
+    plataforma::FirebirdTarget alvo;
+    alvo.database = c.database;
+    alvo.host = c.hostName;
+    alvo.port = c.portaNumerica().value_or(0);
+    alvo.user = c.user;
+    alvo.password = c.password;
+    registrarLog(QStringLiteral("Criando o banco de dados a partir de ") + caminhoBancoVazio());
+    const plataforma::GbakResult r = plataforma::restoreDatabase(caminhoBancoVazio(), alvo);
+    if (!r.ok) {
+        mensagens().error(legendaComVersao(),
+                          QStringLiteral("Não foi possível criar o banco de dados em \"%1\".")
+                                  .arg(c.database) +
+                              QStringLiteral("\r\r") + dadosTecnicos(r.error));
+        return finalGenerico(m);
+    }
+    plataforma::restartProgram();
+    return ResultadoConexao::Reiniciando;
+}
+
+}  // namespace
+
+ResultadoConexao conectarBanco() {
+    if (!formBanco) {
+        formBanco = new TformBanco();
+        if (!formBanco->erroConfiguracao().isEmpty())
+            mensagens().plain(formBanco->erroConfiguracao());
+    }
+    QSqlDatabase db = formBanco->Banco();
+    if (db.isOpen()) db.close();
+    if (db.open()) {
+        plataforma::IniFile ini = configLocal();
+        if (ini.readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) !=
+            QLatin1String("nao"))
+            plataforma::playSound(plataforma::inProgramFolder(QStringLiteral("conectado.wav")));
+        ini.writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco"),
+                        QStringLiteral("nao"));
+        registrarLog(QStringLiteral("Banco de Dados Conectado.\r"));
+        return ResultadoConexao::Conectado;
+    }
+    const QString m = plataforma::DbError::describe(db.lastError());
+    const plataforma::IniFile ini = configLocal();
+    const QString s = QStringLiteral("Banco_Dados");
+    switch (classificarFalhaConexao(ini.readString(s, QStringLiteral("HostName")),
+                                    ini.readString(s, QStringLiteral("Database")),
+                                    globais().caminhoBancoPadrao)) {
+        case CasoFalhaConexao::Servidor:
+            mensagens().error(
+                legendaComVersao(),
+                QStringLiteral("Seu servidor não é \"localhost\", se o banco de dados estiver "
+                               "neste computador, coloque \"localhost\" como servidor.\r"
+                               "Caso o servidor esteja em outro computador, verifique a conexão "
+                               "com este outro computador.\r\r") +
+                    ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
+            return finalGenerico(m);
+        case CasoFalhaConexao::ArquivoExistente:
+            mensagens().error(
+                legendaComVersao(),
+                QStringLiteral("Seu banco de dados existe no caminho informado. Mas não obtivemos "
+                               "sucesso na conexão, verifique o Firebird está instalado e "
+                               "iniciado.\r\r") +
+                    ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
+            return finalGenerico(m);
+        case CasoFalhaConexao::PrimeiraVez: return primeiraExecucao(m);
+    }
+    return ResultadoConexao::Encerrando;
+}

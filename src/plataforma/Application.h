@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace plataforma {
+
+// The application object: a failure that no operation caught ends the current handler and
+// is shown in the plain error box; a silent abort ends it quietly. The program goes on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The process-wide conventions: Brazilian locale and Qt's Portuguese standard buttons.
+void installBrazilianLocale(QCoreApplication& app);
+
+}  // namespace plataforma

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+namespace plataforma {
+
+// A failure reported by the database. Operations catch it and show the error box with
+// its message; nothing below the windows shows a message itself.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& statement = {}, const QString& nativeCode = {})
+        : std::runtime_error(message.toStdString()),
+          m_message(message),
+          m_statement(statement),
+          m_nativeCode(nativeCode) {}
+    DbError(const QSqlError& error, const QString& statement = {})
+        : DbError(describe(error), statement, error.nativeErrorCode()) {}
+
+    const QString& message() const { return m_message; }
+    const QString& statement() const { return m_statement; }
+    const QString& nativeCode() const { return m_nativeCode; }
+
+    // Firebird's "update conflicts with concurrent update" (SQLCODE -913) or a lock
+    // conflict: the work may succeed when tried again.
+    bool isUpdateConflict() const;
+
+    static QString describe(const QSqlError& error);
+
+private:
+    QString m_message;
+    QString m_statement;
+    QString m_nativeCode;
+};
+
+}  // namespace plataforma

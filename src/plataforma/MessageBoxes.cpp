@@ -1,0 +1,66 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace plataforma {
+
+namespace {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    bool show(Kind kind, const QString& caption, const QString& text) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (kind) {
+            case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
+            case Kind::Information: box.setIcon(QMessageBox::Information); break;
+            case Kind::Question: box.setIcon(QMessageBox::Question); break;
+            case Kind::Error: box.setIcon(QMessageBox::Critical); break;
+            case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        if (kind == Kind::Question) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        }
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return true;
+    }
+};
+
+QtMessageBoxes& qtBoxes() {
+    static QtMessageBoxes b;
+    return b;
+}
+
+MessageBoxes*& current() {
+    static MessageBoxes* c = nullptr;
+    return c;
+}
+
+}  // namespace
+
+void MessageBoxes::plain(const QString& text) {
+    show(Kind::Plain, QApplication::applicationDisplayName(), text);
+}
+
+MessageBoxes& mensagens() { return current() ? *current() : qtBoxes(); }
+
+MessageBoxes* setMessageBoxes(MessageBoxes* boxes) {
+    MessageBoxes* old = current();
+    current() = boxes;
+    return old;
+}
+
+bool RecordingMessageBoxes::show(Kind kind, const QString& caption, const QString& text) {
+    shown.append({kind, caption, text});
+    if (onShow) onShow(shown.last());
+    if (kind != Kind::Question) return true;
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+}  // namespace plataforma

@@ -1,0 +1,89 @@
+#include "Plataforma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+#include <unistd.h>
+
+namespace plataforma {
+
+namespace {
+QString& folder() {
+    static QString f;
+    return f;
+}
+std::function<void()>& restartHandler() {
+    static std::function<void()> h;
+    return h;
+}
+bool& terminationFlag() {
+    static bool t = false;
+    return t;
+}
+}  // namespace
+
+QString programFolder() {
+    if (folder().isEmpty()) return QCoreApplication::applicationDirPath();
+    return folder();
+}
+
+void setProgramFolder(const QString& f) {
+    folder() = f.isEmpty() ? QString() : QDir(f).absolutePath();
+}
+
+QString inProgramFolder(const QString& relative) {
+    return QDir(programFolder()).filePath(relative);
+}
+
+void ensureFirebirdLockFolder() {
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
+    const QString dir =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-firebird-%1").arg(getuid()));
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+void silentAbort() { throw SilentAbort{}; }
+
+void setRestartHandler(std::function<void()> handler) { restartHandler() = std::move(handler); }
+
+void restartProgram() {
+    if (restartHandler()) {
+        restartHandler()();
+        return;
+    }
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), args, programFolder());
+    requestTermination();
+}
+
+void requestTermination() {
+    terminationFlag() = true;
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+bool terminationRequested() { return terminationFlag(); }
+void clearTerminationRequest() { terminationFlag() = false; }
+
+void playSound(const QString& path) {
+    if (!QFileInfo::exists(path) || !QCoreApplication::instance()) return;
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    effect->setSource(QUrl::fromLocalFile(path));
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Ready) effect->play();
+        if (effect->status() == QSoundEffect::Error) effect->deleteLater();
+    });
+}
+
+}  // namespace plataforma

@@ -1,0 +1,134 @@
+#include <QSqlQuery>
+
+#include "Dataset.h"
+#include "Esquema.h"
+#include "TestePrograma.h"
+#include "uBanco.h"
+
+class TesteEsquema : public QObject {
+    Q_OBJECT
+
+    static QStringList colunasNoBanco(const QString& tabela) {
+        QSqlQuery q(formBanco->Banco());
+        q.prepare(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                 "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"));
+        q.addBindValue(tabela);
+        q.exec();
+        QStringList out;
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+
+private slots:
+    void todaTabelaDoCatalogoExisteComSuasColunas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        int tabelas = 0;
+        for (const esquema::Tabela& t : esquema::tabelas()) {
+            if (t.base != esquema::Base::Principal) continue;
+            ++tabelas;
+            QStringList esperadas;
+            for (const esquema::Coluna& c : t.colunas) esperadas << QLatin1String(c.nome);
+            QCOMPARE(colunasNoBanco(QLatin1String(t.nome)), esperadas);
+        }
+        QCOMPARE(tabelas, 22);
+    }
+
+    void dinheiroComDuasCasasEPadraoZero() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT COUNT(*) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+            "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'CAIXA' AND "
+            "F.RDB$FIELD_SCALE = -2 AND F.RDB$FIELD_PRECISION = 15 AND "
+            "RF.RDB$DEFAULT_SOURCE IS NOT NULL")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 7);  // every money column of the cash book
+    }
+
+    void chavesVazias_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        for (const esquema::Tabela& t : esquema::tabelas()) {
+            if (t.base != esquema::Base::Principal || !*t.chave) continue;
+            if (QLatin1String(t.chave) == QLatin1String("CHAVE")) continue;
+            // The first column that is not the key receives a value.
+            const esquema::Coluna& c = t.colunas[1];
+            QString v = c.tipo == esquema::Tipo::Data ? QStringLiteral("2026-12-12")
+                        : c.tipo == esquema::Tipo::Hora ? QStringLiteral("10:00:00")
+                        : (c.tipo == esquema::Tipo::Texto || c.tipo == esquema::Tipo::TextoFixo)
+                            ? QStringLiteral("X")
+                            : QStringLiteral("1");
+            QTest::newRow(t.nome) << QString::fromLatin1(t.nome) << QString::fromLatin1(c.nome) << v;
+        }
+    }
+    void chavesVazias() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QSqlQuery q(formBanco->Banco());
+        const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (?) RETURNING %3")
+                                .arg(tabela, coluna, QLatin1String(esquema::tabela(tabela)->chave));
+        int n = 0;
+        auto inserir = [&] {
+            QSqlQuery i(formBanco->Banco());
+            i.prepare(ins);
+            // Distinct values, so unique indexes accept every row.
+            bool numero = false;
+            valor.toInt(&numero);
+            i.addBindValue(numero ? QString::number(++n)
+                                  : valor.size() > 2 ? valor : valor + QString::number(++n));
+            if (!i.exec() || !i.next()) return -1;
+            return i.value(0).toInt();
+        };
+        const int primeira = inserir();
+        QVERIFY(primeira > 0);
+        QCOMPARE(inserir(), primeira + 1);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM %1").arg(tabela)));
+        QCOMPARE(inserir(), primeira + 2);  // a deleted key is not given again
+    }
+
+    void tabelaDeFuncionariosPeloTextoQueOProgramaCarrega() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("SELECT FUN_NOME, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(q.value(1).toString(), QString::fromLatin1(esquema::SENHA_PADRAO));
+        q.finish();
+        // The login recreates the table with the same three statements.
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE FUNCIONARIOS")));
+        plataforma::Dataset* ex = formBanco->qExecuta2;
+        for (const QString& s : esquema::funcionariosDDL()) {
+            ex->setSql(s);
+            ex->execute();
+        }
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('NOVA') RETURNING FUN_CODIGO")));
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() > 1);
+    }
+
+    void rotulosEFormatosDoCatalogo() {
+        const esquema::Coluna* c = esquema::coluna(QStringLiteral("SER_GRUPO_NOME"));
+        QVERIFY(c);
+        QCOMPARE(QString::fromUtf8(c->rotulo), QStringLiteral("Nome do Grupo/Categoria "));
+        QCOMPARE(QString::fromUtf8(esquema::coluna(QStringLiteral("CLI_TELEFONE"))->mascara),
+                 QStringLiteral("(99) 999999999;0;_"));
+        QCOMPARE(esquema::coluna(QStringLiteral("REC_CONTA"))->tipo, esquema::Tipo::TextoFixo);
+        const esquema::Tabela* g = esquema::tabela(QStringLiteral("CLIENTES"), esquema::Base::Gerador);
+        QVERIFY(g);
+        QCOMPARE(g->coluna(QStringLiteral("CLI_NOME"))->tamanho, 200);
+        QCOMPARE(g->coluna(QStringLiteral("CLI_OBS"))->tamanho, 510);
+        QCOMPARE(QString::fromUtf8(g->coluna(QStringLiteral("CLI_CEP"))->mascara),
+                 QStringLiteral("99999-999;0;_"));
+        QCOMPARE(QString::fromLatin1(g->colunas.back().nome), QStringLiteral("CLI_AV2"));
+    }
+};
+
+VORN_TEST_MAIN(TesteEsquema)
+#include "tst_esquema.moc"

@@ -1,0 +1,102 @@
+#include "TestePrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTimeZone>
+
+#include "Application.h"
+#include "Catalogo.h"
+#include "ConfigLocal.h"
+#include "Firebird.h"
+#include "Log.h"
+#include "Plataforma.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+
+namespace teste {
+
+namespace {
+
+QTemporaryDir& cache() {
+    static QTemporaryDir d;
+    return d;
+}
+
+// The empty database restored once per test program; each test copies it.
+QString bancoModelo() {
+    static QString modelo;
+    if (!modelo.isEmpty()) return modelo;
+    const QString alvo = cache().filePath(QStringLiteral("modelo.FDB"));
+    plataforma::FirebirdTarget t;
+    t.database = alvo;
+    const plataforma::GbakResult r = plataforma::restoreDatabase(backupVazio(), t);
+    if (!r.ok) qFatal("não foi possível restaurar o banco vazio: %s", qPrintable(r.error));
+    modelo = alvo;
+    return modelo;
+}
+
+}  // namespace
+
+void prepararAmbiente() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "America/Sao_Paulo");
+    qputenv("LC_ALL", "C.UTF-8");
+    plataforma::ensureFirebirdLockFolder();
+}
+
+void prepararAplicacao() {
+    plataforma::installBrazilianLocale(*QCoreApplication::instance());
+    QCoreApplication::setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
+    qApp->setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    registrarCatalogoDeCampos();
+    // A test never starts a second copy of itself.
+    plataforma::setRestartHandler([] {});
+}
+
+QString backupVazio() {
+    return QStringLiteral(VORN_PROGRAMA_DIR) + QStringLiteral("/SALAO_DADOS_VAZIO.fbk");
+}
+
+PastaPrograma::PastaPrograma(bool comBanco) {
+    QVERIFY2(m_dir.isValid(), "pasta temporária");
+    plataforma::setProgramFolder(m_dir.path());
+    QDir::setCurrent(m_dir.path());
+    QFile::copy(backupVazio(), caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk")));
+    if (comBanco) {
+        QFile::copy(bancoModelo(), banco());
+        QFile::setPermissions(banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    globais() = VariaveisGlobais{};
+    definirTextosDoPrograma();
+    plataforma::clearTerminationRequest();
+    Log::instancia().limpar();
+}
+
+PastaPrograma::~PastaPrograma() {
+    delete formBanco;
+    formBanco = nullptr;
+    QDir::setCurrent(QDir::tempPath());
+    plataforma::setProgramFolder({});
+}
+
+QString PastaPrograma::caminho(const QString& relativo) const {
+    return relativo.isEmpty() ? m_dir.path() : m_dir.filePath(relativo);
+}
+
+TformBanco* PastaPrograma::conectar() {
+    plataforma::ScopedMessageBoxes caixas;
+    const ResultadoConexao r = conectarBanco();
+    if (r != ResultadoConexao::Conectado) {
+        QString textos;
+        for (const auto& s : caixas.boxes.shown) textos += s.text + QLatin1Char('\n');
+        qFatal("não conectou: %s", qPrintable(textos));
+    }
+    return formBanco;
+}
+
+void PastaPrograma::configurar(const QString& secao, const QString& chave, const QString& valor) {
+    configLocal().writeString(secao, chave, valor);
+}
+
+}  // namespace teste
