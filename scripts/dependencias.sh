@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs to build, run and be tested, when missing.
+set -euo pipefail
+
+PACOTES=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
+  libqt6sql6-ibase libqt6sql6-sqlite qt6-multimedia-dev
+  firebird3.0-server-core firebird3.0-utils firebird-dev
+  libarchive-dev
+)
+
+faltando=()
+for p in "${PACOTES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    faltando+=("$p")
+  fi
+done
+[ ${#faltando[@]} -eq 0 ] && exit 0
+
+echo "Instalando pacotes que faltam: ${faltando[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then SUDO="sudo"; else
+    echo "Execute como administrador (root) ou instale o sudo: faltam ${faltando[*]}" >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${faltando[@]}"
