@@ -7,10 +7,13 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTime>
+#include <QVBoxLayout>
 
 #include "Log.h"
 #include "Plataforma.h"
+#include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
+#include "uController.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uModuloVariaveisGlobais.h"
@@ -33,6 +36,19 @@ TformInicial::TformInicial(QWidget* parent) : QMainWindow(parent) {
     log->setObjectName(QStringLiteral("log"));
     log->setVisible(false);
     connect(&Log::instancia(), &Log::linhaAdicionada, log, &QPlainTextEdit::appendPlainText);
+
+    auto* centro = new QWidget(this);
+    auto* layout = new QVBoxLayout(centro);
+    formPrincipal_MENU_BOTOES = new QWidget(centro);
+    formPrincipal_MENU_BOTOES->setObjectName(QStringLiteral("formPrincipal_MENU_BOTOES"));
+    formPrincipal_MENU_BOTOES->setVisible(false);
+    panelAvisos = new QFrame(centro);
+    panelAvisos->setObjectName(QStringLiteral("panelAvisos"));
+    panelAvisos->setVisible(false);
+    layout->addWidget(formPrincipal_MENU_BOTOES);
+    layout->addWidget(panelAvisos);
+    layout->addStretch(1);
+    setCentralWidget(centro);
 
     const int larguras[4] = {220, 310, 200, 0};
     for (int i = 0; i < 4; ++i) {
@@ -80,11 +96,29 @@ void TformInicial::TimerRelogioTimer() {
 
 void TformInicial::TimerComecaTimer() {
     TimerComeca->stop();
-    const ResultadoConexao r = conectarBanco();
-    if (r != ResultadoConexao::Conectado) return;  // restarting, or ending after the message
+    // Restarting after the first-run creation, or ending after the failure was explained:
+    // nothing more runs against a database that is not there.
+    if (conectarBanco() != ResultadoConexao::Conectado) return;
     if (formBancoExclusivo) formBancoExclusivo->ligar(formBanco);
     atualizarBarraStatus();
     formBanco->qConfiguracoes->open();
+    controller::executar(controller::Operacao::Login, this);
+    atualizarAvisos();
+    aplicarMenuBotoes();
+}
+
+void TformInicial::atualizarAvisos() {
+    registrarLog(QStringLiteral("vamos chamar os avisos agora.!"));
+    panelAvisos->setVisible(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) ==
+                            QLatin1String("true"));
+}
+
+void TformInicial::aplicarMenuBotoes() {
+    registrarLog(QStringLiteral("# Vende se é para mostrar ou não os botões :).!"));
+    const bool mostrar =
+        funcaoPegaConfig(QStringLiteral("formPrincipal_MENU_BOTOES")) == QLatin1String("true") ||
+        funcaoPegaConfig(QStringLiteral("formInicial_MENU_BOTOES")) == QLatin1String("true");
+    formPrincipal_MENU_BOTOES->setVisible(mostrar);
 }
 
 void TformInicial::atualizarBarraStatus() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 
@@ -19,10 +20,16 @@ public:
     // Status bar panels and the caption, before and after the company is known.
     void atualizarBarraStatus();
 
+    // Notices panel and button bar follow their settings.
+    void atualizarAvisos();
+    void aplicarMenuBotoes();
+
     QTimer* TimerComeca;
     QTimer* TimerRelogio;
     QPlainTextEdit* log;
     QLabel* painelStatus[4];
+    QWidget* formPrincipal_MENU_BOTOES;
+    QFrame* panelAvisos;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,0 +1,136 @@
+#include <QFrame>
+#include <QLabel>
+#include <QSqlQuery>
+
+#include "Plataforma.h"
+
+#include "Log.h"
+#include "Permissoes.h"
+#include "TestePrograma.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uInicial.h"
+
+using controller::Operacao;
+
+class TesteInicio : public QObject {
+    Q_OBJECT
+
+    QStringList chamadas;
+
+private slots:
+    void init() {
+        chamadas.clear();
+        controller::removerRegistros();
+        definirVerificadorDePermissao({});
+        controller::registrar(Operacao::Login, [this](QWidget*) { chamadas << QStringLiteral("login"); });
+    }
+
+    void cadeiaDeInicioNaOrdem() {
+        teste::PastaPrograma pasta;
+        plataforma::ScopedMessageBoxes caixas;
+        TformInicial janela;
+        janela.TimerComecaTimer();
+        QCOMPARE(chamadas, QStringList{QStringLiteral("login")});
+        const QStringList log = Log::instancia().linhas();
+        const QStringList esperadas = {
+            QStringLiteral("Banco de Dados Conectado.\r"),
+            QStringLiteral("# VAMOS MUDAR A BARRA DE STATUS:).!"),
+            QStringLiteral("# PRONTO! STATUS MUDADO!).!"),
+            QStringLiteral("Eu vou chamar o formulário de LOGIN padrão do framework"),
+            QStringLiteral("vamos chamar os avisos agora.!"),
+            QStringLiteral("# Vende se é para mostrar ou não os botões :).!")};
+        int de = -1;
+        for (const QString& l : esperadas) {
+            const int i = log.indexOf(l, de + 1);
+            QVERIFY2(i > de, qPrintable(l));
+            de = i;
+        }
+        // A fresh database gets the three main-window settings, empty: panel and bar hidden.
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("SELECT CHAVE FROM CONFIGURACOES WHERE COALESCE(VALOR, '') = '' ORDER BY CHAVE")));
+        QStringList chaves;
+        while (q.next()) chaves << q.value(0).toString();
+        QCOMPARE(chaves, (QStringList{QStringLiteral("formInicial_MENU_BOTOES"),
+                                      QStringLiteral("formPrincipal_AVISOS"),
+                                      QStringLiteral("formPrincipal_MENU_BOTOES")}));
+        QVERIFY(janela.panelAvisos->isHidden());
+        QVERIFY(janela.formPrincipal_MENU_BOTOES->isHidden());
+        QCOMPARE(janela.painelStatus[0]->text(), QStringLiteral("Vorn Salão de Beleza 1.0.0.1"));
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    void botoesPorQualquerDasDuasConfiguracoes_data() {
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<bool>("visivel");
+        QTest::newRow("principal") << "true" << "" << true;
+        QTest::newRow("inicial") << "false" << "true" << true;
+        QTest::newRow("maiusculas") << "TRUE" << "" << false;
+        QTest::newRow("nenhuma") << "" << "" << false;
+    }
+    void botoesPorQualquerDasDuasConfiguracoes() {
+        QFETCH(QString, principal);
+        QFETCH(QString, inicial);
+        QFETCH(bool, visivel);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QSqlQuery q(formBanco->Banco());
+        q.prepare(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES (?, ?)"));
+        q.addBindValue(QStringList{QStringLiteral("formPrincipal_MENU_BOTOES"), QStringLiteral("formInicial_MENU_BOTOES")});
+        q.addBindValue(QStringList{principal, inicial});
+        QVERIFY(q.execBatch());
+        TformInicial janela;
+        janela.aplicarMenuBotoes();
+        QCOMPARE(!janela.formPrincipal_MENU_BOTOES->isHidden(), visivel);
+    }
+
+    void abortoSilenciosoDaPrimeiraVezEncerraACadeia() {
+        teste::PastaPrograma pasta(false);
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {true};
+        TformInicial janela;
+        janela.TimerComecaTimer();
+        QVERIFY(chamadas.isEmpty());
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QVERIFY(!Log::instancia().linhas().contains(QStringLiteral("# VAMOS MUDAR A BARRA DE STATUS:).!")));
+    }
+
+    void recusaDoControladorNaoAbreJanela_data() {
+        QTest::addColumn<int>("operacao");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("permissões") << int(Operacao::Permissoes) << "Vorn Salão de Beleza 1.0.0.1 - Mensagem";
+        QTest::newRow("balanço") << int(Operacao::BalancoReceberPagar) << "Vorn Salão de Beleza 1.0.0.1 -  Mensagem";
+        QTest::newRow("pagar funcionários") << int(Operacao::PagarFuncionarios) << "Mensagem";
+    }
+    void recusaDoControladorNaoAbreJanela() {
+        QFETCH(int, operacao);
+        QFETCH(QString, legenda);
+        teste::PastaPrograma pasta;
+        const Operacao op = Operacao(operacao);
+        controller::registrar(op, [this](QWidget*) { chamadas << QStringLiteral("janela"); });
+        definirVerificadorDePermissao([](const QString&) { return false; });
+        plataforma::ScopedMessageBoxes caixas;
+        bool abortou = false;
+        try {
+            controller::executar(op);
+        } catch (const plataforma::SilentAbort&) {
+            abortou = true;
+        }
+        QVERIFY(abortou);
+        QVERIFY(chamadas.isEmpty());
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Warning);
+        QCOMPARE(caixas.boxes.shown[0].caption, legenda);
+        QCOMPARE(caixas.boxes.shown[0].text, QStringLiteral("Você não tem permissão para executar esta ação."));
+
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        controller::executar(op);
+        QCOMPARE(chamadas, QStringList{QStringLiteral("janela")});
+        definirVerificadorDePermissao({});
+    }
+};
+
+VORN_TEST_MAIN(TesteInicio)
+#include "tst_inicio.moc"
