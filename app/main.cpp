@@ -9,6 +9,7 @@
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uInicial.h"
+#include "uModuloPermissoes.h"
 
 int main(int argc, char** argv) {
     plataforma::ensureFirebirdLockFolder();
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     // Relative names (temp.db, gerador_dados.db3) live in the program folder.
     QDir::setCurrent(plataforma::programFolder());
     registrarCatalogoDeCampos();
+    registrarOperacoesDeAcesso();
 
     TformInicial janela;
     formInicial = &janela;

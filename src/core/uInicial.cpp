@@ -103,6 +103,7 @@ void TformInicial::TimerComecaTimer() {
     atualizarBarraStatus();
     formBanco->qConfiguracoes->open();
     controller::executar(controller::Operacao::Login, this);
+    if (plataforma::terminationRequested()) return;  // "Cancelar" at the login
     atualizarAvisos();
     aplicarMenuBotoes();
 }

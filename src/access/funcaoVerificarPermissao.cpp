@@ -1,0 +1,133 @@
+#include "funcaoVerificarPermissao.h"
+
+#include "Permissoes.h"
+#include "Transaction.h"
+#include "funcaoMD5.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+
+QString tokenPermissao(int funcionario, const QString& acao) {
+    return funcaoMD5(QString::number(funcionario) + acao);
+}
+
+bool permissaoConcedida(int funcionario, const QString& acao) {
+    plataforma::Dataset* q = formBanco->qExecuta;
+    q->close();
+    q->clearBindings();
+    q->setSql(QStringLiteral(
+        "SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = :funcionario AND PER_ACAO = :acao"));
+    q->bindValue(QStringLiteral("funcionario"), funcionario);
+    q->bindValue(QStringLiteral("acao"), acao);
+    q->open();
+    const QString token = q->text(QStringLiteral("PER_PERMISSAO"));
+    q->close();
+    q->clearBindings();
+    return token == tokenPermissao(funcionario, acao);
+}
+
+bool funcaoVerificarPermissao(const QString& acao) {
+    const int codigo = globais().funcionarioCodigo;
+    if (codigo == 1) return true;
+    return permissaoConcedida(codigo, acao);
+}
+
+void gravarPermissoes(int funcionario, const QStringList& acoes, const QSet<QString>& concedidas) {
+    plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
+        plataforma::Dataset* q = formBanco->qExecuta;
+        q->close();
+        q->clearBindings();
+        q->setSql(QStringLiteral(
+            "UPDATE OR INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) "
+            "VALUES (:funcionario, :acao, :token) MATCHING (PER_FUNCIONARIO, PER_ACAO)"));
+        for (const QString& acao : acoes) {
+            q->bindValue(QStringLiteral("funcionario"), funcionario);
+            q->bindValue(QStringLiteral("acao"), acao);
+            q->bindValue(QStringLiteral("token"), concedidas.contains(acao)
+                                                      ? tokenPermissao(funcionario, acao)
+                                                      : QString(QLatin1String("")));
+            q->execute();
+        }
+        q->clearBindings();
+    });
+}
+
+const QStringList& acoesDaJanela() {
+    static const QStringList a = {
+        QStringLiteral("PesquisarClientes"),
+        QStringLiteral("PesquisarFornecedores"),
+        QStringLiteral("PesquisarFuncionarios"),
+        QStringLiteral("PesquisarGruposDeClientes"),
+        QStringLiteral("ConsultarLivroDoCaixa"),
+        QStringLiteral("ConsultarContasReceber"),
+        QStringLiteral("ConsultarContasPagar"),
+        QStringLiteral("ConsultarPagamentosDeFuncionarios"),
+        QStringLiteral("CadastrarClientes"),
+        QStringLiteral("CadastrarFonecedores"),
+        QStringLiteral("CadastrarFuncionarios"),
+        QStringLiteral("CadastrarGruposDeClientes"),
+        QStringLiteral("ModificarDadosDaEmpresa"),
+        QStringLiteral("AdicionarEditarValoresNoCaixa"),
+        QStringLiteral("AdicionarEditarValoresDoContasReceber"),
+        QStringLiteral("AdicionarEditarValoresDoContasPagar"),
+        QStringLiteral("RealizarRecebimentoEmContasReceber"),
+        QStringLiteral("RealizarPagamentoDasContasPagar"),
+        QStringLiteral("ExcluirClientes"),
+        QStringLiteral("ExcluirFornecedores"),
+        QStringLiteral("ExcluirFuncionarios"),
+        QStringLiteral("ExcluirGruposDeClientes"),
+        QStringLiteral("ExcluirContasReceber"),
+        QStringLiteral("ExcluirContasPagar"),
+        QStringLiteral("RealizarPagamentoParaFuncionarios"),
+        QStringLiteral("ApagarMovimentacoesDoCaixa"),
+        QStringLiteral("RealizarBackupDoBancoDeDados"),
+        QStringLiteral("RestaurarBackupDoBancoDeDados"),
+        QStringLiteral("AcessarAsConfiguracoesDoSistema"),
+        QStringLiteral("AcessoTotalAoSistema"),
+    };
+    return a;
+}
+
+QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais) {
+    const QString total = QStringLiteral("AcessoTotalAoSistema");
+    auto todas = [] {
+        const QStringList& l = acoesDaJanela();
+        return QSet<QString>(l.begin(), l.end());
+    };
+    switch (preset) {
+        case PresetPermissoes::Funcionario:
+            return {QStringLiteral("PesquisarClientes"), QStringLiteral("PesquisarFornecedores"),
+                    QStringLiteral("PesquisarGruposDeClientes"),
+                    QStringLiteral("ConsultarContasReceber"), QStringLiteral("CadastrarClientes"),
+                    QStringLiteral("RealizarRecebimentoEmContasReceber")};
+        case PresetPermissoes::Supervisor:
+            return {QStringLiteral("PesquisarClientes"),
+                    QStringLiteral("PesquisarFornecedores"),
+                    QStringLiteral("PesquisarFuncionarios"),
+                    QStringLiteral("PesquisarGruposDeClientes"),
+                    QStringLiteral("ConsultarLivroDoCaixa"),
+                    QStringLiteral("ConsultarContasReceber"),
+                    QStringLiteral("ConsultarContasPagar"),
+                    QStringLiteral("ConsultarPagamentosDeFuncionarios"),
+                    QStringLiteral("CadastrarClientes"),
+                    QStringLiteral("CadastrarFonecedores"),
+                    QStringLiteral("CadastrarGruposDeClientes"),
+                    QStringLiteral("RealizarRecebimentoEmContasReceber"),
+                    QStringLiteral("ExcluirContasReceber"),
+                    QStringLiteral("ApagarMovimentacoesDoCaixa"),
+                    QStringLiteral("RealizarBackupDoBancoDeDados"),
+                    QStringLiteral("RestaurarBackupDoBancoDeDados")};
+        case PresetPermissoes::Gerente: {
+            QSet<QString> s = todas();
+            s.remove(QStringLiteral("RestaurarBackupDoBancoDeDados"));
+            s.remove(QStringLiteral("AcessarAsConfiguracoesDoSistema"));
+            s.remove(total);
+            return s;
+        }
+        case PresetPermissoes::Administrador:
+            // Ticking total access checks every box; when it was already ticked nothing changes.
+            return atuais.contains(total) ? atuais : todas();
+    }
+    return atuais;
+}
+
+void instalarVerificacaoDePermissao() { definirVerificadorDePermissao(funcaoVerificarPermissao); }

@@ -1,0 +1,298 @@
+#include "uModuloLogin.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include "ConfigLocal.h"
+#include "Dataset.h"
+#include "Esquema.h"
+#include "MessageBoxes.h"
+#include "Plataforma.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloVariaveisGlobais.h"
+#include "ui_uModuloLogin.h"
+
+using plataforma::Dataset;
+using plataforma::mensagens;
+
+namespace {
+
+const QString AUTO = QStringLiteral("Auto_Login");
+const QString OUTRAS = QStringLiteral("Outras_Config");
+
+QString frase_suporte() {
+    return QStringLiteral("Se tiver qualquer problema, escreva para ") +
+           QString::fromUtf8(EMAIL_SUPORTE) + QStringLiteral(" que responderemos o mais rápido possível.");
+}
+
+// The employee table is missing: create it with the statements the program carries.
+void criarTabelaFuncionarios() {
+    Dataset* q2 = formBanco->qExecuta2;
+    for (const QString& s : esquema::funcionariosDDL()) {
+        q2->close();
+        q2->clearBindings();
+        q2->setSql(s);
+        q2->execute();
+    }
+    // The default employee took code 1 by hand: the next key must come after it.
+    q2->setSql(QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) AS ATUAL FROM RDB$DATABASE"));
+    q2->open();
+    const bool atrasado = q2->value(QStringLiteral("ATUAL")).toLongLong() < 1;
+    q2->close();
+    if (atrasado) {
+        q2->setSql(QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1"));
+        q2->execute();
+    }
+}
+
+bool tabelaFuncionariosExiste() {
+    Dataset* q = formBanco->qExecuta;
+    q->close();
+    q->clearBindings();
+    q->setSql(QStringLiteral(
+        "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FUNCIONARIOS' "
+        "AND RDB$VIEW_BLR IS NULL AND (RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL) "
+        "ORDER BY RDB$RELATION_NAME"));
+    q->open();
+    const bool existe = !q->isEmpty();
+    q->close();
+    return existe;
+}
+
+}  // namespace
+
+TformModuloLogin::TformModuloLogin(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformModuloLogin>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("formModuloLogin"));
+    ui->lb_aviso->setText(frase_suporte());
+    TimerAutoLogin = new QTimer(this);
+    TimerAutoLogin->setObjectName(QStringLiteral("TimerAutoLogin"));
+    TimerAutoLogin->setInterval(12);
+    TimerAutoLogin->setSingleShot(true);
+    connect(TimerAutoLogin, &QTimer::timeout, this, [this] {
+        TimerAutoLogin->stop();
+        if (!Desabilitar_AutoLogin) ui->bntEntrar->click();
+    });
+    connect(ui->bntEntrar, &QPushButton::clicked, this, &TformModuloLogin::bntEntrarClick);
+    connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloLogin::bntCancelarClick);
+    ui->ed_funcionario->lineEdit()->installEventFilter(this);
+    ui->ed_senha->installEventFilter(this);
+    // Names and passwords are typed in upper case.
+    auto maiusculas = [](QLineEdit* e) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            if (t == t.toUpper()) return;
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+    };
+    maiusculas(ui->ed_funcionario->lineEdit());
+    maiusculas(ui->ed_senha);
+}
+
+TformModuloLogin::~TformModuloLogin() = default;
+
+bool TformModuloLogin::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (o == ui->ed_senha)
+                ui->bntEntrar->click();
+            else
+                ui->ed_senha->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TformModuloLogin::FormShow() {
+    ui->ed_funcionario->setFocus();
+    setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') + funcaoVersaoExe() +
+                   QStringLiteral(" - Login ::."));
+    login_ = false;
+
+    Dataset* f = formBanco->qFuncionarios;
+    try {
+        f->close();
+        f->setSql(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
+        f->open();
+        ui->ed_funcionario->clear();
+        f->fetchAll();
+        for (int i = 0; i < f->fetchedCount(); ++i)
+            ui->ed_funcionario->addItem(f->value(i, QStringLiteral("FUN_NOME")).toString());
+        ui->ed_funcionario->setCurrentIndex(-1);
+        ui->ed_funcionario->setEditText(QString());
+        f->first();
+    } catch (const plataforma::DbError& erro) {
+        try {
+            if (!tabelaFuncionariosExiste()) {
+                criarTabelaFuncionarios();
+                f->open();
+                mensagens().plain(QStringLiteral(
+                    "O programa será reiniciado para criação da tabela de funcionários."));
+                funcaoReiniciarPrograma();
+                plataforma::silentAbort();
+            }
+        } catch (const plataforma::DbError&) {
+            mensagens().error(
+                legendaSimples(),
+                QStringLiteral("#2307 - ANTEÇÃO: Seu banco de dados foi conectado. Porém não "
+                               "estamos conseguindo ler a tabela FUNCIONARIOS. Certifique-se se o "
+                               "banco de dados selecionado é realmente um Banco de Dados do "
+                               "PROGRAMA. Reveja suas configurações...\r\r"
+                               "Dados técnicos do erro: \" ") +
+                    erro.message() + QStringLiteral("\""));
+            abrirConfigConexao();
+        }
+        plataforma::silentAbort();
+    }
+
+    if (f->isOpen() && f->isEmpty()) {
+        try {
+            Dataset* q = formBanco->qExecuta;
+            q->close();
+            q->clearBindings();
+            q->setSql(esquema::funcionariosDDL().at(2));
+            q->execute();
+        } catch (const plataforma::DbError&) {
+        }
+        mensagens().plain(QStringLiteral(
+            "ATENÇÃO: Não localizamos nenhum tipo de funcionário, vamos tentar resolver, o "
+            "programa será reiniciado!"));
+        funcaoReiniciarPrograma();
+        plataforma::silentAbort();
+    }
+
+    const plataforma::IniFile ini = configLocal();
+    if (ini.readString(AUTO, QStringLiteral("Habilitado")) == QLatin1String("sim")) {
+        ui->ed_funcionario->setEditText(ini.readString(AUTO, QStringLiteral("Funcionario")));
+        ui->ed_senha->setText(ini.readString(AUTO, QStringLiteral("Senha")));
+        TimerAutoLogin->start();
+        return;
+    }
+    Dataset* q = formBanco->qExecuta;
+    q->close();
+    q->clearBindings();
+    q->setSql(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = "
+                             ":nome AND \"FUN_SENHA\" = :senha"));
+    q->bindValue(QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
+    q->bindValue(QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO));
+    q->open();
+    const bool padrao = !q->isEmpty();
+    q->close();
+    q->clearBindings();
+    if (padrao) {
+        ui->ed_funcionario->setEditText(QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
+        ui->ed_senha->setText(QString::fromLatin1(esquema::SENHA_PADRAO));
+        TimerAutoLogin->start();
+    }
+}
+
+void TformModuloLogin::bntEntrarClick() {
+    Dataset* f = formBanco->qFuncionarios;
+    plataforma::IniFile ini = configLocal();
+    const QString nome = ui->ed_funcionario->currentText();
+    // The first employee in code order whose name matches.
+    f->first();
+    if (nome.isEmpty() || !f->locate(QStringLiteral("FUN_NOME"), nome, Dataset::CaseInsensitive)) {
+        if (!Desabilitar_AutoLogin)
+            ini.writeString(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));
+        mensagens().warning(legendaSimples(),
+                            QStringLiteral("Nenhum funcionário foi encontrado com este nome!\r\r") +
+                                frase_suporte());
+        ui->ed_funcionario->setFocus();
+        return;
+    }
+    if (ui->ed_senha->text() != f->text(QStringLiteral("FUN_SENHA"))) {
+        mensagens().plain(QStringLiteral("ATENÇÃO: Senha Incorreta!"));
+        if (!Desabilitar_AutoLogin)
+            ini.writeString(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));
+        ui->ed_senha->setFocus();
+        return;
+    }
+    if (f->value(QStringLiteral("FUN_STATUS")).toInt() == 0 &&
+        !f->value(QStringLiteral("FUN_STATUS")).isNull()) {
+        login_ = false;
+        mensagens().warning(legendaSimples(),
+                            QStringLiteral("ATENÇÃO: Você está bloqueado. Fale com seu Gerente ou "
+                                           "Pessoa responsável pelo sistema!"));
+        plataforma::silentAbort();
+    }
+    globais().funcionarioCodigo = f->value(QStringLiteral("FUN_CODIGO")).toInt();
+    globais().funcionarioNome = f->text(QStringLiteral("FUN_NOME"));
+    login_ = true;
+    contarAcesso();
+    if (ini.readString(OUTRAS, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"))
+        plataforma::playSound(plataforma::inProgramFolder(QStringLiteral("bemvindo.wav")));
+    accept();
+}
+
+void TformModuloLogin::contarAcesso() {
+    plataforma::IniFile ini = configLocal();
+    bool numero = false;
+    const qlonglong acessos = ini.readString(OUTRAS, QStringLiteral("Acessos")).toLongLong(&numero);
+    if (!numero) {
+        ini.writeString(OUTRAS, QStringLiteral("Acessos"), QStringLiteral("0"));
+        return;
+    }
+    const QString novo = QString::number(acessos + 1);
+    ini.writeString(OUTRAS, QStringLiteral("Acessos"), novo);
+    if (!novo.endsWith(QLatin1Char('0'))) return;
+    const QString t = globais().titulo;
+    mensagens().information(
+        legendaComTitulo(),
+        QStringLiteral("Olá ") + globais().funcionarioNome +
+            QStringLiteral(", tudo bem? Obrigado por está usando o \"") + t +
+            QStringLiteral("\", ficamos muito agradecidos por isso.\rPara que o \"") + t +
+            QStringLiteral("\" se torne um programa cada vez melhor, pedimos que colabore com os "
+                           "nossos desenvolvedores enviando suas opniões.\r\rVOCÊ PODE ENVIAR:\r"
+                           "Qualquer erro que o programa estiver apresentando.\r"
+                           "Sua sugestão para melhorar ainda mais o programa\r"
+                           "Elogios, Críticas, Dúvidas ou Pedidos de Suporte\r\r"
+                           "Faremos tudo para responder o mais rápido possível, para isso informe "
+                           "corretamente seu e-mail."));
+    if (controller::disponivel(controller::Operacao::Contato))
+        controller::executar(controller::Operacao::Contato, this);
+}
+
+void TformModuloLogin::bntCancelarClick() {
+    mensagens().warning(legendaSimples(),
+                        QStringLiteral("ATENÇÃO: Precisando de ajuda, para qualquer problema, "
+                                       "envie um e-mail para: ") +
+                            QString::fromUtf8(EMAIL_SUPORTE) +
+                            QStringLiteral(" - tentaremos responder o mais rápido possível!"));
+    plataforma::requestTermination();
+    login_ = true;  // the program is ending: let the window go
+    done(QDialog::Rejected);
+}
+
+void TformModuloLogin::closeEvent(QCloseEvent* e) {
+    if (login_) {
+        e->accept();
+        return;
+    }
+    mensagens().plain(QStringLiteral("Não logado..."));
+    e->ignore();
+}
+
+void TformModuloLogin::reject() {
+    // Esc goes through the same rule as the title bar's close button.
+    if (login_) {
+        QDialog::reject();
+        return;
+    }
+    mensagens().plain(QStringLiteral("Não logado..."));
+}
+
+void abrirLogin(QWidget* pai, bool trocaDeUsuario) {
+    TformModuloLogin janela(pai);
+    janela.Desabilitar_AutoLogin = trocaDeUsuario;
+    janela.FormShow();
+    janela.exec();
+}

@@ -1,0 +1,71 @@
+#include "uModuloPedirSenha.h"
+
+
+#include "Dataset.h"
+#include "MessageBoxes.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+#include "ui_uModuloPedirSenha.h"
+
+TformModuloPedirSenha::TformModuloPedirSenha(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformModuloPedirSenha>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("formModuloPedirSenha"));
+    connect(ui->bntEntrar, &QPushButton::clicked, this, &TformModuloPedirSenha::bntEntrarClick);
+    connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloPedirSenha::bntCancelarClick);
+    connect(ui->ed_senha, &QLineEdit::returnPressed, this, &TformModuloPedirSenha::bntEntrarClick);
+    QLineEdit* senha = ui->ed_senha;
+    connect(senha, &QLineEdit::textEdited, this, [senha](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int pos = senha->cursorPosition();
+        senha->setText(t.toUpper());
+        senha->setCursorPosition(pos);
+    });
+}
+
+TformModuloPedirSenha::~TformModuloPedirSenha() = default;
+
+void TformModuloPedirSenha::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ui->ed_senha->setFocus();
+    autorizado = false;
+    setWindowTitle(QStringLiteral("Entre com sua senha... - Funcionário: ") +
+                   QString::number(globais().funcionarioCodigo));
+}
+
+void TformModuloPedirSenha::bntEntrarClick() {
+    plataforma::Dataset* q = formBanco->qExecuta;
+    q->close();
+    q->clearBindings();
+    q->setSql(QStringLiteral(
+        "SELECT * FROM FUNCIONARIOS WHERE FUN_CODIGO = :codigo AND FUN_SENHA = :senha"));
+    q->bindValue(QStringLiteral("codigo"), globais().funcionarioCodigo);
+    q->bindValue(QStringLiteral("senha"), ui->ed_senha->text());
+    q->open();
+    const bool confere = !q->isEmpty();
+    q->close();
+    q->clearBindings();
+    if (confere) {
+        autorizado = true;
+        accept();
+        return;
+    }
+    plataforma::mensagens().warning(
+        legendaSimples(),
+        QStringLiteral("ATENÇÃO: Senha inválida. Você precisa digitar a senha do funcionario que "
+                       "estiver logado!"));
+    autorizado = false;
+    ui->ed_senha->setFocus();
+}
+
+void TformModuloPedirSenha::bntCancelarClick() {
+    autorizado = false;
+    reject();
+}
+
+bool pedirSenha(QWidget* pai) {
+    TformModuloPedirSenha janela(pai);
+    janela.exec();
+    return janela.autorizado;
+}
