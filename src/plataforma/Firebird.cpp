@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <cstdio>
+#include <ibase.h>
+#include <vector>
 
 #include "Plataforma.h"
 
@@ -22,6 +26,14 @@ QString FirebirdTarget::connectionString() const {
     QString s = host;
     if (port > 0) s += QLatin1Char('/') + QString::number(port);
     return s + QLatin1Char(':') + database;
+}
+
+bool FirebirdTarget::serverIsThisComputer() const {
+    if (isLocal()) return true;
+    const QString h = host.trimmed().toLower();
+    return h == QLatin1String("localhost") || h == QLatin1String("::1") ||
+           h == QLatin1String("[::1]") || h.startsWith(QLatin1String("127.")) ||
+           h == QSysInfo::machineHostName().toLower();
 }
 
 QString gbakPath() {
@@ -54,6 +66,9 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
         env.insert(QStringLiteral("ISC_PASSWORD"), credentials.password);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // gbak asks on its input for a further volume when a backup ends early; it must read
+    // end-of-file and give up, never wait.
+    p.setStandardInputFile(QProcess::nullDevice());
     p.start(gbak, args);
     if (!p.waitForStarted(30000)) {
         r.error = QStringLiteral("Não foi possível executar o gbak (%1).").arg(p.errorString());
@@ -143,6 +158,334 @@ GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& targ
                       .arg(dest.absoluteFilePath());
     }
     return r;
+}
+
+// --- the Firebird services --------------------------------------------------------------
+
+namespace {
+
+QString statusText(const ISC_STATUS* status) {
+    QStringList parts;
+    const ISC_STATUS* p = status;
+    char buffer[1024];
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) parts << QString::fromLocal8Bit(buffer);
+    return parts.join(QLatin1Char('\n'));
+}
+
+// A services or database parameter block.
+class ParameterBlock {
+public:
+    explicit ParameterBlock(std::initializer_list<char> start) : m_bytes(start) {}
+    // Text with a one-byte length (attach blocks) or a two-byte length (action blocks).
+    void text(char tag, const QString& value, bool wide) {
+        const QByteArray v = value.toUtf8();
+        m_bytes.push_back(tag);
+        m_bytes.push_back(char(v.size() & 0xff));
+        if (wide) m_bytes.push_back(char((v.size() >> 8) & 0xff));
+        m_bytes.insert(m_bytes.end(), v.begin(), v.end());
+    }
+    void tag(char t) { m_bytes.push_back(t); }
+    void byte(char t, char value) {
+        m_bytes.push_back(t);
+        m_bytes.push_back(value);
+    }
+    void integer(char t, quint32 value) {
+        m_bytes.push_back(t);
+        for (int i = 0; i < 4; ++i) m_bytes.push_back(char((value >> (8 * i)) & 0xff));
+    }
+    unsigned short size() const { return static_cast<unsigned short>(m_bytes.size()); }
+    char* data() { return m_bytes.data(); }
+    bool fits() const { return m_bytes.size() < 65535; }
+
+private:
+    std::vector<char> m_bytes;
+};
+
+// One use of the service manager: of the embedded engine for this machine, of the server
+// otherwise.
+class Service {
+public:
+    ~Service() {
+        if (m_handle) {
+            ISC_STATUS_ARRAY st;
+            isc_service_detach(st, &m_handle);
+        }
+    }
+
+    bool attach(const FirebirdTarget& t) {
+        ensureFirebirdLockFolder();
+        QString name = QStringLiteral("service_mgr");
+        if (!t.isLocal()) {
+            QString prefix = t.host;
+            if (t.port > 0) prefix += QLatin1Char('/') + QString::number(t.port);
+            name = prefix + QLatin1Char(':') + name;
+        }
+        ParameterBlock spb{isc_spb_version, isc_spb_current_version};
+        spb.text(isc_spb_user_name, t.user.isEmpty() ? QStringLiteral("SYSDBA") : t.user, false);
+        if (!t.password.isEmpty()) spb.text(isc_spb_password, t.password, false);
+        const QByteArray n = name.toUtf8();
+        if (isc_service_attach(m_status, 0, n.constData(), &m_handle, spb.size(), spb.data())) {
+            m_handle = 0;
+            m_error = statusText(m_status);
+            return false;
+        }
+        return true;
+    }
+
+    bool start(ParameterBlock& request) {
+        if (!request.fits()) {
+            m_error = QStringLiteral("Caminho de arquivo longo demais.");
+            return false;
+        }
+        if (isc_service_start(m_status, &m_handle, 0, request.size(), request.data())) {
+            m_error = statusText(m_status);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the service's output line by line until it ends; false when it failed.
+    bool wait(const LineHandler& onLine, QString* output) {
+        char items[] = {isc_info_svc_line};
+        // Wait at most a second for each line.
+        char send[] = {isc_info_svc_timeout, 4, 0, 0, 0, 1, 0, 0, 0};
+        std::vector<char> buffer(16384);
+        for (;;) {
+            if (isc_service_query(m_status, &m_handle, 0, sizeof send, send, sizeof items, items,
+                                  static_cast<unsigned short>(buffer.size()), buffer.data())) {
+                m_error = statusText(m_status);
+                return false;
+            }
+            const char* p = buffer.data();
+            const char* end = p + buffer.size();
+            bool emptyLine = false;
+            bool timedOut = false;
+            while (p < end && *p != isc_info_end) {
+                const char tag = *p++;
+                if (tag == isc_info_svc_line) {
+                    const int len = static_cast<int>(isc_vax_integer(p, 2));
+                    p += 2;
+                    if (len == 0) {
+                        emptyLine = true;
+                    } else {
+                        const QString line =
+                            QString::fromLocal8Bit(p, qMin<int>(len, int(end - p))).trimmed();
+                        if (output) *output += line + QLatin1Char('\n');
+                        if (onLine && !line.isEmpty()) onLine(line);
+                    }
+                    p += len;
+                } else if (tag == isc_info_svc_timeout) {
+                    timedOut = true;
+                } else {
+                    break;  // isc_info_truncated and anything unexpected: ask again
+                }
+            }
+            if (emptyLine && !timedOut) return true;
+        }
+    }
+
+    const QString& error() const { return m_error; }
+
+private:
+    isc_svc_handle m_handle = 0;
+    ISC_STATUS_ARRAY m_status{};
+    QString m_error;
+};
+
+GbakResult runService(const FirebirdTarget& t, ParameterBlock& request, const LineHandler& onLine) {
+    GbakResult r;
+    Service s;
+    if (!s.attach(t) || !s.start(request) || !s.wait(onLine, &r.output)) {
+        r.error = s.error().isEmpty() ? QStringLiteral("O serviço do Firebird falhou.") : s.error();
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// Sets a database offline (every connection ended at once) or back online.
+GbakResult setOnline(const FirebirdTarget& t, bool online) {
+    ParameterBlock req{isc_action_svc_properties};
+    req.text(isc_spb_dbname, t.database, true);
+    if (online) {
+        req.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+    } else {
+        req.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
+        req.integer(isc_spb_prp_force_shutdown, 0);
+    }
+    return runService(t, req, {});
+}
+
+bool renameReplacing(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString partialName(const QString& file) {
+    const QFileInfo fi(file);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+           QStringLiteral(".parcial-%1").arg(QCoreApplication::applicationPid());
+}
+
+}  // namespace
+
+GbakResult backupDatabase(const FirebirdTarget& source, const QString& backupFile,
+                          const LineHandler& onLine) {
+    GbakResult r;
+    const QFileInfo fi(backupFile);
+    const QString folder = fi.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        r.error = QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder));
+        return r;
+    }
+    const QString partial = partialName(backupFile);
+    {
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            r.error = QStringLiteral("Não é possível gravar na pasta \"%1\" (%2).")
+                          .arg(QDir::toNativeSeparators(folder), probe.errorString());
+            return r;
+        }
+        probe.close();
+        probe.remove();
+    }
+    if (source.isLocal()) {
+        ParameterBlock req{isc_action_svc_backup};
+        req.text(isc_spb_dbname, source.database, true);
+        req.text(isc_spb_bkp_file, partial, true);
+        req.tag(isc_spb_verbose);
+        r = runService(source, req, onLine);
+    } else {
+        r = runGbak({QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-t"),
+                     source.connectionString(), partial},
+                    source, onLine);
+    }
+    if (r.ok && QFileInfo(partial).size() <= 0) {
+        r.ok = false;
+        r.error = QStringLiteral("O backup terminou sem gravar dados.");
+    }
+    if (r.ok && !renameReplacing(partial, fi.absoluteFilePath())) {
+        r.ok = false;
+        r.error = QStringLiteral("Não foi possível dar ao backup o nome \"%1\".")
+                      .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
+    }
+    if (!r.ok) QFile::remove(partial);
+    return r;
+}
+
+RestoredCopy restoreBeside(const QString& backupFile, const FirebirdTarget& target,
+                           const QString& freshName, const LineHandler& onLine) {
+    RestoredCopy c;
+    const QFileInfo backup(backupFile);
+    if (!backup.isFile() || backup.size() == 0) {
+        c.result.error = QStringLiteral("O arquivo de backup \"%1\" não existe ou está vazio.")
+                             .arg(QDir::toNativeSeparators(backupFile));
+        return c;
+    }
+    c.fresh = target;
+    if (target.isLocal()) {
+        const QFileInfo dest(target.database);
+        if (!QDir().mkpath(dest.absolutePath())) {
+            c.result.error = QStringLiteral("Não foi possível criar a pasta \"%1\".")
+                                 .arg(QDir::toNativeSeparators(dest.absolutePath()));
+            return c;
+        }
+        c.fresh.database = freshName.isEmpty()
+                               ? dest.absoluteFilePath() +
+                                     QStringLiteral(".restaurando-%1")
+                                         .arg(QCoreApplication::applicationPid())
+                               : freshName;
+        QFile::remove(c.fresh.database);
+        // An outside gbak: the new file is nobody's yet, and the services of the engine
+        // report a backup that ends early as a success.
+        c.result = runGbak({QStringLiteral("-c"), QStringLiteral("-v"), backup.absoluteFilePath(),
+                            c.fresh.database},
+                           c.fresh, onLine);
+    } else {
+        c.fresh.database = freshName.isEmpty()
+                               ? target.database + QStringLiteral(".restaurando-%1")
+                                                       .arg(QCoreApplication::applicationPid())
+                               : freshName;
+        c.result = runGbak({QStringLiteral("-c"), QStringLiteral("-v"),
+                            backup.absoluteFilePath(), c.fresh.connectionString()},
+                           target, onLine);
+    }
+    if (!c.result.ok) discardRestored(c.fresh);
+    return c;
+}
+
+bool canReplaceInPlace(const FirebirdTarget& target) {
+    if (!target.serverIsThisComputer()) return false;
+    const QFileInfo dest(target.database);
+    return dest.isAbsolute() && QFileInfo(dest.absolutePath()).isWritable();
+}
+
+ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTarget& target,
+                                  const QString& keptOldName) {
+    ReplaceResult r;
+    if (!canReplaceInPlace(target)) {
+        r.error = QStringLiteral("O arquivo \"%1\" não pode ser substituído a partir deste "
+                                 "computador.")
+                      .arg(target.database);
+        return r;
+    }
+    const QString dest = QFileInfo(target.database).absoluteFilePath();
+    const bool exists = QFileInfo::exists(dest);
+    const bool server = !target.isLocal();
+    if (exists && server) {
+        const GbakResult off = setOnline(target, false);
+        if (!off.ok) {
+            r.error = QStringLiteral("Não foi possível desconectar os usuários do banco de "
+                                     "dados no servidor: %1")
+                          .arg(off.error);
+            return r;
+        }
+    }
+    if (exists) {
+        if (QFileInfo::exists(keptOldName) || !QFile::rename(dest, keptOldName)) {
+            if (server) setOnline(target, true);
+            r.error = QStringLiteral("Não foi possível guardar o banco de dados atual como "
+                                     "\"%1\"; nada foi alterado.")
+                          .arg(QDir::toNativeSeparators(keptOldName));
+            return r;
+        }
+        r.keptAs = keptOldName;
+    }
+    if (!QFile::rename(fresh.database, dest)) {
+        if (exists) {
+            QFile::rename(keptOldName, dest);
+            if (server) setOnline(target, true);
+        }
+        r.keptAs.clear();
+        r.error = QStringLiteral("Não foi possível colocar o banco restaurado em \"%1\"; "
+                                 "nada foi alterado.")
+                      .arg(QDir::toNativeSeparators(dest));
+        return r;
+    }
+    if (exists && server) {
+        // The kept copy stays usable.
+        FirebirdTarget kept = target;
+        kept.database = keptOldName;
+        setOnline(kept, true);
+    }
+    r.ok = true;
+    return r;
+}
+
+void discardRestored(const FirebirdTarget& fresh) {
+    if (fresh.database.isEmpty()) return;
+    if (fresh.serverIsThisComputer() && QFileInfo(fresh.database).isAbsolute()) {
+        QFile::remove(fresh.database);
+        return;
+    }
+    // A file on another computer: the server drops it.
+    ParameterBlock dpb{isc_dpb_version1};
+    dpb.text(isc_dpb_user_name, fresh.user, false);
+    dpb.text(isc_dpb_password, fresh.password, false);
+    const QByteArray name = fresh.connectionString().toUtf8();
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    if (isc_attach_database(st, 0, name.constData(), &db, dpb.size(), dpb.data()) == 0)
+        isc_drop_database(st, &db);
 }
 
 }  // namespace plataforma

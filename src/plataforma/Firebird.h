@@ -19,7 +19,13 @@ struct FirebirdTarget {
     bool isLocal() const;
     // "host/port:path" for a server, the bare path for this machine.
     QString connectionString() const;
+    // A server whose files are this computer's own files: reached through a loopback
+    // address or this computer's name.
+    bool serverIsThisComputer() const;
 };
+
+// Receives the lines a long operation prints, as they come (possibly on another thread).
+using LineHandler = std::function<void(const QString&)>;
 
 // The gbak tool: beside the executable when present there, otherwise the system's.
 QString gbakPath();
@@ -42,5 +48,46 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
 GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& target,
                            const QString& keptOldName = {},
                            const std::function<void(const QString&)>& onLine = {});
+
+// --- backup and restore while the program holds the database -----------------------------
+
+// Copies the database to a backup file on this computer. For this machine's database the
+// Firebird services run inside the program (the embedded engine holds the file, so an
+// outside gbak could not open it); a server's database is read by gbak over the network.
+// The backup is written to a partial file beside backupFile and takes that name only when
+// it succeeded (replacing an earlier file of the same name); on failure nothing is left.
+GbakResult backupDatabase(const FirebirdTarget& source, const QString& backupFile,
+                          const LineHandler& onLine = {});
+
+// A database restored beside its target, not yet in the target's place.
+struct RestoredCopy {
+    GbakResult result;
+    FirebirdTarget fresh;  // where the restored database is (valid when result.ok)
+};
+
+// Restores a backup into a new database beside the target with gbak; the target is not
+// touched. For this machine the new file is freshName, or "<target>.restaurando-<pid>";
+// on a server gbak sends the backup over the network and the server writes freshName (a path
+// as the server sees it). A failed restore leaves no file.
+RestoredCopy restoreBeside(const QString& backupFile, const FirebirdTarget& target,
+                           const QString& freshName, const LineHandler& onLine = {});
+
+// Whether replaceWithRestored can move files in the target's place from this computer.
+bool canReplaceInPlace(const FirebirdTarget& target);
+
+struct ReplaceResult {
+    bool ok = false;
+    QString keptAs;  // the former database's new name; empty when there was none
+    QString error;
+};
+// Puts the restored copy in the target's place: the target (when it exists) becomes
+// keptOldName and the copy takes the target's name; on any failure both files are as they
+// were. A server's database is first shut down (its connections are ended) and the kept
+// file is brought back online afterwards. The caller closes its own connections first.
+ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTarget& target,
+                                  const QString& keptOldName);
+
+// Removes a restored copy that will not be used.
+void discardRestored(const FirebirdTarget& fresh);
 
 }  // namespace plataforma

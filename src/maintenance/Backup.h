@@ -1,0 +1,91 @@
+#pragma once
+// Backup and restore of the salon's database, without windows: the names of backup files,
+// the backup (plain or compressed) and the restore that never damages the database in use.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include "Firebird.h"
+
+namespace manutencao {
+
+// --- names ---------------------------------------------------------------------------------
+
+// The program title and version word in lower case, without accents, blanks and dots
+// turned into "_": "vorn_salao_de_beleza_1_0".
+QString nomeBaseBackup();
+// The name proposed for a backup made on the given day, without extension:
+// "vorn_salao_de_beleza_1_0_backup_2026_12_10".
+QString nomeBackupProposto(const QDate& dia);
+// "<program folder>/backups/<yyyy>".
+QString pastaBackupsDoAno(const QDate& dia);
+// The automatic backup of the day: "<program folder>/backups/<yyyy>/<proposed name>.fbk".
+QString arquivoBackupAutomatico(const QDate& dia);
+// The name the database in use keeps after a restore replaced it:
+// "SALAO_DADOS_anterior_2026_12_10_18_30_00.FDB" beside it.
+QString nomeBancoGuardado(const QString& banco, const QDateTime& quando);
+// The name of a database restored on a server the program cannot reach by its files:
+// "SALAO_DADOS_restaurado_2026_12_10_18_30_00.FDB" beside it (as the server sees it).
+QString nomeBancoRestaurado(const QString& banco, const QDateTime& quando);
+
+// --- backup --------------------------------------------------------------------------------
+
+struct ResultadoBackup {
+    bool ok = false;
+    QString arquivo;   // the backup made
+    QString erro;      // plain explanation when ok is false
+    QString detalhes;  // what Firebird said
+};
+
+// Backs up the database to destino, packed into a ZIP archive when compactado. Nothing is
+// left at destino unless the backup succeeded whole.
+ResultadoBackup realizarBackup(const plataforma::FirebirdTarget& origem, const QString& destino,
+                               bool compactado, const plataforma::LineHandler& linha = {});
+
+// --- restore -------------------------------------------------------------------------------
+
+// A backup restored beside the database, checked, not yet in its place.
+struct RestauracaoPreparada {
+    bool ok = false;
+    QString erro;
+    QString detalhes;
+    plataforma::FirebirdTarget alvo;
+    plataforma::FirebirdTarget restaurado;
+};
+
+// The heavy part of a restore, safe to run on a worker thread: takes the backup out of its
+// archive (ZIP or RAR) when it is one, restores it into a new database beside the target and
+// checks that it is a database of this program. The target is not touched.
+RestauracaoPreparada prepararRestauracao(const QString& arquivo,
+                                         const plataforma::FirebirdTarget& alvo,
+                                         const plataforma::LineHandler& linha = {});
+
+enum class SituacaoRestauracao {
+    Substituido,       // the restored database took the target's place
+    RestauradoAoLado,  // on a server of another computer: restored under a new name
+    Falhou,
+};
+
+struct ResultadoRestauracao {
+    SituacaoRestauracao situacao = SituacaoRestauracao::Falhou;
+    QString erro;
+    QString detalhes;
+    QString guardadoComo;  // the former database's new name
+    QString restauradoEm;  // RestauradoAoLado: the restored database (as the server sees it)
+};
+
+// Puts a prepared restore in place. The caller closes its own connection to the target
+// first. On failure the target is as it was and the restored copy is removed.
+ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
+                                         const QDateTime& quando = QDateTime::currentDateTime());
+void descartarRestauracao(const RestauracaoPreparada& preparada);
+
+// Both steps at once.
+ResultadoRestauracao restaurarBackup(const QString& arquivo, const plataforma::FirebirdTarget& alvo,
+                                     const plataforma::LineHandler& linha = {});
+
+// Whether the database holds the tables of this program; the reason when it does not.
+bool bancoDoPrograma(const plataforma::FirebirdTarget& banco, QString* motivo);
+
+}  // namespace manutencao

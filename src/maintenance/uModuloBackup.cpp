@@ -1,0 +1,314 @@
+#include "uModuloBackup.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+#include "Backup.h"
+#include "ConfigLocal.h"
+#include "Log.h"
+#include "MessageBoxes.h"
+#include "Permissoes.h"
+#include "Plataforma.h"
+#include "Progresso.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloVariaveisGlobais.h"
+#include "ui_uModuloBackup.h"
+
+using plataforma::mensagens;
+using manutencao::arquivoBackupAutomatico;
+using manutencao::executarComProgresso;
+using manutencao::nomeBackupProposto;
+using manutencao::pastaBackupsDoAno;
+
+namespace {
+
+const QString SECAO_BACKUP = QStringLiteral("Backup");
+const QString ULTIMA_PASTA = QStringLiteral("Ultima_Pasta");
+
+QString dadosTecnicos(const QString& m) {
+    return QStringLiteral("Dados técnicos do erro: \" ") + m + QStringLiteral("\"");
+}
+
+QString filtroBackup() {
+    return QStringLiteral("Backup do %1 %2 (*.fbk)").arg(globais().titulo, globais().versao);
+}
+
+QString filtroZip(bool restauracao) {
+    return QStringLiteral("Backup Zipado do %1 (%2)")
+        .arg(globais().titulo, restauracao ? QStringLiteral("*.zip *.rar") : QStringLiteral("*.zip"));
+}
+
+QString todosOsArquivos() { return QStringLiteral("Todos os arquivos (*)"); }
+
+QString pastaProposta() {
+    const QString ultima = configLocal().readString(SECAO_BACKUP, ULTIMA_PASTA);
+    if (!ultima.isEmpty() && QFileInfo(ultima).isDir()) return ultima;
+    return plataforma::inProgramFolder(QStringLiteral("backups"));
+}
+
+void guardarUltimaPasta(const QString& arquivo) {
+    configLocal().writeString(SECAO_BACKUP, ULTIMA_PASTA, QFileInfo(arquivo).absolutePath());
+}
+
+plataforma::FirebirdTarget conexaoPrincipal() {
+    return formBanco ? formBanco->alvo() : plataforma::FirebirdTarget{};
+}
+
+bool principalConectado() { return formBanco && formBanco->Banco().isOpen(); }
+
+void reabrirPrincipal() {
+    if (!formBanco || plataforma::terminationRequested()) return;
+    QSqlDatabase db = formBanco->Banco();
+    if (!db.isOpen()) db.open();
+}
+
+void fazerBackupAutomatico(QWidget* janelaPrincipal) {
+    TformModuloBackup w(janelaPrincipal);
+    w.conexao = conexaoPrincipal();
+    w.perguntarBackup = true;
+    w.pastaLocalAutomatica = true;
+    w.processaBackup = true;
+    w.bntBackupClick();
+}
+
+}  // namespace
+
+TformModuloBackup::TformModuloBackup(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformModuloBackup>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("formModuloBackup"));
+    conexao = conexaoPrincipal();
+
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setDefaultSuffix(QStringLiteral("fbk"));
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setDefaultSuffix(QStringLiteral("fbk"));
+
+    connect(ui->bntBackup, &QPushButton::clicked, this, [this] { bntBackupClick(); });
+    connect(ui->bntRestore, &QPushButton::clicked, this, [this] { bntRestoreClick(); });
+    connect(ui->ChecaZIP, &QCheckBox::clicked, this, [this] { ChecaZIPClick(); });
+    connect(ui->ChecaZIP2, &QCheckBox::clicked, this, [this] { ChecaZIP2Click(); });
+}
+
+TformModuloBackup::~TformModuloBackup() = default;
+
+void TformModuloBackup::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void TformModuloBackup::FormShow() { ui->bntBackup->setFocus(); }
+
+void TformModuloBackup::ChecaZIPClick() {
+    SaveDialog->setDefaultSuffix(ui->ChecaZIP->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+}
+
+void TformModuloBackup::ChecaZIP2Click() {
+    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+}
+
+void TformModuloBackup::bntBackupClick() {
+    const QDate hoje = QDate::currentDate();
+    if (!verificarPermissao(QStringLiteral("RealizarBackupDoBancoDeDados"))) {
+        mensagens().warning(legendaComTitulo(), QString::fromUtf8(TEXTO_SEM_PERMISSAO));
+        plataforma::silentAbort();
+    }
+    const bool compactado = ui->ChecaZIP->isChecked() && !pastaLocalAutomatica;
+    QString destino;
+    if (pastaLocalAutomatica) {
+        processaBackup = true;
+        destino = arquivoBackupAutomatico(hoje);
+    } else {
+        SaveDialog->setNameFilters({compactado ? filtroZip(false) : filtroBackup(), todosOsArquivos()});
+        SaveDialog->setDirectory(pastaProposta());
+        SaveDialog->selectFile(nomeBackupProposto(hoje) +
+                               (compactado ? QStringLiteral(".zip") : QStringLiteral(".fbk")));
+        processaBackup = SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty();
+        if (!processaBackup) return;
+        destino = SaveDialog->selectedFiles().constFirst();
+        guardarUltimaPasta(destino);
+    }
+    // The year's folder under backups is kept ready for the automatic backups.
+    if (!compactado && !QDir().mkpath(pastaBackupsDoAno(hoje)) && pastaLocalAutomatica) {
+        mensagens().error(legendaComTitulo(),
+                          QStringLiteral("Não foi possível realizar o backup do banco de dados.\r"
+                                         "A pasta \"%1\" não pôde ser criada.")
+                              .arg(QDir::toNativeSeparators(pastaBackupsDoAno(hoje))));
+        return;
+    }
+    if (conexao.database.isEmpty()) {
+        mensagens().error(legendaComTitulo(),
+                          QStringLiteral("Não há banco de dados conectado para copiar."));
+        return;
+    }
+    registrarLog(QStringLiteral("Iniciando o backup do banco de dados em ") + destino);
+    manutencao::ResultadoBackup r;
+    executarComProgresso(isVisible() ? this : parentWidget(),
+                         pastaLocalAutomatica ? QStringLiteral("Realizando o backup automático...")
+                                              : QStringLiteral("Realizando o backup do banco de dados..."),
+                         [&](const plataforma::LineHandler& linha) {
+                             r = manutencao::realizarBackup(conexao, destino, compactado, linha);
+                         });
+    if (!r.ok) {
+        registrarLog(QStringLiteral("Falha no backup: ") + r.erro + QLatin1Char(' ') + r.detalhes);
+        QString texto = QStringLiteral("Não foi possível realizar o backup do banco de dados.\r") + r.erro;
+        if (!r.detalhes.isEmpty()) texto += QStringLiteral("\r\r") + dadosTecnicos(r.detalhes);
+        mensagens().error(legendaComTitulo(), texto);
+        return;
+    }
+    arquivoGerado = r.arquivo;
+    registrarLog(QStringLiteral("Backup realizado: ") + r.arquivo);
+    if (!pastaLocalAutomatica)
+        mensagens().information(legendaComTitulo(),
+                                QStringLiteral("Backup realizado com sucesso!\r\rArquivo: \"%1\"")
+                                    .arg(QDir::toNativeSeparators(r.arquivo)));
+}
+
+void TformModuloBackup::bntRestoreClick() {
+    if (!verificarPermissao(QStringLiteral("RestaurarBackupDoBancoDeDados"))) {
+        mensagens().warning(legendaComTitulo(), QString::fromUtf8(TEXTO_SEM_PERMISSAO));
+        plataforma::silentAbort();
+    }
+    const bool compactado = ui->ChecaZIP2->isChecked();
+    OpenDialog->setNameFilters({compactado ? filtroZip(true) : filtroBackup(), todosOsArquivos()});
+    OpenDialog->setDirectory(pastaProposta());
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
+    const QString arquivo = OpenDialog->selectedFiles().constFirst();
+    guardarUltimaPasta(arquivo);
+    if (!mensagens().question(legendaComTitulo(),
+                              textoConfirmacaoRestauracao(conexao.host, conexao.database)))
+        return;
+    if (restaurarComProgresso(this, arquivo, conexao, legendaComTitulo())) accept();
+}
+
+void TformModuloBackup::done(int r) {
+    QDialog::done(r);
+    // Whatever happened, the program goes on with its connection.
+    reabrirPrincipal();
+}
+
+void abrirModuloBackup(QWidget* pai) {
+    TformModuloBackup w(pai);
+    w.exec();
+}
+
+QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banco) {
+    return QStringLiteral("ATENÇÃO: Esse procedimento irá restaurar a partir de um arquivo de backup "
+                          "que você tenha feito.\r\r"
+                          "Certifique-se que o arquivo é realmente deste programa.\r\r"
+                          "O arquivo será restaurado para: ") +
+           servidor + QLatin1Char(':') + banco +
+           QStringLiteral("\rTodos os dados contidos serão substituídos pelo do arquivo de backup.\r\r"
+                          "Está ciente deste processo e deseja prosseguir com a restauração?");
+}
+
+bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataforma::FirebirdTarget& alvo,
+                           const QString& legenda) {
+    registrarLog(QStringLiteral("Restaurando a cópia de segurança ") + arquivo);
+    manutencao::RestauracaoPreparada preparada;
+    manutencao::executarComProgresso(pai, QStringLiteral("Restaurando a cópia de segurança..."),
+                                     [&](const plataforma::LineHandler& linha) {
+                                         preparada = manutencao::prepararRestauracao(arquivo, alvo, linha);
+                                     });
+    const auto falhou = [&](const QString& erro, const QString& detalhes) {
+        QString texto = QStringLiteral("A cópia de segurança não foi restaurada. O banco de dados "
+                                       "atual não foi alterado.\r\r") +
+                        erro;
+        if (!detalhes.isEmpty()) texto += QStringLiteral("\r\r") + dadosTecnicos(detalhes);
+        registrarLog(QStringLiteral("Restauração recusada: ") + erro + QLatin1Char(' ') + detalhes);
+        mensagens().error(legenda, texto);
+    };
+    if (!preparada.ok) {
+        falhou(preparada.erro, preparada.detalhes);
+        return false;
+    }
+    // The database in use is closed for the moment its file changes place.
+    const bool estavaConectado = principalConectado();
+    if (estavaConectado) formBanco->Banco().close();
+    const manutencao::ResultadoRestauracao r = manutencao::concluirRestauracao(preparada);
+    switch (r.situacao) {
+        case manutencao::SituacaoRestauracao::Substituido:
+            registrarLog(QStringLiteral("Restauração concluída; banco anterior guardado como ") + r.guardadoComo);
+            mensagens().information(
+                legenda,
+                QStringLiteral("A cópia de segurança \"%1\" foi restaurada com sucesso.")
+                        .arg(QDir::toNativeSeparators(arquivo)) +
+                    (r.guardadoComo.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\rO banco de dados anterior foi guardado como \"%1\".")
+                               .arg(QDir::toNativeSeparators(r.guardadoComo))) +
+                    QStringLiteral("\r\rO programa será reiniciado."));
+            funcaoReiniciarPrograma();
+            return true;
+        case manutencao::SituacaoRestauracao::RestauradoAoLado:
+            if (estavaConectado) reabrirPrincipal();
+            if (mensagens().question(
+                    legenda,
+                    QStringLiteral("A cópia de segurança foi restaurada no servidor como \"%1\". O banco "
+                                   "de dados atual não foi alterado, porque fica em outro computador.\r\r"
+                                   "Deseja que este computador passe a usar o banco restaurado? Os outros "
+                                   "computadores continuam usando o banco atual até que suas configurações "
+                                   "de conexão sejam alteradas.")
+                        .arg(r.restauradoEm))) {
+                if (!configLocal().writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Database"),
+                                               r.restauradoEm)) {
+                    mensagens().error(legenda, QStringLiteral("Não foi possível gravar as configurações "
+                                                              "em config-local.ini."));
+                    return false;
+                }
+                mensagens().information(legenda, QStringLiteral("O programa será reiniciado."));
+                funcaoReiniciarPrograma();
+                return true;
+            }
+            return false;
+        case manutencao::SituacaoRestauracao::Falhou: break;
+    }
+    if (estavaConectado) reabrirPrincipal();
+    falhou(r.erro, r.detalhes);
+    return false;
+}
+
+void chamarPerguntarBackup(QWidget* janelaPrincipal) {
+    registrarLog(QStringLiteral("Método chamarPerguntarBackup foi acionado..."));
+    try {
+        if (plataforma::terminationRequested() || !principalConectado()) {
+            registrarLog(QStringLiteral("Sem banco de dados conectado: nada a copiar ao fechar."));
+            return;
+        }
+        const QString perguntar =
+            configLocal().readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaPeguntarBackup"));
+        if (perguntar != QLatin1String("nao") &&
+            mensagens().question(
+                QStringLiteral("Realizar procedimento de Backup"),
+                QStringLiteral("Nós recomendamos que faça o backup diariamente dos seus dados.\r"
+                               "Recomendamos salvar em um local fora do seu computador.\r"
+                               "Assim você fica protegido caso ocorra algum problema com seu computador\r\r"
+                               "Deseja escolher a pasta para salvar o seu backup?"))) {
+            TformModuloBackup w(janelaPrincipal);
+            w.perguntarBackup = true;
+            w.show();
+            w.bntBackupClick();
+            return;
+        }
+        fazerBackupAutomatico(janelaPrincipal);
+    } catch (const plataforma::SilentAbort&) {
+    } catch (const std::exception& e) {
+        mensagens().error(legendaComTitulo(),
+                          QStringLiteral("O backup de encerramento não foi feito.\r\r") +
+                              dadosTecnicos(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+    }
+}

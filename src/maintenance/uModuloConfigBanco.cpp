@@ -1,0 +1,255 @@
+#include "uModuloConfigBanco.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStyle>
+#include <QUuid>
+
+#include "ConfigLocal.h"
+#include "DbError.h"
+#include "MessageBoxes.h"
+#include "Plataforma.h"
+#include "Progresso.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloBackup.h"
+#include "uModuloVariaveisGlobais.h"
+#include "ui_uModuloConfigBanco.h"
+
+using plataforma::mensagens;
+
+namespace {
+
+const QString SECAO = QStringLiteral("Banco_Dados");
+const char* const CAMPOS[] = {"Database", "HostName", "Password", "Port", "User", "Protocol"};
+
+}  // namespace
+
+bool testarConexaoBanco(const plataforma::FirebirdTarget& alvo, QString* erro) {
+    plataforma::ensureFirebirdLockFolder();
+    const QString nome = QStringLiteral("ConexaoTeste-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(alvo.database);
+        if (!alvo.isLocal()) {
+            db.setHostName(alvo.host);
+            if (alvo.port > 0) db.setPort(alvo.port);
+        }
+        db.setUserName(alvo.user);
+        db.setPassword(alvo.password);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        ok = db.open();
+        if (!ok) *erro = plataforma::DbError::describe(db.lastError());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+QString textoAjudaConfigBanco(const QString& campo) {
+    if (campo == QLatin1String("Database"))
+        return QStringLiteral("Este é o caminho do arquivo de dados no servidor\r\rO padrão é: ") +
+               globais().caminhoBancoPadrao;
+    if (campo == QLatin1String("HostName"))
+        return QStringLiteral("Este é o endereço do servidor, o Nome do Computador onde está o banco de "
+                              "dados ou o IP (se for fixo).\r\rSe o banco de dados ficar neste mesmo "
+                              "computador, pode colocar \"localhost\".");
+    if (campo == QLatin1String("Port"))
+        return QStringLiteral("Este é a porta que o Firebird está utilizando. Por padrão ele utiliza a "
+                              "porta 3050, não mude a menos que saiba o que esteja fazendo.");
+    if (campo == QLatin1String("User"))
+        return QStringLiteral("Este é o usuário de acesso ao banco de dados. O padrão é SYSDBA.");
+    if (campo == QLatin1String("Password"))
+        return QStringLiteral("Este é a senha de acesso ao banco de dados. O padrão é \"quartzpin\".");
+    if (campo == QLatin1String("Protocol"))
+        return QStringLiteral("Esta é a versão do Firebird instalada. É recomendável usar sempre a útlima!");
+    return {};
+}
+
+TformModuloConfigBanco::TformModuloConfigBanco(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformModuloConfigBanco>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("formModuloConfigBanco"));
+    ui->ed_Port->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), ui->ed_Port));
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setDefaultSuffix(QStringLiteral("fbk"));
+    OpenDialogBanco = new QFileDialog(this);
+    OpenDialogBanco->setObjectName(QStringLiteral("OpenDialogBanco"));
+    OpenDialogBanco->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialogBanco->setFileMode(QFileDialog::ExistingFile);
+    OpenDialogBanco->setNameFilters(
+        {QStringLiteral("Banco de Dados do Firebird (*.fdb *.FDB)"), QStringLiteral("Todos os arquivos (*)")});
+
+    const QIcon ajuda = style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+    for (const char* campo : CAMPOS) {
+        auto* b = findChild<QToolButton*>(QStringLiteral("imgAjuda") + QLatin1String(campo));
+        b->setIcon(ajuda);
+        const QString c = QLatin1String(campo);
+        connect(b, &QToolButton::clicked, this, [this, c] { imgAjudaClick(c); });
+    }
+    connect(ui->bntAbrirBanco, &QPushButton::clicked, this, [this] { bntAbrirBancoClick(); });
+    connect(ui->bntTestar, &QPushButton::clicked, this, [this] { bntTestarClick(); });
+    connect(ui->bntOK, &QPushButton::clicked, this, [this] { bntOKClick(); });
+    connect(ui->bntCancelar, &QPushButton::clicked, this, [this] { bntCancelarClick(); });
+    connect(ui->bntRestore, &QPushButton::clicked, this, [this] { bntRestoreClick(); });
+    connect(ui->ChecaZIP2, &QCheckBox::clicked, this, [this] { ChecaZIP2Click(); });
+}
+
+TformModuloConfigBanco::~TformModuloConfigBanco() = default;
+
+void TformModuloConfigBanco::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void TformModuloConfigBanco::FormShow() {
+    ui->ed_Database->setFocus();
+    setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') + funcaoVersaoExe() +
+                   QStringLiteral(" - Configuração da conexão com o Banco de Dados ::."));
+    const plataforma::IniFile ini = configLocal();
+    const QString padrao = globais().caminhoBancoPadrao;
+    const QString doIni = ini.readString(SECAO, QStringLiteral("Database"));
+    if (!QFileInfo::exists(padrao) && (doIni.isEmpty() || !QFileInfo::exists(doIni))) {
+        QString vazio = padrao;
+        vazio.remove(QStringLiteral(".FDB"), Qt::CaseInsensitive);
+        mensagens().information(legendaComVersaoDoisEspacos(),
+                                QStringLiteral("Caso seja a primeira execução do programa clique no botão de "
+                                               "restauração e selecione o arquivo \"") +
+                                    QDir::toNativeSeparators(vazio) + QStringLiteral("_VAZIO.fbk\""));
+    }
+    const ConfigConexao c = ConfigConexao::ler(ini, padrao);
+    ui->ed_Database->setText(c.database);
+    ui->ed_HostName->setText(c.hostName);
+    ui->ed_Password->setText(c.password);
+    ui->ed_Port->setText(c.port);
+    ui->ed_User->setText(c.user);
+    ui->ed_Protocol->setCurrentText(c.protocol);
+}
+
+void TformModuloConfigBanco::imgAjudaClick(const QString& campo) {
+    mensagens().plain(textoAjudaConfigBanco(campo));
+}
+
+void TformModuloConfigBanco::bntAbrirBancoClick() {
+    const QFileInfo atual(ui->ed_Database->text());
+    OpenDialogBanco->setDirectory(atual.absolutePath().isEmpty() ? plataforma::programFolder()
+                                                                 : atual.absolutePath());
+    if (OpenDialogBanco->exec() != QDialog::Accepted || OpenDialogBanco->selectedFiles().isEmpty()) return;
+    const QFileInfo escolhido(OpenDialogBanco->selectedFiles().constFirst());
+    if (escolhido.isFile()) ui->ed_Database->setText(escolhido.absoluteFilePath());
+}
+
+std::optional<plataforma::FirebirdTarget> TformModuloConfigBanco::alvoDosCampos() {
+    bool ok = false;
+    const int porta = ui->ed_Port->text().trimmed().toInt(&ok);
+    if (!ok || porta < 0 || porta > 65535) {
+        mensagens().warning(legendaComVersaoDoisEspacos(),
+                            QStringLiteral("Informe a porta com números (0 para a porta padrão do "
+                                           "Firebird, 3050)."));
+        ui->ed_Port->setFocus();
+        return std::nullopt;
+    }
+    plataforma::FirebirdTarget t;
+    t.database = ui->ed_Database->text().trimmed();
+    t.host = ui->ed_HostName->text().trimmed();
+    t.port = porta;
+    t.user = ui->ed_User->text().trimmed();
+    t.password = ui->ed_Password->text();
+    return t;
+}
+
+bool TformModuloConfigBanco::bntTestarClick() {
+    const auto alvo = alvoDosCampos();
+    if (!alvo) return false;
+    bool ok = false;
+    QString erro;
+    manutencao::executarComProgresso(this, QStringLiteral("Testando a conexão..."),
+                                     [&](const plataforma::LineHandler&) { ok = testarConexaoBanco(*alvo, &erro); });
+    if (!ok) {
+        mensagens().information(legendaComVersaoDoisEspacos(),
+                                QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \r") + erro);
+        return false;
+    }
+    mensagens().information(legendaComVersaoDoisEspacos(), QStringLiteral("Conectado com sucesso!"));
+    return true;
+}
+
+void TformModuloConfigBanco::bntOKClick() {
+    if (!bntTestarClick()) return;
+    plataforma::IniFile ini = configLocal();
+    const QString valores[] = {ui->ed_Database->text().trimmed(), ui->ed_HostName->text().trimmed(),
+                               ui->ed_Password->text(),           ui->ed_Port->text().trimmed(),
+                               ui->ed_User->text().trimmed(),     ui->ed_Protocol->currentText().trimmed()};
+    for (int i = 0; i < 6; ++i) {
+        if (!ini.writeString(SECAO, QLatin1String(CAMPOS[i]), valores[i])) {
+            mensagens().error(legendaComVersaoDoisEspacos(),
+                              QStringLiteral("Não foi possível gravar as configurações em \"%1\". Verifique "
+                                             "se a pasta do programa permite gravação.")
+                                  .arg(QDir::toNativeSeparators(ini.path())));
+            return;
+        }
+    }
+    mensagens().information(
+        legendaComVersaoDoisEspacos(),
+        QStringLiteral("As novas configurações foram aplicadas e o aplicativo será reiniciado. Caso as "
+                       "configurações estejam corretas o aplicativo irá funcionar corretamente!\r\r"
+                       "Se precisar entre em contato com o suporte, que tentaremos resolver o seu problema. "
+                       "Não esqueça de consultar o manual de ajuda antes!"));
+    funcaoReiniciarPrograma();
+    accept();
+}
+
+void TformModuloConfigBanco::bntCancelarClick() { reject(); }
+
+void TformModuloConfigBanco::ChecaZIP2Click() {
+    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+}
+
+void TformModuloConfigBanco::bntRestoreClick() {
+    const auto alvo = alvoDosCampos();
+    if (!alvo) return;
+    if (!mensagens().question(legendaComVersaoDoisEspacos(),
+                              textoConfirmacaoRestauracao(alvo->host, alvo->database)))
+        return;
+    OpenDialog->setNameFilters(
+        {ui->ChecaZIP2->isChecked() ? QStringLiteral("Backup Zipado do %1 (*.zip *.rar)").arg(globais().titulo)
+                                    : QStringLiteral("Arquivo de Backup do Firebird (*.fbk)"),
+         QStringLiteral("Todos os arquivos (*)")});
+    const QString ultima = configLocal().readString(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"));
+    OpenDialog->setDirectory(!ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : plataforma::programFolder());
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
+    if (restaurarComProgresso(this, OpenDialog->selectedFiles().constFirst(), *alvo,
+                              legendaComVersaoDoisEspacos()))
+        accept();
+}
+
+void TformModuloConfigBanco::done(int r) {
+    QDialog::done(r);
+    if (!formBanco || !formBanco->Banco().isOpen()) plataforma::requestTermination();
+}
+
+void abrirModuloConfigBanco(QWidget* pai) {
+    TformModuloConfigBanco w(pai);
+    w.exec();
+}
+
+void registrarOperacoesManutencao() {
+    controller::registrar(controller::Operacao::Backup, [](QWidget* pai) { abrirModuloBackup(pai); });
+    controller::registrar(controller::Operacao::ConfigConexao,
+                          [](QWidget* pai) { abrirModuloConfigBanco(pai); });
+}
