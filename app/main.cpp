@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Catalogo.h"
+#include "InputHelpers.h"
 #include "Plataforma.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
     app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
     plataforma::installBrazilianLocale(app);
+    plataforma::installInputConventions(app);
 
     QCommandLineParser args;
     args.addHelpOption();

@@ -8,6 +8,7 @@
 #include "ConfigLocal.h"
 #include "Dataset.h"
 #include "Esquema.h"
+#include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
 #include "funcaoVersaoExe.h"
@@ -80,19 +81,12 @@ TformModuloLogin::TformModuloLogin(QWidget* parent)
     });
     connect(ui->bntEntrar, &QPushButton::clicked, this, &TformModuloLogin::bntEntrarClick);
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloLogin::bntCancelarClick);
+    // Names and passwords are typed in upper case (the application's input conventions);
+    // Enter has this window's own effects.
     ui->ed_funcionario->lineEdit()->installEventFilter(this);
     ui->ed_senha->installEventFilter(this);
-    // Names and passwords are typed in upper case.
-    auto maiusculas = [](QLineEdit* e) {
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t == t.toUpper()) return;
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
-    };
-    maiusculas(ui->ed_funcionario->lineEdit());
-    maiusculas(ui->ed_senha);
+    plataforma::setEnterMovesFocus(ui->ed_funcionario, false);
+    plataforma::setEnterMovesFocus(ui->ed_senha, false);
 }
 
 TformModuloLogin::~TformModuloLogin() = default;

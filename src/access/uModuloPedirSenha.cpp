@@ -2,6 +2,7 @@
 
 
 #include "Dataset.h"
+#include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -14,14 +15,10 @@ TformModuloPedirSenha::TformModuloPedirSenha(QWidget* parent)
     setObjectName(QStringLiteral("formModuloPedirSenha"));
     connect(ui->bntEntrar, &QPushButton::clicked, this, &TformModuloPedirSenha::bntEntrarClick);
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloPedirSenha::bntCancelarClick);
+    // The password is typed in upper case (the application's input conventions); Enter in
+    // it confirms.
     connect(ui->ed_senha, &QLineEdit::returnPressed, this, &TformModuloPedirSenha::bntEntrarClick);
-    QLineEdit* senha = ui->ed_senha;
-    connect(senha, &QLineEdit::textEdited, this, [senha](const QString& t) {
-        if (t == t.toUpper()) return;
-        const int pos = senha->cursorPosition();
-        senha->setText(t.toUpper());
-        senha->setCursorPosition(pos);
-    });
+    plataforma::setEnterMovesFocus(ui->ed_senha, false);
 }
 
 TformModuloPedirSenha::~TformModuloPedirSenha() = default;

@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QInputDialog>
-#include <QKeyEvent>
 
 #include "Dataset.h"
+#include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
 #include "funcaoVerificarPermissao.h"
@@ -45,7 +45,8 @@ TformModuloPermissoes::TformModuloPermissoes(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TformModuloPermissoes>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("formModuloPermissoes"));
-    for (const QString& acao : acoesDaJanela()) caixa(acao)->installEventFilter(this);
+    // Enter on a checkbox moves the focus to the next control.
+    for (const QString& acao : acoesDaJanela()) plataforma::setEnterMovesFocus(caixa(acao), true);
     connect(ui->AcessoTotalAoSistema, &QCheckBox::toggled, this, [this](bool marcado) {
         if (!marcado) return;
         for (const QString& acao : acoesDaJanela()) caixa(acao)->setChecked(true);
@@ -84,17 +85,6 @@ void TformModuloPermissoes::marcar(const QSet<QString>& acoes) {
     for (const QString& acao : acoesDaJanela())
         if (acao != QLatin1String("AcessoTotalAoSistema")) caixa(acao)->setChecked(acoes.contains(acao));
     ui->AcessoTotalAoSistema->setChecked(acoes.contains(QStringLiteral("AcessoTotalAoSistema")));
-}
-
-bool TformModuloPermissoes::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TformModuloPermissoes::FormShow() {

@@ -26,9 +26,6 @@ public:
     int funcionario_sendo_editado = 0;
     std::unique_ptr<Ui::TformModuloPermissoes> ui;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     QSet<QString> marcadas() const;
     void marcar(const QSet<QString>& acoes);

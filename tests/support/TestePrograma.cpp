@@ -9,6 +9,7 @@
 #include "Catalogo.h"
 #include "ConfigLocal.h"
 #include "Firebird.h"
+#include "InputHelpers.h"
 #include "Log.h"
 #include "Plataforma.h"
 #include "uBanco.h"
@@ -47,6 +48,7 @@ void prepararAmbiente() {
 
 void prepararAplicacao() {
     plataforma::installBrazilianLocale(*QCoreApplication::instance());
+    plataforma::installInputConventions(*qApp);
     QCoreApplication::setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
     qApp->setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
     registrarCatalogoDeCampos();

@@ -1,0 +1,92 @@
+#include "funcaoResizeBitmap.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariant>
+#include <stdexcept>
+
+#include "Dataset.h"
+
+QImage funcaoResizeBitmap(const QImage& origem, int largura, int altura) {
+    if (largura <= 0 || altura <= 0 || origem.isNull()) return {};
+    QImage destino(largura, altura, QImage::Format_RGB32);
+    destino.fill(Qt::white);
+    QPainter p(&destino);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(destino.rect(), origem);
+    return destino;
+}
+
+namespace {
+// A stored picture is never taller than this (16 MB as a bitmap), whatever the file.
+constexpr qint64 ALTURA_MAXIMA = 20000;
+}  // namespace
+
+QSize tamanhoImagemArmazenada(const QSize& original) {
+    if (original.width() <= 0 || original.height() <= 0) return {};
+    const qint64 altura = qint64(LARGURA_IMAGEM_ARMAZENADA) * original.height() / original.width();
+    return {LARGURA_IMAGEM_ARMAZENADA, int(qBound<qint64>(1, altura, ALTURA_MAXIMA))};
+}
+
+QByteArray jpegArmazenado(const QImage& imagem) {
+    const QSize tamanho = tamanhoImagemArmazenada(imagem.size());
+    if (tamanho.isEmpty()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    funcaoResizeBitmap(imagem, tamanho.width(), tamanho.height()).save(&buffer, "JPG");
+    return bytes;
+}
+
+namespace {
+
+void mostrar(QLabel* caixa, const QImage& imagem) {
+    if (caixa) caixa->setPixmap(QPixmap::fromImage(imagem));
+}
+
+}  // namespace
+
+void funcaoArmazenarImagem(const QString& arquivo, plataforma::Dataset& dados,
+                           const QString& coluna, QLabel* caixa) {
+    QImageReader leitor(arquivo);
+    leitor.setAutoTransform(true);
+    const QImage imagem = leitor.read();
+    if (imagem.isNull())
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir a imagem \"%1\": %2")
+                                     .arg(QDir::toNativeSeparators(arquivo), leitor.errorString())
+                                     .toStdString());
+    const QByteArray jpeg = jpegArmazenado(imagem);
+    if (jpeg.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível converter a imagem \"%1\" para JPEG.")
+                .arg(QDir::toNativeSeparators(arquivo))
+                .toStdString());
+    dados.setValue(coluna, jpeg);
+    mostrar(caixa, QImage::fromData(jpeg, "JPG"));
+}
+
+bool funcaoEscolherImagem(QWidget* janela, plataforma::Dataset& dados, const QString& coluna,
+                          QLabel* caixa) {
+    const QString arquivo = QFileDialog::getOpenFileName(
+        janela, QStringLiteral("Abrir imagem"), QString(),
+        QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) return false;
+    funcaoArmazenarImagem(arquivo, dados, coluna, caixa);
+    return true;
+}
+
+bool funcaoExibirImagem(const QVariant& valor, QLabel* caixa) {
+    if (valor.isNull() || !valor.isValid()) return false;
+    const QByteArray bytes = valor.toByteArray();
+    if (bytes.isEmpty()) return false;
+    const QImage imagem = QImage::fromData(bytes);
+    if (imagem.isNull()) return false;
+    mostrar(caixa, imagem);
+    return true;
+}

@@ -1,0 +1,336 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "InputHelpers.h"
+#include "TestePrograma.h"
+
+using namespace plataforma;
+
+namespace {
+
+QColor base(QWidget* w) {
+    return w->palette().color(QPalette::Active, QPalette::Base);
+}
+
+// Types a text as keystrokes, accented letters included (QTest::keyClicks takes ASCII only).
+void digitar(QWidget* w, const QString& texto) {
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+// A window with the kinds of boxes the program uses, in tab order.
+struct Janela {
+    QWidget janela;
+    QLineEdit* ed_nome = new QLineEdit;
+    QLineEdit* ed_codigo = new QLineEdit;  // read-only
+    QComboBox* ed_conta = new QComboBox;   // editable
+    QComboBox* ed_pagamento = new QComboBox;
+    QDateEdit* ed_data = new QDateEdit;
+    QLineEdit* ed_email = new QLineEdit;
+    QPlainTextEdit* ed_obs = new QPlainTextEdit;
+    QCheckBox* checaAtivo = new QCheckBox(QStringLiteral("Ativo"));
+    QPushButton* bntSalvar = new QPushButton(QStringLiteral("Salvar"));
+
+    Janela() {
+        auto* l = new QVBoxLayout(&janela);
+        ed_codigo->setReadOnly(true);
+        ed_conta->setEditable(true);
+        ed_pagamento->addItems({QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE")});
+        setLetterCase(ed_email, LetterCase::Lower);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ed_nome, ed_codigo, ed_conta, ed_pagamento, ed_data,
+                                             ed_email, ed_obs, checaAtivo, bntSalvar})
+            l->addWidget(w);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+    }
+    void focar(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QVERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+    }
+};
+
+// A box with a money rule, and a box after it.
+struct JanelaMoeda {
+    QWidget janela;
+    QLineEdit* ed_valor = new QLineEdit;
+    QLineEdit* ed_proximo = new QLineEdit;
+    explicit JanelaMoeda(MoneyKeys regra) {
+        auto* l = new QVBoxLayout(&janela);
+        l->addWidget(ed_valor);
+        l->addWidget(ed_proximo);
+        applyMoneyKeys(ed_valor, regra);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        ed_valor->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+}  // namespace
+
+class TesteInputHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void instaladoPelaAplicacao() {
+        QVERIFY(inputConventionsInstalled());
+        // A second installation adds nothing.
+        installInputConventions(*qApp);
+        QVERIFY(inputConventionsInstalled());
+    }
+
+    void coresDeRepousoEDeFoco() {
+        Janela j;
+        QCOMPARE(kRestingColour, QColor(255, 255, 193));
+        QCOMPARE(kFocusColour, QColor(210, 255, 210));
+        j.focar(j.ed_email);
+        for (QWidget* w : std::initializer_list<QWidget*>{j.ed_nome, j.ed_conta, j.ed_pagamento,
+                                                          j.ed_data, j.ed_obs})
+            QCOMPARE(base(w), kRestingColour);
+        QCOMPARE(base(j.ed_email), kFocusColour);
+        j.focar(j.ed_nome);
+        QCOMPARE(base(j.ed_email), kRestingColour);
+        QCOMPARE(base(j.ed_nome), kFocusColour);
+        QTest::keyClick(j.ed_nome, Qt::Key_Tab);
+        QCOMPARE(base(j.ed_nome), kRestingColour);
+        // The read-only box is grey and stays so with the focus.
+        QVERIFY(j.ed_codigo->hasFocus());
+        const QColor cinza = QApplication::palette().color(QPalette::Active, QPalette::Window);
+        QCOMPARE(base(j.ed_codigo), cinza);
+        // The lists and the date box turn green as a whole.
+        j.focar(j.ed_conta);
+        QCOMPARE(base(j.ed_conta), kFocusColour);
+        QCOMPARE(base(j.ed_conta->lineEdit()), kFocusColour);
+        j.focar(j.ed_data);
+        QCOMPARE(base(j.ed_data), kFocusColour);
+        QCOMPARE(base(j.ed_conta), kRestingColour);
+        j.focar(j.ed_pagamento);
+        QCOMPARE(j.ed_pagamento->palette().color(QPalette::Button), kFocusColour);
+        // Switching read-only on and off takes effect at once.
+        j.ed_nome->setReadOnly(true);
+        QCOMPARE(base(j.ed_nome), cinza);
+        j.ed_nome->setReadOnly(false);
+        QCOMPARE(base(j.ed_nome), kRestingColour);
+    }
+
+    void enterPassaAoProximoControle() {
+        Janela j;
+        j.focar(j.ed_nome);
+        const QList<QWidget*> ordem{j.ed_codigo, j.ed_conta, j.ed_pagamento,
+                                    j.ed_data,   j.ed_email, j.ed_obs};
+        for (QWidget* esperado : ordem) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY2(f == esperado || esperado->isAncestorOf(f),
+                     qPrintable(f ? f->metaObject()->className() : "nenhum"));
+        }
+        // Enter in the notes moves on too; Shift+Enter starts a new line.
+        j.focar(j.ed_obs);
+        QTest::keyClicks(j.ed_obs, QStringLiteral("linha"));
+        QTest::keyClick(j.ed_obs, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(j.ed_obs->hasFocus());
+        QTest::keyClick(j.ed_obs, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), j.checaAtivo);
+        QCOMPARE(j.ed_obs->toPlainText().size(), 6);
+        // A check box keeps Qt's behaviour unless asked.
+        QTest::keyClick(j.checaAtivo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), j.checaAtivo);
+        setEnterMovesFocus(j.checaAtivo, true);
+        QTest::keyClick(j.checaAtivo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), j.bntSalvar);
+    }
+
+    void enterNaoApertaOBotaoPadrao() {
+        Janela j;
+        QSignalSpy clique(j.bntSalvar, &QPushButton::clicked);
+        j.bntSalvar->setDefault(true);
+        j.focar(j.ed_email);
+        QTest::keyClick(j.ed_email, Qt::Key_Return);
+        QCOMPARE(clique.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), j.ed_obs);
+    }
+
+    void enterComOutroEfeito() {
+        Janela j;
+        setEnterMovesFocus(j.ed_nome, false);
+        QSignalSpy enter(j.ed_nome, &QLineEdit::returnPressed);
+        j.focar(j.ed_nome);
+        QTest::keyClick(j.ed_nome, Qt::Key_Return);
+        QCOMPARE(enter.count(), 1);
+        QVERIFY(j.ed_nome->hasFocus());
+    }
+
+    void letrasMaiusculasMinusculasOuComoDigitadas() {
+        Janela j;
+        digitar(j.ed_nome, QString::fromUtf8("maria da conceição"));
+        QCOMPARE(j.ed_nome->text(), QString::fromUtf8("MARIA DA CONCEIÇÃO"));
+        QTest::keyClicks(j.ed_email, QStringLiteral("Maria@Salao.COM"));
+        QCOMPARE(j.ed_email->text(), QStringLiteral("maria@salao.com"));
+        digitar(j.ed_obs, QString::fromUtf8("Prefere manhã"));
+        QCOMPARE(j.ed_obs->toPlainText(), QString::fromUtf8("Prefere manhã"));
+        QTest::keyClicks(j.ed_conta, QStringLiteral("aluguel"));
+        QCOMPARE(j.ed_conta->currentText(), QStringLiteral("ALUGUEL"));
+        QTest::keyClicks(j.ed_conta->lineEdit(), QStringLiteral(" loja"));
+        QCOMPARE(j.ed_conta->currentText(), QStringLiteral("ALUGUEL LOJA"));
+        // A setting of the window holds for the boxes that have none.
+        setLetterCase(&j.janela, LetterCase::None);
+        j.ed_nome->clear();
+        QTest::keyClicks(j.ed_nome, QStringLiteral("Rua"));
+        QCOMPARE(j.ed_nome->text(), QStringLiteral("Rua"));
+        j.ed_email->clear();
+        QTest::keyClicks(j.ed_email, QStringLiteral("A@B.C"));
+        QCOMPARE(j.ed_email->text(), QStringLiteral("a@b.c"));
+        setLetterCase(&j.janela, LetterCase::Upper);
+        setLetterCase(j.ed_nome, LetterCase::None);
+        j.ed_nome->clear();
+        QTest::keyClicks(j.ed_nome, QStringLiteral("Ana"));
+        QCOMPARE(j.ed_nome->text(), QStringLiteral("Ana"));
+    }
+
+    void letrasMantemOCursor() {
+        Janela j;
+        j.focar(j.ed_nome);
+        QTest::keyClicks(j.ed_nome, QStringLiteral("silva"));
+        QTest::keyClick(j.ed_nome, Qt::Key_Home);
+        QTest::keyClicks(j.ed_nome, QStringLiteral("ana "));
+        QCOMPARE(j.ed_nome->text(), QStringLiteral("ANA SILVA"));
+        QCOMPARE(j.ed_nome->cursorPosition(), 4);
+        // Text put in by the program is left as it is; what is inserted or pasted is not.
+        j.ed_nome->setText(QStringLiteral("abcd"));
+        QCOMPARE(j.ed_nome->text(), QStringLiteral("abcd"));
+        j.ed_nome->setText(QStringLiteral("ABCD"));
+        j.ed_nome->setCursorPosition(2);
+        QApplication::clipboard()->setText(QStringLiteral("xy"));
+        j.ed_nome->paste();
+        QCOMPARE(j.ed_nome->text(), QStringLiteral("ABXYCD"));
+        QCOMPARE(j.ed_nome->cursorPosition(), 4);
+        QVERIFY(j.ed_nome->isModified());
+    }
+
+    void caixaDeData() {
+        Janela j;
+        QCOMPARE(j.ed_data->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        j.ed_data->setDate(QDate(2026, 12, 10));
+        QCOMPARE(j.ed_data->text(), QStringLiteral("10/12/2026"));
+    }
+
+    void janelasDoQtEDesligadasFicamComoSao() {
+        QWidget janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* livre = new QLineEdit;
+        l->addWidget(livre);
+        setInputConventionsEnabled(&janela, false);
+        janela.show();
+        QVERIFY(base(livre) != kRestingColour);
+        QTest::keyClicks(livre, QStringLiteral("abc"));
+        QCOMPARE(livre->text(), QStringLiteral("abc"));
+
+        QInputDialog dialogo;
+        dialogo.show();
+        auto* campo = dialogo.findChild<QLineEdit*>();
+        QVERIFY(campo);
+        QTest::keyClicks(campo, QStringLiteral("abc"));
+        QCOMPARE(campo->text(), QStringLiteral("abc"));
+        QVERIFY(base(campo) != kRestingColour);
+    }
+
+    void regraDeMoedaDasFinancas_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("ponto vira vírgula") << "1234.56"
+                                            << "1234,56";
+        QTest::newRow("segunda vírgula") << "12,3,4"
+                                         << "12,34";
+        QTest::newRow("ponto após vírgula") << "12,3.4"
+                                            << "12,34";
+        QTest::newRow("letras e símbolos") << "a1b2c$ %3"
+                                           << "123";
+        QTest::newRow("sinal no começo") << "-12,5"
+                                         << "-12,5";
+        QTest::newRow("mais no começo") << "+7"
+                                        << "+7";
+        QTest::newRow("sinal no meio") << "1-2+3"
+                                       << "123";
+        QTest::newRow("apagar") << "12,5\b\b9"
+                                << "129";
+        QTest::newRow("vírgula de novo após apagar") << "1,\b,5"
+                                                     << "1,5";
+    }
+    void regraDeMoedaDasFinancas() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        JanelaMoeda j(MoneyKeys::Finance);
+        QTest::keyClicks(j.ed_valor, digitado);
+        QCOMPARE(j.ed_valor->text(), esperado);
+    }
+
+    void regraDeMoedaDoAtendimento_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("ponto é descartado") << "1234.56"
+                                            << "123456";
+        QTest::newRow("uma vírgula") << "12,5,0"
+                                     << "12,50";
+        QTest::newRow("sinal no começo") << "-3"
+                                         << "-3";
+        QTest::newRow("sinal depois") << "3-"
+                                      << "3";
+        QTest::newRow("letras") << "R$ 10"
+                                << "10";
+        QTest::newRow("apagar") << "10\b5"
+                                << "15";
+    }
+    void regraDeMoedaDoAtendimento() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        JanelaMoeda j(MoneyKeys::Amount);
+        QTest::keyClicks(j.ed_valor, digitado);
+        QCOMPARE(j.ed_valor->text(), esperado);
+    }
+
+    void regraDeMoedaSinalSoNaPrimeiraPosicao() {
+        JanelaMoeda j(MoneyKeys::Finance);
+        j.ed_valor->setText(QStringLiteral("0,00"));
+        QTest::keyClicks(j.ed_valor, QStringLiteral("-,"));
+        QCOMPARE(j.ed_valor->text(), QStringLiteral("0,00"));
+        QTest::keyClick(j.ed_valor, Qt::Key_Home);
+        QTest::keyClicks(j.ed_valor, QStringLiteral("-"));
+        QCOMPARE(j.ed_valor->text(), QStringLiteral("-0,00"));
+        // Keys that type nothing still work.
+        QTest::keyClick(j.ed_valor, Qt::Key_End);
+        QTest::keyClick(j.ed_valor, Qt::Key_Left);
+        QTest::keyClick(j.ed_valor, Qt::Key_Delete);
+        QCOMPARE(j.ed_valor->text(), QStringLiteral("-0,0"));
+    }
+
+    void regraDeMoedaEnterPassaAdiante() {
+        for (MoneyKeys regra : {MoneyKeys::Finance, MoneyKeys::Amount}) {
+            JanelaMoeda j(regra);
+            QSignalSpy enter(j.ed_valor, &QLineEdit::returnPressed);
+            QTest::keyClicks(j.ed_valor, QStringLiteral("5"));
+            QTest::keyClick(j.ed_valor, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), j.ed_proximo);
+            QCOMPARE(enter.count(), 0);
+            QCOMPARE(j.ed_valor->text(), QStringLiteral("5"));
+        }
+        // The finance rule moves on by itself even where the window took Enter for itself.
+        JanelaMoeda j(MoneyKeys::Finance);
+        setEnterMovesFocus(j.ed_valor, false);
+        QTest::keyClick(j.ed_valor, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), j.ed_proximo);
+    }
+};
+
+VORN_TEST_MAIN(TesteInputHelpers)
+#include "tst_inputHelpers.moc"
