@@ -13,7 +13,12 @@ public:
     bool show(Kind kind, const QString& caption, const QString& text) override {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption);
-        box.setText(text);
+        // The program's texts break lines with carriage returns, which a Qt label does
+        // not show as breaks.
+        QString shownText = text;
+        shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shownText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        box.setText(shownText);
         switch (kind) {
             case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
             case Kind::Information: box.setIcon(QMessageBox::Information); break;
