@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <optional>
 
 namespace plataforma {
 
@@ -258,18 +259,25 @@ void setLetterCase(QWidget* box, LetterCase letterCase) {
 }
 
 LetterCase letterCase(const QWidget* box) {
-    // The box's own setting, else the nearest one of the widgets around it (a window may set
-    // one for all its boxes), else the default of its kind.
-    for (const QWidget* w = box; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    auto setting = [](const QWidget* w) -> std::optional<LetterCase> {
         const QString v = w->property(kLetterCaseProperty).toString();
         if (v == QLatin1String("maiusculas")) return LetterCase::Upper;
         if (v == QLatin1String("minusculas")) return LetterCase::Lower;
         if (v == QLatin1String("nenhuma")) return LetterCase::None;
+        return std::nullopt;
+    };
+    if (const auto own = setting(box)) return *own;
+    // One-line text boxes and editable lists follow the nearest setting of the widgets around
+    // them (a window may set one for all its boxes) and are upper case by default; notes and
+    // spin or date boxes keep what is typed unless they have a setting of their own.
+    const auto* combo = qobject_cast<const QComboBox*>(box);
+    const bool textBox = qobject_cast<const QLineEdit*>(box) || (combo && combo->isEditable());
+    if (!textBox) return LetterCase::None;
+    for (const QWidget* w = box; !w->isWindow() && w->parentWidget();) {
+        w = w->parentWidget();
+        if (const auto around = setting(w)) return *around;
     }
-    if (qobject_cast<const QLineEdit*>(box)) return LetterCase::Upper;
-    if (auto* combo = qobject_cast<const QComboBox*>(box))
-        return combo->isEditable() ? LetterCase::Upper : LetterCase::None;
-    return LetterCase::None;
+    return LetterCase::Upper;
 }
 
 void setEnterMovesFocus(QWidget* widget, bool moves) {

@@ -30,9 +30,9 @@ void installInputConventions(QApplication& app);
 bool inputConventionsInstalled();
 
 // Letter case forced on what is typed into a box (dynamic property "caixa": "maiusculas",
-// "minusculas", "nenhuma"). Set on a window or a group, it holds for every box inside that
-// has no setting of its own. Default: upper case for one-line text boxes and editable
-// lists, none for multi-line boxes (notes) and spin/date boxes.
+// "minusculas", "nenhuma"). Default: upper case for one-line text boxes and editable lists,
+// none for multi-line boxes (notes) and spin/date boxes. Set on a window or a group, it holds
+// for the one-line text boxes and editable lists inside that have no setting of their own.
 enum class LetterCase { Upper, Lower, None };
 void setLetterCase(QWidget* box, LetterCase letterCase);
 LetterCase letterCase(const QWidget* box);

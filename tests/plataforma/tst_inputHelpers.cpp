@@ -191,7 +191,11 @@ private slots:
         j.ed_email->clear();
         QTest::keyClicks(j.ed_email, QStringLiteral("A@B.C"));
         QCOMPARE(j.ed_email->text(), QStringLiteral("a@b.c"));
+        // The notes keep what is typed even when the window asks for upper case.
         setLetterCase(&j.janela, LetterCase::Upper);
+        j.ed_obs->clear();
+        QTest::keyClicks(j.ed_obs, QStringLiteral("Obs"));
+        QCOMPARE(j.ed_obs->toPlainText(), QStringLiteral("Obs"));
         setLetterCase(j.ed_nome, LetterCase::None);
         j.ed_nome->clear();
         QTest::keyClicks(j.ed_nome, QStringLiteral("Ana"));
