@@ -10,6 +10,7 @@
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uInicial.h"
+#include "Cadastros.h"
 #include "uModuloPermissoes.h"
 
 int main(int argc, char** argv) {
@@ -31,11 +32,16 @@ int main(int argc, char** argv) {
         const QString pasta = args.value(QStringLiteral("pasta"));
         QDir().mkpath(pasta);
         plataforma::setProgramFolder(pasta);
+        plataforma::provisionProgramFolder(
+            {QStringLiteral("SALAO_DADOS_VAZIO.fbk"), QStringLiteral("logo.jpg"),
+             QStringLiteral("conectado.wav"), QStringLiteral("bemvindo.wav"),
+             QStringLiteral("relatorios"), QStringLiteral("graficos"), QStringLiteral("backups")});
     }
     // Relative names (temp.db, gerador_dados.db3) live in the program folder.
     QDir::setCurrent(plataforma::programFolder());
     registrarCatalogoDeCampos();
     registrarOperacoesDeAcesso();
+    registrarOperacoesDeCadastros();
 
     TformInicial janela;
     formInicial = &janela;

@@ -31,11 +31,15 @@ QString criar(Dataset* q, const QString& nome, const QString& valor, const QStri
     }
 }
 
-QString pegar(const QString& nome, const QString& descricao) {
+QString pegar(const QString& nome, const QString& descricao, bool* existia = nullptr) {
+    if (existia) *existia = false;
     try {
         Dataset* q = formBanco->qConfiguracoes;
         if (q->state() != Dataset::State::Browse && q->isOpen()) q->cancel();
-        if (localizar(q, nome)) return q->text(QStringLiteral("VALOR"));
+        if (localizar(q, nome)) {
+            if (existia) *existia = true;
+            return q->text(QStringLiteral("VALOR"));
+        }
         return criar(q, nome, QString(), descricao);
     } catch (const plataforma::DbError& e) {
         registrarLog(QStringLiteral("ATENÇÃO: Não foi possível checar esta configurações!\r\r"
@@ -52,9 +56,10 @@ QString funcaoPegaConfig(const QString& nome) {
     return pegar(nome, QStringLiteral("Configuracoes da Chave: ") + nome);
 }
 
-QString pegaConfigFacilitaPesquisa(const QString& nome) {
+QString pegaConfigFacilitaPesquisa(const QString& nome, bool* existia) {
+    if (existia) *existia = false;
     if (!formBanco) return {};
-    return pegar(nome, QStringLiteral("DESCRICAO-FACILITA-PESQUISA"));
+    return pegar(nome, QStringLiteral("DESCRICAO-FACILITA-PESQUISA"), existia);
 }
 
 bool GravarConfiguracao(const QString& valor, const QString& nome) {

@@ -9,7 +9,8 @@ QString funcaoPegaConfig(const QString& nome);
 
 // The same, for the windows that create their missing settings with the description
 // "DESCRICAO-FACILITA-PESQUISA".
-QString pegaConfigFacilitaPesquisa(const QString& nome);
+// existia, when given, tells whether the setting was there before this read.
+QString pegaConfigFacilitaPesquisa(const QString& nome, bool* existia = nullptr);
 
 // Stores one value (creating the setting when missing); writes nothing when the value is
 // already the stored one. False on any failure, without a message.

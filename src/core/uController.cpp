@@ -61,10 +61,7 @@ Definicao definicao(Operacao op) {
         case Operacao::Backup: return {};
         case Operacao::ConfigGerais:
             return {{QStringLiteral("AcessarAsConfiguracoesDoSistema")}, doisEspacos, {}};
-        case Operacao::Ajuda:
-        case Operacao::Atualizacoes:
-        case Operacao::Contato:
-        case Operacao::Sobre: return {};
+        default: return {};
     }
     return {};
 }

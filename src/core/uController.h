@@ -36,6 +36,21 @@ enum class Operacao {
     Atualizacoes,
     Contato,
     Sobre,
+    // Windows the main window opens directly, without a check of its own.
+    Servicos,
+    Produtos,
+    Horarios,
+    Agenda,
+    Atendimento,
+    EntradaEstoque,
+    GeradorFinanceiro,
+    RelatorioClientes,
+    RelatorioFornecedores,
+    RelatorioFuncionarios,
+    RelatorioLivroCaixa,
+    RelatorioContasPagar,
+    RelatorioContasReceber,
+    RelatorioFuncionariosPagamentos,
 };
 
 // What an operation checks and logs before its window opens.

@@ -1,63 +1,111 @@
 #include "uInicial.h"
 
+#include <QCloseEvent>
 #include <QDate>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QSqlQuery>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTime>
-#include <QVBoxLayout>
+#include <QUrl>
 
+#include "Icones.h"
 #include "Log.h"
+#include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "funcaoFormatarTelefone.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
-#include "uController.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
+#include "uController.h"
 #include "uModuloVariaveisGlobais.h"
+#include "ui_uInicial.h"
+
+using controller::Operacao;
 
 TformInicial* formInicial = nullptr;
 
 namespace {
-QString dataLonga(const QDate& d) {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil)
-        .toString(d, QStringLiteral("dddd', 'dd' de 'MMMM' de 'yyyy"));
+
+const QLocale& brasil() {
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
 }
+
+QString dataLonga(const QDate& d) {
+    return brasil().toString(d, QStringLiteral("dddd', 'dd' de 'MMMM' de 'yyyy"));
+}
+
+std::function<void(QWidget*)>& aoFechar() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
 }  // namespace
 
-TformInicial::TformInicial(QWidget* parent) : QMainWindow(parent) {
+void funcaoAjustaStatusBar(QLabel* painel, bool ultimo) {
+    if (ultimo || !painel) return;
+    const int borda = painel->frameWidth();
+    painel->setFixedWidth(painel->fontMetrics().horizontalAdvance(painel->text()) + 2 * borda + 20);
+}
+
+void TformInicial::definirAoFechar(std::function<void(QWidget*)> f) { aoFechar() = std::move(f); }
+
+TformInicial::TformInicial(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TformInicial>()) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("formInicial"));
     setWindowTitle(QStringLiteral(".:: Vorn Salão de Beleza ::. ") + QString::fromUtf8(ENDERECO_WEB));
+    setWindowIcon(iconePrograma(QStringLiteral("atendimento")));
     if (!formInicial) formInicial = this;
 
-    log = new QPlainTextEdit(this);
-    log->setObjectName(QStringLiteral("log"));
-    log->setVisible(false);
-    connect(&Log::instancia(), &Log::linhaAdicionada, log, &QPlainTextEdit::appendPlainText);
-
-    auto* centro = new QWidget(this);
-    auto* layout = new QVBoxLayout(centro);
-    formPrincipal_MENU_BOTOES = new QWidget(centro);
-    formPrincipal_MENU_BOTOES->setObjectName(QStringLiteral("formPrincipal_MENU_BOTOES"));
-    formPrincipal_MENU_BOTOES->setVisible(false);
-    panelAvisos = new QFrame(centro);
-    panelAvisos->setObjectName(QStringLiteral("panelAvisos"));
-    panelAvisos->setVisible(false);
-    layout->addWidget(formPrincipal_MENU_BOTOES);
-    layout->addWidget(panelAvisos);
-    layout->addStretch(1);
-    setCentralWidget(centro);
+    connect(&Log::instancia(), &Log::linhaAdicionada, ui->log, &QPlainTextEdit::appendPlainText);
 
     const int larguras[4] = {220, 310, 200, 0};
     for (int i = 0; i < 4; ++i) {
         painelStatus[i] = new QLabel(this);
         painelStatus[i]->setObjectName(QStringLiteral("BarraStatusPainel%1").arg(i));
-        if (larguras[i] > 0) painelStatus[i]->setMinimumWidth(larguras[i]);
+        painelStatus[i]->setFrameShape(QFrame::StyledPanel);
+        painelStatus[i]->setContentsMargins(4, 0, 4, 0);
+        if (larguras[i] > 0) painelStatus[i]->setFixedWidth(larguras[i]);
         statusBar()->addWidget(painelStatus[i], i == 3 ? 1 : 0);
     }
-    statusBar()->setObjectName(QStringLiteral("BarraStatus"));
+
+    const struct {
+        QToolButton* botao;
+        const char* icone;
+    } botoes[] = {{ui->bntCaixa, "caixa"},     {ui->bntClientes, "clientes"},
+                  {ui->bntFornecedores, "fornecedores"}, {ui->bntPagar, "pagar"},
+                  {ui->bntReceber, "receber"}, {ui->btnAgenda, "agenda"},
+                  {ui->btnAtendimentoSalao, "atendimento"}};
+    for (const auto& b : botoes) {
+        b.botao->setIcon(iconePrograma(QLatin1String(b.icone)));
+        QFont f = b.botao->font();
+        f.setBold(true);
+        b.botao->setFont(f);
+    }
+    ui->formPrincipal_MENU_BOTOES->setStyleSheet(QStringLiteral(
+        "#formPrincipal_MENU_BOTOES { background: rgba(255,255,255,200); border-radius: 6px; }"));
+    ui->panelAvisos->setStyleSheet(QStringLiteral(
+        "#panelAvisos { background: rgba(255,255,225,230); border: 1px solid #c9a227; "
+        "border-radius: 6px; padding: 6px; } QLabel { font-size: 10pt; }"));
+    QFont titulo = ui->lb_avisos_titulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 2);
+    ui->lb_avisos_titulo->setFont(titulo);
+    ui->panelAvisos->installEventFilter(this);
+    ui->mnuGraficos->menuAction()->setVisible(false);
+
+    const QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
+    if (QFileInfo::exists(logo))
+        ui->ImgFundo->setStyleSheet(QStringLiteral("#ImgFundo { border-image: url(\"%1\") 0 0 0 0 "
+                                                   "stretch stretch; }")
+                                        .arg(logo));
 
     TimerComeca = new QTimer(this);
     TimerComeca->setObjectName(QStringLiteral("TimerComeca"));
@@ -75,19 +123,147 @@ TformInicial::TformInicial(QWidget* parent) : QMainWindow(parent) {
     TimerRelogio->setInterval(1000);
     connect(TimerRelogio, &QTimer::timeout, this, &TformInicial::TimerRelogioTimer);
     TimerRelogio->start();
+    TimerRelogioTimer();
+
+    ligarMenus();
 }
 
 TformInicial::~TformInicial() {
     if (formInicial == this) formInicial = nullptr;
 }
 
+void TformInicial::ligarMenus() {
+    auto operacao = [this](QAction* a, Operacao op) {
+        a->setData(int(op));
+        connect(a, &QAction::triggered, this, [this, op] { controller::executar(op, this); });
+    };
+    const struct {
+        QAction* acao;
+        Operacao op;
+    } itens[] = {
+        {ui->acClientes, Operacao::Clientes},
+        {ui->acFornecedores, Operacao::Fornecedores},
+        {ui->acFuncionarios, Operacao::Funcionarios},
+        {ui->acServicos, Operacao::Servicos},
+        {ui->acProdutos, Operacao::Produtos},
+        {ui->acHorarios, Operacao::Horarios},
+        {ui->acGrupoClientes, Operacao::ClientesGrupos},
+        {ui->acPermissoes, Operacao::Permissoes},
+        {ui->acEmpresa, Operacao::Empresa},
+        {ui->acAgenda, Operacao::Agenda},
+        {ui->acAtendimento, Operacao::Atendimento},
+        {ui->acEntradaEstoque, Operacao::EntradaEstoque},
+        {ui->acSaldoCaixa, Operacao::SaldoCaixa},
+        {ui->acLivroCaixa, Operacao::LivroCaixa},
+        {ui->acReceber, Operacao::Receber},
+        {ui->acReceberCliente, Operacao::ReceberCliente},
+        {ui->acPagar, Operacao::Pagar},
+        {ui->acPagarFornecedor, Operacao::PagarFornecedor},
+        {ui->acBalanco, Operacao::BalancoReceberPagar},
+        {ui->acPagarFuncionarios, Operacao::PagarFuncionarios},
+        {ui->acPagamentosFuncionarios, Operacao::PagamentosFuncionarios},
+        {ui->acGerador, Operacao::GeradorFinanceiro},
+        {ui->acRelClientes, Operacao::RelatorioClientes},
+        {ui->acRelFornecedores, Operacao::RelatorioFornecedores},
+        {ui->acRelFuncionarios, Operacao::RelatorioFuncionarios},
+        {ui->acRelLivroCaixa, Operacao::RelatorioLivroCaixa},
+        {ui->acRelPagar, Operacao::RelatorioContasPagar},
+        {ui->acRelReceber, Operacao::RelatorioContasReceber},
+        {ui->acRelPagamentosFuncionarios, Operacao::RelatorioFuncionariosPagamentos},
+        {ui->acBackup, Operacao::Backup},
+        {ui->acTrocaUsuario, Operacao::TrocaUsuario},
+        {ui->acConfigConexao, Operacao::ConfigConexao},
+        {ui->acConfigGerais, Operacao::ConfigGerais},
+        {ui->acAjuda, Operacao::Ajuda},
+        {ui->acAtualizacoes, Operacao::Atualizacoes},
+        {ui->acContato, Operacao::Contato},
+        {ui->acSobre, Operacao::Sobre},
+    };
+    for (const auto& i : itens) operacao(i.acao, i.op);
+
+    const struct {
+        QToolButton* botao;
+        QAction* comoOMenu;
+    } botoes[] = {{ui->bntCaixa, ui->acLivroCaixa},     {ui->bntClientes, ui->acClientes},
+                  {ui->bntFornecedores, ui->acFornecedores}, {ui->bntPagar, ui->acPagar},
+                  {ui->bntReceber, ui->acReceber},      {ui->btnAgenda, ui->acAgenda},
+                  {ui->btnAtendimentoSalao, ui->acAtendimento}};
+    for (const auto& b : botoes) connect(b.botao, &QToolButton::clicked, b.comoOMenu, &QAction::trigger);
+
+    connect(ui->acSair, &QAction::triggered, this, &QWidget::close);
+    connect(ui->acCalculadora, &QAction::triggered, this, &TformInicial::abrirCalculadora);
+    connect(ui->acPaginaInicial, &QAction::triggered, this, [] {
+        QDesktopServices::openUrl(QUrl(QString::fromUtf8(ENDERECO_WEB)));
+    });
+    connect(ui->acRelSaldoCaixa, &QAction::triggered, this, [] {
+        plataforma::mensagens().plain(QStringLiteral("RELATÓRIO AINDA NÃO IMPLEMENTADO!"));
+    });
+    connect(ui->acConfigFormularios, &QAction::triggered, this, [] {
+        plataforma::mensagens().plain(
+            QStringLiteral("ESPAÇO PARA CONFIGURAR CAMPOS DE PESQUISA PADRÃO, PREENCHIMENTO "
+                           "AUTOMÁTICO, ETC.\r\respecifico de cada programa"));
+    });
+    habilitarItens();
+}
+
+void TformInicial::habilitarItens() {
+    // An item whose window is not part of this build stays disabled.
+    for (QAction* a : findChildren<QAction*>()) {
+        if (!a->data().isValid()) continue;
+        a->setEnabled(controller::disponivel(Operacao(a->data().toInt())));
+    }
+    const struct {
+        QToolButton* botao;
+        QAction* acao;
+    } botoes[] = {{ui->bntCaixa, ui->acLivroCaixa},     {ui->bntClientes, ui->acClientes},
+                  {ui->bntFornecedores, ui->acFornecedores}, {ui->bntPagar, ui->acPagar},
+                  {ui->bntReceber, ui->acReceber},      {ui->btnAgenda, ui->acAgenda},
+                  {ui->btnAtendimentoSalao, ui->acAtendimento}};
+    for (const auto& b : botoes) b.botao->setEnabled(b.acao->isEnabled());
+}
+
+void TformInicial::abrirCalculadora() {
+    for (const char* nome : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+        const QString caminho = QStandardPaths::findExecutable(QLatin1String(nome));
+        if (!caminho.isEmpty() && QProcess::startDetached(caminho, {})) return;
+    }
+    plataforma::mensagens().information(
+        legendaComTitulo(),
+        QStringLiteral("Nenhuma calculadora está instalada neste computador.\r"
+                       "Instale, por exemplo, o pacote gnome-calculator ou galculator."));
+}
+
 void TformInicial::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_mostrado) return;
     m_mostrado = true;
+    habilitarItens();
     painelStatus[2]->setText(dataLonga(QDate::currentDate()));
     definirTextosDoPrograma();
     TimerComeca->start();
+}
+
+bool TformInicial::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->panelAvisos && e->type() == QEvent::MouseButtonRelease) {
+        atualizarAvisos();
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TformInicial::closeEvent(QCloseEvent* e) {
+    if (!m_fechando) {
+        m_fechando = true;
+        registrarLog(QStringLiteral("Método chamarPerguntarBackup foi acionado..."));
+        // Closing is never cancelled: whatever the backup step does, the window goes.
+        try {
+            if (aoFechar() && formBanco && formBanco->Banco().isOpen()) aoFechar()(this);
+        } catch (const plataforma::SilentAbort&) {
+        } catch (const std::exception& erro) {
+            plataforma::mensagens().plain(QString::fromLocal8Bit(erro.what()));
+        }
+    }
+    e->accept();
 }
 
 void TformInicial::TimerRelogioTimer() {
@@ -102,24 +278,10 @@ void TformInicial::TimerComecaTimer() {
     if (formBancoExclusivo) formBancoExclusivo->ligar(formBanco);
     atualizarBarraStatus();
     formBanco->qConfiguracoes->open();
-    controller::executar(controller::Operacao::Login, this);
+    controller::executar(Operacao::Login, this);
     if (plataforma::terminationRequested()) return;  // "Cancelar" at the login
     atualizarAvisos();
     aplicarMenuBotoes();
-}
-
-void TformInicial::atualizarAvisos() {
-    registrarLog(QStringLiteral("vamos chamar os avisos agora.!"));
-    panelAvisos->setVisible(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) ==
-                            QLatin1String("true"));
-}
-
-void TformInicial::aplicarMenuBotoes() {
-    registrarLog(QStringLiteral("# Vende se é para mostrar ou não os botões :).!"));
-    const bool mostrar =
-        funcaoPegaConfig(QStringLiteral("formPrincipal_MENU_BOTOES")) == QLatin1String("true") ||
-        funcaoPegaConfig(QStringLiteral("formInicial_MENU_BOTOES")) == QLatin1String("true");
-    formPrincipal_MENU_BOTOES->setVisible(mostrar);
 }
 
 void TformInicial::atualizarBarraStatus() {
@@ -127,21 +289,96 @@ void TformInicial::atualizarBarraStatus() {
     painelStatus[0]->setText(globais().titulo + QLatin1Char(' ') + funcaoVersaoExe());
     painelStatus[2]->setText(dataLonga(QDate::currentDate()));
     TimerRelogioTimer();
+    for (int i : {0, 2, 3}) funcaoAjustaStatusBar(painelStatus[i], i == 3);
     try {
+        if (!formBanco) throw plataforma::DbError(QStringLiteral("sem conexão"));
         plataforma::Dataset* q = formBanco->qExecuta;
         q->close();
+        q->clearBindings();
         q->setSql(QStringLiteral("SELECT * FROM EMPRESA"));
         q->open();
         if (!q->isEmpty()) {
             painelStatus[1]->setText(q->text(QStringLiteral("EMP_APELIDO")));
+            funcaoAjustaStatusBar(painelStatus[1], false);
             setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QStringLiteral(" :: ") +
                            q->text(QStringLiteral("EMP_APELIDO")) + QStringLiteral(" :: ") +
-                           q->text(QStringLiteral("EMP_TELEFONE")) + QStringLiteral(" :: ") +
-                           QString::fromUtf8(ENDERECO_WEB) + QStringLiteral(" ::."));
+                           funcaoFormatarTelefone(q->text(QStringLiteral("EMP_TELEFONE"))) +
+                           QStringLiteral(" :: ") + QString::fromUtf8(ENDERECO_WEB) +
+                           QStringLiteral(" ::."));
         }
         q->close();
     } catch (const plataforma::DbError&) {
         registrarLog(QStringLiteral("# OU UM ERRO AO TENTAR MUDAR STATUS!!).!"));
     }
     registrarLog(QStringLiteral("# PRONTO! STATUS MUDADO!).!"));
+}
+
+void TformInicial::atualizarAvisos() { atualizarAvisos(QDate::currentDate()); }
+
+void TformInicial::atualizarAvisos(const QDate& hoje) {
+    registrarLog(QStringLiteral("vamos chamar os avisos agora.!"));
+    ui->panelAvisos->setVisible(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) ==
+                                QLatin1String("true"));
+    QLabel* rotulos[6] = {ui->lb_aviso01, ui->lb_aviso02, ui->lb_aviso03,
+                          ui->lb_aviso04, ui->lb_aviso05, ui->lb_aviso06};
+    for (QLabel* l : rotulos) l->setVisible(true);
+    if (!formBanco) return;
+
+    const QDate inicioMes(hoje.year(), hoje.month(), 1);
+    const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
+    plataforma::Dataset* q = formBanco->qExecuta;
+    auto consultar = [q](const QString& sql, const QVariantMap& valores) {
+        q->close();
+        q->clearBindings();
+        q->setSql(sql);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it) q->bindValue(it.key(), it.value());
+        q->open();
+        const QVariant v = q->value(QStringLiteral("RESULTADO"));
+        q->close();
+        q->clearBindings();
+        return v;
+    };
+    auto reais = [](const QVariant& v) {
+        return QStringLiteral("R$ ") +
+               brasil().toString(double(plataforma::toCents(v)) / 100.0, 'f', 2);
+    };
+    // The sums add the full amount of every instalment not yet fully settled; nothing
+    // received yet (an empty amount) counts as open.
+    const QString receber = QStringLiteral(
+        "SELECT SUM(REC_VR_TOTAL) AS RESULTADO FROM RECEBER WHERE "
+        "COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL AND REC_DT_VENCIMENTO BETWEEN :de AND :ate");
+    const QString pagar = QStringLiteral(
+        "SELECT SUM(PAG_VR_TOTAL) AS RESULTADO FROM PAGAR WHERE "
+        "COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL AND PAG_DT_VENCIMENTO BETWEEN :de AND :ate");
+    try {
+        const QVariant hojeAniv = consultar(
+            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE "
+                           "EXTRACT(MONTH FROM CLI_NASCIMENTO) = :mes AND "
+                           "EXTRACT(DAY FROM CLI_NASCIMENTO) = :dia"),
+            {{QStringLiteral("mes"), hoje.month()}, {QStringLiteral("dia"), hoje.day()}});
+        ui->lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]")
+                                    .arg(hojeAniv.toInt()));
+        const QVariant mesAniv =
+            consultar(QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE "
+                                     "EXTRACT(MONTH FROM CLI_NASCIMENTO) = :mes"),
+                      {{QStringLiteral("mes"), hoje.month()}});
+        ui->lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]")
+                                    .arg(mesAniv.toInt()));
+        const QVariantMap dia = {{QStringLiteral("de"), hoje}, {QStringLiteral("ate"), hoje}};
+        const QVariantMap mes = {{QStringLiteral("de"), inicioMes}, {QStringLiteral("ate"), fimMes}};
+        ui->lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [%1]").arg(reais(consultar(receber, dia))));
+        ui->lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [%1]").arg(reais(consultar(receber, mes))));
+        ui->lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [%1]").arg(reais(consultar(pagar, dia))));
+        ui->lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [%1]").arg(reais(consultar(pagar, mes))));
+    } catch (const plataforma::DbError&) {
+        // The labels already filled keep their new texts.
+    }
+}
+
+void TformInicial::aplicarMenuBotoes() {
+    registrarLog(QStringLiteral("# Vende se é para mostrar ou não os botões :).!"));
+    const bool mostrar =
+        funcaoPegaConfig(QStringLiteral("formPrincipal_MENU_BOTOES")) == QLatin1String("true") ||
+        funcaoPegaConfig(QStringLiteral("formInicial_MENU_BOTOES")) == QLatin1String("true");
+    ui->formPrincipal_MENU_BOTOES->setVisible(mostrar);
 }

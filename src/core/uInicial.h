@@ -1,13 +1,18 @@
 #pragma once
-// The main window: the frame every other window opens over, the start-up chain and the
-// invisible trace log.
+// The main window: the menu of every function, the button bar, the notices panel, the
+// status bar and clock, the start-up chain and the invisible trace log.
 
+#include <QDate>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
-class QFrame;
 class QLabel;
-class QPlainTextEdit;
+
+namespace Ui {
+class TformInicial;
+}
 
 class TformInicial : public QMainWindow {
     Q_OBJECT
@@ -17,26 +22,37 @@ public:
 
     // The start-up chain, run once by TimerComeca after the window is first shown.
     void TimerComecaTimer();
-    // Status bar panels and the caption, before and after the company is known.
-    void atualizarBarraStatus();
-
-    // Notices panel and button bar follow their settings.
+    // Refresh operations other windows call.
+    void atualizarBarraStatus();  // status bar and caption
+    void atualizarAvisos(const QDate& hoje);  // notices panel, counted for that day
     void atualizarAvisos();
-    void aplicarMenuBotoes();
+    void aplicarMenuBotoes();     // button bar
 
     QTimer* TimerComeca;
     QTimer* TimerRelogio;
-    QPlainTextEdit* log;
     QLabel* painelStatus[4];
-    QWidget* formPrincipal_MENU_BOTOES;
-    QFrame* panelAvisos;
+    std::unique_ptr<Ui::TformInicial> ui;
+
+    // What closing does before the window goes (the backup question); never cancels it.
+    static void definirAoFechar(std::function<void(QWidget*)> aoFechar);
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void TimerRelogioTimer();
+    void ligarMenus();
+    void habilitarItens();
+    void abrirCalculadora();
     bool m_mostrado = false;
+    bool m_fechando = false;
 };
 
 extern TformInicial* formInicial;
+
+// Widens a status-bar panel to its text: the text's width in the bar's font, twice the
+// bar's border between panels and 20 pixels. The last panel keeps its width.
+void funcaoAjustaStatusBar(QLabel* painel, bool ultimo);
+

@@ -39,6 +39,28 @@ QString inProgramFolder(const QString& relative) {
     return QDir(programFolder()).filePath(relative);
 }
 
+namespace {
+void copyTree(const QString& from, const QString& to) {
+    const QFileInfo info(from);
+    if (info.isDir()) {
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            copyTree(QDir(from).filePath(name), QDir(to).filePath(name));
+    } else if (!QFileInfo::exists(to)) {
+        QFile::copy(from, to);
+    }
+}
+}  // namespace
+
+void provisionProgramFolder(const QStringList& shipped) {
+    const QString source = QCoreApplication::applicationDirPath();
+    if (QDir(source).absolutePath() == QDir(programFolder()).absolutePath()) return;
+    for (const QString& item : shipped) {
+        const QString from = QDir(source).filePath(item);
+        if (QFileInfo::exists(from)) copyTree(from, inProgramFolder(item));
+    }
+}
+
 void ensureFirebirdLockFolder() {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
     const QString dir =

@@ -13,6 +13,9 @@ namespace plataforma {
 QString programFolder();
 void setProgramFolder(const QString& folder);
 QString inProgramFolder(const QString& relative);
+// A program folder other than the executable's receives a copy of each shipped file or
+// folder it lacks (the empty database, pictures, sounds, report templates).
+void provisionProgramFolder(const QStringList& shipped);
 
 // The embedded Firebird engine keeps its lock files in FIREBIRD_LOCK; when the environment
 // has not set it, a private folder that any user may write is used.

@@ -11,6 +11,7 @@
 #include "uBanco.h"
 #include "uController.h"
 #include "uInicial.h"
+#include "ui_uInicial.h"
 
 using controller::Operacao;
 
@@ -55,8 +56,8 @@ private slots:
         QCOMPARE(chaves, (QStringList{QStringLiteral("formInicial_MENU_BOTOES"),
                                       QStringLiteral("formPrincipal_AVISOS"),
                                       QStringLiteral("formPrincipal_MENU_BOTOES")}));
-        QVERIFY(janela.panelAvisos->isHidden());
-        QVERIFY(janela.formPrincipal_MENU_BOTOES->isHidden());
+        QVERIFY(janela.ui->panelAvisos->isHidden());
+        QVERIFY(janela.ui->formPrincipal_MENU_BOTOES->isHidden());
         QCOMPARE(janela.painelStatus[0]->text(), QStringLiteral("Vorn Salão de Beleza 1.0.0.1"));
         QVERIFY(caixas.boxes.shown.isEmpty());
     }
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(q.execBatch());
         TformInicial janela;
         janela.aplicarMenuBotoes();
-        QCOMPARE(!janela.formPrincipal_MENU_BOTOES->isHidden(), visivel);
+        QCOMPARE(!janela.ui->formPrincipal_MENU_BOTOES->isHidden(), visivel);
     }
 
     void abortoSilenciosoDaPrimeiraVezEncerraACadeia() {

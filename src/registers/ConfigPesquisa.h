@@ -1,0 +1,120 @@
+#pragma once
+// What makes each register search window what it is: its table, fields, match kinds,
+// keyboard rules, grid columns, permission actions, deletion checks and texts. The five
+// search windows are one implementation configured by these descriptions.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+#include "MessageBoxes.h"
+
+namespace plataforma {
+class Dataset;
+}
+
+namespace cadastros {
+
+enum class Cadastro { Clientes, Fornecedores, Funcionarios, Produtos, Servicos };
+
+// How a field's search text is compared.
+enum class Comparacao { Igual, Contem, Aniversario };
+// What the search text accepts while the field is chosen.
+enum class Teclas { Qualquer, Digitos, Valor, Data };
+
+struct CampoPesquisa {
+    QString item;     // caption in the field boxes ("NOME/RAZÃO SOCIAL")
+    QString coluna;   // column searched and ordered by
+    Comparacao comparacao = Comparacao::Contem;
+    Teclas teclas = Teclas::Qualquer;
+    QStringList valores;      // a fixed list of values offered by the search text
+    bool minusculas = false;  // the search text is typed in lower case (e-mail)
+    QString valorConfig;      // the stored setting that selects it, when not the caption
+};
+
+// A relation that forbids deleting a record while other rows use it.
+struct Relacao {
+    QString sql;  // returns rows while the record is used; ":codigo" is the record's key
+    QString mensagem;
+    plataforma::MessageBoxes::Kind icone = plataforma::MessageBoxes::Kind::Warning;
+};
+
+struct ConfigPesquisa {
+    Cadastro cadastro;
+    QString nomeJanela;  // objectName, like formModuloClientesPesquisa
+    QString legenda;
+    std::function<plataforma::Dataset*()> dataset;
+    QString tabela;
+    QString colunaChave;
+    QString colunaNome;
+    QString sqlAbertura;  // the listing shown when the window opens
+    QString sqlModulo;    // the data module's own statement, restored after a picker
+
+    // Category box: groups of the register (empty dataset: only "TODAS AS CATEGORIAS").
+    QString nomeCaixaCategoria;
+    std::function<plataforma::Dataset*()> grupos;
+    QString sqlGrupos;
+    QString colunaGrupoId;
+    QString colunaGrupoNome;
+    QString colunaGrupo;  // the register's column holding the group code
+
+    QString prefixoConfig;  // settings keys prefix_CAMPO, _ORDENAR, _FORMA
+    std::vector<CampoPesquisa> campos;
+    QString campoPadrao;
+    QString ordenarPadrao;
+    QStringList colunasGrade;
+
+    QString acaoPesquisar;
+    QString acaoCadastrar;
+    QString acaoExcluir;
+    std::function<QString()> legendaMensagens;
+
+    QString perguntaExcluir;
+    QString legendaPerguntaExcluir;
+    QString sucessoExcluir;
+    QString erroExcluir;           // first line of the deletion error box
+    bool erroExcluirSemAspasAbrindo = false;
+    std::vector<Relacao> relacoes;
+    QString mensagemCodigoUm;      // non-empty: the record with code 1 is never deleted
+
+    QString perguntaSelecionar;    // "Deseja selecionar o cliente "
+    QString legendaSelecionar;     // empty: the messages' caption
+    QString semLinhaSelecionar;
+    QString erroSelecionar;
+
+    QString relatorio;             // the simple list's template, relative to the program folder
+    bool todosLimpaTexto = true;
+    bool ajustarAoAbrir = true;
+    bool todosReabreGrupos = false;
+    bool enterNaDataPesquisa = true;
+    std::function<void()> prepararAbertura;  // extra datasets reopened when the window opens
+    QStringList colunasDataNovo;   // set to today for a new record
+    QStringList colunasDataEdicao; // set to today when a record is edited
+    QString colunaStatusNovo;      // set to 1 for a new record
+    bool novoVaiParaUltima = true;
+    bool refrescarAposEditar = true;
+
+    const CampoPesquisa* campo(const QString& item) const;
+    int indiceCampo(const QString& item) const;
+};
+
+const ConfigPesquisa& configPesquisa(Cadastro c);
+
+// The statement of a search, with every typed value bound, never spliced.
+struct ConsultaPesquisa {
+    QString sql;
+    QVariantMap valores;
+    bool semResultado = false;  // the text cannot match anything (letters in a number, …)
+    QString erro;               // a plain explanation when the text is not acceptable
+};
+// grupoCodigo: 0 for "TODAS AS CATEGORIAS". direcao: exactly "DESC" orders descending.
+ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& campo,
+                                const QString& texto, int grupoCodigo, const QString& ordenar,
+                                const QString& direcao);
+QString montarListarTodos(const ConfigPesquisa& c, const QString& ordenar, const QString& direcao);
+// LIKE pattern for "contains", with the wildcard characters of the text escaped.
+QString padraoContem(const QString& texto);
+
+}  // namespace cadastros

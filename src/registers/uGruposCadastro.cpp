@@ -1,0 +1,402 @@
+#include "uGruposCadastro.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "ConfigPesquisa.h"
+#include "Dataset.h"
+#include "InputHelpers.h"
+#include "Permissoes.h"
+#include "funcaoPegaConfig.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uBancoExclusivo.h"
+#include "ui_uGruposCadastro.h"
+
+using plataforma::Dataset;
+using plataforma::mensagens;
+using Kind = plataforma::MessageBoxes::Kind;
+
+namespace cadastros {
+
+struct TformGruposCadastro::Config {
+    QString nomeJanela;
+    QString legenda;
+    std::function<Dataset*()> dataset;
+    QString tabela;
+    QString colunaId;
+    QString colunaNome;
+    QString rotuloNome;
+    std::function<QString()> legendaMensagens;
+    QString legendaPerguntaExcluir;  // empty: the messages' caption
+    QString acaoPesquisar, acaoCadastrar, acaoExcluir;
+    QString sqlAbertura;
+    QString chaveOrdenar;
+    QString sqlUso;  // rows while the group is used; ":codigo" is its key
+    QString mensagemUso;
+};
+
+namespace {
+
+const TformGruposCadastro::Config& configuracao(Grupo g);
+
+}  // namespace
+
+TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformGruposCadastro>()), m_config(configuracao(grupo)) {
+    ui->setupUi(this);
+    setObjectName(m_config.nomeJanela);
+    setWindowTitle(m_config.legenda);
+    ui->lb_nome->setText(m_config.rotuloNome);
+    ui->ComboCampo->setCurrentIndex(1);  // "NOME"
+    plataforma::setEnterMovesFocus(ui->TextoPesquisa, false);
+    ui->TextoPesquisa->installEventFilter(this);
+    ui->DBGrid1->verticalHeader()->hide();
+    ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    connect(ui->bntPesquisar, &QPushButton::clicked, this, &TformGruposCadastro::bntPesquisarClick);
+    connect(ui->bntAdicionar, &QPushButton::clicked, this, &TformGruposCadastro::bntAdicionarClick);
+    connect(ui->bntEditar, &QPushButton::clicked, this, &TformGruposCadastro::bntEditarClick);
+    connect(ui->bntSalvar, &QPushButton::clicked, this, &TformGruposCadastro::bntSalvarClick);
+    connect(ui->bntExcluir, &QPushButton::clicked, this, &TformGruposCadastro::bntExcluirClick);
+    connect(ui->bntCancelar, &QPushButton::clicked, this, &TformGruposCadastro::bntCancelarClick);
+    connect(ui->DBGrid1, &QTableView::clicked, this, &TformGruposCadastro::DBGrid1CellClick);
+    connect(ui->ComboCampo, &QComboBox::currentIndexChanged, this, [this] {
+        ui->TextoPesquisa->clear();
+        ui->TextoPesquisa->setFocus();
+    });
+    // A change of the name while adding or editing is what can be saved.
+    connect(ui->nome, &QLineEdit::textEdited, this, [this] {
+        if (m_editando) ui->bntSalvar->setEnabled(true);
+    });
+
+    Dataset* d = dados();
+    ui->DBGrid1->setModel(d);
+    connect(d, &QAbstractItemModel::modelReset, this, &TformGruposCadastro::mostrarLinha);
+    connect(d, &Dataset::currentRowChanged, this, &TformGruposCadastro::mostrarLinha);
+    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [d](const QModelIndex& atual) {
+                if (atual.isValid() && d->state() == Dataset::State::Browse && d->currentRow() != atual.row())
+                    d->setCurrentRow(atual.row());
+            });
+}
+
+TformGruposCadastro::~TformGruposCadastro() = default;
+
+Dataset* TformGruposCadastro::dados() const { return m_config.dataset(); }
+
+void TformGruposCadastro::mostrar(Kind icone, const QString& texto) {
+    mensagens().show(icone, m_config.legendaMensagens(), texto);
+}
+
+bool TformGruposCadastro::permitido(const QString& acao) {
+    if (verificarPermissao(acao)) return true;
+    mostrar(Kind::Warning, QString::fromUtf8(TEXTO_SEM_PERMISSAO));
+    return false;
+}
+
+void TformGruposCadastro::mostrarLinha() {
+    Dataset* d = dados();
+    // Only the grid's columns: the group's code and name.
+    for (int c = 0; c < d->columnCount(); ++c) {
+        const QString campo = d->fieldNames().value(c);
+        ui->DBGrid1->setColumnHidden(c, campo != m_config.colunaId && campo != m_config.colunaNome);
+    }
+    if (d->state() != Dataset::State::Browse) return;
+    const bool temLinha = d->isOpen() && d->currentRow() >= 0 && !d->isEmpty();
+    ui->codigo->setText(temLinha ? d->data(d->index(d->currentRow(), d->fieldIndex(m_config.colunaId))).toString()
+                                 : QString());
+    ui->nome->setText(temLinha ? d->text(m_config.colunaNome) : QString());
+    if (temLinha) {
+        const QModelIndex atual = ui->DBGrid1->currentIndex();
+        if (!atual.isValid() || atual.row() != d->currentRow())
+            ui->DBGrid1->setCurrentIndex(d->index(d->currentRow(), d->fieldIndex(m_config.colunaNome)));
+    }
+}
+
+void TformGruposCadastro::recarregar(const QString& sql, const QVariantMap& valores) {
+    Dataset* d = dados();
+    d->close();
+    d->clearBindings();
+    d->setSql(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) d->bindValue(it.key(), it.value());
+    d->open();
+}
+
+bool TformGruposCadastro::FormShow() {
+    ui->TextoPesquisa->setFocus();
+    if (!permitido(m_config.acaoPesquisar)) return false;
+    try {
+        recarregar(m_config.sqlAbertura, {});
+        dados()->first();
+    } catch (const plataforma::DbError&) {
+    }
+    ui->bntSalvar->setEnabled(false);
+    bool existia = false;
+    const QString ordenar = pegaConfigFacilitaPesquisa(m_config.chaveOrdenar, &existia);
+    if (existia) ui->ComboCampo->setCurrentIndex(ordenar == QLatin1String("NOME") ? 1 : 0);
+    ui->TextoPesquisa->clear();
+    ui->DBGrid1->resizeColumnsToContents();
+    mostrarLinha();
+    return true;
+}
+
+bool TformGruposCadastro::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->TextoPesquisa && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            bntPesquisarClick();
+            return true;
+        }
+        // While searching by code only digits are typed.
+        if (ui->ComboCampo->currentIndex() == 0 && !k->text().isEmpty() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Escape) {
+            const QChar c = k->text().at(0);
+            if (!(c.isDigit() && c.unicode() < 128)) return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TformGruposCadastro::bntPesquisarClick() {
+    const QString texto = ui->TextoPesquisa->text();
+    if (texto.isEmpty()) {
+        mostrar(Kind::Information, QStringLiteral("Você tem que digitar algo no campo de pesquisa!"));
+        ui->TextoPesquisa->setFocus();
+        return;
+    }
+    if (ui->ComboCampo->currentIndex() == 0) {
+        bool ok = false;
+        const int codigo = texto.toInt(&ok);
+        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = :codigo ORDER BY %2")
+                       .arg(m_config.tabela, m_config.colunaId),
+                   {{QStringLiteral(":codigo"), ok ? codigo : -1}});
+    } else {
+        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE :nome ESCAPE '\\' ORDER BY %2")
+                       .arg(m_config.tabela, m_config.colunaNome),
+                   {{QStringLiteral(":nome"), padraoContem(texto)}});
+    }
+}
+
+void TformGruposCadastro::navegando() {
+    m_editando = false;
+    ui->nome->setEnabled(false);
+    ui->TextoPesquisa->setFocus();
+    ui->bntEditar->setEnabled(true);
+    ui->bntExcluir->setEnabled(true);
+    ui->bntAdicionar->setEnabled(true);
+    ui->bntCancelar->setEnabled(false);
+    ui->bntSalvar->setEnabled(false);
+    mostrarLinha();
+}
+
+void TformGruposCadastro::bntAdicionarClick() {
+    if (!permitido(m_config.acaoCadastrar)) return;
+    try {
+        dados()->append();
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Error, QStringLiteral("Não foi possível adicionar mais um registro!"));
+        return;
+    }
+    m_editando = true;
+    ui->codigo->clear();
+    ui->nome->clear();
+    ui->nome->setEnabled(true);
+    ui->nome->setFocus();
+    ui->bntSalvar->setEnabled(false);
+    ui->bntExcluir->setEnabled(false);
+    ui->bntEditar->setEnabled(false);
+    ui->bntAdicionar->setEnabled(false);
+    ui->bntCancelar->setEnabled(true);
+}
+
+void TformGruposCadastro::bntEditarClick() {
+    if (!permitido(m_config.acaoCadastrar)) return;
+    Dataset* d = dados();
+    if (d->isEmpty() || d->currentRow() < 0) {
+        ui->TextoPesquisa->setFocus();
+        mostrar(Kind::Information,
+                QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+        return;
+    }
+    try {
+        d->edit();
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Error, QStringLiteral("Não foi possível colocar os dados em edição!"));
+        return;
+    }
+    m_editando = true;
+    ui->nome->setEnabled(true);
+    ui->nome->setFocus();
+    ui->bntSalvar->setEnabled(false);
+    ui->bntExcluir->setEnabled(false);
+    ui->bntAdicionar->setEnabled(false);
+    ui->bntCancelar->setEnabled(true);
+}
+
+void TformGruposCadastro::bntSalvarClick() {
+    if (!permitido(m_config.acaoCadastrar)) return;
+    Dataset* d = dados();
+    const QString erro = QStringLiteral(
+        "Descuple o transtorno, mas houve um erro ao tentar salvar!\r\r"
+        "**** Verifique se os campos estão preenchidos corretamene\r\r"
+        "**** Verifique se realmente algum dado foi modificado\r\r"
+        "**** Verifique também a sua conexão com o Banco de Dados");
+    const QString nome = ui->nome->text().trimmed();
+    if (!m_editando || nome.isEmpty()) {
+        mostrar(Kind::Information, erro);
+        return;
+    }
+    try {
+        d->setValue(m_config.colunaNome, nome);
+        d->post();
+        d->refresh();
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Information, erro);
+        return;
+    }
+    navegando();
+    mostrar(Kind::Information, QStringLiteral("Dados salvos com sucesso!"));
+}
+
+void TformGruposCadastro::bntExcluirClick() {
+    if (!permitido(m_config.acaoExcluir)) return;
+    Dataset* d = dados();
+    if (d->isEmpty() || d->currentRow() < 0) {
+        ui->TextoPesquisa->setFocus();
+        mostrar(Kind::Information,
+                QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+        return;
+    }
+    Dataset* q = formBanco->qExecuta;
+    q->close();
+    q->clearBindings();
+    q->setSql(m_config.sqlUso);
+    q->bindValue(QStringLiteral("codigo"), d->value(m_config.colunaId));
+    q->open();
+    const bool usado = !q->isEmpty();
+    q->close();
+    q->clearBindings();
+    if (usado) {
+        mostrar(Kind::Error, m_config.mensagemUso);
+        return;
+    }
+    const QString legenda = m_config.legendaPerguntaExcluir.isEmpty()
+                                ? m_config.legendaMensagens()
+                                : m_config.legendaPerguntaExcluir;
+    if (!mensagens().question(legenda, QStringLiteral("Tem certeza que deseja excluir este registro?")))
+        return;
+    try {
+        d->remove();
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Error, QStringLiteral("Não foi possível excluir este registro!"));
+        return;
+    }
+    navegando();
+}
+
+void TformGruposCadastro::bntCancelarClick() {
+    try {
+        dados()->cancel();
+    } catch (const plataforma::DbError&) {
+    }
+    navegando();
+}
+
+void TformGruposCadastro::DBGrid1CellClick(const QModelIndex& indice) {
+    Dataset* d = dados();
+    if (m_editando) return;
+    try {
+        if (d->isEmpty()) {
+            mostrar(Kind::Information,
+                    QStringLiteral("Nenhum grupo/categoria foi encontrado, realize uma nova pesquisa!"));
+            ui->TextoPesquisa->setFocus();
+            return;
+        }
+        if (indice.isValid()) d->setCurrentRow(indice.row());
+        if (mensagens().question(m_config.legendaMensagens(),
+                                 QStringLiteral("Deseja selecionar o grupo/categoria ") +
+                                     d->text(m_config.colunaNome) + QStringLiteral("?")))
+            accept();
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Information, QStringLiteral("Certifique se realmente há um grupo/categoria selecionado!"));
+    }
+}
+
+void TformGruposCadastro::closeEvent(QCloseEvent* e) {
+    // An unfinished add or edit is dropped without a question.
+    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
+    m_editando = false;
+    QDialog::closeEvent(e);
+}
+
+void TformGruposCadastro::reject() {
+    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
+    m_editando = false;
+    QDialog::reject();
+}
+
+namespace {
+
+const TformGruposCadastro::Config& configuracao(Grupo g) {
+    static const TformGruposCadastro::Config clientes{
+        QStringLiteral("formModuloClientesGrupos"),
+        QStringLiteral(".:: Grupos de Clientes ::."),
+        [] { return formBanco->qClientesGrupo; },
+        QStringLiteral("CLIENTES_GRUPO"),
+        QStringLiteral("CLI_GRUPO_ID"),
+        QStringLiteral("CLI_GRUPO_NOME"),
+        QStringLiteral("Nome do Grupo de Clientes"),
+        legendaSimples,
+        QStringLiteral("Confirmar exclusão de dados"),
+        QStringLiteral("PesquisarGruposDeClientes"),
+        QStringLiteral("CadastrarGruposDeClientes"),
+        QStringLiteral("ExcluirGruposDeClientes"),
+        QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_NOME"),
+        QStringLiteral("formClientesGrupos_ORDENAR"),
+        QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM CLIENTES WHERE CLI_GRUPO = :codigo"),
+        QStringLiteral("Não é possível excluir. Pois existem clientes cadastrados com este grupo."),
+    };
+    static const TformGruposCadastro::Config servicos{
+        QStringLiteral("formServicosGrupos"),
+        QStringLiteral(".:: Tarvenco :: Grupos de Serviços ::."),
+        [] { return formBancoExclusivo->qServicosGrupos; },
+        QStringLiteral("SERVICOS_GRUPO"),
+        QStringLiteral("SER_GRUPO_ID"),
+        QStringLiteral("SER_GRUPO_NOME"),
+        QStringLiteral("Nome do Grupo ou Categoria dos produtos"),
+        legendaComTitulo,
+        QString(),
+        QStringLiteral("PesquisarGruposDeServicos"),
+        QStringLiteral("CadastrarGruposDeServicos"),
+        QStringLiteral("ExcluirGruposDeServicos"),
+        QStringLiteral("SELECT * FROM SERVICOS_GRUPO ORDER BY SER_GRUPO_ID"),
+        QStringLiteral("formServicosGrupos_ORDENAR"),
+        QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM SERVICOS WHERE SER_GRUPO = :codigo"),
+        QStringLiteral("Não é possível excluir. Pois existem serviços cadastrados com este grupo."),
+    };
+    return g == Grupo::Clientes ? clientes : servicos;
+}
+
+}  // namespace
+
+void abrirGrupos(Grupo grupo, QWidget* pai) {
+    TformGruposCadastro janela(grupo, pai);
+    if (janela.FormShow()) janela.exec();
+}
+
+std::optional<QVariantMap> escolherGrupo(Grupo grupo, QWidget* pai) {
+    Dataset* d = configuracao(grupo).dataset();
+    {
+        TformGruposCadastro janela(grupo, pai);
+        if (janela.FormShow()) janela.exec();
+    }
+    if (!d->isOpen() || d->isEmpty() || d->currentRow() < 0) return std::nullopt;
+    QVariantMap registro;
+    for (const QString& campo : d->fieldNames()) registro.insert(campo, d->value(campo));
+    return registro;
+}
+
+}  // namespace cadastros

@@ -1,0 +1,61 @@
+#pragma once
+// The group registers (client groups, service groups): one window that lists, searches,
+// adds, renames and deletes groups in place, and serves the register windows as a picker.
+
+#include <QDialog>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+#include "MessageBoxes.h"
+
+namespace Ui {
+class TformGruposCadastro;
+}
+namespace plataforma {
+class Dataset;
+}
+
+namespace cadastros {
+
+enum class Grupo { Clientes, Servicos };
+
+class TformGruposCadastro : public QDialog {
+    Q_OBJECT
+public:
+    TformGruposCadastro(Grupo grupo, QWidget* parent = nullptr);
+    ~TformGruposCadastro() override;
+
+    bool FormShow();  // false when the search permission is refused
+    void bntPesquisarClick();
+    void bntAdicionarClick();
+    void bntEditarClick();
+    void bntSalvarClick();
+    void bntExcluirClick();
+    void bntCancelarClick();
+    void DBGrid1CellClick(const QModelIndex& indice);
+
+    plataforma::Dataset* dados() const;
+    std::unique_ptr<Ui::TformGruposCadastro> ui;
+    struct Config;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    const Config& m_config;
+    void mostrar(plataforma::MessageBoxes::Kind icone, const QString& texto);
+    bool permitido(const QString& acao);
+    void navegando();
+    void mostrarLinha();
+    void recarregar(const QString& sql, const QVariantMap& valores);
+    bool m_editando = false;
+};
+
+void abrirGrupos(Grupo grupo, QWidget* pai);
+// The group current when the picker closes, or nothing when there is none.
+std::optional<QVariantMap> escolherGrupo(Grupo grupo, QWidget* pai);
+
+}  // namespace cadastros
