@@ -12,6 +12,8 @@
 #include "uInicial.h"
 #include "Cadastros.h"
 #include "uModuloPermissoes.h"
+#include "uModuloBackup.h"
+#include "uModuloConfigBanco.h"
 
 int main(int argc, char** argv) {
     plataforma::ensureFirebirdLockFolder();
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     registrarCatalogoDeCampos();
     registrarOperacoesDeAcesso();
     registrarOperacoesDeCadastros();
+    registrarOperacoesManutencao();
+    definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
+    TformInicial::definirAoFechar(chamarPerguntarBackup);
 
     TformInicial janela;
     formInicial = &janela;

@@ -282,7 +282,6 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataform
 }
 
 void chamarPerguntarBackup(QWidget* janelaPrincipal) {
-    registrarLog(QStringLiteral("Método chamarPerguntarBackup foi acionado..."));
     try {
         if (plataforma::terminationRequested() || !principalConectado()) {
             registrarLog(QStringLiteral("Sem banco de dados conectado: nada a copiar ao fechar."));

@@ -49,7 +49,8 @@ private:
 // Opens the backup window modally over pai and frees it (the controller's "Backup/Restauração...").
 void abrirModuloBackup(QWidget* pai);
 
-// The closing step of the main window: asks whether to choose the backup's folder, or makes
+// The closing step of the main window (which writes its trace line first): asks whether
+// to choose the backup's folder, or makes
 // the automatic backup of the day without asking when ChecaPeguntarBackup is "nao" (or the
 // answer is No). It never keeps the program from closing: a refused permission or a failed
 // backup is told and skipped.

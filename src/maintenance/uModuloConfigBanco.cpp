@@ -210,6 +210,7 @@ void TformModuloConfigBanco::bntOKClick() {
                        "configurações estejam corretas o aplicativo irá funcionar corretamente!\r\r"
                        "Se precisar entre em contato com o suporte, que tentaremos resolver o seu problema. "
                        "Não esqueça de consultar o manual de ajuda antes!"));
+    m_reiniciando = true;
     funcaoReiniciarPrograma();
     accept();
 }
@@ -234,13 +235,16 @@ void TformModuloConfigBanco::bntRestoreClick() {
     OpenDialog->setDirectory(!ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : plataforma::programFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
     if (restaurarComProgresso(this, OpenDialog->selectedFiles().constFirst(), *alvo,
-                              legendaComVersaoDoisEspacos()))
+                              legendaComVersaoDoisEspacos())) {
+        m_reiniciando = true;
         accept();
+    }
 }
 
 void TformModuloConfigBanco::done(int r) {
     QDialog::done(r);
-    if (!formBanco || !formBanco->Banco().isOpen()) plataforma::requestTermination();
+    // Without a database the program cannot go on (a restart already under way ends it anyway).
+    if (!m_reiniciando && (!formBanco || !formBanco->Banco().isOpen())) plataforma::requestTermination();
 }
 
 void abrirModuloConfigBanco(QWidget* pai) {

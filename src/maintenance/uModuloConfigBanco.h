@@ -46,6 +46,7 @@ private:
     std::optional<plataforma::FirebirdTarget> alvoDosCampos();
     std::unique_ptr<Ui::TformModuloConfigBanco> ui;
     bool m_mostrado = false;
+    bool m_reiniciando = false;
 };
 
 // Opens the window modally over pai and frees it.

@@ -1,0 +1,127 @@
+// Backup and restore through a Firebird server of the test's own, as with several workstations.
+
+#include <QElapsedTimer>
+
+#include "Backup.h"
+#include "DadosSalao.h"
+#include "Plataforma.h"
+#include "ServidorFirebird.h"
+#include "TestePrograma.h"
+#include "uBanco.h"
+#include "uModuloConfigBanco.h"
+
+class TesteBackupServidor : public QObject {
+    Q_OBJECT
+
+    teste::ServidorFirebird servidor;
+
+    // The salon's database on the server, under its own name; the program connected to it.
+    plataforma::FirebirdTarget criarBancoNoServidor(teste::PastaPrograma& pasta, const QString& nome) {
+        plataforma::FirebirdTarget alvo;
+        alvo.host = servidor.host();
+        alvo.port = servidor.porta();
+        alvo.user = QStringLiteral("SYSDBA");
+        alvo.password = servidor.senha();
+        alvo.database = servidor.pastaDados() + QLatin1Char('/') + nome;
+        const plataforma::GbakResult r = plataforma::restoreDatabase(teste::backupVazio(), alvo);
+        if (!r.ok) qFatal("banco no servidor: %s", qPrintable(r.error));
+        const QString s = QStringLiteral("Banco_Dados");
+        pasta.configurar(s, QStringLiteral("Database"), alvo.database);
+        pasta.configurar(s, QStringLiteral("HostName"), alvo.host);
+        pasta.configurar(s, QStringLiteral("Port"), QString::number(alvo.port));
+        pasta.configurar(s, QStringLiteral("Password"), alvo.password);
+        pasta.conectar();
+        return alvo;
+    }
+
+private slots:
+    void initTestCase() {
+        plataforma::setRestartHandler([] {});
+        QElapsedTimer t;
+        t.start();
+        const QString erro = servidor.iniciar();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        qInfo("servidor de teste na porta %d em %lld ms", servidor.porta(), t.elapsed());
+    }
+    void cleanupTestCase() { servidor.parar(); }
+
+    // Backup over the network while the program is connected; the restore takes the
+    // database's place on the server, ends the other workstations' connections and keeps
+    // the former database usable.
+    void backupERestauracaoPeloServidor_data() {
+        QTest::addColumn<bool>("compactado");
+        QTest::newRow("fbk") << false;
+        QTest::newRow("zip") << true;
+    }
+    void backupERestauracaoPeloServidor() {
+        QFETCH(bool, compactado);
+        teste::PastaPrograma pasta(false);
+        const plataforma::FirebirdTarget alvo =
+            criarBancoNoServidor(pasta, compactado ? QStringLiteral("ZIP.FDB") : QStringLiteral("FBK.FDB"));
+        QCOMPARE(formBanco->alvo().connectionString(), alvo.connectionString());
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
+
+        const QString destino = pasta.caminho(compactado ? QStringLiteral("servidor.zip") : QStringLiteral("servidor.fbk"));
+        const manutencao::ResultadoBackup b = manutencao::realizarBackup(formBanco->alvo(), destino, compactado);
+        QVERIFY2(b.ok, qPrintable(b.erro + QLatin1Char(' ') + b.detalhes));
+
+        QSqlQuery(formBanco->Banco()).exec(QStringLiteral("DELETE FROM CAIXA"));
+        QVERIFY(teste::fotografiaDoSalao(formBanco->Banco()) != antes);
+        {
+            // Another workstation is working on the same database.
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(formBanco->Banco(), QStringLiteral("outraEstacao"));
+            QVERIFY(outra.open());
+            formBanco->Banco().close();
+            const manutencao::ResultadoRestauracao r = manutencao::restaurarBackup(destino, formBanco->alvo());
+            QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
+                     qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
+            QSqlQuery q(outra);
+            QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM CAIXA")));
+            outra.close();
+
+            QVERIFY(formBanco->Banco().open());
+            QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+            plataforma::FirebirdTarget guardado = alvo;
+            guardado.database = r.guardadoComo;
+            QString erro;
+            QVERIFY2(testarConexaoBanco(guardado, &erro), qPrintable(erro));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacao"));
+    }
+
+    // A wrong password is told plainly by the connection test, the backup and the restore,
+    // and leaves no file and the database as it was.
+    void senhaErradaNoServidor() {
+        teste::PastaPrograma pasta(false);
+        const plataforma::FirebirdTarget alvo = criarBancoNoServidor(pasta, QStringLiteral("SENHA.FDB"));
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        const QString backup = pasta.caminho(QStringLiteral("bom.fbk"));
+        QVERIFY(manutencao::realizarBackup(alvo, backup, false).ok);
+        const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
+
+        QString erro;
+        QVERIFY(testarConexaoBanco(alvo, &erro));
+        plataforma::FirebirdTarget errado = alvo;
+        errado.password = QStringLiteral("errada");
+        QVERIFY(!testarConexaoBanco(errado, &erro));
+        QVERIFY2(erro.contains(QLatin1String("password")), qPrintable(erro));
+
+        const QString destino = pasta.caminho(QStringLiteral("nao.fbk"));
+        const manutencao::ResultadoBackup b = manutencao::realizarBackup(errado, destino, false);
+        QVERIFY(!b.ok);
+        QVERIFY2(b.detalhes.contains(QLatin1String("password")), qPrintable(b.detalhes));
+        QVERIFY(!QFile::exists(destino));
+        QCOMPARE(QDir(pasta.caminho()).entryList({QStringLiteral("*nao.fbk*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        const manutencao::RestauracaoPreparada p = manutencao::prepararRestauracao(backup, errado);
+        QVERIFY(!p.ok);
+        QCOMPARE(QDir(servidor.pastaDados()).entryList({QStringLiteral("SENHA*")}, QDir::Files),
+                 QStringList{QStringLiteral("SENHA.FDB")});
+        QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+    }
+};
+
+VORN_TEST_MAIN(TesteBackupServidor)
+#include "tst_backupServidor.moc"
