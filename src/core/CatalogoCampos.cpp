@@ -1,6 +1,7 @@
 #include "Catalogo.h"
 #include "Dataset.h"
 #include "Esquema.h"
+#include "funcaoCNPJCPF.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ void registrarCatalogoDeCampos() {
             i.label = QString::fromUtf8(c->rotulo);
             i.displayFormat = QString::fromUtf8(c->formato);
             i.mask = QString::fromUtf8(c->mascara);
+            // Taxpayer numbers are stored as digits and shown as CPF or CNPJ.
+            if (coluna.endsWith(QLatin1String("_DOC_FIN"), Qt::CaseInsensitive) && i.mask.isEmpty())
+                i.formatter = [](const QVariant& v) {
+                    const QString s = v.toString();
+                    if (s.size() == 11) return funcaoCNPJCPF::formatarCPF(s);
+                    if (s.size() == 14) return funcaoCNPJCPF::formatarCNPJ(s);
+                    return s;
+                };
             return i;
         });
 }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace plataforma {
@@ -80,8 +81,23 @@ qint64 toCents(const QVariant& v) {
 
 QVariant fromCents(qint64 cents) { return QVariant(double(cents) / 100.0); }
 
+QString applyMask(const QString& mask, const QString& digits) {
+    const QString pattern = mask.section(QLatin1Char(';'), 0, 0);
+    QString out;
+    int next = 0;
+    for (const QChar m : pattern) {
+        if (next >= digits.size()) break;
+        if (m == QLatin1Char('9') || m == QLatin1Char('0'))
+            out += digits.at(next++);
+        else
+            out += m;
+    }
+    return out + digits.mid(next);
+}
+
 QString formatValue(const QVariant& v, const FieldInfo& info) {
     if (v.isNull() || !v.isValid()) return {};
+    if (info.formatter) return info.formatter(v);
     switch (info.kind) {
         case FieldInfo::Kind::Money:
             return QStringLiteral("R$ ") + brasil().toString(double(toCents(v)) / 100.0, 'f', 2);
@@ -98,7 +114,14 @@ QString formatValue(const QVariant& v, const FieldInfo& info) {
             return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         case FieldInfo::Kind::Blob: return {};
         case FieldInfo::Kind::TextBlob: return v.toString().section(QLatin1Char('\n'), 0, 0);
-        case FieldInfo::Kind::Text:
+        case FieldInfo::Kind::Text: {
+            // Telephones, postal codes and CPFs are kept as digits and shown in their mask.
+            const QString s = v.toString();
+            if (!info.mask.isEmpty() && !info.mask.startsWith(QLatin1String("99/99")) && !s.isEmpty() &&
+                std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); }))
+                return applyMask(info.mask, s);
+            return s;
+        }
         case FieldInfo::Kind::FixedText: return v.toString();
     }
     return v.toString();

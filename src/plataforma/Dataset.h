@@ -28,6 +28,8 @@ struct FieldInfo {
     QString label;
     QString displayFormat;  // "00000": a code with leading zeros
     QString mask;           // entry mask of text and date fields
+    // How the value is shown when neither format nor mask says it (taxpayer numbers).
+    std::function<QString(const QVariant&)> formatter;
 };
 
 // Answers for (table, column); the table may be empty for computed columns.
@@ -40,6 +42,9 @@ std::optional<FieldInfo> fieldInfo(const QString& table, const QString& column);
 qint64 toCents(const QVariant& v);
 QVariant fromCents(qint64 cents);
 
+// The digits of a value laid into an entry mask: "(99) 999999999;0;_" shows 81999887766 as
+// "(81) 999887766"; literals after the last digit are left out.
+QString applyMask(const QString& mask, const QString& digits);
 // Display text of a value by its field description ("R$ 1.234,50", "00042", "31/12/2026").
 QString formatValue(const QVariant& v, const FieldInfo& info);
 

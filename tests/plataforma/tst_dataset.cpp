@@ -24,6 +24,30 @@ class TesteDataset : public QObject {
     }
 
 private slots:
+    void formatosDeExibicao_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("código") << "CLI_CODIGO" << QVariant(42) << "00042";
+        QTest::newRow("dinheiro") << "CLI_LIMITE" << QVariant(1234567.891) << "R$ 1.234.567,89";
+        QTest::newRow("dinheiro negativo") << "CAIXA_SAIDA" << QVariant(-0.5) << "R$ -0,50";
+        QTest::newRow("celular") << "CLI_CELULAR" << QVariant("81999887766") << "(81) 999887766";
+        QTest::newRow("telefone fixo") << "CLI_TELEFONE" << QVariant("8132221100") << "(81) 32221100";
+        QTest::newRow("cep") << "CLI_CEP" << QVariant("50010000") << "50.010-000";
+        QTest::newRow("cpf") << "CLI_DOC_FIN" << QVariant("52998224725") << "529.982.247-25";
+        QTest::newRow("cnpj") << "FOR_DOC_FIN" << QVariant("11222333000181") << "11.222.333/0001-81";
+        QTest::newRow("texto com máscara mas não só dígitos") << "CLI_TELEFONE" << QVariant("RAMAL 2") << "RAMAL 2";
+        QTest::newRow("data") << "CLI_NASCIMENTO" << QVariant(QDate(2000, 2, 29)) << "29/02/2000";
+    }
+    void formatosDeExibicao() {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        const auto info = plataforma::fieldInfo(QString(), coluna);
+        QVERIFY(info.has_value());
+        QCOMPARE(plataforma::formatValue(valor, *info), texto);
+    }
+
     void incluirAlterarExcluirComChaveDoBanco() {
         teste::PastaPrograma pasta;
         pasta.conectar();
