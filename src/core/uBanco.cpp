@@ -317,14 +317,24 @@ ResultadoConexao conectarBanco() {
                                "com este outro computador.\r\r") +
                     ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
             return finalGenerico(m);
-        case CasoFalhaConexao::ArquivoExistente:
+        case CasoFalhaConexao::ArquivoExistente: {
+            // The embedded engine keeps the file for one program at a time: say so plainly.
+            const bool emUso = m.contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
+                               m.contains(QLatin1String("\"lock\" operation"), Qt::CaseInsensitive);
             mensagens().error(
                 legendaComVersao(),
-                QStringLiteral("Seu banco de dados existe no caminho informado. Mas não obtivemos "
-                               "sucesso na conexão, verifique o Firebird está instalado e "
-                               "iniciado.\r\r") +
+                (emUso ? QStringLiteral("O banco de dados está aberto por outro programa neste "
+                                        "computador (outra cópia deste programa ou uma ferramenta "
+                                        "do Firebird). Feche o outro programa e tente novamente; "
+                                        "para usar o banco em várias estações, use um servidor "
+                                        "Firebird.\r\r")
+                       : QString()) +
+                    QStringLiteral("Seu banco de dados existe no caminho informado. Mas não obtivemos "
+                                   "sucesso na conexão, verifique o Firebird está instalado e "
+                                   "iniciado.\r\r") +
                     ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
             return finalGenerico(m);
+        }
         case CasoFalhaConexao::PrimeiraVez: return primeiraExecucao(m);
     }
     return ResultadoConexao::Encerrando;

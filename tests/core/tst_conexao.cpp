@@ -168,18 +168,22 @@ private slots:
 
     void segundoProgramaNoMesmoArquivo() {
         teste::PastaPrograma pasta;
-        pasta.conectar();
-        // Another process opening the same file through the embedded engine is refused.
+        // Another process holds the file through the embedded engine.
         QProcess isql;
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), pasta.banco()});
         QVERIFY(isql.waitForStarted());
-        isql.write("SELECT COUNT(*) FROM CLIENTES;\nquit;\n");
+        isql.write("SELECT COUNT(*) FROM CLIENTES;\n");
+        QVERIFY(isql.waitForReadyRead(30000));
+        ScopedMessageBoxes caixas;
+        QCOMPARE(conectarBanco(), ResultadoConexao::Encerrando);
+        isql.write("quit;\n");
         isql.closeWriteChannel();
         QVERIFY(isql.waitForFinished(30000));
-        const QString saida = QString::fromLocal8Bit(isql.readAll());
-        QVERIFY2(saida.contains(QStringLiteral("lock")) || saida.contains(QStringLiteral("use")),
-                 qPrintable(saida));
+        QVERIFY(!caixas.boxes.shown.isEmpty());
+        QVERIFY2(caixas.boxes.shown[0].text.startsWith(
+                     QStringLiteral("O banco de dados está aberto por outro programa neste computador")),
+                 qPrintable(caixas.boxes.shown[0].text));
     }
 };
 
