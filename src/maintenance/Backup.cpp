@@ -14,6 +14,7 @@
 #include "Compactacao.h"
 #include "DbError.h"
 #include "Plataforma.h"
+#include "funcaoRemoverAcentos.h"
 #include "uModuloVariaveisGlobais.h"
 
 using plataforma::FirebirdTarget;
@@ -22,23 +23,14 @@ namespace manutencao {
 
 namespace {
 
-// Letters with accents become plain letters (ç, ã, é ...), case kept.
-QString semAcentos(const QString& texto) {
-    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
-    QString r;
-    r.reserve(decomposto.size());
-    for (const QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing) r += c;
-    return r.normalized(QString::NormalizationForm_C);
-}
-
 QString carimbo(const QDateTime& quando) {
     return quando.toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss"));
 }
 
 // "<folder>/<stem><suffix>.<ext>", for paths of this computer or of a server (either slash).
 QString irmao(const QString& banco, const QString& sufixo) {
-    const qsizetype barra = qMax(banco.lastIndexOf(QLatin1Char('/')), banco.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype barra =
+        qMax(banco.lastIndexOf(QLatin1Char('/')), banco.lastIndexOf(QLatin1Char('\\')));
     const QString pasta = banco.left(barra + 1);
     const QString nome = banco.mid(barra + 1);
     const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
@@ -46,7 +38,9 @@ QString irmao(const QString& banco, const QString& sufixo) {
     return pasta + nome.left(ponto) + sufixo + nome.mid(ponto);
 }
 
-QString pastaTemporaria() { return QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-backup-XXXXXX")); }
+QString pastaTemporaria() {
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-backup-XXXXXX"));
+}
 
 bool pastaGravavel(const QString& arquivo, QString* erro) {
     const QFileInfo fi(arquivo);
@@ -55,8 +49,8 @@ bool pastaGravavel(const QString& arquivo, QString* erro) {
                     .arg(QDir::toNativeSeparators(fi.absolutePath()));
         return false;
     }
-    QFile teste(fi.absolutePath() + QStringLiteral("/.vorn-teste-gravacao-%1")
-                                        .arg(QCoreApplication::applicationPid()));
+    QFile teste(fi.absolutePath() +
+                QStringLiteral("/.vorn-teste-gravacao-%1").arg(QCoreApplication::applicationPid()));
     if (!teste.open(QIODevice::WriteOnly)) {
         *erro = QStringLiteral("Não é possível gravar na pasta \"%1\" (%2).")
                     .arg(QDir::toNativeSeparators(fi.absolutePath()), teste.errorString());
@@ -71,22 +65,25 @@ bool pastaGravavel(const QString& arquivo, QString* erro) {
 
 QString nomeBaseBackup() {
     const VariaveisGlobais& g = globais();
-    QString base = semAcentos(g.titulo + QLatin1Char('_') + g.versao).toLower();
+    QString base = funcaoRemoverAcentos(g.titulo + QLatin1Char('_') + g.versao).toLower();
     base.replace(QLatin1Char(' '), QLatin1Char('_'));
     base.replace(QLatin1Char('.'), QLatin1Char('_'));
     return base;
 }
 
 QString nomeBackupProposto(const QDate& dia) {
-    return nomeBaseBackup() + QStringLiteral("_backup_") + dia.toString(QStringLiteral("yyyy_MM_dd"));
+    return nomeBaseBackup() + QStringLiteral("_backup_") +
+           dia.toString(QStringLiteral("yyyy_MM_dd"));
 }
 
 QString pastaBackupsDoAno(const QDate& dia) {
-    return plataforma::inProgramFolder(QStringLiteral("backups/") + dia.toString(QStringLiteral("yyyy")));
+    return plataforma::inProgramFolder(QStringLiteral("backups/") +
+                                       dia.toString(QStringLiteral("yyyy")));
 }
 
 QString arquivoBackupAutomatico(const QDate& dia) {
-    return pastaBackupsDoAno(dia) + QLatin1Char('/') + nomeBackupProposto(dia) + QStringLiteral(".fbk");
+    return pastaBackupsDoAno(dia) + QLatin1Char('/') + nomeBackupProposto(dia) +
+           QStringLiteral(".fbk");
 }
 
 QString nomeBancoGuardado(const QString& banco, const QDateTime& quando) {
@@ -97,8 +94,8 @@ QString nomeBancoRestaurado(const QString& banco, const QDateTime& quando) {
     return irmao(banco, QStringLiteral("_restaurado_") + carimbo(quando));
 }
 
-ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& destino, bool compactado,
-                               const plataforma::LineHandler& linha) {
+ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& destino,
+                               bool compactado, const plataforma::LineHandler& linha) {
     ResultadoBackup r;
     r.arquivo = QFileInfo(destino).absoluteFilePath();
     if (!pastaGravavel(r.arquivo, &r.erro)) return r;
@@ -108,7 +105,8 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
     } else {
         QTemporaryDir tmp(pastaTemporaria());
         if (!tmp.isValid()) {
-            r.erro = QStringLiteral("Não foi possível criar uma pasta temporária (%1).").arg(tmp.errorString());
+            r.erro = QStringLiteral("Não foi possível criar uma pasta temporária (%1).")
+                         .arg(tmp.errorString());
             return r;
         }
         const QString fbk = tmp.filePath(QString::fromLatin1(ENTRADA_BACKUP_COMPACTADO));
@@ -124,6 +122,7 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
     }
     if (!g.ok) {
         r.erro = QStringLiteral("O backup não foi concluído e nenhum arquivo foi gerado.");
+        if (g.toolMissing) r.erro += QLatin1Char(' ') + g.error;
         r.detalhes = g.error;
         return r;
     }
@@ -133,7 +132,8 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
 
 bool bancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {
     // A connection of this thread's own, removed before returning.
-    const QString nome = QStringLiteral("VerificaRestauro-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString nome =
+        QStringLiteral("VerificaRestauro-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
@@ -151,13 +151,15 @@ bool bancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {
             QStringList faltando;
             for (const char* tabela : {"CLIENTES", "CAIXA"}) {
                 QSqlQuery q(db);
-                q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+                q.prepare(
+                    QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
                 q.addBindValue(QLatin1String(tabela));
                 if (!q.exec() || !q.next()) faltando << QLatin1String(tabela);
             }
             ok = faltando.isEmpty();
             if (!ok)
-                *motivo = QStringLiteral("faltam as tabelas %1").arg(faltando.join(QStringLiteral(", ")));
+                *motivo =
+                    QStringLiteral("faltam as tabelas %1").arg(faltando.join(QStringLiteral(", ")));
             db.close();
         }
     }
@@ -179,7 +181,8 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
     const TipoArquivoBackup tipo = tipoArquivoBackup(arquivo);
     if (tipo == TipoArquivoBackup::Zip || tipo == TipoArquivoBackup::Rar) {
         if (!tmp.isValid()) {
-            p.erro = QStringLiteral("Não foi possível criar uma pasta temporária (%1).").arg(tmp.errorString());
+            p.erro = QStringLiteral("Não foi possível criar uma pasta temporária (%1).")
+                         .arg(tmp.errorString());
             return p;
         }
         fbk = tmp.filePath(QString::fromLatin1(ENTRADA_BACKUP_COMPACTADO));
@@ -190,13 +193,19 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
             return p;
         }
     }
-    const QString nomeNovo =
-        alvo.isLocal() ? QString() : nomeBancoRestaurado(alvo.database, QDateTime::currentDateTime());
+    const QString nomeNovo = alvo.isLocal()
+                                 ? QString()
+                                 : nomeBancoRestaurado(alvo.database, QDateTime::currentDateTime());
     const plataforma::RestoredCopy c = plataforma::restoreBeside(fbk, alvo, nomeNovo, linha);
+    if (!c.result.ok && c.result.toolMissing) {
+        p.erro = c.result.error;
+        return p;
+    }
     if (!c.result.ok) {
-        p.erro = QStringLiteral("O arquivo \"%1\" não pôde ser restaurado: não é uma cópia de "
-                                "segurança válida, está incompleto ou danificado, ou o servidor "
-                                "recusou o acesso.")
+        p.erro = QStringLiteral(
+                     "O arquivo \"%1\" não pôde ser restaurado: não é uma cópia de "
+                     "segurança válida, está incompleto ou danificado, ou o servidor "
+                     "recusou o acesso.")
                      .arg(nomeArquivo);
         p.detalhes = c.result.error;
         return p;
@@ -204,8 +213,9 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
     QString motivo;
     if (!bancoDoPrograma(c.fresh, &motivo)) {
         plataforma::discardRestored(c.fresh);
-        p.erro = QStringLiteral("O arquivo \"%1\" é uma cópia de segurança do Firebird, mas não "
-                                "de um banco de dados deste programa.")
+        p.erro = QStringLiteral(
+                     "O arquivo \"%1\" é uma cópia de segurança do Firebird, mas não "
+                     "de um banco de dados deste programa.")
                      .arg(nomeArquivo);
         p.detalhes = motivo;
         return p;
@@ -219,7 +229,8 @@ void descartarRestauracao(const RestauracaoPreparada& preparada) {
     if (preparada.ok) plataforma::discardRestored(preparada.restaurado);
 }
 
-ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada, const QDateTime& quando) {
+ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
+                                         const QDateTime& quando) {
     ResultadoRestauracao r;
     if (!preparada.ok) {
         r.erro = preparada.erro;
@@ -235,8 +246,9 @@ ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada, 
         preparada.restaurado, preparada.alvo, nomeBancoGuardado(preparada.alvo.database, quando));
     if (!t.ok) {
         descartarRestauracao(preparada);
-        r.erro = QStringLiteral("O banco de dados restaurado não pôde ser colocado no lugar do atual, "
-                                "que não foi alterado.");
+        r.erro = QStringLiteral(
+            "O banco de dados restaurado não pôde ser colocado no lugar do atual, "
+            "que não foi alterado.");
         r.detalhes = t.error;
         return r;
     }

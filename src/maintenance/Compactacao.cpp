@@ -1,10 +1,11 @@
 #include "Compactacao.h"
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <archive.h>
-#include <archive_entry.h>
 #include <cstdio>
 #include <memory>
 
@@ -47,8 +48,8 @@ bool compactarBackup(const QString& backupFbk, const QString& destino, QString* 
         return false;
     }
     const QFileInfo fi(destino);
-    const QString parcial = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                            QStringLiteral(".parcial");
+    const QString parcial =
+        fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".parcial");
     std::unique_ptr<archive, FecharEscrita> a(archive_write_new());
     archive_write_set_format_zip(a.get());
     archive_write_zip_set_compression_deflate(a.get());
@@ -85,8 +86,8 @@ bool compactarBackup(const QString& backupFbk, const QString& destino, QString* 
         return false;
     }
     a.reset();
-    if (std::rename(nomeParcial.constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) !=
-        0) {
+    if (std::rename(nomeParcial.constData(),
+                    QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
         *erro = QStringLiteral("Não foi possível dar ao arquivo compactado o nome \"%1\".")
                     .arg(QDir::toNativeSeparators(destino));
         QFile::remove(parcial);
@@ -161,8 +162,9 @@ bool extrairBackup(const QString& arquivo, const QString& destinoFbk, QString* e
                     .arg(QDir::toNativeSeparators(arquivo), textoErro(a.get()));
         return false;
     }
-    *erro = QStringLiteral("O arquivo compactado \"%1\" não contém o arquivo \"%2\": não é um "
-                           "backup deste programa.")
+    *erro = QStringLiteral(
+                "O arquivo compactado \"%1\" não contém o arquivo \"%2\": não é um "
+                "backup deste programa.")
                 .arg(QDir::toNativeSeparators(arquivo), procurado);
     return false;
 }

@@ -48,8 +48,8 @@ void executarComProgresso(QWidget* pai, const QString& titulo,
     JanelaProgresso janela(pai, titulo);
     JanelaProgresso* j = &janela;
     const plataforma::LineHandler linha = [j](const QString& texto) {
-        QMetaObject::invokeMethod(j, [j, texto] { j->linhas->appendPlainText(texto); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            j, [j, texto] { j->linhas->appendPlainText(texto); }, Qt::QueuedConnection);
     };
     std::exception_ptr falha;
     std::unique_ptr<QThread> t(QThread::create([&] {

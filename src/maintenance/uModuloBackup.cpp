@@ -18,11 +18,11 @@
 #include "uModuloVariaveisGlobais.h"
 #include "ui_uModuloBackup.h"
 
-using plataforma::mensagens;
 using manutencao::arquivoBackupAutomatico;
 using manutencao::executarComProgresso;
 using manutencao::nomeBackupProposto;
 using manutencao::pastaBackupsDoAno;
+using plataforma::mensagens;
 
 namespace {
 
@@ -39,10 +39,13 @@ QString filtroBackup() {
 
 QString filtroZip(bool restauracao) {
     return QStringLiteral("Backup Zipado do %1 (%2)")
-        .arg(globais().titulo, restauracao ? QStringLiteral("*.zip *.rar") : QStringLiteral("*.zip"));
+        .arg(globais().titulo,
+             restauracao ? QStringLiteral("*.zip *.rar") : QStringLiteral("*.zip"));
 }
 
-QString todosOsArquivos() { return QStringLiteral("Todos os arquivos (*)"); }
+QString todosOsArquivos() {
+    return QStringLiteral("Todos os arquivos (*)");
+}
 
 QString pastaProposta() {
     const QString ultima = configLocal().readString(SECAO_BACKUP, ULTIMA_PASTA);
@@ -58,7 +61,9 @@ plataforma::FirebirdTarget conexaoPrincipal() {
     return formBanco ? formBanco->alvo() : plataforma::FirebirdTarget{};
 }
 
-bool principalConectado() { return formBanco && formBanco->Banco().isOpen(); }
+bool principalConectado() {
+    return formBanco && formBanco->Banco().isOpen();
+}
 
 void reabrirPrincipal() {
     if (!formBanco || plataforma::terminationRequested()) return;
@@ -110,14 +115,18 @@ void TformModuloBackup::showEvent(QShowEvent* e) {
     }
 }
 
-void TformModuloBackup::FormShow() { ui->bntBackup->setFocus(); }
+void TformModuloBackup::FormShow() {
+    ui->bntBackup->setFocus();
+}
 
 void TformModuloBackup::ChecaZIPClick() {
-    SaveDialog->setDefaultSuffix(ui->ChecaZIP->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+    SaveDialog->setDefaultSuffix(ui->ChecaZIP->isChecked() ? QStringLiteral("zip")
+                                                           : QStringLiteral("fbk"));
 }
 
 void TformModuloBackup::ChecaZIP2Click() {
-    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip")
+                                                            : QStringLiteral("fbk"));
 }
 
 void TformModuloBackup::bntBackupClick() {
@@ -132,11 +141,13 @@ void TformModuloBackup::bntBackupClick() {
         processaBackup = true;
         destino = arquivoBackupAutomatico(hoje);
     } else {
-        SaveDialog->setNameFilters({compactado ? filtroZip(false) : filtroBackup(), todosOsArquivos()});
+        SaveDialog->setNameFilters(
+            {compactado ? filtroZip(false) : filtroBackup(), todosOsArquivos()});
         SaveDialog->setDirectory(pastaProposta());
         SaveDialog->selectFile(nomeBackupProposto(hoje) +
                                (compactado ? QStringLiteral(".zip") : QStringLiteral(".fbk")));
-        processaBackup = SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty();
+        processaBackup =
+            SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty();
         if (!processaBackup) return;
         destino = SaveDialog->selectedFiles().constFirst();
         guardarUltimaPasta(destino);
@@ -157,14 +168,16 @@ void TformModuloBackup::bntBackupClick() {
     registrarLog(QStringLiteral("Iniciando o backup do banco de dados em ") + destino);
     manutencao::ResultadoBackup r;
     executarComProgresso(isVisible() ? this : parentWidget(),
-                         pastaLocalAutomatica ? QStringLiteral("Realizando o backup automático...")
-                                              : QStringLiteral("Realizando o backup do banco de dados..."),
+                         pastaLocalAutomatica
+                             ? QStringLiteral("Realizando o backup automático...")
+                             : QStringLiteral("Realizando o backup do banco de dados..."),
                          [&](const plataforma::LineHandler& linha) {
                              r = manutencao::realizarBackup(conexao, destino, compactado, linha);
                          });
     if (!r.ok) {
         registrarLog(QStringLiteral("Falha no backup: ") + r.erro + QLatin1Char(' ') + r.detalhes);
-        QString texto = QStringLiteral("Não foi possível realizar o backup do banco de dados.\r") + r.erro;
+        QString texto =
+            QStringLiteral("Não foi possível realizar o backup do banco de dados.\r") + r.erro;
         if (!r.detalhes.isEmpty()) texto += QStringLiteral("\r\r") + dadosTecnicos(r.detalhes);
         mensagens().error(legendaComTitulo(), texto);
         return;
@@ -206,26 +219,30 @@ void abrirModuloBackup(QWidget* pai) {
 }
 
 QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banco) {
-    return QStringLiteral("ATENÇÃO: Esse procedimento irá restaurar a partir de um arquivo de backup "
-                          "que você tenha feito.\r\r"
-                          "Certifique-se que o arquivo é realmente deste programa.\r\r"
-                          "O arquivo será restaurado para: ") +
+    return QStringLiteral(
+               "ATENÇÃO: Esse procedimento irá restaurar a partir de um arquivo de backup "
+               "que você tenha feito.\r\r"
+               "Certifique-se que o arquivo é realmente deste programa.\r\r"
+               "O arquivo será restaurado para: ") +
            servidor + QLatin1Char(':') + banco +
-           QStringLiteral("\rTodos os dados contidos serão substituídos pelo do arquivo de backup.\r\r"
-                          "Está ciente deste processo e deseja prosseguir com a restauração?");
+           QStringLiteral(
+               "\rTodos os dados contidos serão substituídos pelo do arquivo de backup.\r\r"
+               "Está ciente deste processo e deseja prosseguir com a restauração?");
 }
 
-bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataforma::FirebirdTarget& alvo,
-                           const QString& legenda) {
+bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
+                           const plataforma::FirebirdTarget& alvo, const QString& legenda) {
     registrarLog(QStringLiteral("Restaurando a cópia de segurança ") + arquivo);
     manutencao::RestauracaoPreparada preparada;
     manutencao::executarComProgresso(pai, QStringLiteral("Restaurando a cópia de segurança..."),
                                      [&](const plataforma::LineHandler& linha) {
-                                         preparada = manutencao::prepararRestauracao(arquivo, alvo, linha);
+                                         preparada =
+                                             manutencao::prepararRestauracao(arquivo, alvo, linha);
                                      });
     const auto falhou = [&](const QString& erro, const QString& detalhes) {
-        QString texto = QStringLiteral("A cópia de segurança não foi restaurada. O banco de dados "
-                                       "atual não foi alterado.\r\r") +
+        QString texto = QStringLiteral(
+                            "A cópia de segurança não foi restaurada. O banco de dados "
+                            "atual não foi alterado.\r\r") +
                         erro;
         if (!detalhes.isEmpty()) texto += QStringLiteral("\r\r") + dadosTecnicos(detalhes);
         registrarLog(QStringLiteral("Restauração recusada: ") + erro + QLatin1Char(' ') + detalhes);
@@ -241,7 +258,8 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataform
     const manutencao::ResultadoRestauracao r = manutencao::concluirRestauracao(preparada);
     switch (r.situacao) {
         case manutencao::SituacaoRestauracao::Substituido:
-            registrarLog(QStringLiteral("Restauração concluída; banco anterior guardado como ") + r.guardadoComo);
+            registrarLog(QStringLiteral("Restauração concluída; banco anterior guardado como ") +
+                         r.guardadoComo);
             mensagens().information(
                 legenda,
                 QStringLiteral("A cópia de segurança \"%1\" foi restaurada com sucesso.")
@@ -257,16 +275,18 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataform
             if (estavaConectado) reabrirPrincipal();
             if (mensagens().question(
                     legenda,
-                    QStringLiteral("A cópia de segurança foi restaurada no servidor como \"%1\". O banco "
-                                   "de dados atual não foi alterado, porque fica em outro computador.\r\r"
-                                   "Deseja que este computador passe a usar o banco restaurado? Os outros "
-                                   "computadores continuam usando o banco atual até que suas configurações "
-                                   "de conexão sejam alteradas.")
+                    QStringLiteral(
+                        "A cópia de segurança foi restaurada no servidor como \"%1\". O banco "
+                        "de dados atual não foi alterado, porque fica em outro computador.\r\r"
+                        "Deseja que este computador passe a usar o banco restaurado? Os outros "
+                        "computadores continuam usando o banco atual até que suas configurações "
+                        "de conexão sejam alteradas.")
                         .arg(r.restauradoEm))) {
-                if (!configLocal().writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Database"),
-                                               r.restauradoEm)) {
-                    mensagens().error(legenda, QStringLiteral("Não foi possível gravar as configurações "
-                                                              "em config-local.ini."));
+                if (!configLocal().writeString(QStringLiteral("Banco_Dados"),
+                                               QStringLiteral("Database"), r.restauradoEm)) {
+                    mensagens().error(legenda,
+                                      QStringLiteral("Não foi possível gravar as configurações "
+                                                     "em config-local.ini."));
                     return false;
                 }
                 mensagens().information(legenda, QStringLiteral("O programa será reiniciado."));
@@ -274,7 +294,8 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataform
                 return true;
             }
             return false;
-        case manutencao::SituacaoRestauracao::Falhou: break;
+        case manutencao::SituacaoRestauracao::Falhou:
+            break;
     }
     if (estavaConectado) reabrirPrincipal();
     falhou(r.erro, r.detalhes);
@@ -287,15 +308,16 @@ void chamarPerguntarBackup(QWidget* janelaPrincipal) {
             registrarLog(QStringLiteral("Sem banco de dados conectado: nada a copiar ao fechar."));
             return;
         }
-        const QString perguntar =
-            configLocal().readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaPeguntarBackup"));
+        const QString perguntar = configLocal().readString(QStringLiteral("Outras_Config"),
+                                                           QStringLiteral("ChecaPeguntarBackup"));
         if (perguntar != QLatin1String("nao") &&
             mensagens().question(
                 QStringLiteral("Realizar procedimento de Backup"),
-                QStringLiteral("Nós recomendamos que faça o backup diariamente dos seus dados.\r"
-                               "Recomendamos salvar em um local fora do seu computador.\r"
-                               "Assim você fica protegido caso ocorra algum problema com seu computador\r\r"
-                               "Deseja escolher a pasta para salvar o seu backup?"))) {
+                QStringLiteral(
+                    "Nós recomendamos que faça o backup diariamente dos seus dados.\r"
+                    "Recomendamos salvar em um local fora do seu computador.\r"
+                    "Assim você fica protegido caso ocorra algum problema com seu computador\r\r"
+                    "Deseja escolher a pasta para salvar o seu backup?"))) {
             TformModuloBackup w(janelaPrincipal);
             w.perguntarBackup = true;
             w.show();

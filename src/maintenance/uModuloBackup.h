@@ -59,8 +59,8 @@ void chamarPerguntarBackup(QWidget* janelaPrincipal);
 // Restores arquivo over the database alvo showing its progress, tells the user the outcome
 // and, when the database was replaced, restarts the program (true). The database in use is
 // never damaged: on any failure it stays as it was and the main connection is reopened.
-bool restaurarComProgresso(QWidget* pai, const QString& arquivo, const plataforma::FirebirdTarget& alvo,
-                           const QString& legenda);
+bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
+                           const plataforma::FirebirdTarget& alvo, const QString& legenda);
 
 // The confirmation asked before a restore replaces the salon's data.
 QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banco);

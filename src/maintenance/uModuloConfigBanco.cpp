@@ -33,7 +33,8 @@ const char* const CAMPOS[] = {"Database", "HostName", "Password", "Port", "User"
 
 bool testarConexaoBanco(const plataforma::FirebirdTarget& alvo, QString* erro) {
     plataforma::ensureFirebirdLockFolder();
-    const QString nome = QStringLiteral("ConexaoTeste-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString nome =
+        QStringLiteral("ConexaoTeste-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
@@ -58,18 +59,22 @@ QString textoAjudaConfigBanco(const QString& campo) {
         return QStringLiteral("Este é o caminho do arquivo de dados no servidor\r\rO padrão é: ") +
                globais().caminhoBancoPadrao;
     if (campo == QLatin1String("HostName"))
-        return QStringLiteral("Este é o endereço do servidor, o Nome do Computador onde está o banco de "
-                              "dados ou o IP (se for fixo).\r\rSe o banco de dados ficar neste mesmo "
-                              "computador, pode colocar \"localhost\".");
+        return QStringLiteral(
+            "Este é o endereço do servidor, o Nome do Computador onde está o banco de "
+            "dados ou o IP (se for fixo).\r\rSe o banco de dados ficar neste mesmo "
+            "computador, pode colocar \"localhost\".");
     if (campo == QLatin1String("Port"))
-        return QStringLiteral("Este é a porta que o Firebird está utilizando. Por padrão ele utiliza a "
-                              "porta 3050, não mude a menos que saiba o que esteja fazendo.");
+        return QStringLiteral(
+            "Este é a porta que o Firebird está utilizando. Por padrão ele utiliza a "
+            "porta 3050, não mude a menos que saiba o que esteja fazendo.");
     if (campo == QLatin1String("User"))
         return QStringLiteral("Este é o usuário de acesso ao banco de dados. O padrão é SYSDBA.");
     if (campo == QLatin1String("Password"))
-        return QStringLiteral("Este é a senha de acesso ao banco de dados. O padrão é \"quartzpin\".");
+        return QStringLiteral(
+            "Este é a senha de acesso ao banco de dados. O padrão é \"quartzpin\".");
     if (campo == QLatin1String("Protocol"))
-        return QStringLiteral("Esta é a versão do Firebird instalada. É recomendável usar sempre a útlima!");
+        return QStringLiteral(
+            "Esta é a versão do Firebird instalada. É recomendável usar sempre a útlima!");
     return {};
 }
 
@@ -77,8 +82,8 @@ TformModuloConfigBanco::TformModuloConfigBanco(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TformModuloConfigBanco>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("formModuloConfigBanco"));
-    ui->ed_Port->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), ui->ed_Port));
+    ui->ed_Port->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,5}")), ui->ed_Port));
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
@@ -89,8 +94,8 @@ TformModuloConfigBanco::TformModuloConfigBanco(QWidget* parent)
     OpenDialogBanco->setObjectName(QStringLiteral("OpenDialogBanco"));
     OpenDialogBanco->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialogBanco->setFileMode(QFileDialog::ExistingFile);
-    OpenDialogBanco->setNameFilters(
-        {QStringLiteral("Banco de Dados do Firebird (*.fdb *.FDB)"), QStringLiteral("Todos os arquivos (*)")});
+    OpenDialogBanco->setNameFilters({QStringLiteral("Banco de Dados do Firebird (*.fdb *.FDB)"),
+                                     QStringLiteral("Todos os arquivos (*)")});
 
     const QIcon ajuda = style()->standardIcon(QStyle::SP_MessageBoxQuestion);
     for (const char* campo : CAMPOS) {
@@ -119,7 +124,8 @@ void TformModuloConfigBanco::showEvent(QShowEvent* e) {
 
 void TformModuloConfigBanco::FormShow() {
     ui->ed_Database->setFocus();
-    setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') + funcaoVersaoExe() +
+    setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') +
+                   funcaoVersaoExe() +
                    QStringLiteral(" - Configuração da conexão com o Banco de Dados ::."));
     const plataforma::IniFile ini = configLocal();
     const QString padrao = globais().caminhoBancoPadrao;
@@ -127,10 +133,11 @@ void TformModuloConfigBanco::FormShow() {
     if (!QFileInfo::exists(padrao) && (doIni.isEmpty() || !QFileInfo::exists(doIni))) {
         QString vazio = padrao;
         vazio.remove(QStringLiteral(".FDB"), Qt::CaseInsensitive);
-        mensagens().information(legendaComVersaoDoisEspacos(),
-                                QStringLiteral("Caso seja a primeira execução do programa clique no botão de "
-                                               "restauração e selecione o arquivo \"") +
-                                    QDir::toNativeSeparators(vazio) + QStringLiteral("_VAZIO.fbk\""));
+        mensagens().information(
+            legendaComVersaoDoisEspacos(),
+            QStringLiteral("Caso seja a primeira execução do programa clique no botão de "
+                           "restauração e selecione o arquivo \"") +
+                QDir::toNativeSeparators(vazio) + QStringLiteral("_VAZIO.fbk\""));
     }
     const ConfigConexao c = ConfigConexao::ler(ini, padrao);
     ui->ed_Database->setText(c.database);
@@ -149,7 +156,8 @@ void TformModuloConfigBanco::bntAbrirBancoClick() {
     const QFileInfo atual(ui->ed_Database->text());
     OpenDialogBanco->setDirectory(atual.absolutePath().isEmpty() ? plataforma::programFolder()
                                                                  : atual.absolutePath());
-    if (OpenDialogBanco->exec() != QDialog::Accepted || OpenDialogBanco->selectedFiles().isEmpty()) return;
+    if (OpenDialogBanco->exec() != QDialog::Accepted || OpenDialogBanco->selectedFiles().isEmpty())
+        return;
     const QFileInfo escolhido(OpenDialogBanco->selectedFiles().constFirst());
     if (escolhido.isFile()) ui->ed_Database->setText(escolhido.absoluteFilePath());
 }
@@ -178,47 +186,56 @@ bool TformModuloConfigBanco::bntTestarClick() {
     if (!alvo) return false;
     bool ok = false;
     QString erro;
-    manutencao::executarComProgresso(this, QStringLiteral("Testando a conexão..."),
-                                     [&](const plataforma::LineHandler&) { ok = testarConexaoBanco(*alvo, &erro); });
+    manutencao::executarComProgresso(
+        this, QStringLiteral("Testando a conexão..."),
+        [&](const plataforma::LineHandler&) { ok = testarConexaoBanco(*alvo, &erro); });
     if (!ok) {
-        mensagens().information(legendaComVersaoDoisEspacos(),
-                                QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \r") + erro);
+        mensagens().information(
+            legendaComVersaoDoisEspacos(),
+            QStringLiteral("Conexão mal sucedida, ocorreu o seguinte erro: \r") + erro);
         return false;
     }
-    mensagens().information(legendaComVersaoDoisEspacos(), QStringLiteral("Conectado com sucesso!"));
+    mensagens().information(legendaComVersaoDoisEspacos(),
+                            QStringLiteral("Conectado com sucesso!"));
     return true;
 }
 
 void TformModuloConfigBanco::bntOKClick() {
     if (!bntTestarClick()) return;
     plataforma::IniFile ini = configLocal();
-    const QString valores[] = {ui->ed_Database->text().trimmed(), ui->ed_HostName->text().trimmed(),
-                               ui->ed_Password->text(),           ui->ed_Port->text().trimmed(),
-                               ui->ed_User->text().trimmed(),     ui->ed_Protocol->currentText().trimmed()};
+    const QString valores[] = {
+        ui->ed_Database->text().trimmed(), ui->ed_HostName->text().trimmed(),
+        ui->ed_Password->text(),           ui->ed_Port->text().trimmed(),
+        ui->ed_User->text().trimmed(),     ui->ed_Protocol->currentText().trimmed()};
     for (int i = 0; i < 6; ++i) {
         if (!ini.writeString(SECAO, QLatin1String(CAMPOS[i]), valores[i])) {
-            mensagens().error(legendaComVersaoDoisEspacos(),
-                              QStringLiteral("Não foi possível gravar as configurações em \"%1\". Verifique "
-                                             "se a pasta do programa permite gravação.")
-                                  .arg(QDir::toNativeSeparators(ini.path())));
+            mensagens().error(
+                legendaComVersaoDoisEspacos(),
+                QStringLiteral("Não foi possível gravar as configurações em \"%1\". Verifique "
+                               "se a pasta do programa permite gravação.")
+                    .arg(QDir::toNativeSeparators(ini.path())));
             return;
         }
     }
     mensagens().information(
         legendaComVersaoDoisEspacos(),
-        QStringLiteral("As novas configurações foram aplicadas e o aplicativo será reiniciado. Caso as "
-                       "configurações estejam corretas o aplicativo irá funcionar corretamente!\r\r"
-                       "Se precisar entre em contato com o suporte, que tentaremos resolver o seu problema. "
-                       "Não esqueça de consultar o manual de ajuda antes!"));
+        QStringLiteral(
+            "As novas configurações foram aplicadas e o aplicativo será reiniciado. Caso as "
+            "configurações estejam corretas o aplicativo irá funcionar corretamente!\r\r"
+            "Se precisar entre em contato com o suporte, que tentaremos resolver o seu problema. "
+            "Não esqueça de consultar o manual de ajuda antes!"));
     m_reiniciando = true;
     funcaoReiniciarPrograma();
     accept();
 }
 
-void TformModuloConfigBanco::bntCancelarClick() { reject(); }
+void TformModuloConfigBanco::bntCancelarClick() {
+    reject();
+}
 
 void TformModuloConfigBanco::ChecaZIP2Click() {
-    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip") : QStringLiteral("fbk"));
+    OpenDialog->setDefaultSuffix(ui->ChecaZIP2->isChecked() ? QStringLiteral("zip")
+                                                            : QStringLiteral("fbk"));
 }
 
 void TformModuloConfigBanco::bntRestoreClick() {
@@ -228,11 +245,14 @@ void TformModuloConfigBanco::bntRestoreClick() {
                               textoConfirmacaoRestauracao(alvo->host, alvo->database)))
         return;
     OpenDialog->setNameFilters(
-        {ui->ChecaZIP2->isChecked() ? QStringLiteral("Backup Zipado do %1 (*.zip *.rar)").arg(globais().titulo)
-                                    : QStringLiteral("Arquivo de Backup do Firebird (*.fbk)"),
+        {ui->ChecaZIP2->isChecked()
+             ? QStringLiteral("Backup Zipado do %1 (*.zip *.rar)").arg(globais().titulo)
+             : QStringLiteral("Arquivo de Backup do Firebird (*.fbk)"),
          QStringLiteral("Todos os arquivos (*)")});
-    const QString ultima = configLocal().readString(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"));
-    OpenDialog->setDirectory(!ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : plataforma::programFolder());
+    const QString ultima =
+        configLocal().readString(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta"));
+    OpenDialog->setDirectory(
+        !ultima.isEmpty() && QFileInfo(ultima).isDir() ? ultima : plataforma::programFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
     if (restaurarComProgresso(this, OpenDialog->selectedFiles().constFirst(), *alvo,
                               legendaComVersaoDoisEspacos())) {
@@ -244,7 +264,8 @@ void TformModuloConfigBanco::bntRestoreClick() {
 void TformModuloConfigBanco::done(int r) {
     QDialog::done(r);
     // Without a database the program cannot go on (a restart already under way ends it anyway).
-    if (!m_reiniciando && (!formBanco || !formBanco->Banco().isOpen())) plataforma::requestTermination();
+    if (!m_reiniciando && (!formBanco || !formBanco->Banco().isOpen()))
+        plataforma::requestTermination();
 }
 
 void abrirModuloConfigBanco(QWidget* pai) {
@@ -253,7 +274,8 @@ void abrirModuloConfigBanco(QWidget* pai) {
 }
 
 void registrarOperacoesManutencao() {
-    controller::registrar(controller::Operacao::Backup, [](QWidget* pai) { abrirModuloBackup(pai); });
+    controller::registrar(controller::Operacao::Backup,
+                          [](QWidget* pai) { abrirModuloBackup(pai); });
     controller::registrar(controller::Operacao::ConfigConexao,
                           [](QWidget* pai) { abrirModuloConfigBanco(pai); });
 }

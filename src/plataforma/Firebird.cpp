@@ -1,5 +1,7 @@
 #include "Firebird.h"
 
+#include <ibase.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cstdio>
-#include <ibase.h>
 #include <vector>
 
 #include "Plataforma.h"
@@ -41,10 +42,10 @@ QString gbakPath() {
     if (QFileInfo(beside).isExecutable()) return beside;
     QString sys = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     if (sys.isEmpty())
-        sys = QStandardPaths::findExecutable(QStringLiteral("gbak"),
-                                             {QStringLiteral("/usr/bin"),
-                                              QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0/bin"),
-                                              QStringLiteral("/opt/firebird/bin")});
+        sys = QStandardPaths::findExecutable(
+            QStringLiteral("gbak"), {QStringLiteral("/usr/bin"),
+                                     QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0/bin"),
+                                     QStringLiteral("/opt/firebird/bin")});
     return sys;
 }
 
@@ -56,6 +57,7 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
         r.error = QStringLiteral(
             "A ferramenta gbak do Firebird não foi encontrada. Instale o pacote "
             "firebird3.0-utils ou coloque o gbak na pasta do programa.");
+        r.toolMissing = true;
         return r;
     }
     ensureFirebirdLockFolder();
@@ -72,6 +74,7 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
     p.start(gbak, args);
     if (!p.waitForStarted(30000)) {
         r.error = QStringLiteral("Não foi possível executar o gbak (%1).").arg(p.errorString());
+        r.toolMissing = true;
         return r;
     }
     QByteArray pending;
@@ -108,14 +111,14 @@ GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& targ
     GbakResult r;
     QFileInfo backup(backupFile);
     if (!backup.exists() || backup.size() == 0) {
-        r.error = QStringLiteral("O arquivo de backup \"%1\" não existe ou está vazio.")
-                      .arg(backupFile);
+        r.error =
+            QStringLiteral("O arquivo de backup \"%1\" não existe ou está vazio.").arg(backupFile);
         return r;
     }
     if (!target.isLocal()) {
-        return runGbak({QStringLiteral("-c"), QStringLiteral("-v"), backupFile,
-                        target.connectionString()},
-                       target, onLine);
+        return runGbak(
+            {QStringLiteral("-c"), QStringLiteral("-v"), backupFile, target.connectionString()},
+            target, onLine);
     }
     const QFileInfo dest(target.database);
     if (!QDir().mkpath(dest.absolutePath())) {
@@ -134,17 +137,18 @@ GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& targ
     }
     QString keptAs;
     if (dest.exists()) {
-        const QString old = keptOldName.isEmpty()
-                                ? dest.absoluteFilePath() + QStringLiteral(".") +
-                                      QDateTime::currentDateTime().toString(
-                                          QStringLiteral("yyyy_MM_dd_HH_mm_ss")) +
-                                      QStringLiteral(".old")
-                                : keptOldName;
+        const QString old =
+            keptOldName.isEmpty()
+                ? dest.absoluteFilePath() + QStringLiteral(".") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss")) +
+                      QStringLiteral(".old")
+                : keptOldName;
         if (!QFile::rename(dest.absoluteFilePath(), old)) {
             QFile::remove(fresh);
             r.ok = false;
-            r.error = QStringLiteral("Não foi possível guardar o banco de dados atual como "
-                                     "\"%1\"; nada foi alterado.")
+            r.error = QStringLiteral(
+                          "Não foi possível guardar o banco de dados atual como "
+                          "\"%1\"; nada foi alterado.")
                           .arg(old);
             return r;
         }
@@ -334,7 +338,8 @@ GbakResult backupDatabase(const FirebirdTarget& source, const QString& backupFil
     const QFileInfo fi(backupFile);
     const QString folder = fi.absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        r.error = QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder));
+        r.error =
+            QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder));
         return r;
     }
     const QString partial = partialName(backupFile);
@@ -389,11 +394,11 @@ RestoredCopy restoreBeside(const QString& backupFile, const FirebirdTarget& targ
                                  .arg(QDir::toNativeSeparators(dest.absolutePath()));
             return c;
         }
-        c.fresh.database = freshName.isEmpty()
-                               ? dest.absoluteFilePath() +
-                                     QStringLiteral(".restaurando-%1")
-                                         .arg(QCoreApplication::applicationPid())
-                               : freshName;
+        c.fresh.database =
+            freshName.isEmpty()
+                ? dest.absoluteFilePath() +
+                      QStringLiteral(".restaurando-%1").arg(QCoreApplication::applicationPid())
+                : freshName;
         QFile::remove(c.fresh.database);
         // An outside gbak: the new file is nobody's yet, and the services of the engine
         // report a backup that ends early as a success.
@@ -401,12 +406,13 @@ RestoredCopy restoreBeside(const QString& backupFile, const FirebirdTarget& targ
                             c.fresh.database},
                            c.fresh, onLine);
     } else {
-        c.fresh.database = freshName.isEmpty()
-                               ? target.database + QStringLiteral(".restaurando-%1")
-                                                       .arg(QCoreApplication::applicationPid())
-                               : freshName;
-        c.result = runGbak({QStringLiteral("-c"), QStringLiteral("-v"),
-                            backup.absoluteFilePath(), c.fresh.connectionString()},
+        c.fresh.database =
+            freshName.isEmpty()
+                ? target.database +
+                      QStringLiteral(".restaurando-%1").arg(QCoreApplication::applicationPid())
+                : freshName;
+        c.result = runGbak({QStringLiteral("-c"), QStringLiteral("-v"), backup.absoluteFilePath(),
+                            c.fresh.connectionString()},
                            target, onLine);
     }
     if (!c.result.ok) discardRestored(c.fresh);
@@ -423,8 +429,9 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
                                   const QString& keptOldName) {
     ReplaceResult r;
     if (!canReplaceInPlace(target)) {
-        r.error = QStringLiteral("O arquivo \"%1\" não pode ser substituído a partir deste "
-                                 "computador.")
+        r.error = QStringLiteral(
+                      "O arquivo \"%1\" não pode ser substituído a partir deste "
+                      "computador.")
                       .arg(target.database);
         return r;
     }
@@ -434,8 +441,9 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
     if (exists && server) {
         const GbakResult off = setOnline(target, false);
         if (!off.ok) {
-            r.error = QStringLiteral("Não foi possível desconectar os usuários do banco de "
-                                     "dados no servidor: %1")
+            r.error = QStringLiteral(
+                          "Não foi possível desconectar os usuários do banco de "
+                          "dados no servidor: %1")
                           .arg(off.error);
             return r;
         }
@@ -443,8 +451,9 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
     if (exists) {
         if (QFileInfo::exists(keptOldName) || !QFile::rename(dest, keptOldName)) {
             if (server) setOnline(target, true);
-            r.error = QStringLiteral("Não foi possível guardar o banco de dados atual como "
-                                     "\"%1\"; nada foi alterado.")
+            r.error = QStringLiteral(
+                          "Não foi possível guardar o banco de dados atual como "
+                          "\"%1\"; nada foi alterado.")
                           .arg(QDir::toNativeSeparators(keptOldName));
             return r;
         }
@@ -456,8 +465,9 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
             if (server) setOnline(target, true);
         }
         r.keptAs.clear();
-        r.error = QStringLiteral("Não foi possível colocar o banco restaurado em \"%1\"; "
-                                 "nada foi alterado.")
+        r.error = QStringLiteral(
+                      "Não foi possível colocar o banco restaurado em \"%1\"; "
+                      "nada foi alterado.")
                       .arg(QDir::toNativeSeparators(dest));
         return r;
     }

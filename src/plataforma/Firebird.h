@@ -32,8 +32,9 @@ QString gbakPath();
 
 struct GbakResult {
     bool ok = false;
-    QString output;  // what gbak printed
-    QString error;   // a plain Portuguese explanation when ok is false
+    QString output;            // what gbak printed
+    QString error;             // a plain Portuguese explanation when ok is false
+    bool toolMissing = false;  // gbak could not be found or started
 };
 
 // Runs gbak with the given arguments; the user and password travel in its environment,

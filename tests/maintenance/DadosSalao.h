@@ -15,16 +15,20 @@ inline void inserirDadosDoSalao(const QSqlDatabase& db) {
         const char* sql;
         QVariantList valores;
     } linhas[] = {
-        {"INSERT INTO CLIENTES (CLI_NOME, CLI_EMAIL, CLI_NASCIMENTO, CLI_LIMITE) VALUES (?, ?, ?, ?)",
-         {QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("joao@exemplo.com.br"), QDate(1980, 2, 29), 1234.5}},
+        {"INSERT INTO CLIENTES (CLI_NOME, CLI_EMAIL, CLI_NASCIMENTO, CLI_LIMITE) VALUES (?, ?, ?, "
+         "?)",
+         {QStringLiteral("JOÃO D'ÁVILA"), QStringLiteral("joao@exemplo.com.br"), QDate(1980, 2, 29),
+          1234.5}},
         {"INSERT INTO CLIENTES (CLI_NOME, CLI_TELEFONE) VALUES (?, ?)",
          {QStringLiteral("MARIA CONCEIÇÃO"), QStringLiteral("11987654321")}},
-        {"INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_OBS) VALUES (?, ?, ?, ?)",
+        {"INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_ENTRADA, CAIXA_OBS) VALUES (?, ?, ?, "
+         "?)",
          {QStringLiteral("ATENDIMENTO"), QDate(2026, 12, 10), 150.75,
           QStringLiteral("Corte e escova; cliente pediu recibo.\nSegunda linha ç ã é").toUtf8()}},
         {"INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_SAIDA) VALUES (?, ?, ?)",
          {QStringLiteral("FORNECEDOR"), QDate(2026, 12, 11), 40.1}},
-        {"INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL) "
+        {"INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+         "REC_VR_TOTAL) "
          "VALUES (?, ?, ?, ?, ?)",
          {QStringLiteral("ATENDIMENTO"), 1, QDate(2026, 12, 10), QTime(14, 30), 99.99}},
         {"INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES (?, ?)",
@@ -53,8 +57,9 @@ inline QStringList fotografiaDoSalao(const QSqlDatabase& db) {
             for (int i = 0; i < rec.count(); ++i) {
                 const QVariant v = q.value(i);
                 campos << rec.fieldName(i) + QLatin1Char('=') +
-                              (v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                   : v.toString());
+                              (v.typeId() == QMetaType::QByteArray
+                                   ? QString::fromUtf8(v.toByteArray())
+                                   : v.toString());
             }
             r << campos.join(QLatin1Char('|'));
         }

@@ -3,6 +3,11 @@
 // private configuration (its own folder, security database, SYSDBA password and lock
 // folder) on a free port of the loopback address only, and stopped at the end.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace teste {
 
@@ -27,7 +28,8 @@ public:
         const QString raizMotor = procurarRaiz();
         if (raizMotor.isEmpty()) return QStringLiteral("motor do Firebird 3 não encontrado");
         const QString binario = procurarServidor(raizMotor);
-        if (binario.isEmpty()) return QStringLiteral("servidor firebird não encontrado (pacote firebird3.0-server)");
+        if (binario.isEmpty())
+            return QStringLiteral("servidor firebird não encontrado (pacote firebird3.0-server)");
         const QString script = QStringLiteral("/usr/share/firebird/3.0/security.sql");
         if (!QFileInfo::exists(script)) return QStringLiteral("security.sql não encontrado");
         m_porta = portaLivre();
@@ -38,8 +40,10 @@ public:
         QDir().mkpath(raiz);
         QDir().mkpath(m_dir.filePath(QStringLiteral("lock")));
         QDir().mkpath(pastaDados());
-        for (const QFileInfo& f : QDir(raizMotor).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            if (f.fileName() == QLatin1String("firebird.conf") || f.fileName() == QLatin1String("databases.conf"))
+        for (const QFileInfo& f :
+             QDir(raizMotor).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (f.fileName() == QLatin1String("firebird.conf") ||
+                f.fileName() == QLatin1String("databases.conf"))
                 continue;
             QFile::link(f.absoluteFilePath(), raiz + QLatin1Char('/') + f.fileName());
         }
@@ -59,21 +63,27 @@ public:
         // Its security database, with the SYSDBA password.
         QString erro = isql({}, QStringLiteral("CREATE DATABASE '%1';\n").arg(seguranca));
         if (erro.isEmpty())
-            erro = isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, seguranca}, {});
+            erro = isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"),
+                         script, seguranca},
+                        {});
         if (erro.isEmpty())
-            erro = isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), seguranca},
-                        QStringLiteral("CREATE USER SYSDBA PASSWORD '%1' USING PLUGIN Srp;\nCOMMIT;\n").arg(senha()));
+            erro =
+                isql({QStringLiteral("-user"), QStringLiteral("SYSDBA"), seguranca},
+                     QStringLiteral("CREATE USER SYSDBA PASSWORD '%1' USING PLUGIN Srp;\nCOMMIT;\n")
+                         .arg(senha()));
         if (!erro.isEmpty()) return QStringLiteral("base de segurança: ") + erro;
 
         m_processo.setProcessEnvironment(m_ambiente);
         m_processo.setProcessChannelMode(QProcess::MergedChannels);
         m_processo.setStandardInputFile(QProcess::nullDevice());
         m_processo.start(binario, {});
-        if (!m_processo.waitForStarted(10000)) return QStringLiteral("o servidor não iniciou: ") + m_processo.errorString();
+        if (!m_processo.waitForStarted(10000))
+            return QStringLiteral("o servidor não iniciou: ") + m_processo.errorString();
         for (int i = 0; i < 150; ++i) {
             if (aceita()) return {};
             if (m_processo.state() == QProcess::NotRunning)
-                return QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(m_processo.readAll());
+                return QStringLiteral("o servidor terminou: ") +
+                       QString::fromLocal8Bit(m_processo.readAll());
             QThread::msleep(100);
         }
         return QStringLiteral("o servidor não atendeu na porta %1").arg(m_porta);
@@ -96,15 +106,18 @@ public:
 
 private:
     static QString procurarRaiz() {
-        QStringList candidatas = {QStringLiteral("/usr/lib/firebird/3.0"), QStringLiteral("/opt/firebird")};
-        for (const QString& d : QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs))
+        QStringList candidatas = {QStringLiteral("/usr/lib/firebird/3.0"),
+                                  QStringLiteral("/opt/firebird")};
+        for (const QString& d : QDir(QStringLiteral("/usr/lib"))
+                                    .entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs))
             candidatas.prepend(QStringLiteral("/usr/lib/%1/firebird/3.0").arg(d));
         for (const QString& c : candidatas)
             if (QFileInfo::exists(c + QStringLiteral("/plugins/libEngine12.so"))) return c;
         return {};
     }
     static QString procurarServidor(const QString& raiz) {
-        for (const QString& c : {QStringLiteral("/usr/sbin/firebird"), raiz + QStringLiteral("/bin/firebird")})
+        for (const QString& c :
+             {QStringLiteral("/usr/sbin/firebird"), raiz + QStringLiteral("/bin/firebird")})
             if (QFileInfo(c).isExecutable()) return c;
         return {};
     }
@@ -140,13 +153,15 @@ private:
         QProcess p;
         p.setProcessEnvironment(m_ambiente);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), QStringList{QStringLiteral("-q")} + argumentos);
+        p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                QStringList{QStringLiteral("-q")} + argumentos);
         if (!p.waitForStarted()) return QStringLiteral("isql-fb não executou");
         p.write(entrada.toUtf8());
         p.closeWriteChannel();
         if (!p.waitForFinished(60000)) return QStringLiteral("isql-fb não terminou");
         const QString saida = QString::fromLocal8Bit(p.readAll());
-        return p.exitCode() == 0 && !saida.contains(QLatin1String("Statement failed")) ? QString() : saida;
+        return p.exitCode() == 0 && !saida.contains(QLatin1String("Statement failed")) ? QString()
+                                                                                       : saida;
     }
 
     QTemporaryDir m_dir;

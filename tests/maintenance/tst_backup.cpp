@@ -1,11 +1,12 @@
 // Backup and restore of the embedded database while the program holds it open.
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "Backup.h"
 #include "Compactacao.h"
@@ -55,9 +56,11 @@ private slots:
         teste::PastaPrograma pasta(false);
         QCOMPARE(manutencao::nomeBaseBackup(), QStringLiteral("vorn_salao_de_beleza_1_0"));
         const QDate dia(2026, 12, 10);
-        QCOMPARE(manutencao::nomeBackupProposto(dia), QStringLiteral("vorn_salao_de_beleza_1_0_backup_2026_12_10"));
+        QCOMPARE(manutencao::nomeBackupProposto(dia),
+                 QStringLiteral("vorn_salao_de_beleza_1_0_backup_2026_12_10"));
         QCOMPARE(manutencao::arquivoBackupAutomatico(dia),
-                 pasta.caminho(QStringLiteral("backups/2026/vorn_salao_de_beleza_1_0_backup_2026_12_10.fbk")));
+                 pasta.caminho(QStringLiteral(
+                     "backups/2026/vorn_salao_de_beleza_1_0_backup_2026_12_10.fbk")));
         const QDateTime quando(dia, QTime(18, 30, 5));
         QCOMPARE(manutencao::nomeBancoGuardado(QStringLiteral("/dados/SALAO_DADOS.FDB"), quando),
                  QStringLiteral("/dados/SALAO_DADOS_anterior_2026_12_10_18_30_05.FDB"));
@@ -83,7 +86,8 @@ private slots:
         // A folder with blanks and accents, as users name them.
         const QString destinoPasta = pasta.caminho(QStringLiteral("cópias de segurança/dezembro"));
         QVERIFY(QDir().mkpath(destinoPasta));
-        const QString destino = destinoPasta + (compactado ? QStringLiteral("/cópia.zip") : QStringLiteral("/cópia.fbk"));
+        const QString destino = destinoPasta + (compactado ? QStringLiteral("/cópia.zip")
+                                                           : QStringLiteral("/cópia.fbk"));
         QStringList linhas;
         const manutencao::ResultadoBackup b = manutencao::realizarBackup(
             formBanco->alvo(), destino, compactado, [&](const QString& l) { linhas << l; });
@@ -91,24 +95,30 @@ private slots:
         QVERIFY(linhas.size() > 10);
         QCOMPARE(arquivosDaPasta(destinoPasta), QStringList{QFileInfo(destino).fileName()});
         QCOMPARE(manutencao::tipoArquivoBackup(destino),
-                 compactado ? manutencao::TipoArquivoBackup::Zip : manutencao::TipoArquivoBackup::Firebird);
+                 compactado ? manutencao::TipoArquivoBackup::Zip
+                            : manutencao::TipoArquivoBackup::Firebird);
 
         // The salon goes on working after the backup.
         QVERIFY(formBanco->Banco().isOpen());
         QSqlQuery(formBanco->Banco()).exec(QStringLiteral("DELETE FROM RECEBER"));
-        QSqlQuery(formBanco->Banco()).exec(QStringLiteral("UPDATE CLIENTES SET CLI_NOME = 'OUTRO'"));
+        QSqlQuery(formBanco->Banco())
+            .exec(QStringLiteral("UPDATE CLIENTES SET CLI_NOME = 'OUTRO'"));
         QVERIFY(teste::fotografiaDoSalao(formBanco->Banco()) != antes);
 
         formBanco->Banco().close();
-        const manutencao::ResultadoRestauracao r = manutencao::restaurarBackup(destino, formBanco->alvo());
+        const manutencao::ResultadoRestauracao r =
+            manutencao::restaurarBackup(destino, formBanco->alvo());
         QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
                  qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
         QVERIFY(formBanco->Banco().open());
         QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
 
         // The former database is kept beside it, and nothing else is left behind.
-        QVERIFY(QFileInfo(r.guardadoComo).fileName().startsWith(QStringLiteral("SALAO_DADOS_anterior_")));
-        QStringList esperado = {QStringLiteral("SALAO_DADOS.FDB"), QFileInfo(r.guardadoComo).fileName(),
+        QVERIFY(QFileInfo(r.guardadoComo)
+                    .fileName()
+                    .startsWith(QStringLiteral("SALAO_DADOS_anterior_")));
+        QStringList esperado = {QStringLiteral("SALAO_DADOS.FDB"),
+                                QFileInfo(r.guardadoComo).fileName(),
                                 QStringLiteral("SALAO_DADOS_VAZIO.fbk")};
         esperado.sort();
         QStringList achado = arquivosDaPasta(pasta.caminho());
@@ -121,11 +131,18 @@ private slots:
     void restauracaoRecusada_data() {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("backup truncado") << "truncado" << "não pôde ser restaurado";
-        QTest::newRow("não é um backup") << "texto" << "não pôde ser restaurado";
-        QTest::newRow("zip sem o arquivo do programa") << "zip-outro-nome" << "não contém o arquivo";
-        QTest::newRow("zip truncado") << "zip-truncado" << "danificado";
-        QTest::newRow("backup de outro programa") << "outro-banco" << "não de um banco de dados deste programa";
+        QTest::newRow("backup truncado") << "truncado"
+                                         << "não pôde ser restaurado";
+        QTest::newRow("não é um backup") << "texto"
+                                         << "não pôde ser restaurado";
+        QTest::newRow("zip sem o arquivo do programa") << "zip-outro-nome"
+                                                       << "não contém o arquivo";
+        QTest::newRow("zip truncado") << "zip-truncado"
+                                      << "danificado";
+        QTest::newRow("backup de outro programa") << "outro-banco"
+                                                  << "não de um banco de dados deste programa";
+        QTest::newRow("gbak que não executa") << "sem-gbak"
+                                              << "Não foi possível executar o gbak";
     }
     void restauracaoRecusada() {
         QFETCH(QString, tipo);
@@ -135,9 +152,17 @@ private slots:
         teste::inserirDadosDoSalao(formBanco->Banco());
         QTemporaryDir fora;
         const QString arquivo = fora.filePath(QStringLiteral("arquivo"));
-        if (tipo == QLatin1String("truncado") || tipo.startsWith(QLatin1String("zip"))) {
+        if (tipo == QLatin1String("sem-gbak")) {
+            QVERIFY(manutencao::realizarBackup(formBanco->alvo(), arquivo, false).ok);
+            // A broken tool beside the program is the one the program uses.
+            gravar(pasta.caminho(QStringLiteral("gbak")), QByteArray());
+            QFile::setPermissions(
+                pasta.caminho(QStringLiteral("gbak")),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else if (tipo == QLatin1String("truncado") || tipo.startsWith(QLatin1String("zip"))) {
             const bool zip = tipo.startsWith(QLatin1String("zip"));
-            const QString completo = fora.filePath(zip ? QStringLiteral("completo.zip") : QStringLiteral("completo.fbk"));
+            const QString completo = fora.filePath(zip ? QStringLiteral("completo.zip")
+                                                       : QStringLiteral("completo.fbk"));
             QVERIFY(manutencao::realizarBackup(formBanco->alvo(), completo, zip).ok);
             QByteArray dados = ler(completo);
             if (tipo == QLatin1String("zip-outro-nome"))
@@ -152,11 +177,13 @@ private slots:
             // A sound Firebird backup of some other database.
             const QString outro = fora.filePath(QStringLiteral("OUTRO.FDB"));
             QProcess isql;
-            isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
+            isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                       {QStringLiteral("-q")});
             QVERIFY(isql.waitForStarted());
-            isql.write(QStringLiteral("CREATE DATABASE '%1'; CREATE TABLE ESTOQUE (ID INTEGER); COMMIT;\n")
-                           .arg(outro)
-                           .toUtf8());
+            isql.write(
+                QStringLiteral("CREATE DATABASE '%1'; CREATE TABLE ESTOQUE (ID INTEGER); COMMIT;\n")
+                    .arg(outro)
+                    .toUtf8());
             isql.closeWriteChannel();
             QVERIFY(isql.waitForFinished());
             QVERIFY2(QFile::exists(outro), isql.readAllStandardError().constData());
@@ -168,12 +195,14 @@ private slots:
         const QStringList arquivosAntes = arquivosDaPasta(pasta.caminho());
 
         ScopedMessageBoxes caixas;
-        QVERIFY(!restaurarComProgresso(nullptr, arquivo, formBanco->alvo(), QStringLiteral("Legenda")));
+        QVERIFY(
+            !restaurarComProgresso(nullptr, arquivo, formBanco->alvo(), QStringLiteral("Legenda")));
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Error);
-        QVERIFY(caixas.boxes.shown[0].text.startsWith(
-            QStringLiteral("A cópia de segurança não foi restaurada. O banco de dados atual não foi alterado.")));
-        QVERIFY2(caixas.boxes.shown[0].text.contains(motivo), qPrintable(caixas.boxes.shown[0].text));
+        QVERIFY(caixas.boxes.shown[0].text.startsWith(QStringLiteral(
+            "A cópia de segurança não foi restaurada. O banco de dados atual não foi alterado.")));
+        QVERIFY2(caixas.boxes.shown[0].text.contains(motivo),
+                 qPrintable(caixas.boxes.shown[0].text));
         QCOMPARE(reinicios, 0);
         QVERIFY(formBanco->Banco().isOpen());
         QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
@@ -184,10 +213,13 @@ private slots:
     void backupQueNaoPodeSerGravado_data() {
         QTest::addColumn<QString>("destino");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("pasta que não existe") << "nao existe/copia.fbk" << "não existe";
-        QTest::newRow("pasta que é um arquivo") << "SALAO_DADOS_VAZIO.fbk/copia.fbk" << "não existe";
+        QTest::newRow("pasta que não existe") << "nao existe/copia.fbk"
+                                              << "não existe";
+        QTest::newRow("pasta que é um arquivo") << "SALAO_DADOS_VAZIO.fbk/copia.fbk"
+                                                << "não existe";
         if (geteuid() != 0)  // the administrator writes anywhere
-            QTest::newRow("pasta somente leitura") << "somente leitura/copia.zip" << "Não é possível gravar";
+            QTest::newRow("pasta somente leitura") << "somente leitura/copia.zip"
+                                                   << "Não é possível gravar";
     }
     void backupQueNaoPodeSerGravado() {
         QFETCH(QString, destino);
@@ -198,9 +230,10 @@ private slots:
         QVERIFY(QDir().mkpath(leitura));
         QFile::setPermissions(leitura, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QString alvo = pasta.caminho(destino);
-        const manutencao::ResultadoBackup r =
-            manutencao::realizarBackup(formBanco->alvo(), alvo, destino.endsWith(QLatin1String(".zip")));
-        QFile::setPermissions(leitura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const manutencao::ResultadoBackup r = manutencao::realizarBackup(
+            formBanco->alvo(), alvo, destino.endsWith(QLatin1String(".zip")));
+        QFile::setPermissions(
+            leitura, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!r.ok);
         QVERIFY2(r.erro.contains(motivo), qPrintable(r.erro));
         QVERIFY(!QFile::exists(alvo));

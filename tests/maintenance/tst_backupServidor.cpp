@@ -16,7 +16,8 @@ class TesteBackupServidor : public QObject {
     teste::ServidorFirebird servidor;
 
     // The salon's database on the server, under its own name; the program connected to it.
-    plataforma::FirebirdTarget criarBancoNoServidor(teste::PastaPrograma& pasta, const QString& nome) {
+    plataforma::FirebirdTarget criarBancoNoServidor(teste::PastaPrograma& pasta,
+                                                    const QString& nome) {
         plataforma::FirebirdTarget alvo;
         alvo.host = servidor.host();
         alvo.port = servidor.porta();
@@ -56,24 +57,28 @@ private slots:
     void backupERestauracaoPeloServidor() {
         QFETCH(bool, compactado);
         teste::PastaPrograma pasta(false);
-        const plataforma::FirebirdTarget alvo =
-            criarBancoNoServidor(pasta, compactado ? QStringLiteral("ZIP.FDB") : QStringLiteral("FBK.FDB"));
+        const plataforma::FirebirdTarget alvo = criarBancoNoServidor(
+            pasta, compactado ? QStringLiteral("ZIP.FDB") : QStringLiteral("FBK.FDB"));
         QCOMPARE(formBanco->alvo().connectionString(), alvo.connectionString());
         teste::inserirDadosDoSalao(formBanco->Banco());
         const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
 
-        const QString destino = pasta.caminho(compactado ? QStringLiteral("servidor.zip") : QStringLiteral("servidor.fbk"));
-        const manutencao::ResultadoBackup b = manutencao::realizarBackup(formBanco->alvo(), destino, compactado);
+        const QString destino = pasta.caminho(compactado ? QStringLiteral("servidor.zip")
+                                                         : QStringLiteral("servidor.fbk"));
+        const manutencao::ResultadoBackup b =
+            manutencao::realizarBackup(formBanco->alvo(), destino, compactado);
         QVERIFY2(b.ok, qPrintable(b.erro + QLatin1Char(' ') + b.detalhes));
 
         QSqlQuery(formBanco->Banco()).exec(QStringLiteral("DELETE FROM CAIXA"));
         QVERIFY(teste::fotografiaDoSalao(formBanco->Banco()) != antes);
         {
             // Another workstation is working on the same database.
-            QSqlDatabase outra = QSqlDatabase::cloneDatabase(formBanco->Banco(), QStringLiteral("outraEstacao"));
+            QSqlDatabase outra =
+                QSqlDatabase::cloneDatabase(formBanco->Banco(), QStringLiteral("outraEstacao"));
             QVERIFY(outra.open());
             formBanco->Banco().close();
-            const manutencao::ResultadoRestauracao r = manutencao::restaurarBackup(destino, formBanco->alvo());
+            const manutencao::ResultadoRestauracao r =
+                manutencao::restaurarBackup(destino, formBanco->alvo());
             QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
                      qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
             QSqlQuery q(outra);
@@ -94,7 +99,8 @@ private slots:
     // and leaves no file and the database as it was.
     void senhaErradaNoServidor() {
         teste::PastaPrograma pasta(false);
-        const plataforma::FirebirdTarget alvo = criarBancoNoServidor(pasta, QStringLiteral("SENHA.FDB"));
+        const plataforma::FirebirdTarget alvo =
+            criarBancoNoServidor(pasta, QStringLiteral("SENHA.FDB"));
         teste::inserirDadosDoSalao(formBanco->Banco());
         const QString backup = pasta.caminho(QStringLiteral("bom.fbk"));
         QVERIFY(manutencao::realizarBackup(alvo, backup, false).ok);
@@ -112,7 +118,8 @@ private slots:
         QVERIFY(!b.ok);
         QVERIFY2(b.detalhes.contains(QLatin1String("password")), qPrintable(b.detalhes));
         QVERIFY(!QFile::exists(destino));
-        QCOMPARE(QDir(pasta.caminho()).entryList({QStringLiteral("*nao.fbk*")}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(pasta.caminho())
+                     .entryList({QStringLiteral("*nao.fbk*")}, QDir::Files | QDir::Hidden),
                  QStringList());
 
         const manutencao::RestauracaoPreparada p = manutencao::prepararRestauracao(backup, errado);

@@ -53,7 +53,9 @@ void consumirEncerramento() {
     plataforma::clearTerminationRequest();
 }
 
-QString secao() { return QStringLiteral("Banco_Dados"); }
+QString secao() {
+    return QStringLiteral("Banco_Dados");
+}
 
 void digitar(QWidget* janela, const char* campo, const QString& texto) {
     auto* ed = janela->findChild<QLineEdit*>(QLatin1String(campo));
@@ -97,9 +99,12 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         if (!perguntar.isEmpty())
-            pasta.configurar(QStringLiteral("Outras_Config"), QStringLiteral("ChecaPeguntarBackup"), perguntar);
+            pasta.configurar(QStringLiteral("Outras_Config"), QStringLiteral("ChecaPeguntarBackup"),
+                             perguntar);
         if (!permitido)
-            definirVerificadorDePermissao([](const QString& acao) { return acao != QLatin1String("RealizarBackupDoBancoDeDados"); });
+            definirVerificadorDePermissao([](const QString& acao) {
+                return acao != QLatin1String("RealizarBackupDoBancoDeDados");
+            });
         ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = false;
 
@@ -113,20 +118,26 @@ private slots:
         QList<MessageBoxes::Kind> tipos;
         for (const auto& c : caixas.boxes.shown) tipos << c.kind;
         if (perguntou) {
-            QCOMPARE(tipos, (QList<MessageBoxes::Kind>{MessageBoxes::Kind::Question, MessageBoxes::Kind::Question}));
-            QCOMPARE(caixas.boxes.shown[0].caption, QStringLiteral("Realizar procedimento de Backup"));
-            QVERIFY(caixas.boxes.shown[0].text.endsWith(QStringLiteral("Deseja escolher a pasta para salvar o seu backup?")));
+            QCOMPARE(tipos, (QList<MessageBoxes::Kind>{MessageBoxes::Kind::Question,
+                                                       MessageBoxes::Kind::Question}));
+            QCOMPARE(caixas.boxes.shown[0].caption,
+                     QStringLiteral("Realizar procedimento de Backup"));
+            QVERIFY(caixas.boxes.shown[0].text.endsWith(
+                QStringLiteral("Deseja escolher a pasta para salvar o seu backup?")));
         } else if (!permitido) {
-            QCOMPARE(tipos, (QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning, MessageBoxes::Kind::Warning}));
+            QCOMPARE(tipos, (QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning,
+                                                       MessageBoxes::Kind::Warning}));
             QCOMPARE(caixas.boxes.shown[0].text, QString::fromUtf8(TEXTO_SEM_PERMISSAO));
-            QCOMPARE(caixas.boxes.shown[0].caption, QStringLiteral("Vorn Salão de Beleza - Mensagem"));
+            QCOMPARE(caixas.boxes.shown[0].caption,
+                     QStringLiteral("Vorn Salão de Beleza - Mensagem"));
         } else {
             QCOMPARE(tipos, QList<MessageBoxes::Kind>{});
         }
         if (gerou) {
             QCOMPARE(QDir(QFileInfo(arquivo).absolutePath()).entryList(QDir::Files | QDir::Hidden),
                      QStringList{QFileInfo(arquivo).fileName()});
-            const manutencao::RestauracaoPreparada p = manutencao::prepararRestauracao(arquivo, formBanco->alvo());
+            const manutencao::RestauracaoPreparada p =
+                manutencao::prepararRestauracao(arquivo, formBanco->alvo());
             QVERIFY2(p.ok, qPrintable(p.erro + p.detalhes));
             manutencao::descartarRestauracao(p);
         }
@@ -163,13 +174,15 @@ private slots:
             janela.show();
             auto* dialogo = janela.findChild<QFileDialog*>(QStringLiteral("OpenDialog"));
             escolherNoDialogo(escolhido);
-            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")), Qt::LeftButton);
+            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                              Qt::LeftButton);
             QCOMPARE(dialogo->directory().absolutePath(), QFileInfo(escolhido).absolutePath());
         }
         QCOMPARE(reinicios, 1);
         QCOMPARE(caixas.boxes.shown.size(), 2);
         QCOMPARE(caixas.boxes.shown[0].kind, MessageBoxes::Kind::Question);
-        QVERIFY(caixas.boxes.shown[0].text.contains(QStringLiteral("O arquivo será restaurado para: localhost:") + pasta.banco()));
+        QVERIFY(caixas.boxes.shown[0].text.contains(
+            QStringLiteral("O arquivo será restaurado para: localhost:") + pasta.banco()));
         QVERIFY2(caixas.boxes.shown[1].text.contains(QStringLiteral("foi restaurada com sucesso")),
                  qPrintable(caixas.boxes.shown[1].text));
 
@@ -186,11 +199,14 @@ private slots:
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("texto");
         const int info = int(MessageBoxes::Kind::Information);
-        QTest::newRow("banco do programa") << "SALAO_DADOS.FDB" << "0" << info << "Conectado com sucesso!";
-        QTest::newRow("arquivo que não existe") << "NAO_EXISTE.FDB" << "0" << info
-                                                << "Conexão mal sucedida, ocorreu o seguinte erro: \r";
-        QTest::newRow("porta vazia") << "SALAO_DADOS.FDB" << "" << int(MessageBoxes::Kind::Warning)
-                                     << "Informe a porta com números";
+        QTest::newRow("banco do programa") << "SALAO_DADOS.FDB"
+                                           << "0" << info << "Conectado com sucesso!";
+        QTest::newRow("arquivo que não existe")
+            << "NAO_EXISTE.FDB"
+            << "0" << info << "Conexão mal sucedida, ocorreu o seguinte erro: \r";
+        QTest::newRow("porta vazia")
+            << "SALAO_DADOS.FDB"
+            << "" << int(MessageBoxes::Kind::Warning) << "Informe a porta com números";
     }
     void testarConexao() {
         QFETCH(QString, banco);
@@ -204,11 +220,13 @@ private slots:
         janela.show();
         digitar(&janela, "ed_Database", pasta.caminho(banco));
         digitar(&janela, "ed_Port", porta);
-        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntTestar")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntTestar")),
+                          Qt::LeftButton);
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(int(caixas.boxes.shown[0].kind), tipo);
         QCOMPARE(caixas.boxes.shown[0].caption, legendaComVersaoDoisEspacos());
-        QVERIFY2(caixas.boxes.shown[0].text.startsWith(texto), qPrintable(caixas.boxes.shown[0].text));
+        QVERIFY2(caixas.boxes.shown[0].text.startsWith(texto),
+                 qPrintable(caixas.boxes.shown[0].text));
         if (texto.startsWith(QLatin1String("Conexão mal sucedida")))  // with the engine's own words
             QVERIFY(caixas.boxes.shown[0].text.size() > texto.size() + 10);
     }
@@ -232,23 +250,31 @@ private slots:
         ScopedMessageBoxes caixas;
         TformModuloConfigBanco janela;
         janela.show();
-        QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("ed_Port"))->text(), QStringLiteral("3051"));
-        QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("ed_Database"))->text(), pasta.banco());
-        QCOMPARE(janela.findChild<QComboBox*>(QStringLiteral("ed_Protocol"))->currentText(), QStringLiteral("firebird-2.5"));
-        if (!alcancavel) digitar(&janela, "ed_Database", pasta.caminho(QStringLiteral("sumiu/SALAO_DADOS.FDB")));
+        QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("ed_Port"))->text(),
+                 QStringLiteral("3051"));
+        QCOMPARE(janela.findChild<QLineEdit*>(QStringLiteral("ed_Database"))->text(),
+                 pasta.banco());
+        QCOMPARE(janela.findChild<QComboBox*>(QStringLiteral("ed_Protocol"))->currentText(),
+                 QStringLiteral("firebird-2.5"));
+        if (!alcancavel)
+            digitar(&janela, "ed_Database", pasta.caminho(QStringLiteral("sumiu/SALAO_DADOS.FDB")));
         QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntOK")), Qt::LeftButton);
 
         const plataforma::IniFile ini = configLocal();
         if (alcancavel) {
             QCOMPARE(reinicios, 1);
             QCOMPARE(caixas.boxes.shown.size(), 2);
-            QVERIFY(caixas.boxes.shown[1].text.startsWith(QStringLiteral("As novas configurações foram aplicadas")));
+            QVERIFY(caixas.boxes.shown[1].text.startsWith(
+                QStringLiteral("As novas configurações foram aplicadas")));
             QCOMPARE(ini.readString(secao(), QStringLiteral("Port")), QStringLiteral("3051"));
             QCOMPARE(ini.readString(secao(), QStringLiteral("Database")), pasta.banco());
-            QCOMPARE(ini.readString(secao(), QStringLiteral("HostName")), QStringLiteral("localhost"));
+            QCOMPARE(ini.readString(secao(), QStringLiteral("HostName")),
+                     QStringLiteral("localhost"));
             QCOMPARE(ini.readString(secao(), QStringLiteral("User")), QStringLiteral("SYSDBA"));
-            QCOMPARE(ini.readString(secao(), QStringLiteral("Password")), QStringLiteral("quartzpin"));
-            QCOMPARE(ini.readString(secao(), QStringLiteral("Protocol")), QStringLiteral("firebird-2.5"));
+            QCOMPARE(ini.readString(secao(), QStringLiteral("Password")),
+                     QStringLiteral("quartzpin"));
+            QCOMPARE(ini.readString(secao(), QStringLiteral("Protocol")),
+                     QStringLiteral("firebird-2.5"));
             QVERIFY(!janela.isVisible());
         } else {
             QCOMPARE(reinicios, 0);
@@ -271,13 +297,16 @@ private slots:
         janela.show();
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.shown[0].text,
-                 QStringLiteral("Caso seja a primeira execução do programa clique no botão de restauração e "
-                                "selecione o arquivo \"%1\"")
+                 QStringLiteral(
+                     "Caso seja a primeira execução do programa clique no botão de restauração e "
+                     "selecione o arquivo \"%1\"")
                      .arg(pasta.caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk"))));
-        QVERIFY(janela.windowTitle().endsWith(QStringLiteral(" - Configuração da conexão com o Banco de Dados ::.")));
+        QVERIFY(janela.windowTitle().endsWith(
+            QStringLiteral(" - Configuração da conexão com o Banco de Dados ::.")));
 
         escolherNoDialogo(pasta.caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk")));
-        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                          Qt::LeftButton);
         QCOMPARE(reinicios, 1);
         QString motivo;
         plataforma::FirebirdTarget banco;
@@ -292,7 +321,8 @@ private slots:
         ScopedMessageBoxes caixas;
         TformModuloConfigBanco janela;
         janela.show();
-        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntCancelar")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntCancelar")),
+                          Qt::LeftButton);
         QVERIFY(!janela.isVisible());
         QVERIFY(plataforma::terminationRequested());
         consumirEncerramento();
