@@ -11,18 +11,11 @@ QString tokenPermissao(int funcionario, const QString& acao) {
 }
 
 bool permissaoConcedida(int funcionario, const QString& acao) {
-    plataforma::Dataset* q = formBanco->qExecuta;
-    q->close();
-    q->clearBindings();
-    q->setSql(QStringLiteral(
-        "SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = :funcionario AND PER_ACAO = :acao"));
-    q->bindValue(QStringLiteral("funcionario"), funcionario);
-    q->bindValue(QStringLiteral("acao"), acao);
-    q->open();
-    const QString token = q->text(QStringLiteral("PER_PERMISSAO"));
-    q->close();
-    q->clearBindings();
-    return token == tokenPermissao(funcionario, acao);
+    const QVariant token = formBanco->qExecuta->firstValue(
+        QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = :funcionario AND PER_ACAO = :acao"),
+        {{QStringLiteral("funcionario"), funcionario}, {QStringLiteral("acao"), acao}},
+        QStringLiteral("PER_PERMISSAO"));
+    return token.toString() == tokenPermissao(funcionario, acao);
 }
 
 bool funcaoVerificarPermissao(const QString& acao) {

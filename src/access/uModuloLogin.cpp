@@ -40,10 +40,10 @@ void criarTabelaFuncionarios() {
         q2->execute();
     }
     // The default employee took code 1 by hand: the next key must come after it.
-    q2->setSql(QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) AS ATUAL FROM RDB$DATABASE"));
-    q2->open();
-    const bool atrasado = q2->value(QStringLiteral("ATUAL")).toLongLong() < 1;
-    q2->close();
+    const bool atrasado =
+        q2->firstValue(QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) AS ATUAL FROM RDB$DATABASE"),
+                       {}, QStringLiteral("ATUAL"))
+            .toLongLong() < 1;
     if (atrasado) {
         q2->setSql(QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1"));
         q2->execute();
@@ -51,17 +51,13 @@ void criarTabelaFuncionarios() {
 }
 
 bool tabelaFuncionariosExiste() {
-    Dataset* q = formBanco->qExecuta;
-    q->close();
-    q->clearBindings();
-    q->setSql(QStringLiteral(
-        "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FUNCIONARIOS' "
-        "AND RDB$VIEW_BLR IS NULL AND (RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL) "
-        "ORDER BY RDB$RELATION_NAME"));
-    q->open();
-    const bool existe = !q->isEmpty();
-    q->close();
-    return existe;
+    return formBanco->qExecuta
+        ->firstValue(QStringLiteral(
+                         "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                         "'FUNCIONARIOS' AND RDB$VIEW_BLR IS NULL AND (RDB$SYSTEM_FLAG = 0 OR "
+                         "RDB$SYSTEM_FLAG IS NULL) ORDER BY RDB$RELATION_NAME"),
+                     {}, QStringLiteral("RDB$RELATION_NAME"))
+        .isValid();
 }
 
 }  // namespace
@@ -170,17 +166,14 @@ void TformModuloLogin::FormShow() {
         TimerAutoLogin->start();
         return;
     }
-    Dataset* q = formBanco->qExecuta;
-    q->close();
-    q->clearBindings();
-    q->setSql(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = "
-                             ":nome AND \"FUN_SENHA\" = :senha"));
-    q->bindValue(QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
-    q->bindValue(QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO));
-    q->open();
-    const bool padrao = !q->isEmpty();
-    q->close();
-    q->clearBindings();
+    const bool padrao =
+        formBanco->qExecuta
+            ->firstValue(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE "
+                                        "\"FUN_NOME\" = :nome AND \"FUN_SENHA\" = :senha"),
+                         {{QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO)},
+                          {QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO)}},
+                         QStringLiteral("FUN_CODIGO"))
+            .isValid();
     if (padrao) {
         ui->ed_funcionario->setEditText(QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
         ui->ed_senha->setText(QString::fromLatin1(esquema::SENHA_PADRAO));

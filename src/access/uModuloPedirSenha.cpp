@@ -32,17 +32,14 @@ void TformModuloPedirSenha::showEvent(QShowEvent* e) {
 }
 
 void TformModuloPedirSenha::bntEntrarClick() {
-    plataforma::Dataset* q = formBanco->qExecuta;
-    q->close();
-    q->clearBindings();
-    q->setSql(QStringLiteral(
-        "SELECT * FROM FUNCIONARIOS WHERE FUN_CODIGO = :codigo AND FUN_SENHA = :senha"));
-    q->bindValue(QStringLiteral("codigo"), globais().funcionarioCodigo);
-    q->bindValue(QStringLiteral("senha"), ui->ed_senha->text());
-    q->open();
-    const bool confere = !q->isEmpty();
-    q->close();
-    q->clearBindings();
+    const bool confere =
+        formBanco->qExecuta
+            ->firstValue(QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_CODIGO = "
+                                        ":codigo AND FUN_SENHA = :senha"),
+                         {{QStringLiteral("codigo"), globais().funcionarioCodigo},
+                          {QStringLiteral("senha"), ui->ed_senha->text()}},
+                         QStringLiteral("FUN_CODIGO"))
+            .isValid();
     if (confere) {
         autorizado = true;
         accept();

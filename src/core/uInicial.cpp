@@ -293,10 +293,7 @@ void TformInicial::atualizarBarraStatus() {
     try {
         if (!formBanco) throw plataforma::DbError(QStringLiteral("sem conexão"));
         plataforma::Dataset* q = formBanco->qExecuta;
-        q->close();
-        q->clearBindings();
-        q->setSql(QStringLiteral("SELECT * FROM EMPRESA"));
-        q->open();
+        q->openSql(QStringLiteral("SELECT * FROM EMPRESA"));
         if (!q->isEmpty()) {
             painelStatus[1]->setText(q->text(QStringLiteral("EMP_APELIDO")));
             funcaoAjustaStatusBar(painelStatus[1], false);
@@ -328,15 +325,7 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
     const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
     plataforma::Dataset* q = formBanco->qExecuta;
     auto consultar = [q](const QString& sql, const QVariantMap& valores) {
-        q->close();
-        q->clearBindings();
-        q->setSql(sql);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) q->bindValue(it.key(), it.value());
-        q->open();
-        const QVariant v = q->value(QStringLiteral("RESULTADO"));
-        q->close();
-        q->clearBindings();
-        return v;
+        return q->firstValue(sql, valores, QStringLiteral("RESULTADO"));
     };
     auto reais = [](const QVariant& v) {
         return QStringLiteral("R$ ") +

@@ -240,6 +240,22 @@ void Dataset::open() {
     emit reopened();
 }
 
+void Dataset::openSql(const QString& sql, const QVariantMap& values) {
+    close();
+    m_bindings.clear();
+    m_sql = sql;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) bindValue(it.key(), it.value());
+    open();
+}
+
+QVariant Dataset::firstValue(const QString& sql, const QVariantMap& values, const QString& field) {
+    openSql(sql, values);
+    const QVariant v = isEmpty() ? QVariant() : value(field);
+    close();
+    m_bindings.clear();
+    return v;
+}
+
 void Dataset::close() {
     if (!isOpen() && !m_query) return;
     beginResetModel();

@@ -88,6 +88,11 @@ public:
 
     // --- open / close / run --------------------------------------------------------
     void open();
+    // Closes, takes the statement and its values (bound, never spliced) and opens.
+    void openSql(const QString& sql, const QVariantMap& values = {});
+    // A one-off query: the first row's value of the field (null when there is no row); the
+    // dataset is left closed.
+    QVariant firstValue(const QString& sql, const QVariantMap& values, const QString& field);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Reopens the statement and puts the cursor back on the row with the same key.

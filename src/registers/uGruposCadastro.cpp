@@ -116,12 +116,7 @@ void TformGruposCadastro::mostrarLinha() {
 }
 
 void TformGruposCadastro::recarregar(const QString& sql, const QVariantMap& valores) {
-    Dataset* d = dados();
-    d->close();
-    d->clearBindings();
-    d->setSql(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) d->bindValue(it.key(), it.value());
-    d->open();
+    dados()->openSql(sql, valores);
 }
 
 bool TformGruposCadastro::FormShow() {
@@ -270,15 +265,11 @@ void TformGruposCadastro::bntExcluirClick() {
                 QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
         return;
     }
-    Dataset* q = formBanco->qExecuta;
-    q->close();
-    q->clearBindings();
-    q->setSql(m_config.sqlUso);
-    q->bindValue(QStringLiteral("codigo"), d->value(m_config.colunaId));
-    q->open();
-    const bool usado = !q->isEmpty();
-    q->close();
-    q->clearBindings();
+    const bool usado = formBanco->qExecuta
+                           ->firstValue(m_config.sqlUso,
+                                        {{QStringLiteral("codigo"), d->value(m_config.colunaId)}},
+                                        QStringLiteral("EXISTE"))
+                           .isValid();
     if (usado) {
         mostrar(Kind::Error, m_config.mensagemUso);
         return;

@@ -281,12 +281,7 @@ int TformPesquisaCadastro::grupoEscolhido() const {
 }
 
 void TformPesquisaCadastro::listar(const QString& sql, const QVariantMap& valores) {
-    Dataset* d = dados();
-    d->close();
-    d->clearBindings();
-    d->setSql(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) d->bindValue(it.key(), it.value());
-    d->open();
+    dados()->openSql(sql, valores);
 }
 
 void TformPesquisaCadastro::bntPesquisarClick() {
@@ -449,17 +444,10 @@ void TformPesquisaCadastro::bntApagarClick() {
         mostrar(m_config.mensagemCodigoUm, Kind::Warning);
         return;
     }
-    Dataset* q = formBanco->qExecuta;
     for (const Relacao& r : m_config.relacoes) {
-        q->close();
-        q->clearBindings();
-        q->setSql(r.sql);
-        q->bindValue(QStringLiteral("codigo"), codigo);
-        q->open();
-        const bool usado = !q->isEmpty();
-        q->close();
-        q->clearBindings();
-        if (usado) {
+        if (formBanco->qExecuta->firstValue(r.sql, {{QStringLiteral("codigo"), codigo}},
+                                            QStringLiteral("EXISTE"))
+                .isValid()) {
             mostrar(r.mensagem, r.icone);
             return;
         }
