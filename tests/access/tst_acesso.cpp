@@ -24,15 +24,13 @@
 using plataforma::MessageBoxes;
 using plataforma::ScopedMessageBoxes;
 
+using teste::executar;
+
 class TesteAcesso : public QObject {
     Q_OBJECT
 
     int reinicios = 0;
 
-    static void executar(const QString& sql) {
-        QSqlQuery q(formBanco->Banco());
-        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-    }
     static QString ini(const QString& secao, const QString& chave) {
         return configLocal().readString(secao, chave);
     }

@@ -14,13 +14,10 @@
 
 using controller::Operacao;
 
+using teste::executar;
+
 class TesteInicial : public QObject {
     Q_OBJECT
-
-    static void executar(const QString& sql) {
-        QSqlQuery q(formBanco->Banco());
-        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-    }
 
 private slots:
     void init() { controller::removerRegistros(); }

@@ -10,13 +10,11 @@
 using plataforma::Dataset;
 using plataforma::DbError;
 
+using teste::executar;
+
 class TesteDataset : public QObject {
     Q_OBJECT
 
-    static void executar(const QString& sql) {
-        QSqlQuery q(formBanco->Banco());
-        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-    }
     static int contar(const QString& sql) {
         QSqlQuery q(formBanco->Banco());
         if (!q.exec(sql) || !q.next()) return -1;

@@ -19,13 +19,11 @@
 using namespace cadastros;
 using plataforma::ScopedMessageBoxes;
 
+using teste::executar;
+
 class TestePesquisa : public QObject {
     Q_OBJECT
 
-    static void executar(const QString& sql) {
-        QSqlQuery q(formBanco->Banco());
-        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
-    }
     static QStringList nomes(plataforma::Dataset* d) {
         QStringList out;
         d->fetchAll();

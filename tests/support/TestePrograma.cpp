@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -54,6 +56,11 @@ void prepararAplicacao() {
     registrarCatalogoDeCampos();
     // A test never starts a second copy of itself.
     plataforma::setRestartHandler([] {});
+}
+
+void executar(const QString& sql) {
+    QSqlQuery q(formBanco->Banco());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + QStringLiteral(" em: ") + sql));
 }
 
 QString backupVazio() {

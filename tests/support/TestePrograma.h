@@ -36,6 +36,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Runs a statement on the main connection, failing the test when the database refuses it.
+void executar(const QString& sql);
+
 // The empty backup the build made.
 QString backupVazio();
 
