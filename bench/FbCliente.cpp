@@ -1,8 +1,9 @@
 #include "FbCliente.h"
 
+#include <ibase.h>
+
 #include <cstring>
 #include <ctime>
-#include <ibase.h>
 
 namespace fbc {
 
@@ -12,7 +13,9 @@ namespace {
 // mistakes them for raw bytes.
 constexpr short CHARSET_UTF8 = 4;
 
-bool falhou(const ISC_STATUS* s) { return s[0] == 1 && s[1] != 0; }
+bool falhou(const ISC_STATUS* s) {
+    return s[0] == 1 && s[1] != 0;
+}
 
 std::string descrever(const ISC_STATUS* status) {
     std::string texto;
@@ -48,19 +51,18 @@ ISC_TIME codificarHora(const Hora& h) {
 // --- Banco -----------------------------------------------------------------------------
 
 Banco::Banco(const std::string& caminho, int paginasCache) {
-    std::vector<char> dpb;
-    dpb.push_back(isc_dpb_version1);
-    auto texto = [&](char tag, const char* v) {
-        dpb.push_back(tag);
-        dpb.push_back(char(std::strlen(v)));
-        dpb.insert(dpb.end(), v, v + std::strlen(v));
+    std::string dpb(1, char(isc_dpb_version1));
+    auto texto = [&dpb](char tag, const std::string& v) {
+        dpb += tag;
+        dpb += char(v.size());
+        dpb += v;
     };
     texto(isc_dpb_user_name, "SYSDBA");
     texto(isc_dpb_lc_ctype, "UTF8");
     if (paginasCache > 0) {
-        dpb.push_back(isc_dpb_num_buffers);
-        dpb.push_back(4);
-        for (int i = 0; i < 4; ++i) dpb.push_back(char((paginasCache >> (8 * i)) & 0xff));
+        dpb += char(isc_dpb_num_buffers);
+        dpb += char(4);
+        for (int i = 0; i < 4; ++i) dpb += char((paginasCache >> (8 * i)) & 0xff);
     }
     ISC_STATUS_ARRAY s;
     isc_attach_database(s, short(caminho.size()), caminho.c_str(), &m_handle, short(dpb.size()),
@@ -77,9 +79,7 @@ Banco::~Banco() {
 
 void Banco::executar(const std::string& sql) {
     Transacao t(*this);
-    ISC_STATUS_ARRAY s;
-    isc_dsql_execute_immediate(s, &m_handle, t.handle(), 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
-    verificar(s, sql);
+    t.executar(sql);
     t.commit();
 }
 
@@ -97,6 +97,13 @@ Transacao::~Transacao() {
         ISC_STATUS_ARRAY s;
         isc_rollback_transaction(s, &m_handle);
     }
+}
+
+void Transacao::executar(const std::string& sql) {
+    ISC_STATUS_ARRAY s;
+    isc_dsql_execute_immediate(s, m_banco.handle(), &m_handle, 0, sql.c_str(), SQL_DIALECT_V6,
+                               nullptr);
+    verificar(s, sql);
 }
 
 void Transacao::commit() {
@@ -211,7 +218,9 @@ void Comando::usar(Transacao& t) {
     m_t = &t;
 }
 
-int Comando::parametros() const { return m->entrada->sqld; }
+int Comando::parametros() const {
+    return m->entrada->sqld;
+}
 
 void Comando::nulo(int i) {
     XSQLVAR& v = m->var(i);
@@ -234,7 +243,9 @@ void Comando::centavos(int i, int64_t valor) {
     m->var(i).sqlscale = -2;
 }
 
-void Comando::real(int i, double valor) { std::memcpy(m->reservar(i, SQL_DOUBLE, 8), &valor, 8); }
+void Comando::real(int i, double valor) {
+    std::memcpy(m->reservar(i, SQL_DOUBLE, 8), &valor, 8);
+}
 
 void Comando::texto(int i, std::string_view utf8) {
     if (utf8.size() > 32000) throw Erro("texto longo demais para um parâmetro: " + m->sql);
@@ -294,26 +305,49 @@ bool Comando::proxima() {
     return true;
 }
 
-int Comando::colunas() const { return m->saida->sqld; }
+int Comando::colunas() const {
+    return m->saida->sqld;
+}
 
-bool Comando::ehNulo(int c) const { return m->indSaida.at(c) < 0; }
+bool Comando::ehNulo(int c) const {
+    return m->indSaida.at(c) < 0;
+}
 
 int64_t Comando::lerInteiro(int c) const {
     if (ehNulo(c)) return 0;
     const XSQLVAR& v = m->saida->sqlvar[c];
     switch (v.sqltype & ~1) {
-        case SQL_SHORT: { int16_t x; std::memcpy(&x, v.sqldata, 2); return x; }
-        case SQL_LONG: { int32_t x; std::memcpy(&x, v.sqldata, 4); return x; }
-        case SQL_INT64: { int64_t x; std::memcpy(&x, v.sqldata, 8); return x; }
-        case SQL_DOUBLE: { double x; std::memcpy(&x, v.sqldata, 8); return int64_t(x); }
-        default: throw Erro("coluna não é numérica: " + std::string(v.sqlname, size_t(v.sqlname_length)));
+        case SQL_SHORT: {
+            int16_t x;
+            std::memcpy(&x, v.sqldata, 2);
+            return x;
+        }
+        case SQL_LONG: {
+            int32_t x;
+            std::memcpy(&x, v.sqldata, 4);
+            return x;
+        }
+        case SQL_INT64: {
+            int64_t x;
+            std::memcpy(&x, v.sqldata, 8);
+            return x;
+        }
+        case SQL_DOUBLE: {
+            double x;
+            std::memcpy(&x, v.sqldata, 8);
+            return int64_t(x);
+        }
+        default:
+            throw Erro("coluna não é numérica: " +
+                       std::string(v.sqlname, size_t(v.sqlname_length)));
     }
 }
 
 int64_t Comando::lerCentavos(int c) const {
     if (ehNulo(c)) return 0;
     const XSQLVAR& v = m->saida->sqlvar[c];
-    if ((v.sqltype & ~1) == SQL_DOUBLE) return int64_t(lerReal(c) * 100.0 + (lerReal(c) >= 0 ? 0.5 : -0.5));
+    if ((v.sqltype & ~1) == SQL_DOUBLE)
+        return int64_t(lerReal(c) * 100.0 + (lerReal(c) >= 0 ? 0.5 : -0.5));
     int64_t x = lerInteiro(c);
     for (int e = v.sqlscale; e < -2; ++e) x /= 10;
     for (int e = v.sqlscale; e > -2; --e) x *= 10;
@@ -337,7 +371,8 @@ std::string Comando::lerTexto(int c) {
     if (ehNulo(c)) return {};
     XSQLVAR& v = m->saida->sqlvar[c];
     switch (v.sqltype & ~1) {
-        case SQL_TEXT: return std::string(v.sqldata, size_t(v.sqllen));
+        case SQL_TEXT:
+            return std::string(v.sqldata, size_t(v.sqllen));
         case SQL_VARYING: {
             short n;
             std::memcpy(&n, v.sqldata, 2);
@@ -352,9 +387,8 @@ std::string Comando::lerTexto(int c) {
             verificar(s, "abrir blob");
             for (;;) {
                 unsigned short lido = 0;
-                const ISC_STATUS r = isc_get_segment(s, &blob, &lido,
-                                                     (unsigned short)m->segmento.size(),
-                                                     m->segmento.data());
+                const ISC_STATUS r = isc_get_segment(
+                    s, &blob, &lido, (unsigned short)m->segmento.size(), m->segmento.data());
                 if (r == isc_segstr_eof) break;
                 if (r != 0 && r != isc_segment) verificar(s, "ler blob");
                 out.append(m->segmento.data(), lido);
@@ -362,7 +396,8 @@ std::string Comando::lerTexto(int c) {
             isc_close_blob(s, &blob);
             return out;
         }
-        default: return std::to_string(lerInteiro(c));
+        default:
+            return std::to_string(lerInteiro(c));
     }
 }
 

@@ -50,6 +50,8 @@ public:
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
     void commit();
+    // Runs one statement without preparing it for reuse (DDL, SET STATISTICS...).
+    void executar(const std::string& sql);
     unsigned int* handle() { return &m_handle; }
     Banco& banco() { return m_banco; }
 
@@ -93,7 +95,7 @@ public:
     int64_t lerInteiro(int c) const;   // integer columns; DECIMAL gives its scaled integer
     int64_t lerCentavos(int c) const;  // DECIMAL(15,2) as whole cents
     double lerReal(int c) const;
-    std::string lerTexto(int c);       // text and text blobs, trailing blanks of CHAR kept
+    std::string lerTexto(int c);  // text and text blobs, trailing blanks of CHAR kept
     Data lerData(int c) const;
 
 private:

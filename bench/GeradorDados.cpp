@@ -22,7 +22,9 @@ namespace gerador {
 
 Aleatorio::Aleatorio(uint64_t semente) : m_motor(semente) {}
 
-uint64_t Aleatorio::bruto() { return m_motor(); }
+uint64_t Aleatorio::bruto() {
+    return m_motor();
+}
 
 int64_t Aleatorio::entre(int64_t de, int64_t ate) {
     if (ate <= de) return de;
@@ -30,9 +32,13 @@ int64_t Aleatorio::entre(int64_t de, int64_t ate) {
     return de + int64_t(bruto() % faixa);
 }
 
-double Aleatorio::unitario() { return double(bruto() >> 11) * (1.0 / 9007199254740992.0); }
+double Aleatorio::unitario() {
+    return double(bruto() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-bool Aleatorio::chance(double p) { return unitario() < p; }
+bool Aleatorio::chance(double p) {
+    return unitario() < p;
+}
 
 // --- taxpayer numbers --------------------------------------------------------------------
 
@@ -75,17 +81,22 @@ std::optional<Escala> escalaPorNome(const QString& nome) {
 
 QString nomeDaEscala(Escala e) {
     switch (e) {
-        case Escala::Minima: return QStringLiteral("minima");
-        case Escala::Pequena: return QStringLiteral("pequena");
-        case Escala::Grande: return QStringLiteral("grande");
+        case Escala::Minima:
+            return QStringLiteral("minima");
+        case Escala::Pequena:
+            return QStringLiteral("pequena");
+        case Escala::Grande:
+            return QStringLiteral("grande");
     }
     return {};
 }
 
 Quantidades quantidades(Escala e) {
     switch (e) {
-        case Escala::Minima: return {60, 4, 6, 12, 20, 120, 60, 40, 600, 1};
-        case Escala::Pequena: return {2000, 8, 40, 60, 400, 8000, 6000, 1200, 20000, 3};
+        case Escala::Minima:
+            return {60, 4, 6, 12, 20, 120, 60, 40, 600, 1};
+        case Escala::Pequena:
+            return {2000, 8, 40, 60, 400, 8000, 6000, 1200, 20000, 3};
         case Escala::Grande:
             return {100000, 40, 800, 300, 6000, 200000, 300000, 60000, 1000000, 10};
     }
@@ -97,28 +108,30 @@ namespace {
 // --- word lists ----------------------------------------------------------------------------
 
 const std::vector<std::string> NOMES_F = {
-    "MARIA", "ANA", "FRANCISCA", "ANTÔNIA", "ADRIANA", "JULIANA", "MÁRCIA", "FERNANDA",
-    "PATRÍCIA", "ALINE", "SANDRA", "CAMILA", "AMANDA", "BRUNA", "JÉSSICA", "LETÍCIA",
-    "JÚLIA", "LUCIANA", "VANESSA", "MARIANA", "GABRIELA", "VERA", "VITÓRIA", "LARISSA",
-    "CLÁUDIA", "BEATRIZ", "RITA", "LUANA", "SÔNIA", "RENATA", "ELIANE", "JOSEFA",
-    "SIMONE", "NATÁLIA", "CRISTIANE", "CARLA", "DÉBORA", "ROSÂNGELA", "JAQUELINE", "ROSANA",
-    "DANIELA", "ALICE", "ISABELA", "LÍVIA", "HELENA", "LAURA", "SOFIA", "MANUELA",
-    "VALENTINA", "CECÍLIA", "TAÍS", "KARINA", "PRISCILA", "RAQUEL", "TATIANA", "MICHELE",
-    "ELAINE", "REGINA", "LÚCIA", "CONCEIÇÃO"};
+    "MARIA",    "ANA",      "FRANCISCA", "ANTÔNIA",   "ADRIANA", "JULIANA", "MÁRCIA",
+    "FERNANDA", "PATRÍCIA", "ALINE",     "SANDRA",    "CAMILA",  "AMANDA",  "BRUNA",
+    "JÉSSICA",  "LETÍCIA",  "JÚLIA",     "LUCIANA",   "VANESSA", "MARIANA", "GABRIELA",
+    "VERA",     "VITÓRIA",  "LARISSA",   "CLÁUDIA",   "BEATRIZ", "RITA",    "LUANA",
+    "SÔNIA",    "RENATA",   "ELIANE",    "JOSEFA",    "SIMONE",  "NATÁLIA", "CRISTIANE",
+    "CARLA",    "DÉBORA",   "ROSÂNGELA", "JAQUELINE", "ROSANA",  "DANIELA", "ALICE",
+    "ISABELA",  "LÍVIA",    "HELENA",    "LAURA",     "SOFIA",   "MANUELA", "VALENTINA",
+    "CECÍLIA",  "TAÍS",     "KARINA",    "PRISCILA",  "RAQUEL",  "TATIANA", "MICHELE",
+    "ELAINE",   "REGINA",   "LÚCIA",     "CONCEIÇÃO"};
 const std::vector<std::string> NOMES_M = {
-    "JOSÉ", "JOÃO", "ANTÔNIO", "FRANCISCO", "CARLOS", "PAULO", "PEDRO", "LUCAS",
-    "LUIZ", "MARCOS", "LUÍS", "GABRIEL", "RAFAEL", "DANIEL", "MARCELO", "BRUNO",
-    "EDUARDO", "FELIPE", "RAIMUNDO", "RODRIGO", "MATEUS", "GUSTAVO", "THIAGO", "ANDRÉ",
-    "FERNANDO", "FÁBIO", "LEONARDO", "DIEGO", "SÉRGIO", "RICARDO"};
+    "JOSÉ",     "JOÃO",   "ANTÔNIO",  "FRANCISCO", "CARLOS", "PAULO",   "PEDRO",   "LUCAS",
+    "LUIZ",     "MARCOS", "LUÍS",     "GABRIEL",   "RAFAEL", "DANIEL",  "MARCELO", "BRUNO",
+    "EDUARDO",  "FELIPE", "RAIMUNDO", "RODRIGO",   "MATEUS", "GUSTAVO", "THIAGO",  "ANDRÉ",
+    "FERNANDO", "FÁBIO",  "LEONARDO", "DIEGO",     "SÉRGIO", "RICARDO"};
 const std::vector<std::string> SOBRENOMES = {
-    "SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA",
-    "LIMA", "GOMES", "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ALMEIDA", "LOPES",
-    "SOARES", "FERNANDES", "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE",
-    "MOREIRA", "NUNES", "MARQUES", "MACHADO", "MENDES", "FREITAS", "CARDOSO", "RAMOS",
-    "GONÇALVES", "SANTANA", "TEIXEIRA", "ARAÚJO", "MELO", "CAVALCANTI", "MONTEIRO", "MOURA",
-    "CORREIA", "PINTO", "BEZERRA", "CUNHA", "CASTRO", "CAMPOS", "BATISTA", "FARIAS",
-    "AZEVEDO", "MEDEIROS", "BRAGA", "DUARTE", "XAVIER", "PIRES", "MIRANDA", "SAMPAIO",
-    "FONSECA", "QUEIROZ", "BRANDÃO", "TAVARES"};
+    "SILVA",    "SANTOS",     "OLIVEIRA",   "SOUZA",     "RODRIGUES", "FERREIRA", "ALVES",
+    "PEREIRA",  "LIMA",       "GOMES",      "COSTA",     "RIBEIRO",   "MARTINS",  "CARVALHO",
+    "ALMEIDA",  "LOPES",      "SOARES",     "FERNANDES", "VIEIRA",    "BARBOSA",  "ROCHA",
+    "DIAS",     "NASCIMENTO", "ANDRADE",    "MOREIRA",   "NUNES",     "MARQUES",  "MACHADO",
+    "MENDES",   "FREITAS",    "CARDOSO",    "RAMOS",     "GONÇALVES", "SANTANA",  "TEIXEIRA",
+    "ARAÚJO",   "MELO",       "CAVALCANTI", "MONTEIRO",  "MOURA",     "CORREIA",  "PINTO",
+    "BEZERRA",  "CUNHA",      "CASTRO",     "CAMPOS",    "BATISTA",   "FARIAS",   "AZEVEDO",
+    "MEDEIROS", "BRAGA",      "DUARTE",     "XAVIER",    "PIRES",     "MIRANDA",  "SAMPAIO",
+    "FONSECA",  "QUEIROZ",    "BRANDÃO",    "TAVARES"};
 
 struct Cidade {
     const char* nome;
@@ -127,51 +140,83 @@ struct Cidade {
     int cep;  // first five digits
 };
 // The salon's own city comes first: most clients live there.
-const std::vector<Cidade> CIDADES = {
-    {"RECIFE", "PE", 81, 50000},        {"OLINDA", "PE", 81, 53000},
-    {"JABOATÃO DOS GUARARAPES", "PE", 81, 54000}, {"SÃO PAULO", "SP", 11, 1000},
-    {"CAMPINAS", "SP", 19, 13000},      {"RIO DE JANEIRO", "RJ", 21, 20000},
-    {"NITERÓI", "RJ", 21, 24000},       {"BELO HORIZONTE", "MG", 31, 30100},
-    {"UBERLÂNDIA", "MG", 34, 38400},    {"SALVADOR", "BA", 71, 40000},
-    {"FORTALEZA", "CE", 85, 60000},     {"CURITIBA", "PR", 41, 80000},
-    {"PORTO ALEGRE", "RS", 51, 90000},  {"GOIÂNIA", "GO", 62, 74000},
-    {"BRASÍLIA", "DF", 61, 70000},      {"MANAUS", "AM", 92, 69000},
-    {"BELÉM", "PA", 91, 66000},         {"FLORIANÓPOLIS", "SC", 48, 88000},
-    {"NATAL", "RN", 84, 59000},         {"JOÃO PESSOA", "PB", 83, 58000},
-    {"MACEIÓ", "AL", 82, 57000},        {"SÃO LUÍS", "MA", 98, 65000},
-    {"TERESINA", "PI", 86, 64000},      {"VITÓRIA", "ES", 27, 29000},
-    {"CAMPO GRANDE", "MS", 67, 79000},  {"CUIABÁ", "MT", 65, 78000},
-    {"ARACAJU", "SE", 79, 49000},       {"PALMAS", "TO", 63, 77000},
-    {"PORTO VELHO", "RO", 69, 76800},   {"RIO BRANCO", "AC", 68, 69900},
-    {"MACAPÁ", "AP", 96, 68900},        {"BOA VISTA", "RR", 95, 69300}};
+const std::vector<Cidade> CIDADES = {{"RECIFE", "PE", 81, 50000},
+                                     {"OLINDA", "PE", 81, 53000},
+                                     {"JABOATÃO DOS GUARARAPES", "PE", 81, 54000},
+                                     {"SÃO PAULO", "SP", 11, 1000},
+                                     {"CAMPINAS", "SP", 19, 13000},
+                                     {"RIO DE JANEIRO", "RJ", 21, 20000},
+                                     {"NITERÓI", "RJ", 21, 24000},
+                                     {"BELO HORIZONTE", "MG", 31, 30100},
+                                     {"UBERLÂNDIA", "MG", 34, 38400},
+                                     {"SALVADOR", "BA", 71, 40000},
+                                     {"FORTALEZA", "CE", 85, 60000},
+                                     {"CURITIBA", "PR", 41, 80000},
+                                     {"PORTO ALEGRE", "RS", 51, 90000},
+                                     {"GOIÂNIA", "GO", 62, 74000},
+                                     {"BRASÍLIA", "DF", 61, 70000},
+                                     {"MANAUS", "AM", 92, 69000},
+                                     {"BELÉM", "PA", 91, 66000},
+                                     {"FLORIANÓPOLIS", "SC", 48, 88000},
+                                     {"NATAL", "RN", 84, 59000},
+                                     {"JOÃO PESSOA", "PB", 83, 58000},
+                                     {"MACEIÓ", "AL", 82, 57000},
+                                     {"SÃO LUÍS", "MA", 98, 65000},
+                                     {"TERESINA", "PI", 86, 64000},
+                                     {"VITÓRIA", "ES", 27, 29000},
+                                     {"CAMPO GRANDE", "MS", 67, 79000},
+                                     {"CUIABÁ", "MT", 65, 78000},
+                                     {"ARACAJU", "SE", 79, 49000},
+                                     {"PALMAS", "TO", 63, 77000},
+                                     {"PORTO VELHO", "RO", 69, 76800},
+                                     {"RIO BRANCO", "AC", 68, 69900},
+                                     {"MACAPÁ", "AP", 96, 68900},
+                                     {"BOA VISTA", "RR", 95, 69300}};
 const std::vector<std::string> BAIRROS = {
-    "BOA VIAGEM", "CENTRO", "CASA AMARELA", "ESPINHEIRO", "GRAÇAS", "MADALENA", "PINA",
-    "TORRE", "AFLITOS", "DERBY", "ENCRUZILHADA", "IPUTINGA", "VÁRZEA", "SANTO AMARO",
-    "ROSARINHO", "JARDIM AMÉRICA", "VILA NOVA", "BELA VISTA", "SÃO JOSÉ", "LIBERDADE"};
-const std::vector<std::string> LOGRADOUROS = {
-    "RUA DAS FLORES", "AVENIDA BRASIL", "RUA SETE DE SETEMBRO", "RUA QUINZE DE NOVEMBRO",
-    "RUA DO SOL", "AVENIDA CONSELHEIRO AGUIAR", "RUA DA AURORA", "AVENIDA BOA VIAGEM",
-    "RUA DOS NAVEGANTES", "TRAVESSA DO CARMO", "ALAMEDA DAS ROSAS", "RUA DA HORA",
-    "AVENIDA NORTE", "RUA DO PRÍNCIPE", "RUA BARÃO DE SOUZA LEÃO", "RUA DA PAZ"};
+    "BOA VIAGEM",     "CENTRO",    "CASA AMARELA", "ESPINHEIRO",  "GRAÇAS",
+    "MADALENA",       "PINA",      "TORRE",        "AFLITOS",     "DERBY",
+    "ENCRUZILHADA",   "IPUTINGA",  "VÁRZEA",       "SANTO AMARO", "ROSARINHO",
+    "JARDIM AMÉRICA", "VILA NOVA", "BELA VISTA",   "SÃO JOSÉ",    "LIBERDADE"};
+const std::vector<std::string> LOGRADOUROS = {"RUA DAS FLORES",
+                                              "AVENIDA BRASIL",
+                                              "RUA SETE DE SETEMBRO",
+                                              "RUA QUINZE DE NOVEMBRO",
+                                              "RUA DO SOL",
+                                              "AVENIDA CONSELHEIRO AGUIAR",
+                                              "RUA DA AURORA",
+                                              "AVENIDA BOA VIAGEM",
+                                              "RUA DOS NAVEGANTES",
+                                              "TRAVESSA DO CARMO",
+                                              "ALAMEDA DAS ROSAS",
+                                              "RUA DA HORA",
+                                              "AVENIDA NORTE",
+                                              "RUA DO PRÍNCIPE",
+                                              "RUA BARÃO DE SOUZA LEÃO",
+                                              "RUA DA PAZ"};
 const std::vector<std::string> PROFISSOES = {
-    "PROFESSORA", "ENFERMEIRA", "ADVOGADA", "ESTUDANTE", "COMERCIANTE", "ENGENHEIRA",
-    "MÉDICA", "DO LAR", "VENDEDORA", "SECRETÁRIA", "AUTÔNOMA", "APOSENTADA",
-    "ADMINISTRADORA", "CONTADORA", "SERVIDORA PÚBLICA", "DENTISTA", "ARQUITETA",
-    "PSICÓLOGA", "BANCÁRIA", "EMPRESÁRIA"};
+    "PROFESSORA", "ENFERMEIRA", "ADVOGADA",       "ESTUDANTE", "COMERCIANTE",
+    "ENGENHEIRA", "MÉDICA",     "DO LAR",         "VENDEDORA", "SECRETÁRIA",
+    "AUTÔNOMA",   "APOSENTADA", "ADMINISTRADORA", "CONTADORA", "SERVIDORA PÚBLICA",
+    "DENTISTA",   "ARQUITETA",  "PSICÓLOGA",      "BANCÁRIA",  "EMPRESÁRIA"};
 const std::vector<std::string> EMPREGADORES = {
-    "PREFEITURA MUNICIPAL", "HOSPITAL SÃO LUCAS", "ESCOLA ESTADUAL JOAQUIM NABUCO",
-    "BANCO DO NORDESTE", "SUPERMERCADO BOM PREÇO", "CLÍNICA VIDA", "ESCRITÓRIO SILVA & ASSOCIADOS",
-    "LOJAS MODERNAS", "UNIVERSIDADE FEDERAL", "TRIBUNAL DE JUSTIÇA"};
-const std::vector<std::string> CIVIS = {"SOLTEIRO(A)", "CASADO(A)", "SEPARADO(A)",
-                                        "DIVORCIADO(A)", "VIÚVO(A)", "OUTRO"};
+    "PREFEITURA MUNICIPAL",           "HOSPITAL SÃO LUCAS",
+    "ESCOLA ESTADUAL JOAQUIM NABUCO", "BANCO DO NORDESTE",
+    "SUPERMERCADO BOM PREÇO",         "CLÍNICA VIDA",
+    "ESCRITÓRIO SILVA & ASSOCIADOS",  "LOJAS MODERNAS",
+    "UNIVERSIDADE FEDERAL",           "TRIBUNAL DE JUSTIÇA"};
+const std::vector<std::string> CIVIS = {"SOLTEIRO(A)",   "CASADO(A)", "SEPARADO(A)",
+                                        "DIVORCIADO(A)", "VIÚVO(A)",  "OUTRO"};
 const std::vector<std::string> CASAS = {"PRÓPRIA", "ALUGADA", "REPÚBLICA", "PARENTES"};
-const std::vector<std::string> GRUPOS_CLIENTES = {"VIP", "FREQUENTE", "OCASIONAL", "NOIVAS",
-                                                  "ESTUDANTE", "CONVÊNIO EMPRESA",
-                                                  "TERCEIRA IDADE", "INFANTIL"};
-const std::vector<std::string> OBS_CLIENTES = {
-    "ALÉRGICA A AMÔNIA", "PREFERE ATENDIMENTO PELA MANHÃ", "CABELO QUIMICAMENTE TRATADO",
-    "GESTANTE - EVITAR PRODUTOS COM FORMOL", "SENSIBILIDADE NO COURO CABELUDO",
-    "INDICADA POR OUTRA CLIENTE", "GOSTA DE CAFÉ SEM AÇÚCAR"};
+const std::vector<std::string> GRUPOS_CLIENTES = {
+    "VIP",       "FREQUENTE",        "OCASIONAL",      "NOIVAS",
+    "ESTUDANTE", "CONVÊNIO EMPRESA", "TERCEIRA IDADE", "INFANTIL"};
+const std::vector<std::string> OBS_CLIENTES = {"ALÉRGICA A AMÔNIA",
+                                               "PREFERE ATENDIMENTO PELA MANHÃ",
+                                               "CABELO QUIMICAMENTE TRATADO",
+                                               "GESTANTE - EVITAR PRODUTOS COM FORMOL",
+                                               "SENSIBILIDADE NO COURO CABELUDO",
+                                               "INDICADA POR OUTRA CLIENTE",
+                                               "GOSTA DE CAFÉ SEM AÇÚCAR"};
 
 struct ServicoBase {
     const char* grupo;
@@ -180,54 +225,88 @@ struct ServicoBase {
 };
 const std::vector<std::string> GRUPOS_SERVICOS = {"CABELO", "UNHAS", "ESTÉTICA", "MAQUIAGEM",
                                                   "BARBEARIA"};
-const std::vector<ServicoBase> SERVICOS_BASE = {
-    {"CABELO", "CORTE FEMININO", 60, 120},        {"CABELO", "CORTE MASCULINO", 35, 60},
-    {"CABELO", "CORTE INFANTIL", 30, 50},         {"CABELO", "ESCOVA", 40, 80},
-    {"CABELO", "ESCOVA PROGRESSIVA", 180, 350},   {"CABELO", "HIDRATAÇÃO", 60, 120},
-    {"CABELO", "CAUTERIZAÇÃO", 90, 160},          {"CABELO", "COLORAÇÃO", 120, 250},
-    {"CABELO", "MECHAS", 200, 400},               {"CABELO", "LUZES", 220, 450},
-    {"CABELO", "RELAXAMENTO", 100, 180},          {"CABELO", "PENTEADO", 80, 200},
-    {"CABELO", "BOTOX CAPILAR", 150, 280},        {"CABELO", "RECONSTRUÇÃO", 100, 180},
-    {"CABELO", "TONALIZAÇÃO", 80, 140},           {"UNHAS", "MANICURE", 25, 40},
-    {"UNHAS", "PEDICURE", 30, 45},                {"UNHAS", "MANICURE E PEDICURE", 50, 80},
-    {"UNHAS", "UNHA DE GEL", 100, 180},           {"UNHAS", "ALONGAMENTO DE UNHAS", 120, 200},
-    {"UNHAS", "ESMALTAÇÃO EM GEL", 50, 80},       {"UNHAS", "SPA DOS PÉS", 60, 100},
-    {"ESTÉTICA", "LIMPEZA DE PELE", 100, 180},    {"ESTÉTICA", "DESIGN DE SOBRANCELHAS", 30, 50},
-    {"ESTÉTICA", "HENNA", 35, 60},                {"ESTÉTICA", "DEPILAÇÃO BUÇO", 15, 25},
-    {"ESTÉTICA", "DEPILAÇÃO AXILAS", 20, 35},     {"ESTÉTICA", "DEPILAÇÃO PERNA INTEIRA", 60, 90},
-    {"ESTÉTICA", "DEPILAÇÃO VIRILHA", 40, 70},    {"ESTÉTICA", "EXTENSÃO DE CÍLIOS", 150, 250},
-    {"ESTÉTICA", "MASSAGEM RELAXANTE", 100, 160}, {"ESTÉTICA", "DRENAGEM LINFÁTICA", 110, 170},
-    {"MAQUIAGEM", "MAQUIAGEM SOCIAL", 90, 150},   {"MAQUIAGEM", "MAQUIAGEM PARA NOIVAS", 300, 600},
-    {"MAQUIAGEM", "DIA DA NOIVA", 800, 1500},     {"BARBEARIA", "BARBA", 30, 50},
-    {"BARBEARIA", "CORTE E BARBA", 60, 90},       {"BARBEARIA", "PIGMENTAÇÃO DE BARBA", 50, 80}};
+const std::vector<ServicoBase> SERVICOS_BASE = {{"CABELO", "CORTE FEMININO", 60, 120},
+                                                {"CABELO", "CORTE MASCULINO", 35, 60},
+                                                {"CABELO", "CORTE INFANTIL", 30, 50},
+                                                {"CABELO", "ESCOVA", 40, 80},
+                                                {"CABELO", "ESCOVA PROGRESSIVA", 180, 350},
+                                                {"CABELO", "HIDRATAÇÃO", 60, 120},
+                                                {"CABELO", "CAUTERIZAÇÃO", 90, 160},
+                                                {"CABELO", "COLORAÇÃO", 120, 250},
+                                                {"CABELO", "MECHAS", 200, 400},
+                                                {"CABELO", "LUZES", 220, 450},
+                                                {"CABELO", "RELAXAMENTO", 100, 180},
+                                                {"CABELO", "PENTEADO", 80, 200},
+                                                {"CABELO", "BOTOX CAPILAR", 150, 280},
+                                                {"CABELO", "RECONSTRUÇÃO", 100, 180},
+                                                {"CABELO", "TONALIZAÇÃO", 80, 140},
+                                                {"UNHAS", "MANICURE", 25, 40},
+                                                {"UNHAS", "PEDICURE", 30, 45},
+                                                {"UNHAS", "MANICURE E PEDICURE", 50, 80},
+                                                {"UNHAS", "UNHA DE GEL", 100, 180},
+                                                {"UNHAS", "ALONGAMENTO DE UNHAS", 120, 200},
+                                                {"UNHAS", "ESMALTAÇÃO EM GEL", 50, 80},
+                                                {"UNHAS", "SPA DOS PÉS", 60, 100},
+                                                {"ESTÉTICA", "LIMPEZA DE PELE", 100, 180},
+                                                {"ESTÉTICA", "DESIGN DE SOBRANCELHAS", 30, 50},
+                                                {"ESTÉTICA", "HENNA", 35, 60},
+                                                {"ESTÉTICA", "DEPILAÇÃO BUÇO", 15, 25},
+                                                {"ESTÉTICA", "DEPILAÇÃO AXILAS", 20, 35},
+                                                {"ESTÉTICA", "DEPILAÇÃO PERNA INTEIRA", 60, 90},
+                                                {"ESTÉTICA", "DEPILAÇÃO VIRILHA", 40, 70},
+                                                {"ESTÉTICA", "EXTENSÃO DE CÍLIOS", 150, 250},
+                                                {"ESTÉTICA", "MASSAGEM RELAXANTE", 100, 160},
+                                                {"ESTÉTICA", "DRENAGEM LINFÁTICA", 110, 170},
+                                                {"MAQUIAGEM", "MAQUIAGEM SOCIAL", 90, 150},
+                                                {"MAQUIAGEM", "MAQUIAGEM PARA NOIVAS", 300, 600},
+                                                {"MAQUIAGEM", "DIA DA NOIVA", 800, 1500},
+                                                {"BARBEARIA", "BARBA", 30, 50},
+                                                {"BARBEARIA", "CORTE E BARBA", 60, 90},
+                                                {"BARBEARIA", "PIGMENTAÇÃO DE BARBA", 50, 80}};
 const std::vector<std::string> VARIANTES_SERVICO = {
-    " - CABELO CURTO", " - CABELO LONGO", " - PACOTE 4 SESSÕES", " - PROMOCIONAL",
-    " - A DOMICÍLIO", " - VIP", " - CABELO MÉDIO", " - RETOQUE", " - PACOTE 10 SESSÕES",
-    " - SÁBADO", " - EXPRESSA"};
+    " - CABELO CURTO",      " - CABELO LONGO", " - PACOTE 4 SESSÕES", " - PROMOCIONAL",
+    " - A DOMICÍLIO",       " - VIP",          " - CABELO MÉDIO",     " - RETOQUE",
+    " - PACOTE 10 SESSÕES", " - SÁBADO",       " - EXPRESSA"};
 
-const std::vector<std::string> TIPOS_PRODUTO = {
-    "SHAMPOO", "CONDICIONADOR", "MÁSCARA DE HIDRATAÇÃO", "ÓLEO CAPILAR", "LEAVE-IN",
-    "TINTURA", "ÁGUA OXIGENADA", "ESMALTE", "REMOVEDOR DE ESMALTE", "CREME PARA AS MÃOS",
-    "PROTETOR TÉRMICO", "POMADA MODELADORA", "GEL FIXADOR", "SÉRUM", "AMPOLA DE TRATAMENTO",
-    "CERA DEPILATÓRIA", "BASE FORTALECEDORA", "SPRAY FIXADOR", "MOUSSE", "BALM PARA BARBA"};
-const std::vector<std::string> MARCAS = {"BELLAFLOR", "CAPILLUS", "NATURELLE", "VIVA COR",
-                                         "FIOS DE OURO", "AQUARELA", "JASMIM", "LUMINA",
-                                         "RAIZ FORTE", "SEDA PURA", "CAMOMILA", "ORVALHO"};
+const std::vector<std::string> TIPOS_PRODUTO = {"SHAMPOO",
+                                                "CONDICIONADOR",
+                                                "MÁSCARA DE HIDRATAÇÃO",
+                                                "ÓLEO CAPILAR",
+                                                "LEAVE-IN",
+                                                "TINTURA",
+                                                "ÁGUA OXIGENADA",
+                                                "ESMALTE",
+                                                "REMOVEDOR DE ESMALTE",
+                                                "CREME PARA AS MÃOS",
+                                                "PROTETOR TÉRMICO",
+                                                "POMADA MODELADORA",
+                                                "GEL FIXADOR",
+                                                "SÉRUM",
+                                                "AMPOLA DE TRATAMENTO",
+                                                "CERA DEPILATÓRIA",
+                                                "BASE FORTALECEDORA",
+                                                "SPRAY FIXADOR",
+                                                "MOUSSE",
+                                                "BALM PARA BARBA"};
+const std::vector<std::string> MARCAS = {"BELLAFLOR",    "CAPILLUS",  "NATURELLE", "VIVA COR",
+                                         "FIOS DE OURO", "AQUARELA",  "JASMIM",    "LUMINA",
+                                         "RAIZ FORTE",   "SEDA PURA", "CAMOMILA",  "ORVALHO"};
 const std::vector<std::string> LINHAS = {"NUTRIÇÃO", "RECONSTRUÇÃO", "HIDRATAÇÃO", "LISO PERFEITO",
-                                         "CACHOS", "BRILHO", "ANTIQUEDA", "MATIZADOR",
-                                         "DETOX", "KIDS"};
+                                         "CACHOS",   "BRILHO",       "ANTIQUEDA",  "MATIZADOR",
+                                         "DETOX",    "KIDS"};
 const std::vector<std::string> TAMANHOS = {"60ML", "250ML", "500ML", "1L"};
 
-const std::vector<std::string> FORMAS = {"DINHEIRO", "CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO",
-                                         "DEPÓSITO BANCÁRIO", "BOLETO", "CARNÊ", "CHEQUE",
-                                         "OUTROS"};
+const std::vector<std::string> FORMAS = {"DINHEIRO",         "CARTÃO DE CRÉDITO",
+                                         "CARTÃO DE DÉBITO", "DEPÓSITO BANCÁRIO",
+                                         "BOLETO",           "CARNÊ",
+                                         "CHEQUE",           "OUTROS"};
 const char* const FORMA_RECEBER = "CONTAS À RECEBER";
 
-const std::vector<std::string> CONTAS_RECEBER = {"PACOTE DE SERVIÇOS", "VENDA DE PRODUTOS",
-                                                 "CARNÊ", "DIA DA NOIVA", "CURSO DE AUTOMAQUIAGEM"};
-const std::vector<std::string> CONTAS_PAGAR_FIXAS = {"ALUGUEL", "ENERGIA ELÉTRICA",
-                                                     "ÁGUA E ESGOTO", "TELEFONE E INTERNET",
-                                                     "CONTABILIDADE", "IMPOSTOS", "MANUTENÇÃO"};
+const std::vector<std::string> CONTAS_RECEBER = {"PACOTE DE SERVIÇOS", "VENDA DE PRODUTOS", "CARNÊ",
+                                                 "DIA DA NOIVA", "CURSO DE AUTOMAQUIAGEM"};
+const std::vector<std::string> CONTAS_PAGAR_FIXAS = {
+    "ALUGUEL",       "ENERGIA ELÉTRICA", "ÁGUA E ESGOTO", "TELEFONE E INTERNET",
+    "CONTABILIDADE", "IMPOSTOS",         "MANUTENÇÃO"};
 
 // Employees' jobs, with how many of them the salon has in every hundred.
 struct Funcao {
@@ -262,9 +341,15 @@ std::string zeros(int64_t v, int largura) {
     return s;
 }
 
-fbc::Data data(const QDate& d) { return {d.year(), d.month(), d.day()}; }
-fbc::Data data(int64_t jd) { return data(QDate::fromJulianDay(jd)); }
-fbc::Hora hora(int segundos) { return {segundos / 3600, (segundos / 60) % 60, segundos % 60}; }
+fbc::Data data(const QDate& d) {
+    return {d.year(), d.month(), d.day()};
+}
+fbc::Data data(int64_t jd) {
+    return data(QDate::fromJulianDay(jd));
+}
+fbc::Hora hora(int segundos) {
+    return {segundos / 3600, (segundos / 60) % 60, segundos % 60};
+}
 
 std::string dataBr(int64_t jd) {
     const QDate d = QDate::fromJulianDay(jd);
@@ -276,7 +361,8 @@ std::string paraEmail(const std::string& s) {
     QString t = QString::fromUtf8(s.c_str()).normalized(QString::NormalizationForm_D).toLower();
     std::string out;
     for (QChar c : t) {
-        if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('.'))) out += char(c.unicode());
+        if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('.')))
+            out += char(c.unicode());
     }
     return out;
 }
@@ -344,15 +430,33 @@ private:
 class Linha {
 public:
     explicit Linha(fbc::Comando& c) : m_c(c) {}
-    Linha& nulo() { m_c.nulo(m_i++); return *this; }
-    Linha& inteiro(int64_t v) { m_c.inteiro(m_i++, v); return *this; }
+    Linha& nulo() {
+        m_c.nulo(m_i++);
+        return *this;
+    }
+    Linha& inteiro(int64_t v) {
+        m_c.inteiro(m_i++, v);
+        return *this;
+    }
     Linha& inteiroOuNulo(int64_t v) { return v ? inteiro(v) : nulo(); }
-    Linha& texto(const std::string& v) { m_c.texto(m_i++, v); return *this; }
+    Linha& texto(const std::string& v) {
+        m_c.texto(m_i++, v);
+        return *this;
+    }
     Linha& textoOuNulo(const std::string& v) { return v.empty() ? nulo() : texto(v); }
-    Linha& centavos(int64_t v) { m_c.centavos(m_i++, v); return *this; }
-    Linha& real(double v) { m_c.real(m_i++, v); return *this; }
+    Linha& centavos(int64_t v) {
+        m_c.centavos(m_i++, v);
+        return *this;
+    }
+    Linha& real(double v) {
+        m_c.real(m_i++, v);
+        return *this;
+    }
     Linha& data(int64_t jd) { return jd ? (m_c.data(m_i++, gerador::data(jd)), *this) : nulo(); }
-    Linha& hora(int seg) { m_c.hora(m_i++, gerador::hora(seg)); return *this; }
+    Linha& hora(int seg) {
+        m_c.hora(m_i++, gerador::hora(seg));
+        return *this;
+    }
     Linha& dataHora(int64_t jd, int seg) {
         if (!jd) return nulo();
         m_c.dataHora(m_i++, gerador::data(jd), gerador::hora(seg));
@@ -419,8 +523,8 @@ struct Avulso {
     const char* conta;
     int peso;
     bool entrada;
-    int min, max;       // reais
-    int custoPct;       // cost as a share of the amount
+    int min, max;  // reais
+    int custoPct;  // cost as a share of the amount
     const char* obs;
 };
 const std::vector<Avulso> AVULSOS = {
@@ -455,7 +559,9 @@ struct PagamentoFunc {
 class Gerador {
 public:
     Gerador(const Opcoes& o, fbc::Banco& b)
-        : m_o(o), m_q(quantidades(o.escala)), m_banco(b),
+        : m_o(o),
+          m_q(quantidades(o.escala)),
+          m_banco(b),
           m_fim(o.dataFinal.toJulianDay()),
           m_inicio(o.dataFinal.addYears(-quantidades(o.escala).anos).toJulianDay()) {}
 
@@ -465,7 +571,9 @@ private:
     Aleatorio rng(uint64_t secao) { return Aleatorio(m_o.semente * 0x9E3779B97F4A7C15ull + secao); }
     void aviso(const QString& texto) {
         if (m_o.progresso)
-            m_o.progresso(QStringLiteral("[%1 s] %2").arg(m_relogio.elapsed() / 1000.0, 0, 'f', 1).arg(texto));
+            m_o.progresso(QStringLiteral("[%1 s] %2")
+                              .arg(m_relogio.elapsed() / 1000.0, 0, 'f', 1)
+                              .arg(texto));
     }
     std::string nomePessoa(Aleatorio& a, bool feminino);
     std::string telefone(Aleatorio& a, int ddd, bool celular);
@@ -577,7 +685,8 @@ int Gerador::profissional(Aleatorio& a, int64_t jd) {
 // Clients already registered on that day; regulars come back more often than others, and
 // the newest clients keep arriving.
 int Gerador::clienteEm(Aleatorio& a, int64_t jd) {
-    const int64_t k = std::upper_bound(m_cadastros.begin(), m_cadastros.end(), jd) - m_cadastros.begin();
+    const int64_t k =
+        std::upper_bound(m_cadastros.begin(), m_cadastros.end(), jd) - m_cadastros.begin();
     const int64_t n = std::max<int64_t>(k, 1);
     if (a.chance(0.25)) {
         const int64_t recentes = std::max<int64_t>(1, n / 20);
@@ -592,19 +701,20 @@ int Gerador::clienteEm(Aleatorio& a, int64_t jd) {
 // and their statistics come out right); keys and unique indexes stay on.
 void Gerador::indices(bool ativos) {
     fbc::Transacao t(m_banco);
-    fbc::Comando q(t,
-                   "SELECT TRIM(i.RDB$INDEX_NAME) FROM RDB$INDICES i "
-                   "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(i.RDB$UNIQUE_FLAG, 0) = 0 "
-                   "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = ? "
-                   "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c "
-                   "WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)");
+    fbc::Comando q(
+        t,
+        "SELECT TRIM(i.RDB$INDEX_NAME) FROM RDB$INDICES i "
+        "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(i.RDB$UNIQUE_FLAG, 0) = 0 "
+        "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = ? "
+        "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c "
+        "WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)");
     q.inteiro(0, ativos ? 1 : 0);
     q.executar();
     std::vector<std::string> nomes;
     while (q.proxima()) nomes.push_back(q.lerTexto(0));
-    t.commit();
     for (const std::string& n : nomes)
-        m_banco.executar("ALTER INDEX " + n + (ativos ? " ACTIVE" : " INACTIVE"));
+        t.executar("ALTER INDEX " + n + (ativos ? " ACTIVE" : " INACTIVE"));
+    t.commit();
 }
 
 void Gerador::grupos() {
@@ -630,18 +740,19 @@ void Gerador::clientes() {
     m_cadastros.resize(size_t(n));
     const int migrados = std::max(1, n / 10);
     for (int i = 0; i < n; ++i)
-        m_cadastros[size_t(i)] = i < migrados ? m_inicio
-                                              : m_inicio + (m_fim - m_inicio) * (i - migrados + 1) /
-                                                               (n - migrados + 1);
+        m_cadastros[size_t(i)] =
+            i < migrados ? m_inicio
+                         : m_inicio + (m_fim - m_inicio) * (i - migrados + 1) / (n - migrados + 1);
     Escrita e(m_banco);
     auto& c = e.insercao(
         "CLIENTES",
-        {"CLI_CODIGO", "CLI_NOME", "CLI_APELIDO", "CLI_SEXO", "CLI_CIVIL", "CLI_DOC_FIN",
-         "CLI_DOC_ID", "CLI_NASCIMENTO", "CLI_TELEFONE", "CLI_FAX", "CLI_CELULAR", "CLI_EMAIL",
-         "CLI_GRUPO", "CLI_CASA", "CLI_PROFISSAO", "CLI_EMPRESA", "CLI_SALARIO", "CLI_LIMITE",
-         "CLI_CADASTRO", "CLI_ALTERACAO", "CLI_LOGADOURO", "CLI_NUMERO", "CLI_COMPLEMENTO",
-         "CLI_BAIRRO", "CLI_CEP", "CLI_CIDADE", "CLI_ESTADO", "CLI_PAIS", "CLI_PAI", "CLI_MAE",
-         "CLI_CONJUGUE", "CLI_OBS", "CLI_STATUS"});
+        {"CLI_CODIGO",    "CLI_NOME",    "CLI_APELIDO",     "CLI_SEXO",     "CLI_CIVIL",
+         "CLI_DOC_FIN",   "CLI_DOC_ID",  "CLI_NASCIMENTO",  "CLI_TELEFONE", "CLI_FAX",
+         "CLI_CELULAR",   "CLI_EMAIL",   "CLI_GRUPO",       "CLI_CASA",     "CLI_PROFISSAO",
+         "CLI_EMPRESA",   "CLI_SALARIO", "CLI_LIMITE",      "CLI_CADASTRO", "CLI_ALTERACAO",
+         "CLI_LOGADOURO", "CLI_NUMERO",  "CLI_COMPLEMENTO", "CLI_BAIRRO",   "CLI_CEP",
+         "CLI_CIDADE",    "CLI_ESTADO",  "CLI_PAIS",        "CLI_PAI",      "CLI_MAE",
+         "CLI_CONJUGUE",  "CLI_OBS",     "CLI_STATUS"});
     m_clientes.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const bool fem = a.chance(0.82);
@@ -674,7 +785,8 @@ void Gerador::clientes() {
         l.data(cadastro).data(alteracao);
         if (endereco) {
             l.texto(um(a, LOGRADOUROS)).texto(std::to_string(a.entre(1, 3500)));
-            l.textoOuNulo(a.chance(0.3) ? "APTO " + std::to_string(a.entre(101, 2404)) : std::string());
+            l.textoOuNulo(a.chance(0.3) ? "APTO " + std::to_string(a.entre(101, 2404))
+                                        : std::string());
             l.texto(um(a, BAIRROS)).texto(zeros(cid.cep + a.entre(0, 999), 5) + digitos(a, 3));
             l.texto(cid.nome).texto(cid.uf).texto("BRASIL");
         } else {
@@ -699,13 +811,14 @@ void Gerador::funcionarios() {
     int pesoTotal = 0;
     for (const Funcao& f : FUNCOES) pesoTotal += f.peso;
     Escrita e(m_banco);
-    auto& c = e.insercao(
-        "FUNCIONARIOS",
-        {"FUN_CODIGO", "FUN_NOME", "FUN_SEXO", "FUN_CIVIL", "FUN_DOC_FIN", "FUN_DOC_ID",
-         "FUN_NASCIMENTO", "FUN_TELEFONE", "FUN_CELULAR", "FUN_EMAIL", "FUN_CADASTRO",
-         "FUN_ALTERACAO", "FUN_LOGADOURO", "FUN_NUMERO", "FUN_BAIRRO", "FUN_CEP", "FUN_CIDADE",
-         "FUN_ESTADO", "FUN_PAIS", "FUN_FUNCAO", "FUN_SALARIO", "FUN_ADMISSAO", "FUN_CARTEIRA",
-         "FUN_PIS", "FUN_SENHA", "FUN_STATUS"});
+    auto& c =
+        e.insercao("FUNCIONARIOS",
+                   {"FUN_CODIGO",   "FUN_NOME",       "FUN_SEXO",      "FUN_CIVIL",   "FUN_DOC_FIN",
+                    "FUN_DOC_ID",   "FUN_NASCIMENTO", "FUN_TELEFONE",  "FUN_CELULAR", "FUN_EMAIL",
+                    "FUN_CADASTRO", "FUN_ALTERACAO",  "FUN_LOGADOURO", "FUN_NUMERO",  "FUN_BAIRRO",
+                    "FUN_CEP",      "FUN_CIDADE",     "FUN_ESTADO",    "FUN_PAIS",    "FUN_FUNCAO",
+                    "FUN_SALARIO",  "FUN_ADMISSAO",   "FUN_CARTEIRA",  "FUN_PIS",     "FUN_SENHA",
+                    "FUN_STATUS"});
     for (int i = 0; i < m_q.funcionarios; ++i) {
         // The first few cover the jobs every salon has; the rest follow the usual mix.
         int funcao = 0;
@@ -719,8 +832,9 @@ void Gerador::funcionarios() {
         const Funcao& f = FUNCOES[size_t(funcao)];
         const bool fem = funcao == 4 ? false : a.chance(0.9);
         const std::string nome = nomePessoa(a, fem);
-        const int64_t admissao =
-            i < std::max(3, m_q.funcionarios * 6 / 10) ? m_inicio - a.entre(30, 2000) : a.entre(m_inicio, m_fim - 30);
+        const int64_t admissao = i < std::max(3, m_q.funcionarios * 6 / 10)
+                                     ? m_inicio - a.entre(30, 2000)
+                                     : a.entre(m_inicio, m_fim - 30);
         const int64_t salario = reaisEntre(a, f.salarioMin, f.salarioMax);
         const bool ativo = a.chance(0.92);
         const Cidade& cid = CIDADES[size_t(a.entre(0, 2))];
@@ -737,7 +851,8 @@ void Gerador::funcionarios() {
         l.texto(cpfUnico(5000000 + i)).texto(digitos(a, 8)).data(nascimento(a));
         l.textoOuNulo(a.chance(0.3) ? telefone(a, cid.ddd, false) : std::string());
         l.texto(telefone(a, cid.ddd, true));
-        l.texto(paraEmail(nome.substr(0, nome.find(' '))) + std::to_string(i + 2) + "@exemplo.com.br");
+        l.texto(paraEmail(nome.substr(0, nome.find(' '))) + std::to_string(i + 2) +
+                "@exemplo.com.br");
         l.data(admissao).data(std::max(admissao, a.entre(admissao, m_fim)));
         l.texto(um(a, LOGRADOUROS)).texto(std::to_string(a.entre(1, 3500))).texto(um(a, BAIRROS));
         l.texto(zeros(cid.cep + a.entre(0, 999), 5) + digitos(a, 3)).texto(cid.nome).texto(cid.uf);
@@ -757,14 +872,16 @@ void Gerador::permissoes() {
     for (const Funcionario& f : m_funcionarios) {
         if (f.codigo == 1) continue;  // employee 1 may do anything without rows
         const QString funcao = QString::fromUtf8(FUNCOES[size_t(f.funcao)].nome);
-        const PresetPermissoes preset = funcao == QLatin1String("GERENTE")         ? PresetPermissoes::Gerente
-                                        : funcao == QLatin1String("RECEPCIONISTA") ? PresetPermissoes::Supervisor
-                                                                                   : PresetPermissoes::Funcionario;
+        const PresetPermissoes preset =
+            funcao == QLatin1String("GERENTE")         ? PresetPermissoes::Gerente
+            : funcao == QLatin1String("RECEPCIONISTA") ? PresetPermissoes::Supervisor
+                                                       : PresetPermissoes::Funcionario;
         const QSet<QString> concedidas = aplicarPreset(preset, {});
         for (const QString& acao : acoesDaJanela()) {
             Linha l(c);
             l.inteiro(f.codigo).texto(acao.toStdString());
-            l.texto(concedidas.contains(acao) ? tokenPermissao(f.codigo, acao).toStdString() : std::string());
+            l.texto(concedidas.contains(acao) ? tokenPermissao(f.codigo, acao).toStdString()
+                                              : std::string());
             e.executar(c);
         }
     }
@@ -774,15 +891,17 @@ void Gerador::permissoes() {
 void Gerador::fornecedores() {
     Aleatorio a = rng(3);
     static const std::vector<std::string> prestadores = {
-        "IMOBILIÁRIA PONTO CERTO LTDA", "COMPANHIA ENERGÉTICA ESTADUAL", "COMPANHIA DE SANEAMENTO",
-        "TELECOMUNICAÇÕES NORDESTE S/A", "ESCRITÓRIO CONTÁBIL EXATO", "REFRIGERAÇÃO POLAR LTDA"};
+        "IMOBILIÁRIA PONTO CERTO LTDA", "COMPANHIA ENERGÉTICA ESTADUAL",
+        "COMPANHIA DE SANEAMENTO",      "TELECOMUNICAÇÕES NORDESTE S/A",
+        "ESCRITÓRIO CONTÁBIL EXATO",    "REFRIGERAÇÃO POLAR LTDA"};
     Escrita e(m_banco);
     auto& c = e.insercao(
         "FORNECEDORES",
-        {"FOR_CODIGO", "FOR_NOME", "FOR_APELIDO", "FOR_DOC_FIN", "FOR_DOC_ID", "FOR_TELEFONE",
-         "FOR_FAX", "FOR_CELULAR", "FOR_EMAIL", "FOR_CADASTRO", "FOR_ALTERACAO", "FOR_LOGADOURO",
-         "FOR_NUMERO", "FOR_COMPLEMENTO", "FOR_BAIRRO", "FOR_CEP", "FOR_CIDADE", "FOR_ESTADO",
-         "FOR_PAIS", "FOR_OBS", "FOR_STATUS"});
+        {"FOR_CODIGO",    "FOR_NOME",      "FOR_APELIDO", "FOR_DOC_FIN",     "FOR_DOC_ID",
+         "FOR_TELEFONE",  "FOR_FAX",       "FOR_CELULAR", "FOR_EMAIL",       "FOR_CADASTRO",
+         "FOR_ALTERACAO", "FOR_LOGADOURO", "FOR_NUMERO",  "FOR_COMPLEMENTO", "FOR_BAIRRO",
+         "FOR_CEP",       "FOR_CIDADE",    "FOR_ESTADO",  "FOR_PAIS",        "FOR_OBS",
+         "FOR_STATUS"});
     for (int i = 0; i < m_q.fornecedores; ++i) {
         std::string nome, apelido;
         if (i < int(prestadores.size()) && i < m_q.fornecedores / 2) {
@@ -792,10 +911,22 @@ void Gerador::fornecedores() {
         } else {
             const std::string marca = um(a, MARCAS), sobrenome = um(a, SOBRENOMES);
             switch (a.entre(0, 3)) {
-                case 0: apelido = "DISTRIBUIDORA " + sobrenome; nome = apelido + " LTDA"; break;
-                case 1: apelido = "COSMÉTICOS " + marca; nome = apelido + " EIRELI"; break;
-                case 2: apelido = marca; nome = marca + " INDÚSTRIA E COMÉRCIO LTDA"; break;
-                default: apelido = "BELEZA " + sobrenome; nome = sobrenome + " & " + um(a, SOBRENOMES) + " COMÉRCIO DE COSMÉTICOS LTDA"; break;
+                case 0:
+                    apelido = "DISTRIBUIDORA " + sobrenome;
+                    nome = apelido + " LTDA";
+                    break;
+                case 1:
+                    apelido = "COSMÉTICOS " + marca;
+                    nome = apelido + " EIRELI";
+                    break;
+                case 2:
+                    apelido = marca;
+                    nome = marca + " INDÚSTRIA E COMÉRCIO LTDA";
+                    break;
+                default:
+                    apelido = "BELEZA " + sobrenome;
+                    nome = sobrenome + " & " + um(a, SOBRENOMES) + " COMÉRCIO DE COSMÉTICOS LTDA";
+                    break;
             }
             nome += " - " + zeros(i + 1, 4);  // distinct companies of the same group
             m_distribuidores.push_back(i + 1);
@@ -804,9 +935,11 @@ void Gerador::fornecedores() {
         const int64_t cadastro = a.entre(m_inicio - 365, m_fim);
         Linha l(c);
         l.inteiro(i + 1).texto(nome).texto(apelido).texto(cnpjUnico(i)).texto(digitos(a, 9));
-        l.texto(telefone(a, cid.ddd, false)).textoOuNulo(a.chance(0.1) ? telefone(a, cid.ddd, false) : std::string());
+        l.texto(telefone(a, cid.ddd, false))
+            .textoOuNulo(a.chance(0.1) ? telefone(a, cid.ddd, false) : std::string());
         l.textoOuNulo(a.chance(0.7) ? telefone(a, cid.ddd, true) : std::string());
-        l.texto("contato" + std::to_string(i + 1) + "@" + paraEmail(apelido.substr(0, apelido.find(' '))) + ".com.br");
+        l.texto("contato" + std::to_string(i + 1) + "@" +
+                paraEmail(apelido.substr(0, apelido.find(' '))) + ".com.br");
         l.data(cadastro).data(a.entre(cadastro, m_fim));
         l.texto(um(a, LOGRADOUROS)).texto(std::to_string(a.entre(1, 3500)));
         l.textoOuNulo(a.chance(0.3) ? "GALPÃO " + std::to_string(a.entre(1, 20)) : std::string());
@@ -825,9 +958,10 @@ void Gerador::fornecedores() {
 void Gerador::servicos() {
     Aleatorio a = rng(4);
     Escrita e(m_banco);
-    auto& c = e.insercao("SERVICOS", {"SER_CODIGO", "SER_NOME", "SER_GRUPO", "SER_P_CUSTO", "SER_PRECO",
-                                      "SER_I_ISS", "SER_I_IPI", "SER_I_OUTROS", "SER_COMISSAO",
-                                      "SER_CADASTRO", "SER_ALTERACAO", "SER_STATUS"});
+    auto& c =
+        e.insercao("SERVICOS", {"SER_CODIGO", "SER_NOME", "SER_GRUPO", "SER_P_CUSTO", "SER_PRECO",
+                                "SER_I_ISS", "SER_I_IPI", "SER_I_OUTROS", "SER_COMISSAO",
+                                "SER_CADASTRO", "SER_ALTERACAO", "SER_STATUS"});
     for (int i = 0; i < m_q.servicos; ++i) {
         const ServicoBase& b = SERVICOS_BASE[size_t(i) % SERVICOS_BASE.size()];
         const size_t rodada = size_t(i) / SERVICOS_BASE.size();
@@ -840,7 +974,8 @@ void Gerador::servicos() {
         const int64_t custo = preco * a.entre(10, 30) / 100;
         const double comissao = double(a.entre(30, 50));
         const int grupo = int(std::find(GRUPOS_SERVICOS.begin(), GRUPOS_SERVICOS.end(), b.grupo) -
-                              GRUPOS_SERVICOS.begin()) + 1;
+                              GRUPOS_SERVICOS.begin()) +
+                          1;
         const int64_t cadastro = a.entre(m_inicio - 365, m_inicio + 30);
         Linha l(c);
         l.inteiro(i + 1).texto(nome).inteiro(grupo).centavos(custo).centavos(preco);
@@ -859,12 +994,14 @@ void Gerador::produtos() {
     const size_t total = TIPOS_PRODUTO.size() * MARCAS.size() * LINHAS.size() * TAMANHOS.size();
     std::vector<uint32_t> combinacoes(total);
     for (size_t i = 0; i < total; ++i) combinacoes[i] = uint32_t(i);
-    for (size_t i = total - 1; i > 0; --i) std::swap(combinacoes[i], combinacoes[size_t(a.entre(0, int64_t(i)))]);
+    for (size_t i = total - 1; i > 0; --i)
+        std::swap(combinacoes[i], combinacoes[size_t(a.entre(0, int64_t(i)))]);
     Escrita e(m_banco);
-    auto& c = e.insercao("PRODUTOS", {"PRO_CODIGO", "PRO_BARRAS", "PRO_NOME", "PRO_FORNECEDOR",
-                                      "PRO_QTD_ESTOQUE", "PRO_MIN_ESTOQUE", "PRO_CON_ESTOQUE",
-                                      "PRO_P_COMPRA", "PRO_P_VAREJO", "PRO_CADASTRO", "PRO_ALTERACAO",
-                                      "PRO_GRADE", "PRO_STATUS", "PRO_P_ATACADO", "PRO_P_PROMOCAO"});
+    auto& c =
+        e.insercao("PRODUTOS", {"PRO_CODIGO", "PRO_BARRAS", "PRO_NOME", "PRO_FORNECEDOR",
+                                "PRO_QTD_ESTOQUE", "PRO_MIN_ESTOQUE", "PRO_CON_ESTOQUE",
+                                "PRO_P_COMPRA", "PRO_P_VAREJO", "PRO_CADASTRO", "PRO_ALTERACAO",
+                                "PRO_GRADE", "PRO_STATUS", "PRO_P_ATACADO", "PRO_P_PROMOCAO"});
     for (int i = 0; i < m_q.produtos; ++i) {
         size_t k = combinacoes[size_t(i) % total];
         const std::string& tam = TAMANHOS[k % TAMANHOS.size()];
@@ -876,7 +1013,8 @@ void Gerador::produtos() {
         std::string nome = TIPOS_PRODUTO[k] + " " + marca + " " + linha + " " + tam;
         if (size_t(i) >= total) nome += " - LOTE " + std::to_string(size_t(i) / total + 1);
         // EAN-13 with the Brazilian prefix 789 and its check digit.
-        std::string barras = "789" + zeros((int64_t(i) * 7919 + int64_t(m_o.semente % 1000)) % 1000000000, 9);
+        std::string barras =
+            "789" + zeros((int64_t(i) * 7919 + int64_t(m_o.semente % 1000)) % 1000000000, 9);
         int soma = 0;
         for (size_t d = 0; d < 12; ++d) soma += (barras[d] - '0') * (d % 2 ? 3 : 1);
         barras += char('0' + (10 - soma % 10) % 10);
@@ -889,7 +1027,10 @@ void Gerador::produtos() {
         l.inteiro(a.entre(0, 80)).inteiro(a.entre(2, 10)).inteiro(controle);
         l.centavos(compra).centavos(varejo).data(cadastro).data(a.entre(cadastro, m_fim));
         l.inteiro(0).inteiro(a.chance(0.95) ? 1 : 0).centavos(varejo * 85 / 100);
-        if (a.chance(0.3)) l.centavos(varejo * 90 / 100); else l.nulo();
+        if (a.chance(0.3))
+            l.centavos(varejo * 90 / 100);
+        else
+            l.nulo();
         l.conferir();
         e.executar(c);
         m_produtos.push_back({nome, varejo, compra, controle});
@@ -899,15 +1040,26 @@ void Gerador::produtos() {
 
 void Gerador::empresaEHorarios() {
     Escrita e(m_banco);
-    auto& c = e.insercao("EMPRESA", {"EMP_NOME", "EMP_APELIDO", "EMP_DOC_FIN", "EMP_DOC_ID", "EMP_TELEFONE",
-                                     "EMP_CELULAR", "EMP_EMAIL", "EMP_LOGADOURO", "EMP_NUMERO",
-                                     "EMP_COMPLEMENTO", "EMP_BAIRRO", "EMP_CEP", "EMP_CIDADE",
-                                     "EMP_ESTADO", "EMP_PAIS", "EMP_SLOGAN"});
-    Linha(c).texto("ESPAÇO BELEZA & ARTE LTDA").texto("ESPAÇO BELEZA & ARTE")
-        .texto(completarCNPJ("112223330001")).texto("0123456-78").texto("8133224455")
-        .texto("81999887766").texto("contato@espacobelezaearte.com.br")
-        .texto("AVENIDA CONSELHEIRO AGUIAR").texto("1500").texto("LOJA 3").texto("BOA VIAGEM")
-        .texto("51020000").texto("RECIFE").texto("PE").texto("BRASIL")
+    auto& c = e.insercao(
+        "EMPRESA", {"EMP_NOME", "EMP_APELIDO", "EMP_DOC_FIN", "EMP_DOC_ID", "EMP_TELEFONE",
+                    "EMP_CELULAR", "EMP_EMAIL", "EMP_LOGADOURO", "EMP_NUMERO", "EMP_COMPLEMENTO",
+                    "EMP_BAIRRO", "EMP_CEP", "EMP_CIDADE", "EMP_ESTADO", "EMP_PAIS", "EMP_SLOGAN"});
+    Linha(c)
+        .texto("ESPAÇO BELEZA & ARTE LTDA")
+        .texto("ESPAÇO BELEZA & ARTE")
+        .texto(completarCNPJ("112223330001"))
+        .texto("0123456-78")
+        .texto("8133224455")
+        .texto("81999887766")
+        .texto("contato@espacobelezaearte.com.br")
+        .texto("AVENIDA CONSELHEIRO AGUIAR")
+        .texto("1500")
+        .texto("LOJA 3")
+        .texto("BOA VIAGEM")
+        .texto("51020000")
+        .texto("RECIFE")
+        .texto("PE")
+        .texto("BRASIL")
         .texto("Realçando a sua beleza natural");
     e.executar(c);
     auto& h = e.insercao("HORARIOS_CONFIG", {"HOR_CODIGO", "HOR_HORA", "HOR_STATUS"});
@@ -933,18 +1085,23 @@ void Gerador::atendimentos() {
         somaPesos += pesos[size_t(d)];
     }
     Escrita e(m_banco);
-    auto& cAte = e.insercao("ATENDIMENTOS", {"ATE_CODIGO", "ATE_CLIENTE", "ATE_NOME", "ATE_PROFISSIONAL",
-                                             "ATE_SUBTOTAL", "ATE_DESCONTO", "ATE_ACRESCIMO", "ATE_TOTAL",
-                                             "ATE_INICIO", "ATE_FIM", "ATE_STATUS", "ATE_OBS", "ATE_HORARIO"});
-    auto& cSer = e.insercao("ATENDIMENTOS_SERVICOS", {"ASER_CODIGO", "ASER_ATENDIMENTO", "ASER_SERVICO", "ASER_NOME",
-                                                      "ASER_QUANTIDADE", "ASER_VR_UNITARIO", "ASER_VR_TOTAL"});
-    auto& cPro = e.insercao("ATENDIMENTOS_PRODUTOS",
-                            {"APROD_CODIGO", "APROD_ATENDIMENTO", "APROD_PRODUTO", "APROD_NOME", "APROD_QUANTIDADE",
-                             "APROD_VR_UNITARIO", "APROD_VR_TOTAL", "APROD_CON_ESTOQUE"});
-    auto& cPag = e.insercao("ATENDIMENTOS_PAGAMENTOS", {"APAG_CODIGO", "APAG_ATENDIMENTO", "APAG_VALOR", "APAG_FORMA",
-                                                        "APAG_CLIENTE", "APAG_NOME", "APAG_DESTINO"});
-    auto& cAge = e.insercao("HORARIOS_AGENDADOS", {"HAGE_CODIGO", "HAG_PROFISSIONAL", "HAGE_DATA", "HAGE_INICIO",
-                                                   "HAGE_FIM", "HAGE_CLIENTE", "HAGE_DESCRICAO", "HAGE_STATUS"});
+    auto& cAte = e.insercao(
+        "ATENDIMENTOS", {"ATE_CODIGO", "ATE_CLIENTE", "ATE_NOME", "ATE_PROFISSIONAL",
+                         "ATE_SUBTOTAL", "ATE_DESCONTO", "ATE_ACRESCIMO", "ATE_TOTAL", "ATE_INICIO",
+                         "ATE_FIM", "ATE_STATUS", "ATE_OBS", "ATE_HORARIO"});
+    auto& cSer = e.insercao("ATENDIMENTOS_SERVICOS",
+                            {"ASER_CODIGO", "ASER_ATENDIMENTO", "ASER_SERVICO", "ASER_NOME",
+                             "ASER_QUANTIDADE", "ASER_VR_UNITARIO", "ASER_VR_TOTAL"});
+    auto& cPro =
+        e.insercao("ATENDIMENTOS_PRODUTOS", {"APROD_CODIGO", "APROD_ATENDIMENTO", "APROD_PRODUTO",
+                                             "APROD_NOME", "APROD_QUANTIDADE", "APROD_VR_UNITARIO",
+                                             "APROD_VR_TOTAL", "APROD_CON_ESTOQUE"});
+    auto& cPag = e.insercao("ATENDIMENTOS_PAGAMENTOS",
+                            {"APAG_CODIGO", "APAG_ATENDIMENTO", "APAG_VALOR", "APAG_FORMA",
+                             "APAG_CLIENTE", "APAG_NOME", "APAG_DESTINO"});
+    auto& cAge = e.insercao("HORARIOS_AGENDADOS",
+                            {"HAGE_CODIGO", "HAG_PROFISSIONAL", "HAGE_DATA", "HAGE_INICIO",
+                             "HAGE_FIM", "HAGE_CLIENTE", "HAGE_DESCRICAO", "HAGE_STATUS"});
     int64_t ate = 0, aser = 0, aprod = 0, apag = 0, hage = 0;
     auto agendar = [&](int prof, int64_t jd, int inicio, int fim, int cliente, int status) {
         Linha l(cAge);
@@ -983,8 +1140,14 @@ void Gerador::atendimentos() {
                 const Servico& sv = m_servicos[idx];
                 const int qtd = a.chance(0.95) ? 1 : 2;
                 subtotal += sv.preco * qtd;
-                Linha(cSer).inteiro(++aser).inteiro(codigo).inteiro(int64_t(idx) + 1).texto(sv.nome)
-                    .real(qtd).centavos(sv.preco).centavos(sv.preco * qtd);
+                Linha(cSer)
+                    .inteiro(++aser)
+                    .inteiro(codigo)
+                    .inteiro(int64_t(idx) + 1)
+                    .texto(sv.nome)
+                    .real(qtd)
+                    .centavos(sv.preco)
+                    .centavos(sv.preco * qtd);
                 e.executar(cSer);
             }
             if (a.chance(0.25)) {
@@ -994,27 +1157,42 @@ void Gerador::atendimentos() {
                     const Produto& pr = m_produtos[idx];
                     const int qtd = a.chance(0.9) ? 1 : 2;
                     subtotal += pr.preco * qtd;
-                    Linha(cPro).inteiro(++aprod).inteiro(codigo).inteiro(int64_t(idx) + 1).texto(pr.nome)
-                        .real(qtd).centavos(pr.preco).centavos(pr.preco * qtd).inteiro(pr.controle);
+                    Linha(cPro)
+                        .inteiro(++aprod)
+                        .inteiro(codigo)
+                        .inteiro(int64_t(idx) + 1)
+                        .texto(pr.nome)
+                        .real(qtd)
+                        .centavos(pr.preco)
+                        .centavos(pr.preco * qtd)
+                        .inteiro(pr.controle);
                     e.executar(cPro);
                 }
             }
-            const int64_t desconto = a.chance(0.1) ? subtotal * a.entre(5, 15) / 100 / 100 * 100 : 0;
+            const int64_t desconto =
+                a.chance(0.1) ? subtotal * a.entre(5, 15) / 100 / 100 * 100 : 0;
             const int64_t acrescimo = a.chance(0.02) ? reaisEntre(a, 5, 30) : 0;
             const int64_t total = subtotal - desconto + acrescimo;
-            const int fim = std::min(inicio + 1800 + nServicos * int(a.entre(20, 60)) * 60, 21 * 3600);
+            const int fim =
+                std::min(inicio + 1800 + nServicos * int(a.entre(20, 60)) * 60, 21 * 3600);
             int64_t horario = 0;
             if (a.chance(0.7)) horario = agendar(prof, jd, inicio, fim, cliente, emAberto ? 3 : 4);
             if (!emAberto) {
                 const int partes = total > 6000 && a.chance(0.15) ? 2 : 1;
                 int64_t restante = total;
                 for (int p = 0; p < partes; ++p) {
-                    const int64_t valor = p + 1 == partes ? restante : total * a.entre(30, 70) / 100;
+                    const int64_t valor =
+                        p + 1 == partes ? restante : total * a.entre(30, 70) / 100;
                     restante -= valor;
                     const bool adiado = a.chance(0.08);
                     const int f = forma();
-                    Linha(cPag).inteiro(++apag).inteiro(codigo).centavos(valor)
-                        .texto(adiado ? FORMA_RECEBER : FORMAS[size_t(f)]).inteiro(cliente).texto(nome)
+                    Linha(cPag)
+                        .inteiro(++apag)
+                        .inteiro(codigo)
+                        .centavos(valor)
+                        .texto(adiado ? FORMA_RECEBER : FORMAS[size_t(f)])
+                        .inteiro(cliente)
+                        .texto(nome)
                         .inteiro(adiado ? 2 : 1);
                     e.executar(cPag);
                     const int op = operador(a, jd);
@@ -1025,8 +1203,8 @@ void Gerador::atendimentos() {
                         r.conta = "ATENDIMENTO";
                         r.documento = std::to_string(codigo);
                         r.parcela = "1/1";
-                        r.obs = "Referente ao atendimento N°" + std::to_string(codigo) + " do cliente " + nome +
-                                " (" + std::to_string(cliente) + ")";
+                        r.obs = "Referente ao atendimento N°" + std::to_string(codigo) +
+                                " do cliente " + nome + " (" + std::to_string(cliente) + ")";
                         r.pessoa = cliente;
                         r.funcionario = op;
                         r.total = valor;
@@ -1064,26 +1242,33 @@ void Gerador::atendimentos() {
         }
     }
     // The coming two weeks of the appointment book.
-    const int64_t porDia = std::max<int64_t>(1, int64_t(m_q.atendimentos) / std::max<int64_t>(1, dias) / 2);
+    const int64_t porDia =
+        std::max<int64_t>(1, int64_t(m_q.atendimentos) / std::max<int64_t>(1, dias) / 2);
     for (int64_t jd = m_fim + 1; jd <= m_fim + 14; ++jd) {
         if (!aberto(jd)) continue;
         for (int64_t k = 0; k < porDia; ++k) {
             const int inicio = 8 * 3600 + int(a.entre(0, 44)) * 900;
-            agendar(profissional(a, m_fim), jd, inicio, inicio + int(a.entre(2, 6)) * 900, clienteEm(a, m_fim),
-                    a.chance(0.4) ? 2 : 1);
+            agendar(profissional(a, m_fim), jd, inicio, inicio + int(a.entre(2, 6)) * 900,
+                    clienteEm(a, m_fim), a.chance(0.4) ? 2 : 1);
         }
     }
     e.concluir();
     aviso(QStringLiteral("atendimentos: %1, serviços: %2, produtos: %3, pagamentos: %4, agenda: %5")
-              .arg(ate).arg(aser).arg(aprod).arg(apag).arg(hage));
+              .arg(ate)
+              .arg(aser)
+              .arg(aprod)
+              .arg(apag)
+              .arg(hage));
 }
 
 // Pays or receives one instalment the way the salon does: mostly on time, some late with
 // interest, some in two parts, some never. Returns the cash events.
 template <typename Booking>
-void quitar(Aleatorio& a, Conta& c, int64_t fim, double quitadas, double parciais, Booking&& lancar) {
+void quitar(Aleatorio& a, Conta& c, int64_t fim, double quitadas, double parciais,
+            Booking&& lancar) {
     auto momento = [&](int64_t de, int64_t ate) {
-        int64_t jd = a.entre(std::max(de, c.emissao.jd), std::max(std::min(ate, fim), c.emissao.jd));
+        int64_t jd =
+            a.entre(std::max(de, c.emissao.jd), std::max(std::min(ate, fim), c.emissao.jd));
         if (QDate::fromJulianDay(jd).dayOfWeek() == 7) jd = jd + 1 <= fim ? jd + 1 : jd - 1;
         jd = std::max(jd, c.emissao.jd);
         int seg = 9 * 3600 + int(a.entre(0, 10 * 3600));
@@ -1126,7 +1311,10 @@ void Gerador::receber() {
     int64_t documento = 1000;
     while (int(m_receber.size()) < m_q.receber) {
         const int64_t restantes = m_q.receber - int64_t(m_receber.size());
-        int64_t n = a.chance(0.2) ? 1 : a.chance(0.4) ? a.entre(2, 3) : a.chance(0.7) ? a.entre(4, 6) : a.entre(7, 10);
+        int64_t n = a.chance(0.2)   ? 1
+                    : a.chance(0.4) ? a.entre(2, 3)
+                    : a.chance(0.7) ? a.entre(4, 6)
+                                    : a.entre(7, 10);
         n = std::min(n, restantes);
         int64_t jd = a.entre(m_inicio, m_fim);
         if (!aberto(jd)) ++jd;
@@ -1183,16 +1371,24 @@ void Gerador::receber() {
                });
     }
     Escrita e(m_banco);
-    auto& cr = e.insercao("RECEBER", {"REC_CODIGO", "REC_CONTA", "REC_PARCELA", "REC_DOCUMENTO", "REC_CLIENTE",
-                                      "REC_DT_EMISSAO", "REC_HR_EMISSAO", "REC_DT_VENCIMENTO", "REC_DT_RECEBIMENTO",
-                                      "REC_HR_RECEBIMENTO", "REC_VR_CUSTO", "REC_VR_TOTAL", "REC_VR_RECEBIDO",
-                                      "REC_FUNCIONARIO", "REC_COMISSAO", "REC_OBS"});
+    auto& cr = e.insercao(
+        "RECEBER", {"REC_CODIGO", "REC_CONTA", "REC_PARCELA", "REC_DOCUMENTO", "REC_CLIENTE",
+                    "REC_DT_EMISSAO", "REC_HR_EMISSAO", "REC_DT_VENCIMENTO", "REC_DT_RECEBIMENTO",
+                    "REC_HR_RECEBIMENTO", "REC_VR_CUSTO", "REC_VR_TOTAL", "REC_VR_RECEBIDO",
+                    "REC_FUNCIONARIO", "REC_COMISSAO", "REC_OBS"});
     for (size_t i = 0; i < m_receber.size(); ++i) {
         const Conta& r = m_receber[i];
         Linha l(cr);
-        l.inteiro(int64_t(i) + 1).texto(r.conta).texto(r.parcela).texto(r.documento).inteiro(r.pessoa);
+        l.inteiro(int64_t(i) + 1)
+            .texto(r.conta)
+            .texto(r.parcela)
+            .texto(r.documento)
+            .inteiro(r.pessoa);
         l.data(r.emissao.jd).hora(r.emissao.seg).data(r.vencimento).data(r.quitacao.jd);
-        if (r.quitacao.jd) l.hora(r.quitacao.seg); else l.nulo();
+        if (r.quitacao.jd)
+            l.hora(r.quitacao.seg);
+        else
+            l.nulo();
         l.centavos(r.custo).centavos(r.total).centavos(r.quitado).inteiro(r.funcionario);
         l.centavos(r.comissao).texto(r.obs);
         l.conferir();
@@ -1216,12 +1412,13 @@ void Gerador::pagar() {
         jd = std::min(jd, m_fim);
         const Momento emissao{jd, 9 * 3600 + int(a.entre(0, 10 * 3600))};
         const std::string conta = compra ? "COMPRA DE PRODUTOS" : um(a, CONTAS_PAGAR_FIXAS);
-        const int64_t total = compra ? reaisEntre(a, 200, 6000)
+        const int64_t total = compra               ? reaisEntre(a, 200, 6000)
                               : conta == "ALUGUEL" ? reaisEntre(a, 2500, 4000)
                                                    : reaisEntre(a, 80, 900);
         const int fornecedor = compra ? um(a, m_distribuidores) : um(a, m_prestadores);
         const std::string doc = (compra ? "NF" : "BOL") + zeros(++nota, 6);
-        const std::string obs = compra ? "COMPRA DE PRODUTOS PARA REVENDA E USO NO SALÃO" : conta + " DO MÊS";
+        const std::string obs =
+            compra ? "COMPRA DE PRODUTOS PARA REVENDA E USO NO SALÃO" : conta + " DO MÊS";
         const QDate primeiro = QDate::fromJulianDay(jd).addDays(compra ? 30 : 10);
         for (int64_t k = 0; k < n; ++k) {
             Conta p;
@@ -1245,32 +1442,41 @@ void Gerador::pagar() {
     });
     static const uint8_t formas[] = {0, 3, 4, 4, 4, 6};
     for (size_t i = 0; i < m_pagar.size(); ++i) {
-        quitar(a, m_pagar[i], m_fim, 0.9, 0.03, [&](Conta& c, int64_t valor, int64_t juros, const Momento& m) {
-            c.quitado += valor;
-            if (c.quitacao < m) c.quitacao = m;
-            Evento ev;
-            ev.quando = m;
-            ev.ordem = m_ordem++;
-            ev.tipo = Tipo::Pagamento;
-            ev.forma = formas[a.entre(0, 5)];
-            ev.funcionario = operador(a, m.jd);
-            ev.ref = int32_t(i);
-            ev.saida = valor;
-            ev.pjuros = juros;
-            ev.vcusto = proporcao(c.custo, valor, c.total);
-            m_eventos.push_back(ev);
-        });
+        quitar(a, m_pagar[i], m_fim, 0.9, 0.03,
+               [&](Conta& c, int64_t valor, int64_t juros, const Momento& m) {
+                   c.quitado += valor;
+                   if (c.quitacao < m) c.quitacao = m;
+                   Evento ev;
+                   ev.quando = m;
+                   ev.ordem = m_ordem++;
+                   ev.tipo = Tipo::Pagamento;
+                   ev.forma = formas[a.entre(0, 5)];
+                   ev.funcionario = operador(a, m.jd);
+                   ev.ref = int32_t(i);
+                   ev.saida = valor;
+                   ev.pjuros = juros;
+                   ev.vcusto = proporcao(c.custo, valor, c.total);
+                   m_eventos.push_back(ev);
+               });
     }
     Escrita e(m_banco);
-    auto& cp = e.insercao("PAGAR", {"PAG_CODIGO", "PAG_CONTA", "PAG_PARCELA", "PAG_DOCUMENTO", "PAG_FORNECEDOR",
-                                    "PAG_DT_EMISSAO", "PAG_HR_EMISSAO", "PAG_DT_VENCIMENTO", "PAG_DT_PAGAMENTO",
-                                    "PAG_HR_PAGAMENTO", "PAG_VR_CUSTO", "PAG_VR_TOTAL", "PAG_VR_PAGO", "PAG_OBS"});
+    auto& cp = e.insercao(
+        "PAGAR", {"PAG_CODIGO", "PAG_CONTA", "PAG_PARCELA", "PAG_DOCUMENTO", "PAG_FORNECEDOR",
+                  "PAG_DT_EMISSAO", "PAG_HR_EMISSAO", "PAG_DT_VENCIMENTO", "PAG_DT_PAGAMENTO",
+                  "PAG_HR_PAGAMENTO", "PAG_VR_CUSTO", "PAG_VR_TOTAL", "PAG_VR_PAGO", "PAG_OBS"});
     for (size_t i = 0; i < m_pagar.size(); ++i) {
         const Conta& p = m_pagar[i];
         Linha l(cp);
-        l.inteiro(int64_t(i) + 1).texto(p.conta).texto(p.parcela).texto(p.documento).inteiro(p.pessoa);
+        l.inteiro(int64_t(i) + 1)
+            .texto(p.conta)
+            .texto(p.parcela)
+            .texto(p.documento)
+            .inteiro(p.pessoa);
         l.data(p.emissao.jd).hora(p.emissao.seg).data(p.vencimento).data(p.quitacao.jd);
-        if (p.quitacao.jd) l.hora(p.quitacao.seg); else l.nulo();
+        if (p.quitacao.jd)
+            l.hora(p.quitacao.seg);
+        else
+            l.nulo();
         l.centavos(p.custo).centavos(p.total).centavos(p.quitado).texto(p.obs);
         l.conferir();
         e.executar(cp);
@@ -1282,9 +1488,10 @@ void Gerador::pagar() {
 void Gerador::pagamentosFuncionarios() {
     Aleatorio a = rng(9);
     Escrita e(m_banco);
-    auto& c = e.insercao("FUNCIONARIOS_PAGAMENTOS",
-                         {"FPAG_CODIGO", "FPAG_FUNCIONARIO", "FPAG_DATA_PAG", "FPAG_HORA_PAG", "FPAG_DT_INICIAL",
-                          "FPAG_DT_FINAL", "FPAG_SALARIO", "FPAG_COMISSAO", "FPAG_CUSTO", "FPAG_OBS"});
+    auto& c = e.insercao(
+        "FUNCIONARIOS_PAGAMENTOS",
+        {"FPAG_CODIGO", "FPAG_FUNCIONARIO", "FPAG_DATA_PAG", "FPAG_HORA_PAG", "FPAG_DT_INICIAL",
+         "FPAG_DT_FINAL", "FPAG_SALARIO", "FPAG_COMISSAO", "FPAG_CUSTO", "FPAG_OBS"});
     int codigo = 0;
     const QDate inicio = QDate::fromJulianDay(m_inicio);
     for (QDate mes(inicio.year(), inicio.month(), 1);; mes = mes.addMonths(1)) {
@@ -1362,10 +1569,11 @@ void Gerador::caixa() {
         return x.quando < y.quando || (!(y.quando < x.quando) && x.ordem < y.ordem);
     });
     Escrita e(m_banco);
-    auto& c = e.insercao("CAIXA", {"CAIXA_CODIGO", "CAIXA_CONTA", "CAIXA_DOCUMENTO", "CAIXA_DATA", "CAIXA_HORA",
-                                   "CAIXA_VCUSTO", "CAIXA_ENTRADA", "CAIXA_SAIDA", "CAIXA_RJUROS", "CAIXA_PJUROS",
-                                   "CAIXA_VATUAL", "CAIXA_FPAGAMENTO", "CAIXA_FUNCIONARIO", "CAIXA_VCOMISSAO",
-                                   "CAIXA_OBS", "CAIXA_VPAGAMENTO"});
+    auto& c = e.insercao(
+        "CAIXA", {"CAIXA_CODIGO", "CAIXA_CONTA", "CAIXA_DOCUMENTO", "CAIXA_DATA", "CAIXA_HORA",
+                  "CAIXA_VCUSTO", "CAIXA_ENTRADA", "CAIXA_SAIDA", "CAIXA_RJUROS", "CAIXA_PJUROS",
+                  "CAIXA_VATUAL", "CAIXA_FPAGAMENTO", "CAIXA_FUNCIONARIO", "CAIXA_VCOMISSAO",
+                  "CAIXA_OBS", "CAIXA_VPAGAMENTO"});
     int64_t saldo = 0;
     int64_t deposito = 0;
     for (size_t i = 0; i < m_eventos.size(); ++i) {
@@ -1378,7 +1586,8 @@ void Gerador::caixa() {
                 conta = "ATENDIMENTO";
                 documento = std::to_string(ev.ref);
                 obs = "Referente ao atendimento N°" + documento + " do cliente " +
-                      m_clientes[size_t(at.cliente) - 1].nome + " (" + std::to_string(at.cliente) + ")";
+                      m_clientes[size_t(at.cliente) - 1].nome + " (" + std::to_string(at.cliente) +
+                      ")";
                 vpagamento = ev.ref;
                 break;
             }
@@ -1401,8 +1610,9 @@ void Gerador::caixa() {
                 conta = "PAGAMENTOS DE FUNCIONARIOS";
                 documento = "*";
                 fpag = std::to_string(fp.codigo);
-                obs = "PAGAMENTO PARA O FUNCIONARIO: \"" + m_funcionarios[size_t(fp.funcionario) - 1].nome +
-                      "\" NO DIA \"" + dataBr(ev.quando.jd) + "\" DOCUMENTO: \"";
+                obs = "PAGAMENTO PARA O FUNCIONARIO: \"" +
+                      m_funcionarios[size_t(fp.funcionario) - 1].nome + "\" NO DIA \"" +
+                      dataBr(ev.quando.jd) + "\" DOCUMENTO: \"";
                 break;
             }
             case Tipo::Retirada:
@@ -1429,8 +1639,16 @@ void Gerador::caixa() {
         }
         saldo += ev.entrada + ev.rjuros - ev.saida - ev.pjuros;
         Linha l(c);
-        l.inteiro(int64_t(i) + 1).texto(conta).textoOuNulo(documento).data(ev.quando.jd).hora(ev.quando.seg);
-        l.centavos(ev.vcusto).centavos(ev.entrada).centavos(ev.saida).centavos(ev.rjuros).centavos(ev.pjuros);
+        l.inteiro(int64_t(i) + 1)
+            .texto(conta)
+            .textoOuNulo(documento)
+            .data(ev.quando.jd)
+            .hora(ev.quando.seg);
+        l.centavos(ev.vcusto)
+            .centavos(ev.entrada)
+            .centavos(ev.saida)
+            .centavos(ev.rjuros)
+            .centavos(ev.pjuros);
         l.centavos(saldo).texto(fpag).inteiro(ev.funcionario).centavos(ev.vcomissao).texto(obs);
         l.inteiroOuNulo(vpagamento);
         l.conferir();
@@ -1441,34 +1659,39 @@ void Gerador::caixa() {
 
 // The optimizer's view of every index (keys included) matches the rows now in the tables.
 void Gerador::estatisticas() {
+    fbc::Transacao t(m_banco);
     std::vector<std::string> nomes;
     {
-        fbc::Transacao t(m_banco);
-        fbc::Comando q(t, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        fbc::Comando q(
+            t,
+            "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
         q.executar();
         while (q.proxima()) nomes.push_back(q.lerTexto(0));
-        t.commit();
     }
-    for (const std::string& n : nomes) m_banco.executar("SET STATISTICS INDEX " + n);
+    for (const std::string& n : nomes) t.executar("SET STATISTICS INDEX " + n);
+    t.commit();
 }
 
 // Sequences continue after the highest key of each table, so the program's own inserts
 // follow on.
 void Gerador::geradores() {
+    fbc::Transacao tr(m_banco);
     for (const esquema::Tabela& t : esquema::tabelas()) {
         if (t.base != esquema::Base::Principal || !*t.chave) continue;
         const esquema::Coluna* k = t.coluna(QLatin1String(t.chave));
-        if (!k || (k->tipo != esquema::Tipo::Inteiro && k->tipo != esquema::Tipo::InteiroGrande)) continue;
+        if (!k || (k->tipo != esquema::Tipo::Inteiro && k->tipo != esquema::Tipo::InteiroGrande))
+            continue;
         int64_t maximo = 0;
         {
-            fbc::Transacao tr(m_banco);
-            fbc::Comando q(tr, std::string("SELECT COALESCE(MAX(") + t.chave + "), 0) FROM " + t.nome);
+            fbc::Comando q(tr,
+                           std::string("SELECT COALESCE(MAX(") + t.chave + "), 0) FROM " + t.nome);
             q.executar();
             if (q.proxima()) maximo = q.lerInteiro(0);
-            tr.commit();
         }
-        m_banco.executar("SET GENERATOR " + esquema::geradorDe(t).toStdString() + " TO " + std::to_string(maximo));
+        tr.executar("SET GENERATOR " + esquema::geradorDe(t).toStdString() + " TO " +
+                    std::to_string(maximo));
     }
+    tr.commit();
 }
 
 void Gerador::executar() {
@@ -1506,13 +1729,15 @@ Resultado gerar(const Opcoes& o) {
     const QString destino = QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB"));
     r.banco = destino;
     if (!QFileInfo::exists(o.bancoVazio)) {
-        r.erro = QStringLiteral("O banco vazio \"%1\" não foi encontrado. Compile o programa primeiro.")
-                     .arg(o.bancoVazio);
+        r.erro =
+            QStringLiteral("O banco vazio \"%1\" não foi encontrado. Compile o programa primeiro.")
+                .arg(o.bancoVazio);
         return r;
     }
     if (QFileInfo::exists(destino) && !o.substituir) {
-        r.erro = QStringLiteral("Já existe um banco de dados em \"%1\". Use --substituir para trocá-lo "
-                                "pelo banco gerado.")
+        r.erro = QStringLiteral(
+                     "Já existe um banco de dados em \"%1\". Use --substituir para trocá-lo "
+                     "pelo banco gerado.")
                      .arg(destino);
         return r;
     }

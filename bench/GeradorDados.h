@@ -35,12 +35,12 @@ QString nomeDaEscala(Escala e);
 Quantidades quantidades(Escala e);
 
 struct Opcoes {
-    QString pasta;              // program folder; receives SALAO_DADOS.FDB
-    QString bancoVazio;         // the empty backup the database starts from
+    QString pasta;       // program folder; receives SALAO_DADOS.FDB
+    QString bancoVazio;  // the empty backup the database starts from
     Escala escala = Escala::Pequena;
     uint64_t semente = 1;
     QDate dataFinal = QDate(2026, 11, 30);  // the last day of the history
-    bool substituir = false;    // replace an existing SALAO_DADOS.FDB
+    bool substituir = false;                // replace an existing SALAO_DADOS.FDB
     std::function<void(const QString&)> progresso;
 };
 

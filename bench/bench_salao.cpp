@@ -1,0 +1,688 @@
+// bench_salao: measures the program over salon-sized data and prints one table, each
+// figure beside the engine's own time for the same statements and beside the goal.
+//
+//   bench_salao --dados pequena=DIR --dados grande=DIR [--trabalho DIR] [--saida ARQ.md]
+//
+// Each scale runs in processes of its own, on a fresh copy of the generated database:
+//   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
+//   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
+// and bench_motor runs the start-up statements alone through the Firebird client.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSysInfo>
+#include <QTableView>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "Application.h"
+#include "Cadastros.h"
+#include "Catalogo.h"
+#include "ConfigPesquisa.h"
+#include "Dataset.h"
+#include "FbCliente.h"
+#include "InputHelpers.h"
+#include "MessageBoxes.h"
+#include "Plataforma.h"
+#include "uBanco.h"
+#include "uBancoExclusivo.h"
+#include "uInicial.h"
+#include "uModuloBackup.h"
+#include "uModuloConfigBanco.h"
+#include "uModuloPermissoes.h"
+#include "uModuloVariaveisGlobais.h"
+#include "uPesquisaCadastro.h"
+#include "ui_uPesquisaCadastro.h"
+
+namespace {
+
+constexpr double NADA = std::numeric_limits<double>::quiet_NaN();
+
+double mediana(std::vector<double> v) {
+    if (v.empty()) return NADA;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
+}
+
+// The process's peak resident memory so far, in KiB.
+long picoMemoriaKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One figure, as the measuring processes report it to the one that prints the table.
+// Kinds: interativo (goal 100 ms and 1.5x the engine), inicio (goal 1 s), memoria.
+void relatar(const QString& acao, const QString& tipo, double programa, double motor) {
+    std::printf("R\t%s\t%s\t%.3f\t%.3f\n", qPrintable(acao), qPrintable(tipo), programa, motor);
+    std::fflush(stdout);
+}
+
+void progresso(const QString& texto) {
+    std::fprintf(stderr, "  %s\n", qPrintable(texto));
+    std::fflush(stderr);
+}
+
+// The program's process-wide setup, step by step as app/main.cpp does it (keep the two in
+// step); the folder is already laid out by the measuring process.
+void prepararPrograma(QApplication& app, const QString& pasta) {
+    app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
+    app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
+    plataforma::installBrazilianLocale(app);
+    plataforma::installInputConventions(app);
+    plataforma::setProgramFolder(pasta);
+    QDir::setCurrent(plataforma::programFolder());
+    registrarCatalogoDeCampos();
+    registrarOperacoesDeAcesso();
+    registrarOperacoesDeCadastros();
+    registrarOperacoesManutencao();
+    definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
+    TformInicial::definirAoFechar(chamarPerguntarBackup);
+}
+
+// --- start-up: the program up to the logged-in main window -----------------------------
+
+int modoInicio(int argc, char** argv, const QString& pasta) {
+    QElapsedTimer desdeMain;
+    desdeMain.start();
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    TformInicial janela;
+    formInicial = &janela;
+    TformBancoExclusivo exclusivo;
+    formBancoExclusivo = &exclusivo;
+    // Runs right after the start-up chain (connect, status bar, settings, login, notices).
+    QObject::connect(janela.TimerComeca, &QTimer::timeout, &app, [&] {
+        const bool entrou = globais().funcionarioCodigo != 0;
+        std::printf("PRONTO\t%d\t%.3f\t%ld\n", entrou ? 1 : 0, ms(desdeMain), picoMemoriaKiB());
+        std::fflush(stdout);
+        app.exit(entrou ? 0 : 3);
+    });
+    janela.showMaximized();
+    const int rc = app.exec();
+    delete formBanco;
+    return rc;
+}
+
+// --- the measuring process -------------------------------------------------------------
+
+// A statement with ":name" placeholders as the Firebird client takes it: "?" in order.
+struct Posicional {
+    std::string sql;
+    std::vector<QVariant> valores;
+};
+
+Posicional posicional(const QString& sql, const QVariantMap& valores) {
+    Posicional p;
+    static const QRegularExpression marca(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString saida;
+    int de = 0;
+    bool aspas = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        if (sql[i] == QLatin1Char('\'')) aspas = !aspas;
+        if (aspas || sql[i] != QLatin1Char(':')) continue;
+        const auto m = marca.match(sql, i, QRegularExpression::NormalMatch,
+                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) continue;
+        saida += sql.mid(de, i - de) + QLatin1Char('?');
+        p.valores.push_back(
+            valores.value(m.captured(1), valores.value(QLatin1Char(':') + m.captured(1))));
+        de = i + int(m.capturedLength());
+        i = de - 1;
+    }
+    saida += sql.mid(de);
+    p.sql = saida.toStdString();
+    return p;
+}
+
+void vincular(fbc::Comando& c, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return c.nulo(i);
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            return c.inteiro(i, v.toLongLong());
+        case QMetaType::Double:
+            return c.real(i, v.toDouble());
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            return c.data(i, {d.year(), d.month(), d.day()});
+        }
+        default:
+            return c.texto(i, v.toString().toStdString());
+    }
+}
+
+// The engine alone: prepare, run and read the first `linhas` rows (all when negative),
+// blobs included, in a transaction of its own. Returns milliseconds.
+double motor(fbc::Banco& banco, const Posicional& p, int linhas) {
+    QElapsedTimer t;
+    t.start();
+    fbc::Transacao tr(banco);
+    fbc::Comando c(tr, p.sql);
+    for (size_t i = 0; i < p.valores.size(); ++i) vincular(c, int(i), p.valores[i]);
+    c.executar();
+    size_t bytes = 0;
+    for (int n = 0; (linhas < 0 || n < linhas) && c.proxima(); ++n) bytes += c.lerLinhaInteira();
+    const double r = ms(t);
+    static volatile size_t recebidos = 0;  // the rows were really read
+    recebidos = recebidos + bytes;
+    return r;
+}
+
+// Alternates program and engine runs (after one warm-up of each, unless the action is so
+// long that the engine's warm-up is enough to fill the caches) and reports the medians.
+void comparar(const QString& acao, int repeticoes, const std::function<double()>& programa,
+              const std::function<double()>& doMotor, bool aquecerPrograma = true) {
+    if (aquecerPrograma) programa();
+    if (doMotor) doMotor();
+    std::vector<double> p, m;
+    for (int i = 0; i < repeticoes; ++i) {
+        p.push_back(programa());
+        if (doMotor) m.push_back(doMotor());
+    }
+    relatar(acao, QStringLiteral("interativo"), mediana(p), mediana(m));
+    progresso(QStringLiteral("%1: programa %2 ms, motor %3 ms")
+                  .arg(acao)
+                  .arg(mediana(p), 0, 'f', 1)
+                  .arg(mediana(m), 0, 'f', 1));
+}
+
+void esperarPintura(QWidget* w) {
+    QCoreApplication::processEvents();
+    w->repaint();
+}
+
+// The cash book grid: the largest table of the database, newest entry first.
+void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem,
+                     bool aquecerRolagem) {
+    plataforma::Dataset* caixa = formBanco->qCaixa;
+    const QString sql = QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
+    QTableView grade;
+    grade.setObjectName(QStringLiteral("ExibeDados"));
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.setSelectionMode(QAbstractItemView::SingleSelection);
+    grade.setModel(caixa);
+    grade.resize(1200, 700);
+    grade.show();
+    QCoreApplication::processEvents();
+    const Posicional p{sql.toStdString(), {}};
+
+    comparar(
+        QStringLiteral("Abrir a grade do livro caixa"), repeticoes,
+        [&] {
+            caixa->close();
+            QElapsedTimer t;
+            t.start();
+            caixa->setSql(sql);
+            caixa->open();
+            esperarPintura(grade.viewport());
+            return ms(t);
+        },
+        [&] { return motor(banco, p, 256); });
+
+    int linhas = 0;
+    comparar(
+        QStringLiteral("Rolar a grade do livro caixa até a última linha (Ctrl+End)"),
+        repeticoesRolagem,
+        [&] {
+            caixa->close();
+            caixa->setSql(sql);
+            caixa->open();
+            esperarPintura(grade.viewport());
+            grade.setFocus();
+            QElapsedTimer t;
+            t.start();
+            // Each Ctrl+End reaches the last row fetched so far and asks for the next page,
+            // as holding the keys down does, until the table's end is on screen.
+            for (;;) {
+                QTest::keyClick(&grade, Qt::Key_End, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                if (!caixa->canFetchMore() && grade.currentIndex().row() == caixa->rowCount() - 1)
+                    break;
+            }
+            esperarPintura(grade.viewport());
+            const double r = ms(t);
+            linhas = caixa->rowCount();
+            return r;
+        },
+        [&] { return motor(banco, p, -1); }, aquecerRolagem);
+    progresso(QStringLiteral("linhas na grade: %1, memória de pico até aqui: %2 MiB")
+                  .arg(linhas)
+                  .arg(picoMemoriaKiB() / 1024));
+    caixa->close();
+}
+
+struct Pesquisa {
+    cadastros::Cadastro cadastro;
+    const char* nome;
+    const char* texto;  // what the user types in a name search
+};
+
+// A surname of the salon's own staff (employee 2, the first one hired after the default).
+std::string sobrenomeDeFuncionario(fbc::Banco& banco) {
+    fbc::Transacao t(banco);
+    fbc::Comando c(t, "SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = 2");
+    c.executar();
+    const std::string nome = c.proxima() ? c.lerTexto(0) : std::string("PADRAO");
+    return nome.substr(nome.rfind(' ') + 1);
+}
+
+void medirPesquisas(fbc::Banco& banco, int repeticoes) {
+    using namespace cadastros;
+    const std::string sobrenome = sobrenomeDeFuncionario(banco);
+    const Pesquisa pesquisas[] = {{Cadastro::Clientes, "clientes", "SILVA"},
+                                  {Cadastro::Fornecedores, "fornecedores", "DISTRIBUIDORA"},
+                                  {Cadastro::Funcionarios, "funcionários", sobrenome.c_str()},
+                                  {Cadastro::Produtos, "produtos", "SHAMPOO"},
+                                  {Cadastro::Servicos, "serviços", "CORTE"}};
+    QWidget principal;
+    principal.resize(1280, 800);
+    for (const Pesquisa& ps : pesquisas) {
+        const ConfigPesquisa& cfg = configPesquisa(ps.cadastro);
+        comparar(
+            QStringLiteral("Abrir a pesquisa de %1").arg(QString::fromUtf8(ps.nome)), repeticoes,
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                TformPesquisaCadastro janela(ps.cadastro, &principal);
+                janela.editar = true;
+                if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
+                janela.show();
+                esperarPintura(janela.ui->ExibeDados->viewport());
+                const double r = ms(t);
+                janela.hide();
+                return r;
+            },
+            [&] { return motor(banco, posicional(cfg.sqlAbertura, {}), 256); });
+
+        const CampoPesquisa* campo = nullptr;
+        for (const CampoPesquisa& c : cfg.campos)
+            if (c.coluna == cfg.colunaNome) campo = &c;
+        if (!campo) throw fbc::Erro("a pesquisa não tem campo de nome");
+        TformPesquisaCadastro janela(ps.cadastro, &principal);
+        janela.editar = true;
+        if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
+        janela.show();
+        janela.ui->ComboCampo->setCurrentText(campo->item);
+        QCoreApplication::processEvents();
+        const QString texto = QString::fromUtf8(ps.texto);
+        const ConsultaPesquisa consulta =
+            montarPesquisa(cfg, campo->item, texto, 0, janela.ui->ComboOrdenar->currentText(),
+                           janela.ui->ComboFOdernacao->currentText());
+        int linhas = 0;
+        comparar(
+            QStringLiteral("Pesquisar %1 por nome (\"%2\")").arg(QString::fromUtf8(ps.nome), texto),
+            repeticoes,
+            [&] {
+                janela.ui->TextoPesquisa->setEditText(QString());
+                QTest::keyClicks(janela.ui->TextoPesquisa, texto);
+                QElapsedTimer t;
+                t.start();
+                QTest::mouseClick(janela.ui->bntPesquisar, Qt::LeftButton);
+                esperarPintura(janela.ui->ExibeDados->viewport());
+                const double r = ms(t);
+                linhas = janela.dados()->fetchedCount();
+                return r;
+            },
+            [&] { return motor(banco, posicional(consulta.sql, consulta.valores), 256); });
+        if (linhas == 0)
+            progresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
+        janela.hide();
+    }
+}
+
+int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala) {
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    definirTextosDoPrograma();
+    // A box would wait for a click nobody gives: every box is recorded and reported.
+    plataforma::ScopedMessageBoxes caixas;
+    if (conectarBanco() != ResultadoConexao::Conectado) {
+        std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
+        return 1;
+    }
+    TformBancoExclusivo exclusivo;
+    formBancoExclusivo = &exclusivo;
+    exclusivo.ligar(formBanco);
+    // As after the login of the default employee, who holds every permission.
+    globais().funcionarioCodigo = 1;
+    globais().funcionarioNome = QStringLiteral("FUNCIONARIO PADRAO");
+    formBanco->qConfiguracoes->open();
+    formBanco->qFuncionarios->setSql(
+        QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
+    formBanco->qFuncionarios->open();
+
+    const bool grande = escala == QLatin1String("grande");
+    try {
+        fbc::Banco banco(formBanco->alvo().database.toStdString());
+        medirGradeCaixa(banco, grande ? 5 : 7, grande ? 2 : 5, !grande);
+        medirPesquisas(banco, grande ? 5 : 7);
+    } catch (const plataforma::DbError& e) {
+        std::fprintf(stderr, "a medição falhou: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "a medição falhou: %s\n", e.what());
+        return 1;
+    }
+    for (const auto& c : caixas.boxes.shown)
+        progresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+    relatar(QStringLiteral("Memória de pico: grades e pesquisas"), QStringLiteral("memoria"),
+            double(picoMemoriaKiB()) / 1024.0, NADA);
+    return 0;
+}
+
+// --- the orchestrating process ---------------------------------------------------------
+
+struct Linha {
+    QString acao, tipo;
+    std::map<QString, std::pair<double, double>> porEscala;  // programa, motor
+};
+
+QString numero(double v, int casas) {
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(v, 'f', casas);
+}
+
+QString tempo(double v) {
+    if (std::isnan(v)) return QStringLiteral("—");
+    return v >= 100 ? numero(v, 0) + QStringLiteral(" ms") : numero(v, 1) + QStringLiteral(" ms");
+}
+
+QString primeiraLinha(const QString& arquivo, const QString& chave) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (l.startsWith(chave)) return l.mid(chave.size()).trimmed();
+    return {};
+}
+
+QString maquina(const QString& motorExe) {
+    QString cpu = primeiraLinha(QStringLiteral("/proc/cpuinfo"), QStringLiteral("model name"));
+    cpu.remove(QRegularExpression(QStringLiteral("^:\\s*")));
+    const long memKiB = primeiraLinha(QStringLiteral("/proc/meminfo"), QStringLiteral("MemTotal:"))
+                            .split(QLatin1Char(' '))
+                            .value(0)
+                            .toLong();
+    QString so = primeiraLinha(QStringLiteral("/etc/os-release"), QStringLiteral("PRETTY_NAME="));
+    so.remove(QLatin1Char('"'));
+    QProcess v;
+    v.start(motorExe, {QStringLiteral("versao")});
+    v.waitForFinished(10000);
+    const QString fb = QString::fromUtf8(v.readAllStandardOutput()).trimmed();
+    return QStringLiteral("%1, %2 núcleos, %3 GiB de memória, %4, Qt %5, cliente Firebird %6")
+        .arg(cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu)
+        .arg(QThread::idealThreadCount())
+        .arg(std::lround(double(memKiB) / 1024.0 / 1024.0))
+        .arg(so.isEmpty() ? QSysInfo::prettyProductName() : so, QString::fromLatin1(qVersion()),
+             fb);
+}
+
+bool copiarArvore(const QString& de, const QString& para) {
+    const QFileInfo info(de);
+    if (info.isDir()) {
+        QDir().mkpath(para);
+        for (const QString& n : QDir(de).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (!copiarArvore(QDir(de).filePath(n), QDir(para).filePath(n))) return false;
+        return true;
+    }
+    return QFile::copy(de, para);
+}
+
+// Passes on a measuring process's progress lines (two leading blanks) as they come; Qt's and
+// the sound system's chatter is kept back and shown only when the process fails.
+void repassarProgresso(QProcess& p, QByteArray& pendente, QByteArray& resto) {
+    pendente += p.readAllStandardError();
+    int fim;
+    while ((fim = int(pendente.indexOf('\n'))) >= 0) {
+        const QByteArray l = pendente.left(fim + 1);
+        pendente.remove(0, fim + 1);
+        if (l.startsWith("  "))
+            std::fputs(l.constData(), stderr);
+        else
+            resto += l;
+    }
+    std::fflush(stderr);
+}
+
+QProcessEnvironment ambiente() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QString& trabalho,
+                   const QString& saida, int repeticoesInicio) {
+    QCoreApplication app(argc, argv);
+    const QString eu = QCoreApplication::applicationFilePath();
+    const QString motorExe =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_motor"));
+    std::vector<Linha> linhas;
+    auto linha = [&](const QString& acao, const QString& tipo) -> Linha& {
+        for (Linha& l : linhas)
+            if (l.acao == acao) return l;
+        linhas.push_back({acao, tipo, {}});
+        return linhas.back();
+    };
+    QStringList escalas;
+    QElapsedTimer total;
+    total.start();
+
+    for (const QString& par : dados) {
+        const QString escala = par.section(QLatin1Char('='), 0, 0);
+        const QString origem = par.section(QLatin1Char('='), 1);
+        escalas << escala;
+        std::fprintf(stderr, "Escala %s (%s)\n", qPrintable(escala), qPrintable(origem));
+        const QString pasta = QDir(trabalho).filePath(escala);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        // A fresh copy each run: the program's own writes (settings, counters) never reach the
+        // generated database, and every run starts from the same rows.
+        if (!QFile::copy(QDir(origem).filePath(QStringLiteral("SALAO_DADOS.FDB")),
+                         QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")))) {
+            std::fprintf(stderr, "Não foi possível copiar o banco de %s\n", qPrintable(origem));
+            return 1;
+        }
+        for (const char* item : {"SALAO_DADOS_VAZIO.fbk", "logo.jpg", "conectado.wav",
+                                 "bemvindo.wav", "relatorios", "graficos", "backups"}) {
+            const QString de =
+                QDir(QStringLiteral(VORN_PROGRAMA_DIR)).filePath(QLatin1String(item));
+            if (QFileInfo::exists(de)) copiarArvore(de, QDir(pasta).filePath(QLatin1String(item)));
+        }
+
+        // Start-up, from launching the process to the logged-in main window.
+        std::vector<double> inicio, inicioMotor;
+        double memoriaInicio = NADA;
+        for (int i = 0; i <= repeticoesInicio; ++i) {
+            // A workstation that has run the program before, never on its tenth start (which
+            // shows a thank-you box).
+            QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            QElapsedTimer t;
+            t.start();
+            p.start(eu, {QStringLiteral("--inicio"), QStringLiteral("--pasta"), pasta});
+            QByteArray lido;
+            double ate = NADA;
+            while (t.elapsed() < 60000 && !lido.contains("PRONTO")) {
+                if (p.waitForReadyRead(100)) lido += p.readAllStandardOutput();
+                if (lido.contains("PRONTO")) ate = ms(t);
+                if (p.state() == QProcess::NotRunning && !lido.contains("PRONTO")) break;
+            }
+            p.waitForFinished(30000);
+            lido += p.readAllStandardOutput();
+            const int at = int(lido.indexOf("PRONTO"));
+            const QList<QByteArray> campos =
+                at >= 0 ? lido.mid(at).split('\n').value(0).split('\t') : QList<QByteArray>();
+            if (std::isnan(ate) || campos.value(1) != "1") {
+                p.kill();
+                std::fprintf(stderr,
+                             "O programa não chegou à janela principal com login (%s)\n%s\n",
+                             lido.constData(), p.readAllStandardError().constData());
+                return 1;
+            }
+            memoriaInicio = campos.value(3).toDouble() / 1024.0;
+            if (i > 0) inicio.push_back(ate);  // the first run warms the disk cache
+
+            QProcess m;
+            m.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer tm;
+            tm.start();
+            m.start(motorExe, {QStringLiteral("inicio"),
+                               QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")),
+                               QDate::currentDate().toString(Qt::ISODate)});
+            if (!m.waitForFinished(60000) || m.exitCode() != 0) {
+                std::fprintf(stderr, "bench_motor falhou\n");
+                return 1;
+            }
+            if (i > 0) inicioMotor.push_back(ms(tm));
+        }
+        const QString acaoInicio =
+            QStringLiteral("Início do programa até a janela principal com login");
+        linha(acaoInicio, QStringLiteral("inicio")).porEscala[escala] = {mediana(inicio),
+                                                                         mediana(inicioMotor)};
+        std::fprintf(stderr, "  início: %.0f ms (motor %.0f ms)\n", mediana(inicio),
+                     mediana(inicioMotor));
+
+        // Grids and search windows, in one process.
+        QProcess p;
+        p.setProcessEnvironment(ambiente());
+        p.start(eu, {QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
+                     QStringLiteral("--escala"), escala});
+        QByteArray pendente, resto;
+        QElapsedTimer limite;
+        limite.start();
+        while (!p.waitForFinished(200) && limite.elapsed() < 20 * 60 * 1000)
+            repassarProgresso(p, pendente, resto);
+        repassarProgresso(p, pendente, resto);
+        if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0) {
+            p.kill();
+            p.waitForFinished(10000);
+            std::fprintf(stderr, "A medição da escala %s falhou:\n%s%s\n", qPrintable(escala),
+                         resto.constData(), pendente.constData());
+            return 1;
+        }
+        for (const QByteArray& l : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = l.split('\t');
+            if (c.value(0) != "R" || c.size() < 5) continue;
+            Linha& ln = linha(QString::fromUtf8(c[1]), QString::fromUtf8(c[2]));
+            ln.porEscala[escala] = {c[3].toDouble(), c[4].toDouble()};
+        }
+        linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
+            .porEscala[escala] = {memoriaInicio, NADA};
+        QDir(pasta).removeRecursively();
+    }
+    // Memory rows last.
+    std::stable_partition(linhas.begin(), linhas.end(),
+                          [](const Linha& l) { return l.tipo != QLatin1String("memoria"); });
+
+    QString tabela;
+    QTextStream out(&tabela);
+    out << "Medido em " << QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) << " em "
+        << maquina(motorExe)
+        << ". Medianas de várias repetições, depois de uma de aquecimento.\n\n";
+    out << "| Ação | Escala | Programa | Motor (Firebird sozinho) | Razão | Meta | Veredito |\n";
+    out << "|---|---|---:|---:|---:|---|---|\n";
+    for (const Linha& l : linhas) {
+        for (const QString& escala : escalas) {
+            const auto it = l.porEscala.find(escala);
+            if (it == l.porEscala.end()) continue;
+            const double prog = it->second.first;
+            const double mot = it->second.second;
+            const bool temRazao = !std::isnan(prog) && !std::isnan(mot) && mot > 0;
+            const double razao = temRazao ? prog / mot : NADA;
+            QString meta, veredito,
+                programa = tempo(prog), motorTxt = tempo(mot),
+                razaoTxt = temRazao ? numero(razao, 1) + QStringLiteral("×") : QStringLiteral("—");
+            if (l.tipo == QLatin1String("inicio")) {
+                meta = QStringLiteral("< 1 s");
+                veredito = prog < 1000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("interativo")) {
+                meta = QStringLiteral("< 100 ms e ≤ 1,5× o motor");
+                QStringList falhas;
+                if (!(prog < 100)) falhas << QStringLiteral("tempo");
+                if (temRazao && razao > 1.5) falhas << QStringLiteral("razão");
+                veredito = falhas.isEmpty() ? QStringLiteral("ok")
+                                            : QStringLiteral("acima da meta (%1)")
+                                                  .arg(falhas.join(QStringLiteral(" e ")));
+            } else {
+                programa = std::isnan(prog) ? QStringLiteral("—")
+                                            : numero(prog, 0) + QStringLiteral(" MiB");
+                meta = QStringLiteral("sem meta definida");
+                veredito = QStringLiteral("—");
+            }
+            out << "| " << l.acao << " | " << escala << " | " << programa << " | " << motorTxt
+                << " | " << razaoTxt << " | " << meta << " | " << veredito << " |\n";
+        }
+    }
+    out.flush();
+    std::printf("%s", tabela.toUtf8().constData());
+    std::fprintf(stderr, "Medição concluída em %.0f s\n", total.elapsed() / 1000.0);
+    if (!saida.isEmpty()) {
+        QFile f(saida);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(tabela.toUtf8());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    auto valor = [&](const QString& opcao) {
+        const int i = int(args.indexOf(opcao));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    if (args.contains(QStringLiteral("--inicio")))
+        return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
+    if (args.contains(QStringLiteral("--medir")))
+        return modoMedir(argc, argv, valor(QStringLiteral("--pasta")),
+                         valor(QStringLiteral("--escala")));
+
+    QStringList dados;
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--dados")) dados << args[i + 1];
+    if (dados.isEmpty()) {
+        std::fprintf(
+            stderr,
+            "uso: bench_salao --dados pequena=PASTA [--dados grande=PASTA] [--trabalho PASTA] "
+            "[--saida ARQUIVO.md] [--repeticoes-inicio N]\n");
+        return 2;
+    }
+    QString trabalho = valor(QStringLiteral("--trabalho"));
+    if (trabalho.isEmpty()) trabalho = QDir::current().filePath(QStringLiteral("medicao"));
+    const int rep = valor(QStringLiteral("--repeticoes-inicio")).isEmpty()
+                        ? 5
+                        : valor(QStringLiteral("--repeticoes-inicio")).toInt();
+    return modoOrquestrar(argc, argv, dados, trabalho, valor(QStringLiteral("--saida")),
+                          std::max(1, rep));
+}
