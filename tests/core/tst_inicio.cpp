@@ -28,6 +28,14 @@ private slots:
         controller::registrar(Operacao::Login, [this](QWidget*) { chamadas << QStringLiteral("login"); });
     }
 
+    void botoesPadraoEmPortugues() {
+        // Qt's own translations: the standard buttons of every box.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes").remove(QLatin1Char('&')), QStringLiteral("Sim"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No").remove(QLatin1Char('&')), QStringLiteral("Não"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+    }
+
     void cadeiaDeInicioNaOrdem() {
         teste::PastaPrograma pasta;
         plataforma::ScopedMessageBoxes caixas;
