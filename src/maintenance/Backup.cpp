@@ -242,8 +242,13 @@ ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
         r.restauradoEm = preparada.restaurado.database;
         return r;
     }
-    const plataforma::ReplaceResult t = plataforma::replaceWithRestored(
-        preparada.restaurado, preparada.alvo, nomeBancoGuardado(preparada.alvo.database, quando));
+    // Two restores within one second keep two files.
+    QString guardado = nomeBancoGuardado(preparada.alvo.database, quando);
+    for (int n = 2; QFileInfo::exists(guardado); ++n)
+        guardado = irmao(preparada.alvo.database,
+                         QStringLiteral("_anterior_%1_%2").arg(carimbo(quando)).arg(n));
+    const plataforma::ReplaceResult t =
+        plataforma::replaceWithRestored(preparada.restaurado, preparada.alvo, guardado);
     if (!t.ok) {
         descartarRestauracao(preparada);
         r.erro = QStringLiteral(

@@ -71,6 +71,13 @@ void reabrirPrincipal() {
     if (!db.isOpen()) db.open();
 }
 
+// Starts the program again. The new copy opens the database at once, so this one's embedded
+// engine lets the file go as soon as the new copy has been started.
+void reiniciarOPrograma() {
+    funcaoReiniciarPrograma();
+    if (plataforma::terminationRequested()) plataforma::releaseFirebirdFiles();
+}
+
 void fazerBackupAutomatico(QWidget* janelaPrincipal) {
     TformModuloBackup w(janelaPrincipal);
     w.conexao = conexaoPrincipal();
@@ -269,7 +276,7 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
                          : QStringLiteral("\rO banco de dados anterior foi guardado como \"%1\".")
                                .arg(QDir::toNativeSeparators(r.guardadoComo))) +
                     QStringLiteral("\r\rO programa será reiniciado."));
-            funcaoReiniciarPrograma();
+            reiniciarOPrograma();
             return true;
         case manutencao::SituacaoRestauracao::RestauradoAoLado:
             if (estavaConectado) reabrirPrincipal();
@@ -290,7 +297,7 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
                     return false;
                 }
                 mensagens().information(legenda, QStringLiteral("O programa será reiniciado."));
-                funcaoReiniciarPrograma();
+                reiniciarOPrograma();
                 return true;
             }
             return false;

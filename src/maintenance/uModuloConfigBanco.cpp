@@ -226,6 +226,8 @@ void TformModuloConfigBanco::bntOKClick() {
             "Não esqueça de consultar o manual de ajuda antes!"));
     m_reiniciando = true;
     funcaoReiniciarPrograma();
+    // The new copy opens the database at once: this one's embedded engine lets it go now.
+    if (plataforma::terminationRequested()) plataforma::releaseFirebirdFiles();
     accept();
 }
 

@@ -481,6 +481,10 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
     return r;
 }
 
+void releaseFirebirdFiles() {
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
 void discardRestored(const FirebirdTarget& fresh) {
     if (fresh.database.isEmpty()) return;
     if (fresh.serverIsThisComputer() && QFileInfo(fresh.database).isAbsolute()) {

@@ -88,6 +88,11 @@ struct ReplaceResult {
 ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTarget& target,
                                   const QString& keptOldName);
 
+// Ends the Firebird engine inside this program, so that another program (the copy a restart
+// has just started) can open the database at once: the embedded engine keeps a file locked
+// until it ends, even after its last connection closed. Nothing may use Firebird afterwards.
+void releaseFirebirdFiles();
+
 // Removes a restored copy that will not be used.
 void discardRestored(const FirebirdTarget& fresh);
 
