@@ -24,8 +24,8 @@ scripts/dependencias.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 alvos=(gerador_dados_salao bench_salao bench_motor banco_vazio)
 # The program's background picture and sounds, when the build makes them.
-if cmake --build build-bench --target help | grep -q ' recursos$'; then alvos+=(recursos); fi
-cmake --build build-bench -j"$(nproc)" --target "${alvos[@]}"
+if cmake --build build-bench --target help | grep ' recursos$' >/dev/null; then alvos+=(recursos); fi
+cmake --build build-bench -j"$(nproc)" --target "${alvos[@]}" >&2
 
 # A generated database stays valid while the generator and the empty database it starts
 # from are the same: both enter the key of the cache.
