@@ -317,7 +317,8 @@ QVariant Dataset::readValue(const QVariant& raw, const FieldInfo& info) const {
 void Dataset::fetchRows(int count) {
     if (m_atEnd || !m_query) return;
     std::vector<Row> fresh;
-    const int tableFields = m_query->record().count();
+    // The driver answers record() with a catalogue query per column: counted once, at open.
+    const int tableFields = int(m_fields.size()) - int(m_lookups.size());
     const int width = int(m_fields.size());
     while (int(fresh.size()) < count) {
         if (!m_query->next()) {
