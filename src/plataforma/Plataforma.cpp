@@ -1,5 +1,7 @@
 #include "Plataforma.h"
 
+#include "Firebird.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +85,8 @@ void restartProgram() {
     QStringList args = QCoreApplication::arguments().mid(1);
     QProcess::startDetached(QCoreApplication::applicationFilePath(), args, programFolder());
     requestTermination();
+    // The new copy must be able to open the database at once.
+    releaseFirebirdFiles();
 }
 
 void requestTermination() {
