@@ -4,25 +4,16 @@
 #include <QDir>
 
 #include "Application.h"
-#include "Catalogo.h"
-#include "InputHelpers.h"
 #include "Plataforma.h"
+#include "Programa.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uInicial.h"
-#include "Cadastros.h"
-#include "uModuloPermissoes.h"
-#include "uModuloBackup.h"
-#include "uModuloConfigBanco.h"
 
 int main(int argc, char** argv) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
-    app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
-    app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
-    app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
-    plataforma::installBrazilianLocale(app);
-    plataforma::installInputConventions(app);
+    prepararAplicacaoDoPrograma(app);
 
     QCommandLineParser args;
     args.addHelpOption();
@@ -41,12 +32,7 @@ int main(int argc, char** argv) {
     }
     // Relative names (temp.db, gerador_dados.db3) live in the program folder.
     QDir::setCurrent(plataforma::programFolder());
-    registrarCatalogoDeCampos();
-    registrarOperacoesDeAcesso();
-    registrarOperacoesDeCadastros();
-    registrarOperacoesManutencao();
-    definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
-    TformInicial::definirAoFechar(chamarPerguntarBackup);
+    registrarJanelasDoPrograma();
 
     TformInicial janela;
     formInicial = &janela;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Programa.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
 #include "ConfigPesquisa.h"
@@ -86,22 +87,13 @@ void progresso(const QString& texto) {
     std::fflush(stderr);
 }
 
-// The program's process-wide setup, step by step as app/main.cpp does it (keep the two in
-// step); the folder is already laid out by the measuring process.
+// The program's process-wide setup, as the executable does it; the folder is already laid
+// out by the measuring process.
 void prepararPrograma(QApplication& app, const QString& pasta) {
-    app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
-    app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
-    app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
-    plataforma::installBrazilianLocale(app);
-    plataforma::installInputConventions(app);
+    prepararAplicacaoDoPrograma(app);
     plataforma::setProgramFolder(pasta);
     QDir::setCurrent(plataforma::programFolder());
-    registrarCatalogoDeCampos();
-    registrarOperacoesDeAcesso();
-    registrarOperacoesDeCadastros();
-    registrarOperacoesManutencao();
-    definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
-    TformInicial::definirAoFechar(chamarPerguntarBackup);
+    registrarJanelasDoPrograma();
 }
 
 // --- start-up: the program up to the logged-in main window -----------------------------

@@ -1,0 +1,30 @@
+#include "Programa.h"
+
+#include <QApplication>
+
+#include "Application.h"
+#include "Cadastros.h"
+#include "Catalogo.h"
+#include "InputHelpers.h"
+#include "uBanco.h"
+#include "uInicial.h"
+#include "uModuloBackup.h"
+#include "uModuloConfigBanco.h"
+#include "uModuloPermissoes.h"
+
+void prepararAplicacaoDoPrograma(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
+    app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
+    plataforma::installBrazilianLocale(app);
+    plataforma::installInputConventions(app);
+}
+
+void registrarJanelasDoPrograma() {
+    registrarCatalogoDeCampos();
+    registrarOperacoesDeAcesso();
+    registrarOperacoesDeCadastros();
+    registrarOperacoesManutencao();
+    definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
+    TformInicial::definirAoFechar(chamarPerguntarBackup);
+}
