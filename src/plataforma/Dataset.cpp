@@ -488,6 +488,12 @@ QVariant Dataset::value(int row, const QString& field) const {
     return rawValue(m_rows[row], col);
 }
 
+QVariantMap Dataset::currentRecord() const {
+    QVariantMap record;
+    for (const Field& f : m_fields) record.insert(f.name, value(f.name));
+    return record;
+}
+
 void Dataset::setValue(const QString& field, const QVariant& v) {
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("O registro não está em edição nem em inclusão."));

@@ -129,6 +129,8 @@ public:
     FieldInfo info(int column) const;
     QVariant value(const QString& field) const;  // current row, or the edit buffer
     QVariant value(int row, const QString& field) const;
+    // Every field of the current row (lookups included), by name.
+    QVariantMap currentRecord() const;
     QString text(const QString& field) const { return value(field).toString(); }
     qint64 cents(const QString& field) const { return toCents(value(field)); }
     void setValue(const QString& field, const QVariant& value);

@@ -385,9 +385,7 @@ std::optional<QVariantMap> escolherGrupo(Grupo grupo, QWidget* pai) {
         if (janela.FormShow()) janela.exec();
     }
     if (!d->isOpen() || d->isEmpty() || d->currentRow() < 0) return std::nullopt;
-    QVariantMap registro;
-    for (const QString& campo : d->fieldNames()) registro.insert(campo, d->value(campo));
-    return registro;
+    return d->currentRecord();
 }
 
 }  // namespace cadastros
