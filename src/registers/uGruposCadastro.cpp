@@ -195,16 +195,9 @@ void TformGruposCadastro::bntAdicionarClick() {
         mostrar(Kind::Error, QStringLiteral("Não foi possível adicionar mais um registro!"));
         return;
     }
-    m_editando = true;
     ui->codigo->clear();
     ui->nome->clear();
-    ui->nome->setEnabled(true);
-    ui->nome->setFocus();
-    ui->bntSalvar->setEnabled(false);
-    ui->bntExcluir->setEnabled(false);
-    ui->bntEditar->setEnabled(false);
-    ui->bntAdicionar->setEnabled(false);
-    ui->bntCancelar->setEnabled(true);
+    editando(true);
 }
 
 void TformGruposCadastro::bntEditarClick() {
@@ -222,12 +215,18 @@ void TformGruposCadastro::bntEditarClick() {
         mostrar(Kind::Error, QStringLiteral("Não foi possível colocar os dados em edição!"));
         return;
     }
+    editando(false);
+}
+
+void TformGruposCadastro::editando(bool adicionando) {
+    // "Salvar" waits for a change of the name; "Editar" stays while editing.
     m_editando = true;
     ui->nome->setEnabled(true);
     ui->nome->setFocus();
     ui->bntSalvar->setEnabled(false);
     ui->bntExcluir->setEnabled(false);
     ui->bntAdicionar->setEnabled(false);
+    if (adicionando) ui->bntEditar->setEnabled(false);
     ui->bntCancelar->setEnabled(true);
 }
 

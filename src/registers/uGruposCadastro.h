@@ -49,6 +49,7 @@ private:
     void mostrar(plataforma::MessageBoxes::Kind icone, const QString& texto);
     bool permitido(const QString& acao);
     void navegando();
+    void editando(bool adicionando);
     void mostrarLinha();
     void recarregar(const QString& sql, const QVariantMap& valores);
     bool m_editando = false;
