@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -32,8 +33,16 @@ void escolherNoDialogo(const QString& arquivo) {
     auto* timer = new QTimer(qApp);
     auto tentou = std::make_shared<bool>(false);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, arquivo, tentou] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QWidget* ativa = QApplication::activeModalWidget();
+        auto* d = qobject_cast<QFileDialog*>(ativa);
         if (!d) {
+            // A box of the file dialog's own (raised while its listing was still loading):
+            // answer it and type the name again.
+            if (qobject_cast<QMessageBox*>(ativa) && ativa->parentWidget() &&
+                qobject_cast<QFileDialog*>(ativa->parentWidget())) {
+                static_cast<QDialog*>(ativa)->reject();
+                return;
+            }
             if (*tentou) timer->deleteLater();
             return;
         }
