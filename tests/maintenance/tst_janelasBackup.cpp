@@ -32,7 +32,8 @@ namespace {
 void escolherNoDialogo(const QString& arquivo) {
     auto* timer = new QTimer(qApp);
     auto tentou = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, arquivo, tentou] {
+    auto semDialogo = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, arquivo, tentou, semDialogo] {
         QWidget* ativa = QApplication::activeModalWidget();
         auto* d = qobject_cast<QFileDialog*>(ativa);
         if (!d) {
@@ -43,9 +44,12 @@ void escolherNoDialogo(const QString& arquivo) {
                 static_cast<QDialog*>(ativa)->reject();
                 return;
             }
-            if (*tentou) timer->deleteLater();
+            // Done once no file dialog has been seen for a while after the name was typed
+            // (a moment without one is not yet the end).
+            if (*tentou && ++*semDialogo > 100) timer->deleteLater();
             return;
         }
+        *semDialogo = 0;
         auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!nome) return;
         *tentou = true;
