@@ -200,15 +200,19 @@ void TformGruposCadastro::bntAdicionarClick() {
     editando(true);
 }
 
+bool TformGruposCadastro::temLinha() {
+    Dataset* d = dados();
+    if (!d->isEmpty() && d->currentRow() >= 0) return true;
+    ui->TextoPesquisa->setFocus();
+    mostrar(Kind::Information,
+            QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+    return false;
+}
+
 void TformGruposCadastro::bntEditarClick() {
     if (!permitido(m_config.acaoCadastrar)) return;
     Dataset* d = dados();
-    if (d->isEmpty() || d->currentRow() < 0) {
-        ui->TextoPesquisa->setFocus();
-        mostrar(Kind::Information,
-                QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
-        return;
-    }
+    if (!temLinha()) return;
     try {
         d->edit();
     } catch (const plataforma::DbError&) {
@@ -258,12 +262,7 @@ void TformGruposCadastro::bntSalvarClick() {
 void TformGruposCadastro::bntExcluirClick() {
     if (!permitido(m_config.acaoExcluir)) return;
     Dataset* d = dados();
-    if (d->isEmpty() || d->currentRow() < 0) {
-        ui->TextoPesquisa->setFocus();
-        mostrar(Kind::Information,
-                QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
-        return;
-    }
+    if (!temLinha()) return;
     const bool usado = formBanco->qExecuta
                            ->firstValue(m_config.sqlUso,
                                         {{QStringLiteral("codigo"), d->value(m_config.colunaId)}},

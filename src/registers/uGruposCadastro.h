@@ -50,6 +50,7 @@ private:
     bool permitido(const QString& acao);
     void navegando();
     void editando(bool adicionando);
+    bool temLinha();  // false (after saying so) when no group is current
     void mostrarLinha();
     void recarregar(const QString& sql, const QVariantMap& valores);
     bool m_editando = false;
