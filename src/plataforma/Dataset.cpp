@@ -1,5 +1,7 @@
 #include "Dataset.h"
 
+#include "Transaction.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -224,9 +227,14 @@ void Dataset::open() {
         m_fields.push_back(f);
     }
     m_atEnd = false;
+    ++m_generation;
     m_state = State::Inactive;  // the first page arrives inside the reset, without row signals
     try {
-        fetchRows(m_pageSize);
+        // A cursor opened inside an operation would die at its commit: read it whole now.
+        if (Transaction::isActive(m_connection))
+            fetchAll();
+        else
+            fetchRows(m_pageSize);
     } catch (...) {
         endResetModel();
         close();
@@ -259,6 +267,7 @@ QVariant Dataset::firstValue(const QString& sql, const QVariantMap& values, cons
 void Dataset::close() {
     if (!isOpen() && !m_query) return;
     beginResetModel();
+    ++m_generation;
     m_query.reset();
     m_rows.clear();
     m_atEnd = true;
@@ -586,6 +595,11 @@ void Dataset::post() {
     const int kc = fieldIndex(key);
     const int tableFields = int(m_fields.size()) - int(m_lookups.size());
     QSqlDatabase db = database();
+    const State before = m_state;
+    const Row typed = m_buffer;
+    const std::vector<bool> typedChanged = m_changed;
+    const Row original = m_original;
+    const Row stored = m_rows[m_current];
 
     if (m_state == State::Insert) {
         QStringList cols, marks;
@@ -662,6 +676,80 @@ void Dataset::post() {
     m_original.clear();
     setState(State::Browse);
     emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+    if (Transaction::isActive(m_connection)) {
+        const int kc = fieldIndex(key);
+        remember({before, kc >= 0 ? m_rows[m_current][kc] : QVariant(), m_current, typed,
+                  typedChanged, original, stored});
+    }
+}
+
+void Dataset::remember(Pending p) {
+    if (m_pending.empty()) {
+        // One hook per operation: at its end the list is either forgotten or undone.
+        QPointer<Dataset> self(this);
+        m_pendingGeneration = m_generation;
+        Transaction::onRollback(m_connection, [self] {
+            if (self) self->rolledBack();
+        });
+        Transaction::onCommit(m_connection, [self] {
+            if (self) self->m_pending.clear();
+        });
+    }
+    m_pending.push_back(std::move(p));
+}
+
+int Dataset::rowOfKey(const QVariant& key) const {
+    const int kc = fieldIndex(keyField());
+    if (kc < 0 || key.isNull()) return -1;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (sameValue(m_rows[i][kc], key, false, false)) return i;
+    return -1;
+}
+
+void Dataset::rolledBack() {
+    std::vector<Pending> pending = std::move(m_pending);
+    m_pending.clear();
+    if (pending.empty()) return;
+    if (m_generation != m_pendingGeneration) {
+        // Reopened inside the operation: its rows showed writes that are gone now.
+        if (m_state == State::Browse) refresh();
+        return;
+    }
+    // The newest write of a dataset left browsing goes back to edit or insert, as typed, so
+    // the user can try again; every other write is taken out of the rows, found by key.
+    const bool restoreLast = m_state == State::Browse && pending.back().kind != State::Inactive;
+    for (int i = int(pending.size()) - 1; i >= 0; --i) {
+        const Pending& p = pending[std::size_t(i)];
+        if (p.kind == State::Inactive) {
+            const int at = qBound(0, p.row, int(m_rows.size()));
+            beginInsertRows({}, at, at);
+            m_rows.insert(m_rows.begin() + at, p.stored);
+            endInsertRows();
+            if (m_current >= at && m_state != State::Browse) ++m_current;
+            continue;
+        }
+        const int row = rowOfKey(p.key);
+        if (row < 0) continue;
+        if (i == int(pending.size()) - 1 && restoreLast) {
+            m_rows[row] = p.stored;
+            m_buffer = p.typed;  // a new row has no key again
+            m_changed = p.changed;
+            m_original = p.original;
+            moveTo(row);
+            setState(p.kind);
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        } else if (p.kind == State::Insert) {
+            beginRemoveRows({}, row, row);
+            m_rows.erase(m_rows.begin() + row);
+            endRemoveRows();
+            if (m_current > row) --m_current;
+        } else {
+            m_rows[row] = p.stored;
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        }
+    }
+    if (m_state == State::Browse)
+        moveTo(m_rows.empty() ? -1 : qBound(0, m_current, int(m_rows.size()) - 1), true);
 }
 
 void Dataset::cancel() {
@@ -715,9 +803,12 @@ void Dataset::remove() {
     }
     if (!q.exec()) throw DbError(q.lastError(), stmt);
     const int r = m_current;
+    const Row removed = m_rows[r];
     beginRemoveRows({}, r, r);
     m_rows.erase(m_rows.begin() + r);
     endRemoveRows();
+    if (Transaction::isActive(m_connection))
+        remember({State::Inactive, {}, r, {}, {}, {}, removed});
     if (m_rows.empty() && !m_atEnd) fetchRows(m_pageSize);
     moveTo(m_rows.empty() ? -1 : qMin(r, int(m_rows.size()) - 1), true);
 }

@@ -182,6 +182,19 @@ private:
     QString statementToRun() const;
     std::unique_ptr<QSqlQuery> prepare(const QString& statement) const;
     bool isFirebird() const;
+    // Writes made inside an operation, undone in memory when the operation rolls back.
+    struct Pending {
+        State kind;      // Insert, Edit, or Inactive for a deleted row
+        QVariant key;    // the row's key as the database holds it
+        int row = -1;    // where the row was (deleted rows go back there)
+        Row typed;       // the edit buffer before the write
+        std::vector<bool> changed;
+        Row original;
+        Row stored;      // the row before the write (the deleted row itself)
+    };
+    void remember(Pending p);
+    void rolledBack();
+    int rowOfKey(const QVariant& key) const;
     QVariant toDriver(const QVariant& v, const FieldInfo& info) const;
 
     QString m_connection;
@@ -208,6 +221,10 @@ private:
     std::vector<Lookup> m_lookups;
     mutable std::vector<QHash<QString, QVariant>> m_lookupCache;
     mutable std::vector<bool> m_lookupCacheValid;
+
+    quint64 m_generation = 0;  // grows at every open and close: undo applies to these rows only
+    std::vector<Pending> m_pending;
+    quint64 m_pendingGeneration = 0;
 
     QPointer<Dataset> m_master;
     QString m_masterField;

@@ -1,28 +1,125 @@
 #include "Transaction.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <vector>
 
 namespace plataforma {
 
+namespace {
+
+// What one connection's open transaction holds; connections belong to one thread.
+struct Open {
+    int depth = 0;
+    bool doomed = false;
+    std::vector<std::function<void()>> undo;
+    std::vector<std::function<void()>> done;
+};
+
+QHash<QString, Open>& openTransactions() {
+    thread_local QHash<QString, Open> open;
+    return open;
+}
+
+void runAll(std::vector<std::function<void()>>& hooks) {
+    auto taken = std::move(hooks);
+    hooks.clear();
+    // Undo in the reverse order of the writes.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (...) {
+            // Restoring memory after a rollback must not hide the failure that caused it.
+        }
+    }
+}
+
+}  // namespace
+
 Transaction::Transaction(const QString& connectionName)
-    : m_db(QSqlDatabase::database(connectionName, false)) {
+    : m_name(connectionName), m_db(QSqlDatabase::database(connectionName, false)) {
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    if (!m_db.transaction()) throw DbError(m_db.lastError());
+    Open& o = openTransactions()[m_name];
+    if (o.depth == 0) {
+        if (!m_db.transaction()) {
+            openTransactions().remove(m_name);
+            const QSqlError err = m_db.lastError();
+            throw DbError(err.isValid() ? DbError::describe(err)
+                                        : QStringLiteral("O banco de dados recusou o início "
+                                                         "de uma transação."),
+                          {}, err.nativeErrorCode());
+        }
+        o = Open{};
+        m_outermost = true;
+    }
+    ++o.depth;
 }
 
 Transaction::~Transaction() {
-    if (!m_done) m_db.rollback();
+    if (m_done) return;
+    auto& all = openTransactions();
+    auto it = all.find(m_name);
+    if (it == all.end()) return;
+    if (!m_outermost) {
+        it->doomed = true;
+        --it->depth;
+        return;
+    }
+    rollbackOutermost();
+}
+
+void Transaction::rollbackOutermost() {
+    m_db.rollback();
+    m_done = true;
+    Open o = openTransactions().take(m_name);
+    runAll(o.undo);
 }
 
 void Transaction::commit() {
+    if (m_done) return;
+    auto& all = openTransactions();
+    auto it = all.find(m_name);
+    if (!m_outermost) {
+        m_done = true;
+        if (it != all.end()) --it->depth;
+        return;
+    }
+    if (it != all.end() && it->doomed) {
+        rollbackOutermost();
+        throw DbError(QStringLiteral("A operação foi desfeita porque uma de suas etapas falhou."));
+    }
     if (!m_db.commit()) {
         const QSqlError err = m_db.lastError();
-        m_db.rollback();
-        m_done = true;
+        rollbackOutermost();
         throw DbError(err);
     }
     m_done = true;
+    Open o = all.take(m_name);
+    runAll(o.done);
+}
+
+bool Transaction::isActive(const QString& connectionName) {
+    const auto& all = openTransactions();
+    auto it = all.constFind(connectionName);
+    return it != all.cend() && it->depth > 0;
+}
+
+void Transaction::onRollback(const QString& connectionName, std::function<void()> undo) {
+    auto& all = openTransactions();
+    auto it = all.find(connectionName);
+    if (it == all.end() || it->depth == 0) return;  // nothing can roll back any more
+    it->undo.push_back(std::move(undo));
+}
+
+void Transaction::onCommit(const QString& connectionName, std::function<void()> done) {
+    auto& all = openTransactions();
+    auto it = all.find(connectionName);
+    if (it == all.end() || it->depth == 0) {
+        done();
+        return;
+    }
+    it->done.push_back(std::move(done));
 }
 
 }  // namespace plataforma

@@ -1,0 +1,44 @@
+#pragma once
+// One-off statements: each call prepares a fresh query inside whatever transaction is open on
+// the connection, binds every value (never splices it), reads the result whole and checks for
+// errors after the last row, so nothing is left open and no failure passes as "no rows".
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+namespace sql {
+
+// A statement with its ":name" values, as filter builders return it.
+struct Consulta {
+    QString sql;
+    QVariantMap valores;
+};
+
+// The rows of a result, with their column names in upper case.
+struct Linhas {
+    QStringList colunas;
+    std::vector<std::vector<QVariant>> linhas;
+
+    int coluna(const QString& nome) const { return colunas.indexOf(nome.toUpper()); }
+    QVariant valor(int linha, const QString& nome) const;
+    qint64 centavos(int linha, const QString& nome) const;
+    bool vazio() const { return linhas.empty(); }
+    int quantidade() const { return int(linhas.size()); }
+};
+
+// The first column of the first row; null when there is no row.
+QVariant valor(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
+inline QVariant valor(const QString& conexao, const Consulta& c) { return valor(conexao, c.sql, c.valores); }
+// Every row.
+Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
+inline Linhas linhas(const QString& conexao, const Consulta& c) { return linhas(conexao, c.sql, c.valores); }
+// A statement without rows; returns how many rows it changed.
+int executar(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
+// An INSERT ... RETURNING: the returned value (the new key).
+QVariant inserirRetornando(const QString& conexao, const QString& sql,
+                           const QVariantMap& valores = {});
+
+}  // namespace sql
