@@ -1,5 +1,7 @@
 #include "Esquema.h"
 
+#include "EtapasEsquema.h"
+
 #include <QHash>
 
 namespace esquema {
@@ -240,52 +242,62 @@ QStringList funcionariosDDL() {
     return {tabela.join(QLatin1Char('\n')), gatilho.join(QLatin1Char('\n')), padrao};
 }
 
+QString ddlColuna(const Tabela& t, const Coluna& c) {
+    QString d = QLatin1String(c.nome) + QLatin1Char(' ') + tipoFirebird(c);
+    if (qstrcmp(c.nome, t.chave) == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
+    return d;
+}
+
+QString ddlTabela(const Tabela& t) {
+    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return funcionariosDDL()[0];
+    QStringList defs;
+    for (const Coluna& c : t.colunas) defs << ddlColuna(t, c);
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(QLatin1String(t.nome), defs.join(QStringLiteral(",\n  ")));
+}
+
+bool temGerador(const Tabela& t) {
+    const Coluna* chave = t.coluna(QLatin1String(t.chave));
+    return chave && (chave->tipo == Tipo::Inteiro || chave->tipo == Tipo::InteiroGrande);
+}
+
+QString ddlGatilhoChave(const Tabela& t) {
+    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return funcionariosDDL()[1];
+    return QStringLiteral(
+               "CREATE TRIGGER %1_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+               "BEGIN\n"
+               "  IF (NEW.%2 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);\n"
+               "END")
+        .arg(QLatin1String(t.nome), QLatin1String(t.chave), geradorDe(t));
+}
+
+QString ddlIndice(const Indice& i) {
+    const QString cols = QLatin1String(i.colunas);
+    return QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5")
+        .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(),
+             i.descendente ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.nome),
+             QLatin1String(i.tabela),
+             cols.startsWith(QLatin1String("COMPUTED")) ? cols
+                                                         : QLatin1Char('(') + cols + QLatin1Char(')'));
+}
+
 QStringList ddlPrincipal() {
     QStringList tabelasDdl, geradores, gatilhos, extras;
     for (const Tabela& t : tabelas()) {
         if (t.base != Base::Principal) continue;
-        const QString nome = QLatin1String(t.nome);
-        if (nome == QLatin1String("FUNCIONARIOS")) {
-            // Built from the statements the login also issues when the table is missing;
-            // its generator must exist before them.
-            const QStringList f = funcionariosDDL();
-            geradores << QStringLiteral("CREATE SEQUENCE GEN_FUNCIONARIOS_ID");
-            tabelasDdl << f[0];
-            gatilhos << f[1];
+        tabelasDdl << ddlTabela(t);
+        if (!temGerador(t)) continue;
+        geradores << QStringLiteral("CREATE SEQUENCE %1").arg(geradorDe(t));
+        gatilhos << ddlGatilhoChave(t);
+        if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) {
             // The default employee takes code 1 by hand: the next key must come after it.
+            const QStringList f = funcionariosDDL();
             extras << f[2] << QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1");
-            continue;
-        }
-        QStringList defs;
-        for (const Coluna& c : t.colunas) {
-            QString d = QLatin1String(c.nome) + QLatin1Char(' ') + tipoFirebird(c);
-            if (qstrcmp(c.nome, t.chave) == 0) d += QStringLiteral(" NOT NULL PRIMARY KEY");
-            defs << d;
-        }
-        tabelasDdl << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(nome, defs.join(",\n  "));
-        const Coluna* chave = t.coluna(QLatin1String(t.chave));
-        if (chave && (chave->tipo == Tipo::Inteiro || chave->tipo == Tipo::InteiroGrande)) {
-            const QString gen = geradorDe(t);
-            geradores << QStringLiteral("CREATE SEQUENCE %1").arg(gen);
-            gatilhos << QStringLiteral(
-                            "CREATE TRIGGER %1_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
-                            "BEGIN\n"
-                            "  IF (NEW.%2 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);\n"
-                            "END")
-                            .arg(nome, QLatin1String(t.chave), gen);
         }
     }
     QStringList idx;
-    for (const Indice& i : indices()) {
-        const QString cols = QLatin1String(i.colunas);
-        idx << QStringLiteral("CREATE %1%2INDEX %3 ON %4 %5")
-                   .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(),
-                        i.descendente ? QStringLiteral("DESCENDING ") : QString(),
-                        QLatin1String(i.nome), QLatin1String(i.tabela),
-                        cols.startsWith(QLatin1String("COMPUTED")) ? cols
-                                                                    : QLatin1Char('(') + cols + QLatin1Char(')'));
-    }
-    return geradores + tabelasDdl + gatilhos + idx + extras;
+    for (const Indice& i : indices()) idx << ddlIndice(i);
+    return geradores + tabelasDdl + gatilhos + idx + extras + ddlEtapasAplicadas();
 }
 
 QStringList ddlSqlite(Base base) {

@@ -69,6 +69,12 @@ QString geradorDe(const Tabela& t);
 // triggers, indexes). Triggers are single statements; callers that feed isql wrap them
 // with SET TERM.
 QStringList ddlPrincipal();
+// The pieces of that script, one object each (schema steps build missing objects with them).
+QString ddlTabela(const Tabela& t);
+QString ddlColuna(const Tabela& t, const Coluna& c);
+bool temGerador(const Tabela& t);
+QString ddlGatilhoChave(const Tabela& t);
+QString ddlIndice(const Indice& i);
 // CREATE TABLE IF NOT EXISTS statements for temp.db or gerador_dados.db3.
 QStringList ddlSqlite(Base base);
 

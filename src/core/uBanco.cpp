@@ -1,5 +1,6 @@
 #include "uBanco.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -7,6 +8,7 @@
 
 #include "ConfigLocal.h"
 #include "Esquema.h"
+#include "EtapasEsquema.h"
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
@@ -284,6 +286,38 @@ ResultadoConexao primeiraExecucao(const QString& m) {
 
 }  // namespace
 
+bool atualizarEsquemaDoBanco() {
+    try {
+        const QList<int> feitas = esquema::atualizarEsquema(TformBanco::CONEXAO_BANCO, [] {
+            // The database as it was, before anything changes in it.
+            const QString pasta = plataforma::inProgramFolder(QStringLiteral("backups/atualizacoes"));
+            QDir().mkpath(pasta);
+            const QString arquivo =
+                pasta + QStringLiteral("/SALAO_DADOS_antes_da_atualizacao_") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                QStringLiteral(".fbk");
+            const plataforma::GbakResult r = plataforma::backupDatabase(formBanco->alvo(), arquivo);
+            if (!r.ok)
+                throw plataforma::DbError(
+                    QStringLiteral("Não foi possível fazer a cópia de segurança do banco de dados "
+                                   "antes de atualizá-lo: ") +
+                    r.error);
+            registrarLog(QStringLiteral("Cópia de segurança antes da atualização: %1\r").arg(arquivo));
+        });
+        for (int n : feitas)
+            registrarLog(QStringLiteral("Banco de dados atualizado: etapa %1.\r").arg(n));
+        return true;
+    } catch (const plataforma::DbError& e) {
+        mensagens().error(
+            legendaComVersao(),
+            QStringLiteral("O banco de dados não pôde ser atualizado para esta versão do programa. "
+                           "Para não gravar dados incompletos, o programa será encerrado; nada "
+                           "foi perdido.\r\r") +
+                dadosTecnicos(e.message()));
+        return false;
+    }
+}
+
 ResultadoConexao conectarBanco() {
     if (!formBanco) {
         formBanco = new TformBanco();
@@ -293,6 +327,10 @@ ResultadoConexao conectarBanco() {
     QSqlDatabase db = formBanco->Banco();
     if (db.isOpen()) db.close();
     if (db.open()) {
+        if (!atualizarEsquemaDoBanco()) {
+            db.close();
+            return ResultadoConexao::Encerrando;
+        }
         plataforma::IniFile ini = configLocal();
         if (ini.readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) !=
             QLatin1String("nao"))

@@ -95,6 +95,10 @@ enum class ResultadoConexao { Conectado, Reiniciando, Encerrando };
 // the failure and asks the program to end.
 ResultadoConexao conectarBanco();
 
+// Brings the open database up to the program's schema (backing it up first when anything is
+// missing); on failure says why and returns false: the program must not go on with it.
+bool atualizarEsquemaDoBanco();
+
 // The empty database delivered with the program, beside the default database.
 QString caminhoBancoVazio();
 

@@ -86,7 +86,8 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 22);
+        // The catalogue's 22 tables and the record of schema steps.
+        QCOMPARE(q.value(0).toInt(), 23);
     }
 
     void naoNaPrimeiraVezEncerra() {

@@ -1,7 +1,11 @@
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 #include "Dataset.h"
 #include "Esquema.h"
+#include "EtapasEsquema.h"
+#include "Consultas.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 
@@ -20,6 +24,62 @@ class TesteEsquema : public QObject {
     }
 
 private slots:
+    void bancoDoEsquemaAnteriorGanhaAsEtapas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString c = TformBanco::CONEXAO_BANCO;
+        QVERIFY(esquema::etapasPendentes(c).empty());
+        // A database as an older program left it: no record of steps, no program additions.
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME) VALUES ('ESMALTE')"));
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME) VALUES ('BASE')"));
+        teste::executar(QStringLiteral("DROP TABLE ESQUEMA_ETAPAS"));
+        teste::executar(QStringLiteral("DROP INDEX IX_CAIXA_CODIGO_D"));
+        teste::executar(QStringLiteral("ALTER TABLE PRODUTOS DROP PRO_P_ATACADO"));
+        teste::executar(QStringLiteral("DROP TABLE VENDAS_SERVICOS"));
+        teste::executar(QStringLiteral("DROP TRIGGER PRODUTOS_BI"));
+        teste::executar(QStringLiteral("DROP SEQUENCE GEN_PRODUTOS_ID"));
+        formBanco->Banco().close();
+
+        // The next connection brings it up to date, after a backup of it.
+        pasta.conectar();
+        QCOMPARE(QDir(pasta.caminho(QStringLiteral("backups/atualizacoes")))
+                     .entryList({QStringLiteral("*.fbk")}, QDir::Files)
+                     .size(),
+                 1);
+        QVERIFY(esquema::etapasPendentes(c).empty());
+        QVERIFY(colunasNoBanco(QStringLiteral("PRODUTOS")).contains(QStringLiteral("PRO_P_ATACADO")));
+        QVERIFY(!colunasNoBanco(QStringLiteral("VENDAS_SERVICOS")).isEmpty());
+        QCOMPARE(sql::valor(c, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                              "RDB$INDEX_NAME = 'IX_CAIXA_CODIGO_D'")).toInt(), 1);
+        // Every row kept; the new key generator continues after the stored keys.
+        QCOMPARE(sql::valor(c, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(), 2);
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME) VALUES ('TONALIZANTE')"));
+        QCOMPARE(sql::valor(c, QStringLiteral("SELECT PRO_CODIGO FROM PRODUTOS WHERE PRO_NOME = "
+                                              "'TONALIZANTE'")).toInt(), 3);
+
+        // Up to date: nothing runs again, no further backup.
+        int copias = 0;
+        QVERIFY(esquema::atualizarEsquema(c, [&] { ++copias; }).isEmpty());
+        QCOMPARE(copias, 0);
+    }
+
+    void etapaQueFalhaEncerraSemGravar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS"));
+        formBanco->Banco().close();
+        // The backup cannot be written: the database is not touched and the program ends.
+        QVERIFY(QDir().mkpath(pasta.caminho(QStringLiteral("backups"))));
+        QFile bloqueio(pasta.caminho(QStringLiteral("backups/atualizacoes")));
+        QVERIFY(bloqueio.open(QIODevice::WriteOnly));  // a file where the folder should be
+        bloqueio.close();
+        plataforma::ScopedMessageBoxes caixas;
+        QCOMPARE(conectarBanco(), ResultadoConexao::Encerrando);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QVERIFY(caixas.boxes.lastText().contains(QStringLiteral("não pôde ser atualizado")));
+        QVERIFY(!formBanco->Banco().isOpen());
+    }
+
     void todaTabelaDoCatalogoExisteComSuasColunas() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -1,0 +1,157 @@
+#include "EtapasEsquema.h"
+
+#include <QDateTime>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "Esquema.h"
+
+namespace esquema {
+
+namespace {
+
+const char* const TABELA_ETAPAS = "ESQUEMA_ETAPAS";
+
+bool existe(const QString& c, const QString& sqlContagem, const QVariantMap& valores) {
+    return sql::valor(c, sqlContagem, valores).toInt() > 0;
+}
+
+bool existeTabela(const QString& c, const QString& nome) {
+    return existe(c,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                 "TRIM(RDB$RELATION_NAME) = :n"),
+                  {{QStringLiteral("n"), nome}});
+}
+
+QStringList colunasDe(const QString& c, const QString& tabela) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                          "TRIM(RDB$RELATION_NAME) = :t"),
+        {{QStringLiteral("t"), tabela}});
+    QStringList nomes;
+    for (const auto& linha : l.linhas) nomes << linha[0].toString().toUpper();
+    return nomes;
+}
+
+bool existeGerador(const QString& c, const QString& nome) {
+    return existe(c,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE "
+                                 "TRIM(RDB$GENERATOR_NAME) = :n"),
+                  {{QStringLiteral("n"), nome}});
+}
+
+bool existeGatilhoAntesDeIncluir(const QString& c, const QString& tabela) {
+    // Any BEFORE INSERT trigger of the table counts: older databases name theirs otherwise.
+    return existe(c,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE "
+                                 "TRIM(RDB$RELATION_NAME) = :t AND RDB$TRIGGER_TYPE = 1"),
+                  {{QStringLiteral("t"), tabela}});
+}
+
+bool existeIndice(const QString& c, const QString& nome) {
+    return existe(c,
+                  QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                 "TRIM(RDB$INDEX_NAME) = :n"),
+                  {{QStringLiteral("n"), nome}});
+}
+
+void ddl(const QString& c, const QString& instrucao) { sql::executar(c, instrucao); }
+
+}  // namespace
+
+void sincronizarCatalogo(const QString& c) {
+    for (const Tabela& t : tabelas()) {
+        if (t.base != Base::Principal) continue;
+        const QString nome = QLatin1String(t.nome);
+        if (!existeTabela(c, nome)) {
+            ddl(c, ddlTabela(t));
+        } else {
+            const QStringList tem = colunasDe(c, nome);
+            for (const Coluna& col : t.colunas)
+                if (!tem.contains(QLatin1String(col.nome)))
+                    ddl(c, QStringLiteral("ALTER TABLE %1 ADD %2").arg(nome, ddlColuna(t, col)));
+        }
+        if (!temGerador(t)) continue;
+        const QString gen = geradorDe(t);
+        if (!existeGerador(c, gen)) {
+            ddl(c, QStringLiteral("CREATE SEQUENCE %1").arg(gen));
+            // Keys already stored are never given again.
+            const qint64 maior =
+                sql::valor(c, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                  .arg(QLatin1String(t.chave), nome))
+                    .toLongLong();
+            ddl(c, QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(gen).arg(maior));
+        }
+        if (!existeGatilhoAntesDeIncluir(c, nome)) ddl(c, ddlGatilhoChave(t));
+    }
+    for (const Indice& i : indices())
+        if (!existeIndice(c, QLatin1String(i.nome))) ddl(c, ddlIndice(i));
+}
+
+const std::vector<Etapa>& etapas() {
+    static const std::vector<Etapa> lista = {
+        {1, "Tabelas, colunas, geradores, gatilhos de chave e índices do catálogo",
+         sincronizarCatalogo},
+    };
+    return lista;
+}
+
+QStringList ddlEtapasAplicadas() {
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE %1 (\n  ETAPA_NUMERO INTEGER NOT NULL PRIMARY KEY,\n"
+                          "  ETAPA_DESCRICAO VARCHAR(200),\n  ETAPA_DATA TIMESTAMP\n)")
+               .arg(QLatin1String(TABELA_ETAPAS));
+    for (const Etapa& e : etapas()) {
+        QString d = QString::fromUtf8(e.descricao);
+        d.replace(QLatin1Char('\''), QStringLiteral("''"));
+        out << QStringLiteral("INSERT INTO %1 (ETAPA_NUMERO, ETAPA_DESCRICAO, ETAPA_DATA) "
+                              "VALUES (%2, '%3', CURRENT_TIMESTAMP)")
+                   .arg(QLatin1String(TABELA_ETAPAS))
+                   .arg(e.numero)
+                   .arg(d);
+    }
+    return out;
+}
+
+std::vector<const Etapa*> etapasPendentes(const QString& c) {
+    QList<int> feitas;
+    if (existeTabela(c, QLatin1String(TABELA_ETAPAS))) {
+        const sql::Linhas l = sql::linhas(
+            c, QStringLiteral("SELECT ETAPA_NUMERO FROM %1").arg(QLatin1String(TABELA_ETAPAS)));
+        for (const auto& linha : l.linhas) feitas << linha[0].toInt();
+    }
+    std::vector<const Etapa*> pendentes;
+    for (const Etapa& e : etapas())
+        if (!feitas.contains(e.numero)) pendentes.push_back(&e);
+    return pendentes;
+}
+
+QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backup) {
+    const auto pendentes = etapasPendentes(c);
+    QList<int> aplicadas;
+    if (pendentes.empty()) return aplicadas;
+    if (backup) backup();
+    if (!existeTabela(c, QLatin1String(TABELA_ETAPAS))) ddl(c, ddlEtapasAplicadas().first());
+    for (const Etapa* e : pendentes) {
+        try {
+            e->aplicar(c);
+        } catch (const plataforma::DbError& erro) {
+            throw plataforma::DbError(
+                QStringLiteral("A etapa %1 da atualização do banco de dados (%2) falhou: %3")
+                    .arg(e->numero)
+                    .arg(QString::fromUtf8(e->descricao), erro.message()),
+                erro.statement(), erro.nativeCode());
+        }
+        sql::executar(c,
+                      QStringLiteral("UPDATE OR INSERT INTO %1 (ETAPA_NUMERO, ETAPA_DESCRICAO, "
+                                     "ETAPA_DATA) VALUES (:n, :d, :h) MATCHING (ETAPA_NUMERO)")
+                          .arg(QLatin1String(TABELA_ETAPAS)),
+                      {{QStringLiteral("n"), e->numero},
+                       {QStringLiteral("d"), QString::fromUtf8(e->descricao)},
+                       {QStringLiteral("h"), QDateTime::currentDateTime()}});
+        aplicadas << e->numero;
+    }
+    return aplicadas;
+}
+
+}  // namespace esquema
