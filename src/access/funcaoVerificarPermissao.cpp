@@ -3,6 +3,7 @@
 #include "Permissoes.h"
 #include "Transaction.h"
 #include "funcaoMD5.h"
+#include "uModuloPedirSenha.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
 
@@ -123,4 +124,7 @@ QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais
     return atuais;
 }
 
-void instalarVerificacaoDePermissao() { definirVerificadorDePermissao(funcaoVerificarPermissao); }
+void instalarVerificacaoDePermissao() {
+    definirVerificadorDePermissao(funcaoVerificarPermissao);
+    definirPedidoDeSenha(pedirSenha);
+}

@@ -16,11 +16,6 @@
 
 namespace {
 
-std::function<void(QWidget*)>& escolhaDeFuncionario() {
-    static std::function<void(QWidget*)> f;
-    return f;
-}
-
 // Until the employee search is there: a plain list of the employees.
 void escolherFuncionarioSimples(QWidget* pai) {
     plataforma::Dataset* f = formBanco->qFuncionarios;
@@ -112,16 +107,9 @@ void TformModuloPermissoes::bntAplicarClick() {
     accept();
 }
 
-void definirEscolhaDeFuncionario(std::function<void(QWidget*)> escolher) {
-    escolhaDeFuncionario() = std::move(escolher);
-}
-
 void abrirPermissoes(QWidget* pai) {
     TformModuloPermissoes janela(pai);
-    if (escolhaDeFuncionario())
-        escolhaDeFuncionario()(pai);
-    else
-        escolherFuncionarioSimples(pai);
+    if (!controller::escolherFuncionario(pai)) escolherFuncionarioSimples(pai);
     plataforma::Dataset* f = formBanco->qFuncionarios;
     if (!f->isOpen() || f->isEmpty() || f->currentRow() < 0) return;
     const int codigo = f->value(QStringLiteral("FUN_CODIGO")).toInt();

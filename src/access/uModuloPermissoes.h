@@ -33,8 +33,5 @@ private:
 
 // The permissions operation: choose an employee, refuse employee 1, edit the others'.
 void abrirPermissoes(QWidget* pai);
-// Chooses an employee and leaves it as the current row of qFuncionarios; the employee
-// search installs itself here once it exists.
-void definirEscolhaDeFuncionario(std::function<void(QWidget*)> escolher);
 // Registers the login, user switch and permissions operations with the controller.
 void registrarOperacoesDeAcesso();

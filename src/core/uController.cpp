@@ -85,6 +85,23 @@ void executar(Operacao op, QWidget* pai) {
     it.value()(pai);
 }
 
+namespace {
+std::function<void(QWidget*)>& escolhaDeFuncionario() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+}  // namespace
+
+bool escolherFuncionario(QWidget* pai) {
+    if (!escolhaDeFuncionario()) return false;
+    escolhaDeFuncionario()(pai);
+    return true;
+}
+
+void definirEscolhaDeFuncionario(std::function<void(QWidget*)> escolher) {
+    escolhaDeFuncionario() = std::move(escolher);
+}
+
 }  // namespace controller
 
 void funcaoReiniciarPrograma() {

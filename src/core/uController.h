@@ -71,6 +71,12 @@ bool disponivel(Operacao op);
 // caption and ends the handler with a silent abort; the window is never created.
 void executar(Operacao op, QWidget* pai = nullptr);
 
+// The employee picker: leaves the chosen employee as the current row of qFuncionarios. The
+// registers install their search here, so windows of other subsystems can pick without
+// linking them. False when none is installed.
+bool escolherFuncionario(QWidget* pai);
+void definirEscolhaDeFuncionario(std::function<void(QWidget*)> escolher);
+
 }  // namespace controller
 
 // Closes the database and starts the program again from its folder, then ends this run.

@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include "Dinheiro.h"
 #include "Icones.h"
 #include "Log.h"
 #include "MessageBoxes.h"
@@ -327,10 +328,7 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
     auto consultar = [q](const QString& sql, const QVariantMap& valores) {
         return q->firstValue(sql, valores, QStringLiteral("RESULTADO"));
     };
-    auto reais = [](const QVariant& v) {
-        return QStringLiteral("R$ ") +
-               brasil().toString(double(plataforma::toCents(v)) / 100.0, 'f', 2);
-    };
+    auto reais = [](const QVariant& v) { return Dinheiro::doBanco(v).exibicao(); };
     // The sums add the full amount of every instalment not yet fully settled; nothing
     // received yet (an empty amount) counts as open.
     const QString receber = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "Dinheiro.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -103,7 +104,7 @@ QString formatValue(const QVariant& v, const FieldInfo& info) {
     if (info.formatter) return info.formatter(v);
     switch (info.kind) {
         case FieldInfo::Kind::Money:
-            return QStringLiteral("R$ ") + brasil().toString(double(toCents(v)) / 100.0, 'f', 2);
+            return Dinheiro::doBanco(v).exibicao();
         case FieldInfo::Kind::Integer:
             if (!info.displayFormat.isEmpty() &&
                 info.displayFormat.count(QLatin1Char('0')) == info.displayFormat.size())

@@ -2,7 +2,6 @@
 
 #include "uController.h"
 #include "uGruposCadastro.h"
-#include "uModuloPermissoes.h"
 #include "uPesquisaCadastro.h"
 
 using cadastros::Cadastro;
@@ -24,6 +23,6 @@ void registrarOperacoesDeCadastros() {
     controller::registrar(Operacao::ClientesGrupos, [](QWidget* pai) {
         cadastros::abrirGrupos(cadastros::Grupo::Clientes, pai);
     });
-    definirEscolhaDeFuncionario(
+    controller::definirEscolhaDeFuncionario(
         [](QWidget* pai) { cadastros::escolherNaPesquisa(Cadastro::Funcionarios, pai); });
 }

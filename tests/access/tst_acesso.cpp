@@ -281,7 +281,7 @@ private slots:
         pasta.conectar();
         registrarOperacoesDeAcesso();
         globais().funcionarioCodigo = 1;
-        definirEscolhaDeFuncionario([](QWidget*) {
+        controller::definirEscolhaDeFuncionario([](QWidget*) {
             formBanco->qFuncionarios->open();
             formBanco->qFuncionarios->locate(QStringLiteral("FUN_CODIGO"), 1);
         });
@@ -294,13 +294,40 @@ private slots:
         executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('BIA')"));
         globais().funcionarioCodigo = 2;
         bool escolheu = false;
-        definirEscolhaDeFuncionario([&](QWidget*) { escolheu = true; });
+        controller::definirEscolhaDeFuncionario([&](QWidget*) { escolheu = true; });
         QVERIFY_THROWS_EXCEPTION(plataforma::SilentAbort,
                                  controller::executar(controller::Operacao::Permissoes));
         QVERIFY(!escolheu);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
-        definirEscolhaDeFuncionario({});
+        controller::definirEscolhaDeFuncionario({});
         definirVerificadorDePermissao({});
+    }
+
+    void permissaoESenhaPelaInterfaceDoNucleo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        // Before the access module installs itself, no password prompt can confirm anything.
+        definirPedidoDeSenha({});
+        QVERIFY(!confirmarSenha(nullptr));
+        registrarOperacoesDeAcesso();
+        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('BIA')"));
+        globais().funcionarioCodigo = 2;
+        ScopedMessageBoxes caixas;
+        QVERIFY(!exigirPermissao(QStringLiteral("ApagarMovimentacoesDoCaixa"), QStringLiteral("Caixa")));
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown.last().kind, plataforma::MessageBoxes::Kind::Warning);
+        QCOMPARE(caixas.boxes.shown.last().caption, QStringLiteral("Caixa"));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
+        // The installed prompt is the real one: cancelling it confirms nothing.
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        QVERIFY(!confirmarSenha(nullptr));
+        globais().funcionarioCodigo = 1;
+        QVERIFY(exigirPermissao(QStringLiteral("ApagarMovimentacoesDoCaixa"), QStringLiteral("Caixa")));
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
     }
 };
 
