@@ -9,6 +9,8 @@ namespace esquema {
 const std::vector<Tabela>& tabelasDefinidas();
 
 const char* const SENHA_PADRAO = "147";
+const QString EXPRESSAO_ANIVERSARIO = QStringLiteral(
+    "(EXTRACT(MONTH FROM CLI_NASCIMENTO) * 100 + EXTRACT(DAY FROM CLI_NASCIMENTO))");
 const char* const NOME_FUNCIONARIO_PADRAO = "FUNCIONARIO PADRAO";
 
 namespace {
@@ -113,6 +115,9 @@ const std::vector<Indice>& indices() {
         {"IX_CLIENTES_APELIDO", "CLIENTES", "CLI_APELIDO", false, false},
         {"IX_CLIENTES_DOC_FIN", "CLIENTES", "CLI_DOC_FIN", false, false},
         {"IX_CLIENTES_NASCIMENTO", "CLIENTES", "CLI_NASCIMENTO", false, false},
+        {"IX_CLIENTES_ANIVERSARIO", "CLIENTES",
+         "COMPUTED BY (EXTRACT(MONTH FROM CLI_NASCIMENTO) * 100 + EXTRACT(DAY FROM CLI_NASCIMENTO))",
+         false, false},
         {"IX_CLIENTES_GRUPO", "CLIENTES", "CLI_GRUPO", false, false},
         {"IX_CLIENTES_GRUPO_NOME", "CLIENTES_GRUPO", "CLI_GRUPO_NOME", false, false},
         {"IX_FORNECEDORES_NOME", "FORNECEDORES", "FOR_NOME", false, false},

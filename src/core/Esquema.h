@@ -52,6 +52,10 @@ struct Indice {
     bool unico;
 };
 
+// A client's birthday as month * 100 + day, the expression the birthday index is built on:
+// a search must use it exactly for the index to serve it.
+extern const QString EXPRESSAO_ANIVERSARIO;
+
 // Every table of the three databases, in definition order.
 const std::vector<Tabela>& tabelas();
 const std::vector<Indice>& indices();

@@ -92,6 +92,7 @@ const std::vector<Etapa>& etapas() {
     static const std::vector<Etapa> lista = {
         {1, "Tabelas, colunas, geradores, gatilhos de chave e índices do catálogo",
          sincronizarCatalogo},
+        {3, "Índice dos aniversários dos clientes (mês e dia)", sincronizarCatalogo},
     };
     return lista;
 }

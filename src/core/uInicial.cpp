@@ -13,7 +13,9 @@
 #include <QTime>
 #include <QUrl>
 
+#include "Consultas.h"
 #include "Dinheiro.h"
+#include "Esquema.h"
 #include "Icones.h"
 #include "Log.h"
 #include "MessageBoxes.h"
@@ -293,18 +295,19 @@ void TformInicial::atualizarBarraStatus() {
     for (int i : {0, 2, 3}) funcaoAjustaStatusBar(painelStatus[i], i == 3);
     try {
         if (!formBanco) throw plataforma::DbError(QStringLiteral("sem conexão"));
-        plataforma::Dataset* q = formBanco->qExecuta;
-        q->openSql(QStringLiteral("SELECT * FROM EMPRESA"));
-        if (!q->isEmpty()) {
-            painelStatus[1]->setText(q->text(QStringLiteral("EMP_APELIDO")));
+        const sql::Linhas empresa = sql::linhas(
+            TformBanco::CONEXAO_BANCO,
+            QStringLiteral("SELECT FIRST 1 EMP_APELIDO, EMP_TELEFONE FROM EMPRESA"));
+        if (!empresa.vazio()) {
+            const QString apelido = empresa.valor(0, QStringLiteral("EMP_APELIDO")).toString();
+            const QString telefone = empresa.valor(0, QStringLiteral("EMP_TELEFONE")).toString();
+            painelStatus[1]->setText(apelido);
             funcaoAjustaStatusBar(painelStatus[1], false);
             setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QStringLiteral(" :: ") +
-                           q->text(QStringLiteral("EMP_APELIDO")) + QStringLiteral(" :: ") +
-                           funcaoFormatarTelefone(q->text(QStringLiteral("EMP_TELEFONE"))) +
+                           apelido + QStringLiteral(" :: ") + funcaoFormatarTelefone(telefone) +
                            QStringLiteral(" :: ") + QString::fromUtf8(ENDERECO_WEB) +
                            QStringLiteral(" ::."));
         }
-        q->close();
     } catch (const plataforma::DbError&) {
         registrarLog(QStringLiteral("# OU UM ERRO AO TENTAR MUDAR STATUS!!).!"));
     }
@@ -324,9 +327,8 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
 
     const QDate inicioMes(hoje.year(), hoje.month(), 1);
     const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
-    plataforma::Dataset* q = formBanco->qExecuta;
-    auto consultar = [q](const QString& sql, const QVariantMap& valores) {
-        return q->firstValue(sql, valores, QStringLiteral("RESULTADO"));
+    auto consultar = [](const QString& instrucao, const QVariantMap& valores) {
+        return sql::valor(TformBanco::CONEXAO_BANCO, instrucao, valores);
     };
     auto reais = [](const QVariant& v) { return Dinheiro::doBanco(v).exibicao(); };
     // The sums add the full amount of every instalment not yet fully settled; nothing
@@ -339,16 +341,16 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
         "COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL AND PAG_DT_VENCIMENTO BETWEEN :de AND :ate");
     try {
         const QVariant hojeAniv = consultar(
-            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE "
-                           "EXTRACT(MONTH FROM CLI_NASCIMENTO) = :mes AND "
-                           "EXTRACT(DAY FROM CLI_NASCIMENTO) = :dia"),
-            {{QStringLiteral("mes"), hoje.month()}, {QStringLiteral("dia"), hoje.day()}});
+            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE ") +
+                esquema::EXPRESSAO_ANIVERSARIO + QStringLiteral(" = :dia"),
+            {{QStringLiteral("dia"), hoje.month() * 100 + hoje.day()}});
         ui->lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]")
                                     .arg(hojeAniv.toInt()));
         const QVariant mesAniv =
-            consultar(QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE "
-                                     "EXTRACT(MONTH FROM CLI_NASCIMENTO) = :mes"),
-                      {{QStringLiteral("mes"), hoje.month()}});
+            consultar(QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE ") +
+                          esquema::EXPRESSAO_ANIVERSARIO + QStringLiteral(" BETWEEN :de AND :ate"),
+                      {{QStringLiteral("de"), hoje.month() * 100 + 1},
+                       {QStringLiteral("ate"), hoje.month() * 100 + 31}});
         ui->lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]")
                                     .arg(mesAniv.toInt()));
         const QVariantMap dia = {{QStringLiteral("de"), hoje}, {QStringLiteral("ate"), hoje}};

@@ -222,13 +222,16 @@ void Dataset::open() {
     for (const Lookup& l : m_lookups) {
         Field f;
         f.name = l.name.toUpper();
-        f.info = l.source ? l.source->info(l.resultField) : FieldInfo{};
+        if (l.source)
+            f.info = fieldInfo(l.source->updateTable(), l.resultField.toUpper())
+                         .value_or(l.source->info(l.resultField));
         f.info.label = l.label;
         m_fieldIndex.insert(f.name, int(m_fields.size()));
         m_fields.push_back(f);
     }
     m_atEnd = false;
     ++m_generation;
+    std::fill(m_lookupCacheValid.begin(), m_lookupCacheValid.end(), false);
     m_state = State::Inactive;  // the first page arrives inside the reset, without row signals
     try {
         // A cursor opened inside an operation would die at its commit: read it whole now.
@@ -450,29 +453,87 @@ FieldInfo Dataset::info(int column) const {
 
 QVariant Dataset::lookupValue(int li, const Row& row) const {
     const Lookup& l = m_lookups[li];
-    if (!l.source || !l.source->isOpen()) return {};
+    if (!l.source) return {};
+    const int kc = fieldIndex(l.keyField);
+    if (kc < 0) return {};
+    const QVariant key = row[kc];
+    if (key.isNull()) return {};
     if (m_lookupCache.size() < m_lookups.size()) {
         m_lookupCache.resize(m_lookups.size());
         m_lookupCacheValid.resize(m_lookups.size(), false);
     }
     if (!m_lookupCacheValid[li]) {
-        QHash<QString, QVariant>& cache = m_lookupCache[li];
-        cache.clear();
-        Dataset* src = l.source.data();
-        src->fetchAll();
-        const int k = src->fieldIndex(l.sourceKeyField), r = src->fieldIndex(l.resultField);
-        if (k >= 0 && r >= 0)
-            for (const Row& sr : src->m_rows) {
-                const QString key = sr[k].toString();
-                if (!cache.contains(key)) cache.insert(key, src->rawValue(sr, r));
-            }
+        m_lookupCache[li].clear();
         m_lookupCacheValid[li] = true;
     }
+    const QString k = key.toString();
+    auto it = m_lookupCache[li].constFind(k);
+    if (it != m_lookupCache[li].cend()) return *it;
+    loadLookupKeys(li, row);
+    return m_lookupCache[li].value(k);
+}
+
+void Dataset::loadLookupKeys(int li, const Row& wanted) const {
+    // Names from another table are read by key for the rows at hand, never by reading the
+    // whole other table (nor by trusting whatever rows another window left in its dataset).
+    const Lookup& l = m_lookups[li];
+    const QString table = l.source->updateTable();
     const int kc = fieldIndex(l.keyField);
-    if (kc < 0) return {};
-    const QVariant key = row[kc];
-    if (key.isNull()) return {};
-    return m_lookupCache[li].value(key.toString());
+    if (table.isEmpty() || kc < 0) return;
+    // Every lookup on the same table and key is filled by the same read.
+    std::vector<int> together;
+    QStringList results;
+    for (int i = 0; i < int(m_lookups.size()); ++i) {
+        const Lookup& o = m_lookups[i];
+        if (!o.source || o.source->updateTable() != table ||
+            o.sourceKeyField.compare(l.sourceKeyField, Qt::CaseInsensitive) != 0 ||
+            o.keyField.compare(l.keyField, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!m_lookupCacheValid[i]) {
+            m_lookupCache[i].clear();
+            m_lookupCacheValid[i] = true;
+        }
+        together.push_back(i);
+        if (!results.contains(o.resultField.toUpper())) results << o.resultField.toUpper();
+    }
+    // The key asked for, then the keys of the neighbouring rows not read yet.
+    constexpr int batch = 64;
+    QVariantList keys{wanted[kc]};
+    QSet<QString> seen{wanted[kc].toString()};
+    const int centre = m_current >= 0 ? m_current : 0;
+    for (int d = 0; d < int(m_rows.size()) && keys.size() < batch; ++d) {
+        for (int r : {centre + d, centre - d - 1}) {
+            if (r < 0 || r >= int(m_rows.size()) || keys.size() >= batch) continue;
+            const QVariant v = m_rows[r][kc];
+            if (v.isNull() || seen.contains(v.toString()) ||
+                m_lookupCache[li].contains(v.toString()))
+                continue;
+            seen.insert(v.toString());
+            keys << v;
+        }
+    }
+    QStringList marks;
+    for (int i = 0; i < keys.size(); ++i) marks << QStringLiteral("?");
+    const QString stmt = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                             .arg(l.sourceKeyField, results.join(QStringLiteral(", ")), table,
+                                  marks.join(QStringLiteral(", ")));
+    // A key with no row reads as empty, and is not asked for again.
+    for (const QVariant& k : keys)
+        for (int i : together) m_lookupCache[i].insert(k.toString(), QVariant());
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(stmt)) return;
+    for (const QVariant& k : keys) q.addBindValue(k);
+    if (!q.exec()) return;
+    while (q.next()) {
+        const QString k = q.value(0).toString();
+        for (int i : together) {
+            const Lookup& o = m_lookups[i];
+            const int c = results.indexOf(o.resultField.toUpper()) + 1;
+            const int column = int(m_fields.size()) - int(m_lookups.size()) + i;
+            m_lookupCache[i].insert(k, readValue(q.value(c), m_fields[column].info));
+        }
+    }
 }
 
 QVariant Dataset::rawValue(const Row& row, int column) const {

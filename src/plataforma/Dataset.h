@@ -173,6 +173,7 @@ private:
     void fetchRows(int count);
     QVariant readValue(const QVariant& raw, const FieldInfo& info) const;
     QVariant lookupValue(int lookupIndex, const Row& row) const;
+    void loadLookupKeys(int lookupIndex, const Row& wanted) const;
     QVariant rawValue(const Row& row, int column) const;
     void requireBrowse(const char* what) const;
     void setState(State s);

@@ -165,6 +165,28 @@ private slots:
         QCOMPARE(q->text(QStringLiteral("FuncionarioNome")), QStringLiteral("BEATRIZ"));
     }
 
+    void nomesDeOutraTabelaPelaChaveSemLerOCadastroInteiro() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        for (int i = 1; i <= 300; ++i)
+            executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_DOC_FIN) VALUES "
+                                    "('CLIENTE %1', '52998224725')").arg(i));
+        executar(QStringLiteral("INSERT INTO RECEBER (REC_CLIENTE, REC_VR_TOTAL) VALUES (250, 10)"));
+        executar(QStringLiteral("INSERT INTO RECEBER (REC_CLIENTE, REC_VR_TOTAL) VALUES (999, 10)"));
+        // Another window left the shared client list narrowed to one client.
+        Dataset* clientes = formBanco->qClientes;
+        clientes->openSql(QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_CODIGO = 1"));
+        Dataset* q = formBanco->qReceber;
+        q->openSql(QStringLiteral("SELECT * FROM RECEBER ORDER BY REC_CODIGO"));
+        QCOMPARE(q->text(QStringLiteral("ClienteNome")), QStringLiteral("CLIENTE 250"));
+        const int cpf = q->fieldIndex(QStringLiteral("CLI_DOC_FIN"));
+        QCOMPARE(q->data(q->index(0, cpf)).toString(), QStringLiteral("529.982.247-25"));
+        QVERIFY(q->value(1, QStringLiteral("ClienteNome")).isNull());  // no such client
+        // The shared list is as the other window left it.
+        QCOMPARE(clientes->fetchedCount(), 1);
+        clientes->close();
+    }
+
     void detalheSegueOMestre() {
         teste::PastaPrograma pasta;
         pasta.conectar();
