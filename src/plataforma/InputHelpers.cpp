@@ -238,6 +238,17 @@ QPointer<InputConventions>& installed() {
     return p;
 }
 
+// The "Colar" item of a line edit's standard context menu (named only in newer Qt versions;
+// otherwise known by its translated caption, shortcut text aside).
+QAction* pasteAction(QMenu* menu) {
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") ||
+            (!a->text().isEmpty() && a->text().section(QLatin1Char('\t'), 0, 0) == caption))
+            return a;
+    return nullptr;
+}
+
 // Takes over every way a text is pasted into a one-line box and hands it to a filter first.
 class PasteGuard : public QObject {
 public:
@@ -257,7 +268,7 @@ protected:
                 if (object != m_edit) return false;
                 auto* e = static_cast<QContextMenuEvent*>(event);
                 QMenu* menu = m_edit->createStandardContextMenu();
-                if (auto* colar = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+                if (QAction* colar = pasteAction(menu)) {
                     disconnect(colar, &QAction::triggered, nullptr, nullptr);
                     connect(colar, &QAction::triggered, this,
                             [this] { paste(QApplication::clipboard()->text(QClipboard::Clipboard)); });

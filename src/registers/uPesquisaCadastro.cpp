@@ -538,7 +538,7 @@ void TformPesquisaCadastro::ExibeDadosCellClick(const QModelIndex& indice) {
         }
         if (indice.isValid()) d->setCurrentRow(indice.row());
         // In the browser, choosing a row opens it in the register window; while there is
-        // none, a click only makes the row current (a question whose "Sim" did nothing).
+        // none to open, a click only makes the row current.
         if (editar && !janelasDeCadastro().contains(int(m_config.cadastro))) return;
         const QString legenda = m_config.legendaSelecionar.isEmpty() ? m_config.legendaMensagens()
                                                                      : m_config.legendaSelecionar;

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -368,6 +370,25 @@ private slots:
         QCOMPARE(foco, j.ed_valor);
         QTest::keyClick(foco, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(j.ed_valor->text(), esperado);
+    }
+
+    // The context menu's "Colar" goes through the same rule as the shortcut.
+    void colarPeloMenuDeContexto() {
+        JanelaMoeda j(MoneyKeys::Amount);
+        for (const QString& colado : {QStringLiteral("abc"), QStringLiteral("R$ 2.500,00")}) {
+            QApplication::clipboard()->setText(colado);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), j.ed_valor->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(j.ed_valor, &menu);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            QAction* colar = nullptr;
+            for (QAction* a : popup->actions())
+                if (a->text().startsWith(QStringLiteral("C&olar"))) colar = a;
+            QVERIFY(colar);
+            colar->trigger();
+            popup->close();
+        }
+        QCOMPARE(j.ed_valor->text(), QStringLiteral("2500,00"));
     }
 
     void colarSoDigitos() {
