@@ -14,7 +14,8 @@
 
 void prepararAplicacaoDoPrograma(QApplication& app) {
     app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
-    app.setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    // Not Qt's display name: Qt would append it to every window's caption.
+    plataforma::setApplicationTitle(QStringLiteral(".:: Vorn Salão de Beleza ::."));
     app.setApplicationVersion(QStringLiteral(VORN_VERSAO));
     plataforma::installBrazilianLocale(app);
     plataforma::installInputConventions(app);

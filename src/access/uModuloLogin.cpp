@@ -79,6 +79,9 @@ TformModuloLogin::TformModuloLogin(QWidget* parent)
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloLogin::bntCancelarClick);
     // Names and passwords are typed in upper case (the application's input conventions);
     // Enter has this window's own effects.
+    // Keys reach the editable list itself (the focus widget), which hands them on to its line
+    // edit; both are watched.
+    ui->ed_funcionario->installEventFilter(this);
     ui->ed_funcionario->lineEdit()->installEventFilter(this);
     ui->ed_senha->installEventFilter(this);
     plataforma::setEnterMovesFocus(ui->ed_funcionario, false);
@@ -91,11 +94,14 @@ bool TformModuloLogin::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (o == ui->ed_senha)
+            if (o == ui->ed_senha) {
                 ui->bntEntrar->click();
-            else
-                ui->ed_senha->setFocus();
-            return true;
+                return true;
+            }
+            if (o == ui->ed_funcionario || o == ui->ed_funcionario->lineEdit()) {
+                ui->ed_senha->setFocus(Qt::TabFocusReason);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(o, e);

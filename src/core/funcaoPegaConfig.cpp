@@ -19,7 +19,8 @@ QString criar(Dataset* q, const QString& nome, const QString& valor, const QStri
     try {
         q->append();
         q->setValue(QStringLiteral("CHAVE"), nome);
-        q->setValue(QStringLiteral("VALOR"), valor);
+        // A setting created without a value holds an empty text, never NULL.
+        q->setValue(QStringLiteral("VALOR"), valor.isNull() ? QString(QLatin1String("")) : valor);
         q->setValue(QStringLiteral("DESCRICAO"), descricao);
         q->post();
         return valor;

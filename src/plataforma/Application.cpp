@@ -24,6 +24,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+namespace {
+QString& title() {
+    static QString t;
+    return t;
+}
+}  // namespace
+
+void setApplicationTitle(const QString& t) { title() = t; }
+
+QString applicationTitle() { return title(); }
+
 void installBrazilianLocale(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

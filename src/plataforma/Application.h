@@ -12,6 +12,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The application's title: the caption of the plain message box. Qt's application display
+// name is deliberately left unset, since Qt would append it to every window caption.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
 // The process-wide conventions: Brazilian locale and Qt's Portuguese standard buttons.
 void installBrazilianLocale(QCoreApplication& app);
 

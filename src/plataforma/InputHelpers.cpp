@@ -4,13 +4,22 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <optional>
 
@@ -131,8 +140,36 @@ void connectCaseOfEdits(QLineEdit* edit) {
     });
 }
 
+// A style that draws the characters of a password as "*", whatever the platform's own choice.
+class AsteriskStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* asteriskStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        // The proxy owns its base, so it gets a fresh copy of the application's style.
+        style = new AsteriskStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+void maskPassword(QLineEdit* edit) {
+    const auto mode = edit->echoMode();
+    if (mode != QLineEdit::Password && mode != QLineEdit::PasswordEchoOnEdit) return;
+    if (edit->style() != asteriskStyle()) edit->setStyle(asteriskStyle());
+}
+
 void prepare(QWidget* box) {
     paint(box, hasFocusInside(box));
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) maskPassword(edit);
     if (auto* date = qobject_cast<QDateEdit*>(box))
         if (date->displayFormat() != QLatin1String("dd/MM/yyyy"))
             date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -200,6 +237,91 @@ QPointer<InputConventions>& installed() {
     static QPointer<InputConventions> p;
     return p;
 }
+
+// The "Colar" item of a line edit's standard context menu (named only in newer Qt versions;
+// otherwise known by its translated caption, shortcut text aside).
+QAction* pasteAction(QMenu* menu) {
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") ||
+            (!a->text().isEmpty() && a->text().section(QLatin1Char('\t'), 0, 0) == caption))
+            return a;
+    return nullptr;
+}
+
+// Takes over every way a text is pasted into a one-line box and hands it to a filter first.
+class PasteGuard : public QObject {
+public:
+    PasteGuard(QWidget* box, QLineEdit* edit, PasteFilter filter)
+        : QObject(box), m_box(box), m_edit(edit), m_filter(std::move(filter)) {}
+    void setFilter(PasteFilter filter) { m_filter = std::move(filter); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (!m_edit || m_edit->isReadOnly() || (object != m_box && object != m_edit)) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+                paste(QApplication::clipboard()->text(QClipboard::Clipboard));
+                return true;
+            case QEvent::ContextMenu: {
+                if (object != m_edit) return false;
+                auto* e = static_cast<QContextMenuEvent*>(event);
+                QMenu* menu = m_edit->createStandardContextMenu();
+                if (QAction* colar = pasteAction(menu)) {
+                    disconnect(colar, &QAction::triggered, nullptr, nullptr);
+                    connect(colar, &QAction::triggered, this,
+                            [this] { paste(QApplication::clipboard()->text(QClipboard::Clipboard)); });
+                }
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(e->globalPos());
+                return true;
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if (object != m_edit || e->button() != Qt::MiddleButton ||
+                    !QApplication::clipboard()->supportsSelection())
+                    return false;
+                m_edit->deselect();
+                paste(QApplication::clipboard()->text(QClipboard::Selection));
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* e = static_cast<QDropEvent*>(event);
+                if (object != m_edit || !e->mimeData()->hasText()) return false;
+                m_edit->deselect();
+                m_edit->setCursorPosition(m_edit->cursorPositionAt(e->position().toPoint()));
+                paste(e->mimeData()->text());
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    void paste(const QString& text) {
+        if (text.isEmpty()) return;
+        QString current = m_edit->text();
+        int position = m_edit->cursorPosition();
+        if (m_edit->hasSelectedText()) {
+            position = m_edit->selectionStart();
+            current.remove(position, m_edit->selectedText().size());
+        }
+        const std::optional<QString> accepted = m_filter ? m_filter(text, current, position) : text;
+        if (!accepted) {
+            QApplication::beep();
+            return;
+        }
+        m_edit->insert(*accepted);
+    }
+
+    QPointer<QWidget> m_box;
+    QPointer<QLineEdit> m_edit;
+    PasteFilter m_filter;
+};
 
 class MoneyKeysFilter : public QObject {
 public:
@@ -298,6 +420,103 @@ void focusNextControl(QWidget* widget) {
 
 void applyMoneyKeys(QLineEdit* box, MoneyKeys rule) {
     box->installEventFilter(new MoneyKeysFilter(box, rule));
+    filterPastes(box, [](const QString& pasted, const QString& current, int position) -> std::optional<QString> {
+        const std::optional<QString> amount = pastedAmount(pasted, QLatin1Char(','));
+        if (!amount || !isAmountText(QString(current).insert(position, *amount), QLatin1Char(',')))
+            return std::nullopt;
+        return amount;
+    });
+}
+
+void filterPastes(QWidget* box, PasteFilter filter) {
+    // (PasteGuard has no meta-object of its own, so it is told apart by its C++ type.)
+    for (QObject* child : box->children())
+        if (auto* guard = dynamic_cast<PasteGuard*>(child)) {
+            guard->setFilter(std::move(filter));
+            return;
+        }
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
+    if (!edit) return;
+    auto* guard = new PasteGuard(box, edit, std::move(filter));
+    box->installEventFilter(guard);
+    if (edit != box) edit->installEventFilter(guard);
+}
+
+namespace {
+
+// "1.234.567": a first group of one to three digits, then groups of exactly three.
+bool thousandsGroups(const QString& digitsAndDots) {
+    const QStringList groups = digitsAndDots.split(QLatin1Char('.'));
+    for (int i = 0; i < groups.size(); ++i) {
+        const QString& g = groups[i];
+        if (g.isEmpty() || (i == 0 ? g.size() > 3 : g.size() != 3)) return false;
+    }
+    return true;
+}
+
+bool onlyAsciiDigits(const QString& text) {
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> pastedAmount(const QString& pasted, QChar decimal) {
+    QString t;
+    for (const QChar c : pasted)
+        if (!c.isSpace()) t += c;
+    t.remove(QStringLiteral("R$"), Qt::CaseInsensitive);
+    QString sign;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        sign = t.left(1);
+        t.remove(0, 1);
+    }
+    if (t.isEmpty()) return std::nullopt;
+    QString whole = t;
+    QString fraction;
+    bool hasFraction = false;
+    const int commas = int(t.count(QLatin1Char(',')));
+    const int dots = int(t.count(QLatin1Char('.')));
+    if (commas > 1) return std::nullopt;
+    if (commas == 1) {
+        // Brazilian form: the comma is the decimal separator, dots group thousands.
+        hasFraction = true;
+        whole = t.section(QLatin1Char(','), 0, 0);
+        fraction = t.section(QLatin1Char(','), 1);
+        if (dots > 0) {
+            if (!thousandsGroups(whole)) return std::nullopt;
+            whole.remove(QLatin1Char('.'));
+        }
+    } else if (dots > 0) {
+        if (thousandsGroups(t)) {
+            whole.remove(QLatin1Char('.'));
+        } else if (dots == 1) {
+            // "1234.50": a decimal point.
+            hasFraction = true;
+            whole = t.section(QLatin1Char('.'), 0, 0);
+            fraction = t.section(QLatin1Char('.'), 1);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!onlyAsciiDigits(whole) || !onlyAsciiDigits(fraction) || (whole + fraction).isEmpty())
+        return std::nullopt;
+    return sign + whole + (hasFraction ? QString(decimal) + fraction : QString());
+}
+
+bool isAmountText(const QString& text, QChar decimal) {
+    const QRegularExpression rule(QStringLiteral("^[+-]?[0-9]*(%1[0-9]*)?$")
+                                      .arg(QRegularExpression::escape(QString(decimal))));
+    return rule.match(text).hasMatch();
+}
+
+QString pastedDigits(const QString& pasted) {
+    QString digits;
+    for (const QChar c : pasted)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    return digits;
 }
 
 }  // namespace plataforma

@@ -4,6 +4,9 @@
 // applied to a box by one call.
 
 #include <QColor>
+#include <QString>
+#include <functional>
+#include <optional>
 
 class QApplication;
 class QLineEdit;
@@ -22,7 +25,8 @@ inline const QColor kFocusColour{210, 255, 210};    // light green
 //    and swallows it; in a multi-line box Shift+Enter still starts a new line;
 //  - turns what is typed (and pasted, in one-line boxes) into upper case, keeping the caret
 //    where it was: one-line text boxes and editable lists by default; see setLetterCase;
-//  - shows dates as dd/MM/yyyy (QDateEdit).
+//  - shows dates as dd/MM/yyyy (QDateEdit);
+//  - masks passwords (QLineEdit::Password) with "*".
 // Widgets inside item views (grid editors), calendars and Qt's own standard dialogs (file,
 // input, colour, font, print, message boxes) are left alone. Installing twice does nothing
 // more; boxes that exist already are given their colours at once.
@@ -66,7 +70,27 @@ enum class MoneyKeys {
     Amount,
 };
 // Applies a rule to a box (the rule lives as long as the box). Keys that type nothing
-// (arrows, Delete, Home, End, Tab, Esc, shortcuts) are not touched.
+// (arrows, Delete, Home, End, Tab, Esc, shortcuts) are not touched. A paste is normalised
+// first (see pastedAmount) and taken whole or refused whole.
 void applyMoneyKeys(QLineEdit* box, MoneyKeys rule);
+
+// What a paste into a box may insert: the text to insert, or nothing to refuse it whole.
+// `current` is the box's text with the selection removed and `position` where the paste goes.
+using PasteFilter =
+    std::function<std::optional<QString>(const QString& pasted, const QString& current, int position)>;
+// Routes every paste into a one-line box or an editable list (the paste shortcuts, the
+// context menu's "Colar", the middle button's selection paste and a drop) through the filter.
+// Installing again replaces the filter.
+void filterPastes(QWidget* box, PasteFilter filter);
+
+// An amount as pasted ("R$ 1.234,50", " -12,5 ", "1234.50") reduced to a sign, digits and one
+// decimal separator `decimal`; blanks, "R$" and thousands dots in their places are dropped.
+// Nothing when the text is not one amount ("abc", "1,2,3", "1.23.4", "12-3").
+std::optional<QString> pastedAmount(const QString& pasted, QChar decimal);
+// Whether the text obeys an amount box's rule: an optional leading "+" or "-", digits and at
+// most one `decimal`.
+bool isAmountText(const QString& text, QChar decimal);
+// Only the digits of a paste (a digits-only box keeps "12345678901" of "123.456.789-01").
+QString pastedDigits(const QString& pasted);
 
 }  // namespace plataforma

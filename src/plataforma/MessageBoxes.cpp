@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "Application.h"
+
 namespace plataforma {
 
 namespace {
@@ -50,7 +52,7 @@ MessageBoxes*& current() {
 }  // namespace
 
 void MessageBoxes::plain(const QString& text) {
-    show(Kind::Plain, QApplication::applicationDisplayName(), text);
+    show(Kind::Plain, applicationTitle(), text);
 }
 
 MessageBoxes& mensagens() { return current() ? *current() : qtBoxes(); }

@@ -1,6 +1,7 @@
 #include "ConfigPesquisa.h"
 
 #include <QDate>
+#include <cmath>
 #include <limits>
 
 #include "Dataset.h"
@@ -440,8 +441,21 @@ ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& item, co
     const esquema::Tipo tipo = col ? col->tipo : esquema::Tipo::Texto;
     QString filtro;
     const QString valor = QStringLiteral(":texto");
+    // A text longer than a text column can neither equal nor be contained in any value of it
+    // (the database counts characters, not UTF-16 units).
+    const bool colunaDeTexto = tipo == esquema::Tipo::Texto || tipo == esquema::Tipo::TextoFixo;
+    const int tamanho = col ? col->tamanho : 0;
+    if (colunaDeTexto && tamanho > 0 && campo->comparacao != Comparacao::Aniversario &&
+        texto.toUcs4().size() > tamanho)
+        r.semResultado = true;
     if (campo->comparacao == Comparacao::Contem) {
-        filtro = campo->coluna + QStringLiteral(" LIKE :texto ESCAPE '\\'");
+        // The pattern ("%", the text with its wildcards escaped, "%") is wider than the column:
+        // typed wide enough to hold it, or the database refuses the value.
+        if (colunaDeTexto && tamanho > 0)
+            filtro = campo->coluna + QStringLiteral(" LIKE CAST(:texto AS VARCHAR(%1)) ESCAPE '\\'")
+                                         .arg(2 * tamanho + 2);
+        else
+            filtro = campo->coluna + QStringLiteral(" LIKE :texto ESCAPE '\\'");
         r.valores.insert(valor, padraoContem(texto));
     } else if (campo->comparacao == Comparacao::Aniversario) {
         const QDate d = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
@@ -474,6 +488,13 @@ ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& item, co
                 if (!ok) {
                     r.erro = QStringLiteral("Digite um valor válido, por exemplo 1500.50.");
                     return r;
+                }
+                // An amount beyond what the column holds (DECIMAL(15,2): 13 digits before the
+                // comma) matches nothing; bound as it is, it would wrap round to another number.
+                if (!std::isfinite(v) || (tipo == esquema::Tipo::Moeda && std::fabs(v) >= 1e13)) {
+                    r.semResultado = true;
+                    r.valores.insert(valor, 0.0);
+                    break;
                 }
                 r.valores.insert(valor, v);
                 break;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
@@ -41,6 +42,24 @@ namespace {
 
 const TformGruposCadastro::Config& configuracao(Grupo g);
 
+// The groups' names hold at most this many characters (the database counts characters; an
+// emoji is one character but two UTF-16 units).
+constexpr int kTamanhoNome = 25;
+
+int caracteres(const QString& texto) { return int(texto.toUcs4().size()); }
+
+// Refuses what would make the name longer than the column, counting characters.
+class LimiteDeCaracteres : public QValidator {
+public:
+    LimiteDeCaracteres(int limite, QObject* pai) : QValidator(pai), m_limite(limite) {}
+    State validate(QString& texto, int&) const override {
+        return caracteres(texto) <= m_limite ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limite;
+};
+
 }  // namespace
 
 TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
@@ -52,6 +71,13 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     ui->ComboCampo->setCurrentIndex(1);  // "NOME"
     plataforma::setEnterMovesFocus(ui->TextoPesquisa, false);
     ui->TextoPesquisa->installEventFilter(this);
+    // While searching by code a paste keeps only its digits.
+    plataforma::filterPastes(ui->TextoPesquisa,
+                             [this](const QString& colado, const QString&, int) -> std::optional<QString> {
+                                 if (ui->ComboCampo->currentIndex() == 0) return plataforma::pastedDigits(colado);
+                                 return colado;
+                             });
+    ui->nome->setValidator(new LimiteDeCaracteres(kTamanhoNome, ui->nome));
     ui->DBGrid1->verticalHeader()->hide();
     ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
@@ -168,9 +194,14 @@ void TformGruposCadastro::bntPesquisarClick() {
         recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = :codigo ORDER BY %2")
                        .arg(m_config.tabela, m_config.colunaId),
                    {{QStringLiteral(":codigo"), ok ? codigo : -1}});
+    } else if (caracteres(texto) > kTamanhoNome) {
+        // No name is longer than the column: nothing to ask the database.
+        recarregar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_config.tabela), {});
     } else {
-        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE :nome ESCAPE '\\' ORDER BY %2")
-                       .arg(m_config.tabela, m_config.colunaNome),
+        // The pattern is wider than the column; typed so, the database accepts it.
+        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE CAST(:nome AS VARCHAR(%3)) ESCAPE '\\' ORDER BY %2")
+                       .arg(m_config.tabela, m_config.colunaNome)
+                       .arg(2 * kTamanhoNome + 2),
                    {{QStringLiteral(":nome"), padraoContem(texto)}});
     }
 }
@@ -243,7 +274,7 @@ void TformGruposCadastro::bntSalvarClick() {
         "**** Verifique se realmente algum dado foi modificado\r\r"
         "**** Verifique também a sua conexão com o Banco de Dados");
     const QString nome = ui->nome->text().trimmed();
-    if (!m_editando || nome.isEmpty()) {
+    if (!m_editando || nome.isEmpty() || caracteres(nome) > kTamanhoNome) {
         mostrar(Kind::Information, erro);
         return;
     }

@@ -92,7 +92,25 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
         QStringLiteral("Digite os critérios da sua busca..."));
     plataforma::setEnterMovesFocus(ui->TextoPesquisa, false);
     plataforma::setEnterMovesFocus(ui->PesquisaData, false);
+    // Keys reach the editable list itself (it has the focus and hands them to its line
+    // edit); both are watched, so the rules hold however a key arrives.
+    ui->TextoPesquisa->installEventFilter(this);
     ui->TextoPesquisa->lineEdit()->installEventFilter(this);
+    plataforma::filterPastes(ui->TextoPesquisa, [this](const QString& colado, const QString& atual,
+                                                       int posicao) -> std::optional<QString> {
+        const CampoPesquisa* c = campoAtual();
+        switch (c ? c->teclas : Teclas::Qualquer) {
+            case Teclas::Digitos: return plataforma::pastedDigits(colado);
+            case Teclas::Valor: {
+                // The search compares amounts typed with a decimal point.
+                const auto valor = plataforma::pastedAmount(colado, QLatin1Char('.'));
+                if (!valor || !plataforma::isAmountText(QString(atual).insert(posicao, *valor), QLatin1Char('.')))
+                    return std::nullopt;
+                return valor;
+            }
+            default: return colado;
+        }
+    });
     ui->PesquisaData->installEventFilter(this);
     ui->ExibeDados->installEventFilter(this);
     ui->ExibeDados->verticalHeader()->setDefaultSectionSize(ui->ExibeDados->fontMetrics().height() + 8);
@@ -158,7 +176,10 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
                 if (atual.isValid() && d->state() == Dataset::State::Browse && d->currentRow() != atual.row())
                     d->setCurrentRow(atual.row());
             });
-    connect(d, &QAbstractItemModel::modelReset, this, [this] { sincronizarLinha(); });
+    connect(d, &QAbstractItemModel::modelReset, this, [this] {
+        sincronizarLinha();
+        largurasPadrao();
+    });
     connect(d, &Dataset::currentRowChanged, this, [this] { sincronizarLinha(); });
 }
 
@@ -199,8 +220,44 @@ void TformPesquisaCadastro::sincronizarLinha() {
     }
 }
 
+void TformPesquisaCadastro::focarTexto() {
+    // The calendar stands in for the search text while a date field is chosen.
+    if (!ui->PesquisaData->isHidden())
+        ui->PesquisaData->setFocus();
+    else if (!ui->TextoPesquisa->isHidden())
+        ui->TextoPesquisa->setFocus();
+}
+
+void TformPesquisaCadastro::largurasPadrao() {
+    // Without fitting, each column is as wide as its catalogue size asks (the title at least),
+    // so a list opens readable; fitting to the rows comes on top where the window does it.
+    Dataset* d = dados();
+    const QFontMetrics cabecalho(ui->ExibeDados->horizontalHeader()->font());
+    const QFontMetrics celulas(ui->ExibeDados->font());
+    using K = plataforma::FieldInfo::Kind;
+    for (int c = 0; c < d->columnCount(); ++c) {
+        if (ui->ExibeDados->isColumnHidden(c)) continue;
+        const plataforma::FieldInfo info = d->info(c);
+        QString modelo;
+        switch (info.kind) {
+            case K::Text:
+            case K::FixedText: modelo.fill(QLatin1Char('A'), qBound(4, info.size > 0 ? info.size : 30, 35)); break;
+            case K::TextBlob: modelo.fill(QLatin1Char('A'), 30); break;
+            case K::Integer: modelo.fill(QLatin1Char('0'), qMax(int(info.displayFormat.size()), 6)); break;
+            case K::Money: modelo = QStringLiteral("R$ 00.000,00"); break;
+            case K::Number: modelo = QStringLiteral("0.000,00"); break;
+            case K::Date: modelo = QStringLiteral("00/00/0000"); break;
+            case K::Time: modelo = QStringLiteral("00:00:00"); break;
+            case K::DateTime: modelo = QStringLiteral("00/00/0000 00:00:00"); break;
+            case K::Blob: break;
+        }
+        const int titulo = cabecalho.horizontalAdvance(d->headerData(c, Qt::Horizontal).toString()) + 16;
+        ui->ExibeDados->setColumnWidth(c, qMin(qMax(titulo, celulas.horizontalAdvance(modelo) + 10), 480));
+    }
+}
+
 bool TformPesquisaCadastro::FormShow() {
-    if (ui->TextoPesquisa->isVisible()) ui->TextoPesquisa->setFocus();
+    focarTexto();
     if (!verificarPermissao(m_config.acaoPesquisar)) {
         mensagens().warning(m_config.legendaMensagens(), QString::fromUtf8(TEXTO_SEM_PERMISSAO));
         return false;
@@ -232,6 +289,7 @@ bool TformPesquisaCadastro::FormShow() {
     aplicarPadroes();
     if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
     sincronizarLinha();
+    focarTexto();
     return true;
 }
 
@@ -254,6 +312,9 @@ void TformPesquisaCadastro::aplicarPadroes() {
     const CampoPesquisa* c = campoAtual();
     plataforma::setLetterCase(ui->TextoPesquisa, c && c->minusculas ? plataforma::LetterCase::Lower
                                                                      : plataforma::LetterCase::Upper);
+    // A stored date field opens as if the user had picked it: the calendar shown, on today,
+    // so the search compares the date the user sees.
+    if (c && c->teclas == Teclas::Data) ComboCampoChange();
 }
 
 void TformPesquisaCadastro::bntAjustaDBGridClick() {
@@ -359,7 +420,7 @@ bool TformPesquisaCadastro::eventFilter(QObject* o, QEvent* e) {
         if (m_config.enterNaDataPesquisa) bntPesquisarClick();
         return true;
     }
-    if (o != ui->TextoPesquisa->lineEdit()) return QDialog::eventFilter(o, e);
+    if (o != ui->TextoPesquisa && o != ui->TextoPesquisa->lineEdit()) return QDialog::eventFilter(o, e);
     if (enter) {
         bntPesquisarClick();
         return true;
@@ -476,6 +537,9 @@ void TformPesquisaCadastro::ExibeDadosCellClick(const QModelIndex& indice) {
             return;
         }
         if (indice.isValid()) d->setCurrentRow(indice.row());
+        // In the browser, choosing a row opens it in the register window; while there is
+        // none to open, a click only makes the row current.
+        if (editar && !janelasDeCadastro().contains(int(m_config.cadastro))) return;
         const QString legenda = m_config.legendaSelecionar.isEmpty() ? m_config.legendaMensagens()
                                                                      : m_config.legendaSelecionar;
         if (!mensagens().question(legenda, m_config.perguntaSelecionar +

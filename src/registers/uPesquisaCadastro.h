@@ -55,6 +55,8 @@ private:
     void listar(const QString& sql, const QVariantMap& valores);
     int grupoEscolhido() const;
     void sincronizarLinha();
+    void largurasPadrao();
+    void focarTexto();
     const CampoPesquisa* campoAtual() const;
 
     const ConfigPesquisa& m_config;

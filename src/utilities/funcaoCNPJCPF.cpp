@@ -143,6 +143,26 @@ bool CaixaCNPJCPF::sair() {
     return v.aceito();
 }
 
+void CaixaCNPJCPF::mostrarValor(const QString& valor) {
+    if (!m_caixa) return;
+    m_valorMostrado = valor;
+    if (m_variante == Variante::SomenteCPF) {
+        const bool cabeNaMascara =
+            valor.isEmpty() || (valor.size() == 11 && funcaoSoNumeros(valor) == valor);
+        const QString mascara = cabeNaMascara ? QStringLiteral("999.999.999-99;_") : QString();
+        if (m_caixa->inputMask() != mascara) m_caixa->setInputMask(mascara);
+    }
+    m_caixa->setText(valor);
+    m_caixa->setModified(false);
+}
+
+QString CaixaCNPJCPF::valorParaGravar() const {
+    if (!m_caixa) return m_valorMostrado;
+    if (!m_caixa->isModified()) return m_valorMostrado;
+    if (m_variante == Variante::SomenteCPF) return funcaoSoNumeros(m_caixa->text());
+    return m_caixa->text();
+}
+
 void CaixaCNPJCPF::entrar() {
     if (!m_caixa || m_variante != Variante::Cadastro) return;
     const QString digitos = funcaoSoNumeros(m_caixa->text());

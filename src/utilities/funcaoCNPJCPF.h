@@ -67,6 +67,14 @@ public:
     // Entering the box: in the Cadastro variant its text becomes its digits.
     void entrar();
 
+    // Shows a stored value. In the SomenteCPF variant an empty value or one of 11 digits goes
+    // through the mask; any other value (an older record, a CNPJ typed elsewhere) is shown as
+    // it is, without the mask, which would cut it.
+    void mostrarValor(const QString& valor);
+    // The value to store: the value shown by mostrarValor while the user has not edited the
+    // box; otherwise the digits of what the box holds (SomenteCPF) or its text.
+    QString valorParaGravar() const;
+
     QLineEdit* caixa() const { return m_caixa; }
 
 signals:
@@ -80,6 +88,7 @@ private:
     QPointer<QLineEdit> m_caixa;
     QPointer<QLabel> m_rotulo;
     Variante m_variante;
+    QString m_valorMostrado;
     bool m_avisando = false;
     bool m_repassando = false;
 };

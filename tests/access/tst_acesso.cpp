@@ -138,6 +138,70 @@ private slots:
         QVERIFY(!janela.login_);
     }
 
+
+    // Start-up login and user switch with the keyboard alone: the name box has the focus,
+    // Enter in it moves to the password (never typing the password into the name), Enter in
+    // the password logs in.
+    void entrarSoComOTeclado_data() {
+        QTest::addColumn<bool>("trocaDeUsuario");
+        QTest::newRow("início") << false;
+        QTest::newRow("troca de usuário") << true;
+    }
+    void entrarSoComOTeclado() {
+        QFETCH(bool, trocaDeUsuario);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = 'OUTRA' WHERE FUN_CODIGO = 1"));
+        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('MARIA', 'ABC', 1)"));
+        ScopedMessageBoxes caixas;
+        bool conferido = false;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TformModuloLogin*>(QApplication::activeModalWidget());
+            QVERIFY(janela);
+            QVERIFY(QTest::qWaitForWindowActive(janela));
+            QCOMPARE(QApplication::focusWidget(), janela->ui->ed_funcionario);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), janela->ui->ed_senha);
+            QCOMPARE(janela->ui->ed_funcionario->currentText(), QStringLiteral("MARIA"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+            QCOMPARE(janela->ui->ed_senha->displayText(), QStringLiteral("***"));
+            conferido = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        abrirLogin(nullptr, trocaDeUsuario);
+        QVERIFY(conferido);
+        QCOMPARE(globais().funcionarioCodigo, 2);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // The login and the password prompt as they open: focus, caption, a picture of each.
+    void janelasDeAcessoAoAbrir() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = 'OUTRA' WHERE FUN_CODIGO = 1"));
+        TformModuloLogin login;
+        login.Desabilitar_AutoLogin = true;
+        login.FormShow();
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QCOMPARE(QApplication::focusWidget(), login.ui->ed_funcionario);
+        QVERIFY(login.windowTitle().endsWith(QStringLiteral(" - Login ::.")));
+        QVERIFY(!login.windowTitle().contains(QStringLiteral("::. ")));
+        teste::capturar(&login, login.objectName());
+        login.login_ = true;
+        login.close();
+        globais().funcionarioCodigo = 1;
+        TformModuloPedirSenha prompt;
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowActive(&prompt));
+        QCOMPARE(QApplication::focusWidget(), prompt.ui->ed_senha);
+        QCOMPARE(prompt.windowTitle(), QStringLiteral("Entre com sua senha... - Funcionário: 1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(prompt.ui->ed_senha->displayText(), QStringLiteral("**"));
+        teste::capturar(&prompt, prompt.objectName());
+    }
+
     void decimoAcessoAgradece() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "InputHelpers.h"
@@ -333,6 +336,87 @@ private slots:
         setEnterMovesFocus(j.ed_valor, false);
         QTest::keyClick(j.ed_valor, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), j.ed_proximo);
+    }
+
+    // A paste is normalised first and then taken whole or refused whole, in both rules, by
+    // the shortcut sent to the focused box.
+    void colarEmCaixaDeMoeda_data() {
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("esperado");
+        const int fin = int(MoneyKeys::Finance), atd = int(MoneyKeys::Amount);
+        QTest::newRow("letras recusadas") << fin << "1" << "abc" << "1";
+        QTest::newRow("milhar e vírgula") << fin << "" << "1.234,50" << "1234,50";
+        QTest::newRow("com R$ e espaços") << atd << "" << " R$ 1.234,50 " << "1234,50";
+        QTest::newRow("ponto decimal") << fin << "" << "1234.50" << "1234,50";
+        QTest::newRow("só milhar") << atd << "" << "12.345" << "12345";
+        QTest::newRow("sinal") << fin << "" << "-12,5" << "-12,5";
+        QTest::newRow("segunda vírgula recusada") << fin << "1,5" << "2,5" << "1,5";
+        QTest::newRow("milhar fora do lugar") << atd << "" << "1.23.4" << "";
+        QTest::newRow("duas vírgulas") << fin << "" << "1,2,3" << "";
+        QTest::newRow("sinal no meio do texto") << fin << "7" << "-2" << "7";
+    }
+    void colarEmCaixaDeMoeda() {
+        QFETCH(int, regra);
+        QFETCH(QString, antes);
+        QFETCH(QString, colado);
+        QFETCH(QString, esperado);
+        JanelaMoeda j{MoneyKeys(regra)};
+        j.ed_valor->setText(antes);
+        j.ed_valor->end(false);
+        QApplication::clipboard()->setText(colado);
+        QWidget* foco = QApplication::focusWidget();
+        QCOMPARE(foco, j.ed_valor);
+        QTest::keyClick(foco, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(j.ed_valor->text(), esperado);
+    }
+
+    // The context menu's "Colar" goes through the same rule as the shortcut.
+    void colarPeloMenuDeContexto() {
+        JanelaMoeda j(MoneyKeys::Amount);
+        for (const QString& colado : {QStringLiteral("abc"), QStringLiteral("R$ 2.500,00")}) {
+            QApplication::clipboard()->setText(colado);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), j.ed_valor->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(j.ed_valor, &menu);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            QAction* colar = nullptr;
+            for (QAction* a : popup->actions())
+                if (a->text().startsWith(QStringLiteral("C&olar"))) colar = a;
+            QVERIFY(colar);
+            colar->trigger();
+            popup->close();
+        }
+        QCOMPARE(j.ed_valor->text(), QStringLiteral("2500,00"));
+    }
+
+    void colarSoDigitos() {
+        QCOMPARE(pastedDigits(QStringLiteral("123.456.789-01")), QStringLiteral("12345678901"));
+        // A filter of a box's own sees the paste whatever the box: here an editable list.
+        Janela j;
+        filterPastes(j.ed_conta, [](const QString& colado, const QString&, int) -> std::optional<QString> {
+            return pastedDigits(colado);
+        });
+        j.focar(j.ed_conta);
+        QApplication::clipboard()->setText(QStringLiteral("123.456.789-01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(j.ed_conta->currentText(), QStringLiteral("12345678901"));
+    }
+
+    void senhasMascaradasComAsterisco() {
+        QWidget janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* senha = new QLineEdit;
+        senha->setEchoMode(QLineEdit::Password);
+        l->addWidget(senha);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QStyleOptionFrame opt;
+        opt.initFrom(senha);
+        QCOMPARE(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, senha), int('*'));
+        senha->setText(QStringLiteral("123"));
+        QCOMPARE(senha->displayText(), QStringLiteral("***"));
     }
 };
 

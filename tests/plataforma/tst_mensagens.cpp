@@ -22,6 +22,22 @@ private slots:
                                         QStringLiteral("primeira\rsegunda\r\rterceira\r\nquarta"));
         QCOMPARE(mostrado, QStringLiteral("primeira\nsegunda\n\nterceira\nquarta"));
     }
+
+    // Captions are exactly what the program sets: Qt's display name, which Qt appends to every
+    // caption on Linux, stays unset; the plain box carries the application's title.
+    void legendasSemNomeAcrescentado() {
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QString legenda;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            legenda = box->windowTitle();
+            box->accept();
+        });
+        plataforma::mensagens().plain(QStringLiteral("ATENÇÃO: Senha Incorreta!"));
+        QCOMPARE(legenda, QStringLiteral(".:: Vorn Salão de Beleza ::."));
+        QCOMPARE(plataforma::applicationTitle(), QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    }
 };
 
 VORN_TEST_MAIN(TesteMensagens)

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 
 #include "ConfigPesquisa.h"
 #include "Permissoes.h"
+#include "funcaoPegaConfig.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
@@ -20,6 +22,19 @@ using namespace cadastros;
 using plataforma::ScopedMessageBoxes;
 
 using teste::executar;
+
+namespace {
+
+// The second data module (products, services), linked to the main one for the test's life.
+struct ModuloExclusivo {
+    std::unique_ptr<TformBancoExclusivo> modulo = std::make_unique<TformBancoExclusivo>();
+    ModuloExclusivo() {
+        formBancoExclusivo = modulo.get();
+        modulo->ligar(formBanco);
+    }
+};
+
+}  // namespace
 
 class TestePesquisa : public QObject {
     Q_OBJECT
@@ -50,17 +65,17 @@ private slots:
         QTest::addColumn<QStringList>("encontrados");
         const QString base = QStringLiteral("SELECT * FROM CLIENTES WHERE ");
         QTest::newRow("contém") << "NOME/RAZÃO SOCIAL" << "MARIA" << 0 << "ASC"
-            << base + "CLI_NOME LIKE :texto ESCAPE '\\' ORDER BY CLI_CODIGO ASC"
+            << base + "CLI_NOME LIKE CAST(:texto AS VARCHAR(202)) ESCAPE '\\' ORDER BY CLI_CODIGO ASC"
             << QStringList{"ANA MARIA SOUZA", "MARIA 50% OFF"};
         QTest::newRow("categoria") << "NOME/RAZÃO SOCIAL" << "MARIA" << 1 << "DESC"
-            << base + "CLI_NOME LIKE :texto ESCAPE '\\' AND CLI_GRUPO = :grupo ORDER BY CLI_CODIGO DESC"
+            << base + "CLI_NOME LIKE CAST(:texto AS VARCHAR(202)) ESCAPE '\\' AND CLI_GRUPO = :grupo ORDER BY CLI_CODIGO DESC"
             << QStringList{"ANA MARIA SOUZA"};
         QTest::newRow("apóstrofo") << "NOME/RAZÃO SOCIAL" << "D'ARC" << 0 << ""
-            << base + "CLI_NOME LIKE :texto ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{"JOANA D'ARC"};
+            << base + "CLI_NOME LIKE CAST(:texto AS VARCHAR(202)) ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{"JOANA D'ARC"};
         QTest::newRow("porcentagem") << "NOME/RAZÃO SOCIAL" << "50%" << 0 << "asc"
-            << base + "CLI_NOME LIKE :texto ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{"MARIA 50% OFF"};
+            << base + "CLI_NOME LIKE CAST(:texto AS VARCHAR(202)) ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{"MARIA 50% OFF"};
         QTest::newRow("sublinhado literal") << "NOME/RAZÃO SOCIAL" << "A_A" << 0 << "ASC"
-            << base + "CLI_NOME LIKE :texto ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{};
+            << base + "CLI_NOME LIKE CAST(:texto AS VARCHAR(202)) ESCAPE '\\' ORDER BY CLI_CODIGO ASC" << QStringList{};
         QTest::newRow("código igual") << "CÓDIGO" << "1" << 0 << "ASC"
             << base + "CLI_CODIGO = :texto ORDER BY CLI_CODIGO ASC" << QStringList{"ANA MARIA SOUZA"};
         QTest::newRow("aniversário 29/02") << "DT. NASCIMENTO" << "2027-02-28" << 0 << "ASC"
@@ -127,7 +142,38 @@ private slots:
         QCOMPARE(janela.ui->ComboCampo->currentText(), QStringLiteral("DT. NASCIMENTO"));
         QCOMPARE(janela.ui->ComboOrdenar->currentText(), QStringLiteral("CIDADE"));
         QCOMPARE(janela.ui->ComboFOdernacao->currentText(), QStringLiteral("DESC"));
-        QVERIFY(janela.ui->PesquisaData->isHidden());  // until the user changes the field
+        // A stored date field opens as if picked: the calendar on today, and the focus in it.
+        QVERIFY(!janela.ui->PesquisaData->isHidden());
+        QCOMPARE(janela.ui->PesquisaData->date(), QDate::currentDate());
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        // Settings created by the window hold an empty text, not NULL.
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM CONFIGURACOES WHERE VALOR IS NULL")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void dataGuardadaPesquisaADataVisivel() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        const QDate nascimento(1990, hoje.month(), hoje.day());
+        if (!nascimento.isValid()) QSKIP("hoje é 29 de fevereiro");
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_NASCIMENTO) VALUES ('ANIVERSARIANTE', '%1')")
+                     .arg(nascimento.toString(Qt::ISODate)));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_NASCIMENTO) VALUES ('OUTRA', '%1')")
+                     .arg(nascimento.addDays(1).toString(Qt::ISODate)));
+        pegaConfigFacilitaPesquisa(QStringLiteral("formClientesPesquisa_CAMPO"));
+        executar(QStringLiteral("UPDATE CONFIGURACOES SET VALOR = 'DT. NASCIMENTO' WHERE CHAVE = 'formClientesPesquisa_CAMPO'"));
+        formBanco->qConfiguracoes->close();
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->PesquisaData);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QCOMPARE(nomes(formBanco->qClientes), QStringList{QStringLiteral("ANIVERSARIANTE")});
     }
 
     void pesquisaComoUmUsuario() {
@@ -141,10 +187,12 @@ private slots:
         janela.show();
         QCOMPARE(janela.ui->ExibeDados->model()->rowCount(), 4);
         QCOMPARE(janela.findChild<QComboBox*>(QStringLiteral("clientes_grupos"))->itemText(1), QStringLiteral("1 - VIP"));
-        QLineEdit* texto = janela.ui->TextoPesquisa->lineEdit();
-        texto->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        // The search text has the focus at opening; keys go where the keyboard sends them.
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QWidget* texto = QApplication::focusWidget();
         QTest::keyClicks(texto, QStringLiteral("maria"));
-        QCOMPARE(texto->text(), QStringLiteral("MARIA"));  // typed in upper case
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QStringLiteral("MARIA"));  // typed in upper case
         QTest::keyClick(texto, Qt::Key_Return);
         QCOMPARE(janela.ui->ExibeDados->model()->rowCount(), 2);
         QVERIFY(caixas.boxes.shown.isEmpty());
@@ -159,8 +207,8 @@ private slots:
         // Letters in a digits field are not typed; an empty search only explains.
         janela.ui->ComboCampo->setCurrentText(QStringLiteral("CÓDIGO"));
         QTest::keyClicks(texto, QStringLiteral("a1b2"));
-        QCOMPARE(texto->text(), QStringLiteral("12"));
-        texto->clear();
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QStringLiteral("12"));
+        janela.ui->TextoPesquisa->clearEditText();
         QTest::keyClick(texto, Qt::Key_Return);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você tem que digitar algo no campo de pesquisa!"));
         // A date field shows the calendar over the search text.
@@ -172,6 +220,213 @@ private slots:
         QCOMPARE(janela.ui->ExibeDados->model()->rowCount(), 2);
         QTest::mouseClick(janela.ui->bntTodos, Qt::LeftButton);
         QCOMPARE(janela.ui->ExibeDados->model()->rowCount(), 4);
+    }
+
+
+    // The keyboard rules of the search text hold for keys sent where a keyboard sends them:
+    // to the focused widget, which for the editable list is the list itself.
+    void teclasNoTextoFocado_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("código: só dígitos") << "CÓDIGO" << "A1B2" << "12";
+        QTest::newRow("cpf: só dígitos") << "CPF/CNPJ" << "529.982-24" << "52998224";
+        QTest::newRow("salário: valor") << "SALÁRIO" << "X2500.50" << "2500.50";
+        QTest::newRow("salário: um ponto") << "SALÁRIO" << "1.2.3" << "1.23";
+        QTest::newRow("salário: sinal só no começo") << "SALÁRIO" << "-5-" << "-5";
+        QTest::newRow("nome: qualquer") << "NOME/RAZÃO SOCIAL" << "d'arc 2" << "D'ARC 2";
+    }
+    void teclasNoTextoFocado() {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.ui->ComboCampo->setCurrentText(campo);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), esperado);
+    }
+
+    void colarNoTextoSegueARegraDoCampo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto colar = [](const QString& texto) {
+            QApplication::clipboard()->setText(texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        };
+        janela.ui->ComboCampo->setCurrentText(QStringLiteral("CPF/CNPJ"));
+        colar(QStringLiteral("123.456.789-01"));
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QStringLiteral("12345678901"));
+        janela.ui->ComboCampo->setCurrentText(QStringLiteral("SALÁRIO"));
+        colar(QStringLiteral("abc"));
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QString());
+        colar(QStringLiteral("R$ 1.234,50"));
+        QCOMPARE(janela.ui->TextoPesquisa->currentText(), QStringLiteral("1234.50"));
+    }
+
+    // Text longer than its column, and amounts beyond the column, match nothing and are not
+    // sent; text up to the column's size is searched without the database refusing the pattern.
+    void textoOuValorAlemDaColuna_data() {
+        QTest::addColumn<int>("cadastro");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("semResultado");
+        QTest::addColumn<int>("linhas");
+        const int cli = int(Cadastro::Clientes), ser = int(Cadastro::Servicos);
+        QTest::newRow("cpf de 20 dígitos") << cli << "CPF/CNPJ" << "12345678901234567890" << true << 0;
+        QTest::newRow("cpf do tamanho da coluna") << cli << "CPF/CNPJ" << "1234567890123456789" << false << 0;
+        QTest::newRow("nome do tamanho da coluna") << cli << "NOME/RAZÃO SOCIAL" << QString(100, QLatin1Char('A')) << false << 1;
+        QTest::newRow("nome com curingas") << cli << "NOME/RAZÃO SOCIAL" << QString(100, QLatin1Char('%')) << false << 0;
+        QTest::newRow("nome maior que a coluna") << cli << "NOME/RAZÃO SOCIAL" << QString(101, QLatin1Char('A')) << true << 0;
+        QTest::newRow("valor absurdo") << cli << "SALÁRIO" << "99999999999999999999" << true << 0;
+        QTest::newRow("valor absurdo negativo") << ser << "PREÇO DE VENDA" << "-99999999999999999999" << true << 0;
+        QTest::newRow("maior valor da coluna") << ser << "PREÇO DE VENDA" << "9999999999999.99" << false << 0;
+    }
+    void textoOuValorAlemDaColuna() {
+        QFETCH(int, cadastro);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(bool, semResultado);
+        QFETCH(int, linhas);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('%1')")
+                     .arg(QString(100, QLatin1Char('A'))));
+        const ConfigPesquisa& c = configPesquisa(Cadastro(cadastro));
+        const ConsultaPesquisa consulta = montarPesquisa(c, campo, texto, 0, QStringLiteral("CÓDIGO"), QStringLiteral("ASC"));
+        QCOMPARE(consulta.semResultado, semResultado);
+        if (semResultado) return;
+        plataforma::Dataset* d = c.dataset();
+        d->setSql(consulta.sql);
+        for (auto it = consulta.valores.cbegin(); it != consulta.valores.cend(); ++it) d->bindValue(it.key(), it.value());
+        d->open();  // a refused parameter throws here
+        d->fetchAll();
+        QCOMPARE(d->fetchedCount(), linhas);
+        d->clearBindings();
+    }
+
+    void textoLongoNaJanelaDizQueNadaFoiEncontrado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.ui->ComboCampo->setCurrentText(QStringLiteral("CPF/CNPJ"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678901234567890"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+        QVERIFY(formBanco->qClientes->isOpen());
+        QCOMPARE(formBanco->qClientes->rowCount(), 0);
+    }
+
+    // Windows opened without fitting (products, services) show each column as wide as its
+    // catalogue size asks, so names are readable.
+    void colunasLegiveisSemAjuste() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        const QString nome = QStringLiteral("AMPOLA DE TRATAMENTO CAPILAR 500 ML");
+        executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_P_VAREJO) VALUES ('%1', 1234.5)").arg(nome));
+        TformPesquisaCadastro janela(Cadastro::Produtos);
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTableView* grade = janela.ui->ExibeDados;
+        plataforma::Dataset* d = janela.dados();
+        const QFontMetrics fm(grade->font());
+        QVERIFY(grade->columnWidth(d->fieldIndex(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
+        const int preco = d->fieldIndex(QStringLiteral("PRO_P_VAREJO"));
+        QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(d->data(d->index(0, preco)).toString()));
+    }
+
+    // From the menu (browser) a click on a row only makes it current while no register window
+    // exists to open it; as a picker it asks and closes.
+    void cliqueNoNavegadorSemJanelaDeCadastro() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        clientesDeExemplo();
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        janela.editar = true;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QTableView* grade = janela.ui->ExibeDados;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(2, 1)).center());
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QVERIFY(janela.isVisible());
+        QCOMPARE(formBanco->qClientes->currentRow(), 2);
+    }
+
+    // A whole search with the keyboard alone: typing, Enter, Tab to another field and back.
+    void pesquisaSoComOTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        clientesDeExemplo();
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto teclar = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+        teclar(Qt::Key_Return);
+        QCOMPARE(nomes(formBanco->qClientes), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF")}));
+        // Back to "Pesquisar por", first item (CÓDIGO), and on to the search text again.
+        for (int i = 0; i < 3; ++i) teclar(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ComboCampo);
+        teclar(Qt::Key_Home);
+        QCOMPARE(janela.ui->ComboCampo->currentText(), QStringLiteral("CÓDIGO"));
+        for (int i = 0; i < 3; ++i) teclar(Qt::Key_Return);  // Enter moves on in selection boxes
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x4"));
+        teclar(Qt::Key_Return);
+        QCOMPARE(nomes(formBanco->qClientes), QStringList{QStringLiteral("BEATRIZ")});
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // Every search window opens with the focus in the search text and its caption exactly as
+    // given; a picture of each is kept to be looked at.
+    void janelasDePesquisaAoAbrir_data() {
+        QTest::addColumn<int>("cadastro");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("clientes") << int(Cadastro::Clientes) << ".:: Clientes Pesquisa ::.";
+        QTest::newRow("fornecedores") << int(Cadastro::Fornecedores) << ".:: Fornecedores - Pesquisa ::.";
+        QTest::newRow("funcionarios") << int(Cadastro::Funcionarios) << ".:: Funcionários Pesquisa ::.";
+        QTest::newRow("produtos") << int(Cadastro::Produtos) << ".:: Tarvenco :: Produtos - Pesquisa ::.";
+        QTest::newRow("servicos") << int(Cadastro::Servicos) << ".:: Tarvenco :: Serviços - Pesquisa ::.";
+    }
+    void janelasDePesquisaAoAbrir() {
+        QFETCH(int, cadastro);
+        QFETCH(QString, legenda);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        clientesDeExemplo();
+        executar(QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME, FOR_DOC_FIN) VALUES ('DISTRIBUIDORA BELEZA PURA LTDA', '11222333000181')"));
+        executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_FORNECEDOR, PRO_P_VAREJO) VALUES ('AMPOLA DE TRATAMENTO CAPILAR 500 ML', 1, 39.9)"));
+        executar(QStringLiteral("INSERT INTO SERVICOS_GRUPO (SER_GRUPO_NOME) VALUES ('CABELO')"));
+        executar(QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_GRUPO, SER_PRECO) VALUES ('CORTE FEMININO COM ESCOVA', 1, 80)"));
+        TformPesquisaCadastro janela{Cadastro(cadastro)};
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QCOMPARE(janela.windowTitle(), legenda);
+        teste::capturar(&janela, janela.objectName());
     }
 
     void exclusaoRecusadaEnquantoUmaContaUsaOCliente() {
@@ -290,12 +545,88 @@ private slots:
         caixas.boxes.answers = {true};
         outra.bntExcluirClick();
         QVERIFY(!outra.dados()->locate(QStringLiteral("CLI_GRUPO_ID"), 1));
-        // Searching by code accepts digits only.
+        // Searching by code accepts digits only, typed or pasted.
         outra.ui->ComboCampo->setCurrentIndex(0);
-        QTest::keyClicks(outra.ui->TextoPesquisa, QStringLiteral("x3"));
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        QCOMPARE(QApplication::focusWidget(), outra.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x3"));
         QCOMPARE(outra.ui->TextoPesquisa->text(), QStringLiteral("3"));
-        QTest::keyClick(outra.ui->TextoPesquisa, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(outra.dados()->recordCount(), 1);
+        outra.ui->TextoPesquisa->clear();
+        QApplication::clipboard()->setText(QStringLiteral("n.º 3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(outra.ui->TextoPesquisa->text(), QStringLiteral("3"));
+    }
+
+    // A name of 25 characters is what the column holds, counted as characters: an emoji is
+    // one. A search by a text longer than any name finds nothing without an error.
+    void nomeDeGrupoContaCaracteres() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformGruposCadastro janela(Grupo::Clientes);
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::mouseClick(janela.ui->bntAdicionar, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->nome);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x92\x85");  // nail polish
+        QTest::keyClicks(QApplication::focusWidget(), QString(24, QLatin1Char('A')));
+        auto digitarEmoji = [&] {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+            QApplication::sendEvent(QApplication::focusWidget(), &tecla);
+        };
+        digitarEmoji();
+        digitarEmoji();  // a 26th character is refused
+        QCOMPARE(janela.ui->nome->text(), QString(24, QLatin1Char('A')) + emoji);
+        QTest::mouseClick(janela.ui->bntSalvar, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Dados salvos com sucesso!"));
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("SELECT CLI_GRUPO_NOME FROM CLIENTES_GRUPO")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString(24, QLatin1Char('A')) + emoji);
+        // Searching by the whole name, and by a longer text.
+        caixas.boxes.clear();
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), QString(24, QLatin1Char('A')));
+        digitarEmoji();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(janela.dados()->recordCount(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("B"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(janela.dados()->recordCount(), 0);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // Each label sits right above its box, and the captions are exactly the windows' own.
+    void janelasDeGruposAoAbrir_data() {
+        QTest::addColumn<int>("grupo");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("clientes") << int(Grupo::Clientes) << ".:: Grupos de Clientes ::.";
+        QTest::newRow("servicos") << int(Grupo::Servicos) << ".:: Tarvenco :: Grupos de Serviços ::.";
+    }
+    void janelasDeGruposAoAbrir() {
+        QFETCH(int, grupo);
+        QFETCH(QString, legenda);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('CLIENTES VIP')"));
+        executar(QStringLiteral("INSERT INTO SERVICOS_GRUPO (SER_GRUPO_NOME) VALUES ('CABELO E ESCOVA')"));
+        TformGruposCadastro janela{Grupo(grupo)};
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QCOMPARE(janela.windowTitle(), legenda);
+        auto distancia = [&](QWidget* rotulo, QWidget* caixa) {
+            return caixa->mapTo(&janela, QPoint()).y() - rotulo->mapTo(&janela, QPoint(0, rotulo->height())).y();
+        };
+        QVERIFY2(distancia(janela.ui->lb_campo, janela.ui->ComboCampo) < 12, "Campo longe da sua caixa");
+        QVERIFY2(distancia(janela.ui->lb_texto, janela.ui->TextoPesquisa) < 12, "texto longe da sua caixa");
+        teste::capturar(&janela, janela.objectName());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QLocale>
 #include <QTimeZone>
+#include <QWidget>
 
 #include "Application.h"
 #include "Catalogo.h"
@@ -52,7 +53,7 @@ void prepararAplicacao() {
     plataforma::installBrazilianLocale(*QCoreApplication::instance());
     plataforma::installInputConventions(*qApp);
     QCoreApplication::setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
-    qApp->setApplicationDisplayName(QStringLiteral(".:: Vorn Salão de Beleza ::."));
+    plataforma::setApplicationTitle(QStringLiteral(".:: Vorn Salão de Beleza ::."));
     registrarCatalogoDeCampos();
     // A test never starts a second copy of itself.
     plataforma::setRestartHandler([] {});
@@ -61,6 +62,13 @@ void prepararAplicacao() {
 void executar(const QString& sql) {
     QSqlQuery q(formBanco->Banco());
     QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + QStringLiteral(" em: ") + sql));
+}
+
+void capturar(QWidget* janela, const QString& nome) {
+    const QDir pasta(QStringLiteral(VORN_CAPTURAS_DIR));
+    QVERIFY(pasta.mkpath(QStringLiteral(".")));
+    QCoreApplication::processEvents();
+    QVERIFY(janela->grab().save(pasta.filePath(nome + QStringLiteral(".png"))));
 }
 
 QString backupVazio() {

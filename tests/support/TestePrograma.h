@@ -42,6 +42,10 @@ void executar(const QString& sql);
 // The empty backup the build made.
 QString backupVazio();
 
+// Keeps an offscreen picture of a window as <build folder>/capturas/<nome>.png, to be looked
+// at after every change to the window.
+void capturar(QWidget* janela, const QString& nome);
+
 }  // namespace teste
 
 #define VORN_TEST_MAIN(TestClass)                          \

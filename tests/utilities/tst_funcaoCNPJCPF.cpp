@@ -5,6 +5,7 @@
 #include "InputHelpers.h"
 #include "TestePrograma.h"
 #include "funcaoCNPJCPF.h"
+#include "funcaoSoNumeros.h"
 
 using namespace funcaoCNPJCPF;
 using plataforma::MessageBoxes;
@@ -255,6 +256,35 @@ private slots:
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.lastText(), MENSAGEM_CPF_INVALIDO);
         QCOMPARE(QApplication::focusWidget(), j.ed_doc_fin);
+    }
+
+    // A stored number of another length than a CPF is shown and stored unchanged, without a
+    // message, unless the user edits it; a CPF goes through the mask.
+    void cpfDoFuncionarioGuardado_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("CPF") << "52998224725" << "529.982.247-25";
+        QTest::newRow("CNPJ") << "11222333000181" << "11222333000181";
+        QTest::newRow("curto") << "123456789" << "123456789";
+        QTest::newRow("com pontuação antiga") << "529.982.247-25" << "529.982.247-25";
+        QTest::newRow("vazio") << "" << "..-";
+    }
+    void cpfDoFuncionarioGuardado() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, mostrado);
+        plataforma::ScopedMessageBoxes caixas;
+        Janela j(Variante::SomenteCPF);
+        j.comportamento->mostrarValor(guardado);
+        QCOMPARE(j.ed_doc_fin->text(), mostrado);
+        j.entrar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QCOMPARE(j.comportamento->valorParaGravar(), guardado);
+        // Edited by the user, the box stores the digits it holds.
+        j.entrar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(j.comportamento->valorParaGravar(), funcaoSoNumeros(mostrado).chopped(funcaoSoNumeros(mostrado).isEmpty() ? 0 : 1));
     }
 
     void aoAbrirOCadastroDoClienteTestaSemFoco() {
