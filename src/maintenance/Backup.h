@@ -85,7 +85,16 @@ void descartarRestauracao(const RestauracaoPreparada& preparada);
 ResultadoRestauracao restaurarBackup(const QString& arquivo, const plataforma::FirebirdTarget& alvo,
                                      const plataforma::LineHandler& linha = {});
 
-// Whether the database holds the tables of this program; the reason when it does not.
+// Whether the database holds every table and column of this program's catalogue (what this
+// program adds itself may be missing); the reason when it does not.
 bool bancoDoPrograma(const plataforma::FirebirdTarget& banco, QString* motivo);
+
+// Whether no other program has the database open, so that a restore may replace it: on this
+// computer, no other engine holds the file; on a server, no other workstation is attached.
+// The caller closes its own connections first. The reason, naming the workstations, when not.
+bool bancoLivreParaRestaurar(const plataforma::FirebirdTarget& alvo, QString* motivo);
+
+// "1,5 MB", "2,0 GB", "640 KB".
+QString tamanhoLegivel(qint64 bytes);
 
 }  // namespace manutencao
