@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(caixas.boxes.shown[0].caption, legendaComVersaoDoisEspacos());
         QVERIFY2(caixas.boxes.shown[0].text.startsWith(texto),
                  qPrintable(caixas.boxes.shown[0].text));
-        if (texto.startsWith(QLatin1String("Conexão mal sucedida")))  // with the engine's own words
+        if (texto.startsWith(QStringLiteral("Conexão mal sucedida")))  // with the engine's own words
             QVERIFY(caixas.boxes.shown[0].text.size() > texto.size() + 10);
     }
 
