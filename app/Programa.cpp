@@ -27,4 +27,5 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesManutencao();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
+    TformInicial::definirAoIniciar(avisarEspacoParaBackups);
 }

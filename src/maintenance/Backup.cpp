@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -382,6 +383,33 @@ bool bancoLivreParaRestaurar(const FirebirdTarget& alvo, QString* motivo) {
                   "estações e tente novamente.")
                   .arg(estacoes.join(QStringLiteral(", ")));
     return false;
+}
+
+QString textoAvisoEspacoBackups(const QString& pasta, qint64 livre, qint64 tamanhoUltimoBackup) {
+    const qint64 porBackup = qMax<qint64>(tamanhoUltimoBackup, 64LL * 1024 * 1024);
+    if (livre < 0 || livre >= 3 * porBackup) return {};
+    return QStringLiteral(
+               "Pouco espaço livre no disco da pasta de backups \"%1\": restam %2.\r\r"
+               "Cada backup automático ocupa cerca de %3 e os backups anteriores são mantidos. "
+               "Libere espaço nesse disco ou copie os backups antigos para outro lugar, para "
+               "que os próximos backups não falhem.")
+        .arg(QDir::toNativeSeparators(pasta), tamanhoLegivel(livre), tamanhoLegivel(porBackup));
+}
+
+QString avisoEspacoBackups() {
+    const QString pasta = plataforma::inProgramFolder(QStringLiteral("backups"));
+    qint64 ultimo = 0;
+    QDateTime quando;
+    QDirIterator it(pasta, {QStringLiteral("*.fbk"), QStringLiteral("*.zip")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        if (!quando.isValid() || f.lastModified() > quando) {
+            quando = f.lastModified();
+            ultimo = f.size();
+        }
+    }
+    return textoAvisoEspacoBackups(pasta, plataforma::freeBytes(pasta), ultimo);
 }
 
 }  // namespace manutencao

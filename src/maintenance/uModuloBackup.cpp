@@ -378,3 +378,10 @@ void chamarPerguntarBackup(QWidget* janelaPrincipal) {
     } catch (...) {
     }
 }
+
+void avisarEspacoParaBackups(QWidget*) {
+    const QString aviso = manutencao::avisoEspacoBackups();
+    if (aviso.isEmpty()) return;
+    registrarLog(QStringLiteral("Pouco espaço para os backups: ") + aviso);
+    mensagens().warning(legendaComTitulo(), aviso);
+}

@@ -509,20 +509,16 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
                     "programa e tente novamente.");
                 return r;
             case DatabaseHold::Result::Failed:
-                r.error = QStringLiteral("O banco de dados atual não pôde ser aberto: %1").arg(why);
-                return r;
+                // A damaged database is what a restore is for: nobody can have it open.
+                break;
         }
     }
     if (exists && server) {
+        // A database the server cannot open goes on to the shutdown below, which is refused
+        // anyway while anyone is attached.
         QString why;
-        if (!otherAttachments(target, &r.otherWorkstations, &why)) {
-            r.error = QStringLiteral(
-                          "Não foi possível saber quem está conectado ao banco de dados no "
-                          "servidor: %1")
-                          .arg(why);
-            return r;
-        }
-        if (!r.otherWorkstations.isEmpty()) {
+        if (otherAttachments(target, &r.otherWorkstations, &why) &&
+            !r.otherWorkstations.isEmpty()) {
             r.error = QStringLiteral(
                           "O banco de dados está aberto em outras estações: %1. Feche o "
                           "programa nessas estações e tente novamente.")
@@ -533,9 +529,19 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
         // to connect meanwhile is refused instead of reaching a file about to change.
         const GbakResult off = setOnline(target, false);
         if (!off.ok) {
+            // Someone connected in the meantime: named when the server tells who.
+            QString ignored;
+            if (otherAttachments(target, &r.otherWorkstations, &ignored) &&
+                !r.otherWorkstations.isEmpty()) {
+                r.error = QStringLiteral(
+                              "O banco de dados está aberto em outras estações: %1. Feche o "
+                              "programa nessas estações e tente novamente.")
+                              .arg(r.otherWorkstations.join(QStringLiteral(", ")));
+                return r;
+            }
             r.error = QStringLiteral(
-                          "Não foi possível desconectar os usuários do banco de "
-                          "dados no servidor: %1")
+                          "O banco de dados no servidor não pôde ser retirado de uso para a "
+                          "troca: %1")
                           .arg(off.error);
             return r;
         }

@@ -678,6 +678,62 @@ private slots:
         QCOMPARE(QDir(pequeno).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
     }
+
+    // A damaged database is what a restore is for: it is replaced like a sound one.
+    void restauracaoSobreBancoDanificado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
+        const QString copia = pasta.caminho(QStringLiteral("copia.fbk"));
+        QVERIFY(manutencao::realizarBackup(formBanco->alvo(), copia, false).ok);
+        formBanco->Banco().close();
+        gravar(pasta.banco(), QByteArray("danificado").repeated(100000));
+        QVERIFY(!formBanco->Banco().open());
+        const manutencao::ResultadoRestauracao r = manutencao::restaurarBackup(copia, formBanco->alvo());
+        QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido, qPrintable(r.erro + r.detalhes));
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+    }
+
+    // At start-up the user is warned when the backups' disk has room for fewer than three
+    // more backups like the newest.
+    void avisoDeEspacoParaBackups_data() {
+        QTest::addColumn<qint64>("livre");
+        QTest::addColumn<qint64>("ultimo");
+        QTest::addColumn<bool>("avisa");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("espaço para muitos backups") << 10000 * mb << 125 * mb << false;
+        QTest::newRow("espaço para três backups") << 375 * mb << 125 * mb << false;
+        QTest::newRow("espaço para dois backups") << 250 * mb << 125 * mb << true;
+        QTest::newRow("sem backup ainda, disco quase cheio") << 100 * mb << qint64(0) << true;
+        QTest::newRow("espaço desconhecido") << qint64(-1) << 125 * mb << false;
+    }
+    void avisoDeEspacoParaBackups() {
+        QFETCH(qint64, livre);
+        QFETCH(qint64, ultimo);
+        QFETCH(bool, avisa);
+        const QString aviso = manutencao::textoAvisoEspacoBackups(QStringLiteral("/salao/backups"), livre, ultimo);
+        QCOMPARE(!aviso.isEmpty(), avisa);
+        if (avisa) {
+            QVERIFY2(aviso.contains(QStringLiteral("\"/salao/backups\": restam %1")
+                                        .arg(manutencao::tamanhoLegivel(livre))),
+                     qPrintable(aviso));
+        }
+    }
+    void avisoDeEspacoNoDiscoDosBackups() {
+        teste::PastaPrograma pasta(false);
+        DiscoPequeno disco(pasta.caminho(QStringLiteral("backups")), QStringLiteral("2m"));
+        if (!disco.montado()) QSKIP(qPrintable(disco.motivo()));
+        ScopedMessageBoxes caixas;
+        avisarEspacoParaBackups(nullptr);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Warning);
+        QVERIFY2(caixas.boxes.shown[0].text.startsWith(
+                     QStringLiteral("Pouco espaço livre no disco da pasta de backups \"%1\"")
+                         .arg(pasta.caminho(QStringLiteral("backups")))),
+                 qPrintable(caixas.boxes.shown[0].text));
+    }
 };
 
 VORN_TEST_MAIN(TesteBackup)
