@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -151,7 +152,25 @@ bool swapIntoPlace(const QString& fresh, const QString& dest, const QString& kep
     const bool exists = QFileInfo::exists(dest);
     if (exists) {
         QString why;
-        if (!keepUnderSecondName(dest, keptOldName, &why)) {
+        if (QFileInfo::exists(keptOldName)) {
+            why = QStringLiteral("o arquivo já existe");
+        } else if (!keepUnderSecondName(dest, keptOldName, &why)) {
+            // A file of another user (a server's) may be neither linked nor read: the two
+            // files trade names in one step, and the former one then takes the kept name.
+            if (::renameat2(AT_FDCWD, QFile::encodeName(fresh).constData(), AT_FDCWD,
+                            QFile::encodeName(dest).constData(), RENAME_EXCHANGE) == 0) {
+                if (renameReplacing(fresh, keptOldName)) {
+                    *keptAs = keptOldName;
+                    return true;
+                }
+                // The restored database is in place; the former one keeps the temporary name.
+                *keptAs = fresh;
+                return true;
+            }
+        } else {
+            why.clear();
+        }
+        if (!why.isEmpty()) {
             *error = QStringLiteral(
                          "Não foi possível guardar o banco de dados atual como \"%1\" (%2); "
                          "nada foi alterado.")
@@ -556,7 +575,7 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
     if (exists && server) {
         // The kept copy stays usable.
         FirebirdTarget kept = target;
-        kept.database = keptOldName;
+        kept.database = keptAs;
         setOnline(kept, true);
     }
     r.ok = true;

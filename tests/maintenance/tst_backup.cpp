@@ -13,6 +13,7 @@
 #include "Backup.h"
 #include "Compactacao.h"
 #include "DadosSalao.h"
+#include "OutroPrograma.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
 #include "TestePrograma.h"
@@ -58,41 +59,6 @@ ino_t inode(const QString& arquivo) {
     struct stat st {};
     return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_ino : 0;
 }
-
-// Another program of this computer holding the database open through its own embedded engine
-// (a second copy of the program would do the same): isql with a connection kept open.
-class OutroPrograma {
-public:
-    explicit OutroPrograma(const QString& banco) {
-        m_p.setProcessChannelMode(QProcess::MergedChannels);
-        m_p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
-                  {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
-        m_p.waitForStarted();
-        m_p.write("SELECT 'PRONTO' FROM RDB$DATABASE;\n");
-        QByteArray saida;
-        for (int i = 0; i < 100 && !saida.contains("PRONTO\n") && !saida.contains("PRONTO \n"); ++i) {
-            m_p.waitForReadyRead(100);
-            saida += m_p.readAll();
-        }
-        m_aberto = saida.contains("PRONTO");
-        if (!m_aberto) qWarning("isql: %s", saida.constData());
-    }
-    ~OutroPrograma() { fechar(); }
-    bool aberto() const { return m_aberto; }
-    void fechar() {
-        if (m_p.state() == QProcess::NotRunning) return;
-        m_p.write("QUIT;\n");
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(10000)) {
-            m_p.kill();
-            m_p.waitForFinished();
-        }
-    }
-
-private:
-    QProcess m_p;
-    bool m_aberto = false;
-};
 
 // A small disk of its own (tmpfs) mounted on a folder while it lives; only the administrator
 // can mount one.
@@ -378,7 +344,7 @@ private slots:
 
         ScopedMessageBoxes caixas;
         if (!naTroca) {
-            OutroPrograma outro(pasta.banco());
+            teste::OutroPrograma outro(pasta.banco());
             QVERIFY(outro.aberto());
             QVERIFY(!restaurarComProgresso(nullptr, copia, formBanco->alvo(),
                                            QStringLiteral("Legenda")));
@@ -390,7 +356,7 @@ private slots:
             const manutencao::RestauracaoPreparada p =
                 manutencao::prepararRestauracao(copia, formBanco->alvo());
             QVERIFY2(p.ok, qPrintable(p.erro));
-            OutroPrograma outro(pasta.banco());
+            teste::OutroPrograma outro(pasta.banco());
             QVERIFY(outro.aberto());
             const manutencao::ResultadoRestauracao r = manutencao::concluirRestauracao(p);
             QCOMPARE(r.situacao, manutencao::SituacaoRestauracao::Falhou);
