@@ -48,11 +48,10 @@ bool verificarBancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {
             QHash<QString, QSet<QString>> existentes;
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral(
-                    "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) "
-                    "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R "
-                    "ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                    "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))) {
+            if (!q.exec(QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) "
+                                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R "
+                                       "ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                                       "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))) {
                 *motivo = plataforma::DbError::describe(q.lastError());
             } else {
                 while (q.next()) existentes[q.value(0).toString()].insert(q.value(1).toString());
@@ -67,8 +66,8 @@ bool verificarBancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {
                     }
                     for (const esquema::Coluna& c : t.colunas)
                         if (!c.acrescimo && !achada->contains(QString::fromLatin1(c.nome)))
-                            colunasFaltando << nomeTabela + QLatin1Char('.') +
-                                                   QString::fromLatin1(c.nome);
+                            colunasFaltando
+                                << nomeTabela + QLatin1Char('.') + QString::fromLatin1(c.nome);
                 }
                 ok = tabelasFaltando.isEmpty() && colunasFaltando.isEmpty();
                 QStringList partes;
@@ -135,7 +134,8 @@ Recuperacao oferecerRecuperacaoDoBanco(const QString& banco) {
     for (const plataforma::LeftoverCopy& c : copias) {
         nomes << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(c.path));
         if (escolhida) continue;
-        if (c.kind == plataforma::LeftoverCopy::Kind::Restoring && plataforma::processRunning(c.pid))
+        if (c.kind == plataforma::LeftoverCopy::Kind::Restoring &&
+            plataforma::processRunning(c.pid))
             continue;
         FirebirdTarget t;
         t.database = c.path;
@@ -158,8 +158,7 @@ Recuperacao oferecerRecuperacaoDoBanco(const QString& banco) {
                 .arg(nomeBanco, nomes.join(QStringLiteral(", "))));
         return Recuperacao::NaoRecuperado;
     }
-    const QString quando =
-        escolhida->modified.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
+    const QString quando = escolhida->modified.toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm"));
     const QString origem =
         escolhida->kind == plataforma::LeftoverCopy::Kind::Restoring
             ? QStringLiteral("uma cópia restaurada que ainda não tinha tomado o lugar dele")
@@ -174,10 +173,11 @@ Recuperacao oferecerRecuperacaoDoBanco(const QString& banco) {
         return Recuperacao::NaoRecuperado;
     QString erro;
     if (!recuperar(*escolhida, banco, &erro)) {
-        mensagens().error(legendaComVersao(),
-                          QStringLiteral("Não foi possível recuperar a cópia \"%1\" como \"%2\".\r\r"
-                                         "Dados técnicos do erro: \" %3\"")
-                              .arg(QDir::toNativeSeparators(escolhida->path), nomeBanco, erro));
+        mensagens().error(
+            legendaComVersao(),
+            QStringLiteral("Não foi possível recuperar a cópia \"%1\" como \"%2\".\r\r"
+                           "Dados técnicos do erro: \" %3\"")
+                .arg(QDir::toNativeSeparators(escolhida->path), nomeBanco, erro));
         return Recuperacao::NaoRecuperado;
     }
     registrarLog(QStringLiteral("Banco de dados recuperado de ") + escolhida->path);

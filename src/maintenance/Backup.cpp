@@ -95,7 +95,8 @@ void registrarSobras(const QStringList& removidos, const plataforma::LineHandler
 void limparSobras(const QString& banco, const QString& pastaDestino,
                   const plataforma::LineHandler& linha) {
     registrarSobras(plataforma::removeDeadTempFolders(raizTemporaria(), PREFIXO_TEMPORARIA), linha);
-    if (!pastaDestino.isEmpty()) registrarSobras(plataforma::removeDeadPartials(pastaDestino), linha);
+    if (!pastaDestino.isEmpty())
+        registrarSobras(plataforma::removeDeadPartials(pastaDestino), linha);
     if (!banco.isEmpty() && QFileInfo(banco).isAbsolute()) {
         registrarSobras(plataforma::removeDeadRestoringCopies(banco), linha);
         registrarSobras(plataforma::removeDeadPartials(QFileInfo(banco).absolutePath()), linha);

@@ -53,7 +53,9 @@ bool processRunning(qint64 pid) {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-DatabaseHold::~DatabaseHold() { release(); }
+DatabaseHold::~DatabaseHold() {
+    release();
+}
 
 DatabaseHold::Result DatabaseHold::take(const FirebirdTarget& target, QString* error) {
     release();
@@ -142,10 +144,10 @@ QList<LeftoverCopy> leftoverCopies(const QString& databaseFile) {
     const QString base = db.fileName();
     const QString stem = db.completeBaseName();
     const QString ext = db.suffix().isEmpty() ? QString() : QLatin1Char('.') + db.suffix();
-    const QRegularExpression kept(QStringLiteral("^%1_anterior_\\d{4}_\\d{2}_\\d{2}_[0-9_]+%2$")
-                                      .arg(QRegularExpression::escape(stem),
-                                           QRegularExpression::escape(ext)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression kept(
+        QStringLiteral("^%1_anterior_\\d{4}_\\d{2}_\\d{2}_[0-9_]+%2$")
+            .arg(QRegularExpression::escape(stem), QRegularExpression::escape(ext)),
+        QRegularExpression::CaseInsensitiveOption);
     const QString restoring = base + QStringLiteral(".restaurando-");
     for (const QFileInfo& f : QDir(db.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
         LeftoverCopy c;
@@ -161,9 +163,8 @@ QList<LeftoverCopy> leftoverCopies(const QString& databaseFile) {
         c.modified = f.lastModified();
         r << c;
     }
-    std::sort(r.begin(), r.end(), [](const LeftoverCopy& a, const LeftoverCopy& b) {
-        return a.modified > b.modified;
-    });
+    std::sort(r.begin(), r.end(),
+              [](const LeftoverCopy& a, const LeftoverCopy& b) { return a.modified > b.modified; });
     return r;
 }
 
@@ -195,7 +196,8 @@ QStringList removeDeadTempFolders(const QString& root, const QString& prefix) {
     for (const QFileInfo& f :
          QDir(root).entryInfoList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
-        const qint64 pid = f.fileName().mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        const qint64 pid =
+            f.fileName().mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0 || processRunning(pid)) continue;
         if (QDir(f.absoluteFilePath()).removeRecursively()) removed << f.absoluteFilePath();
     }
@@ -215,10 +217,10 @@ qint64 freeBytes(const QString& folder) {
 
 bool diskFull(const QString& folder, const QString& message) {
     static const char* const phrases[] = {"No space left on device", "Disk full",
-                                          "espaço disponível", "espaço livre",
-                                          "Não há espaço"};
+                                          "espaço disponível", "espaço livre", "Não há espaço"};
     for (const char* p : phrases)
         if (message.contains(QString::fromUtf8(p), Qt::CaseInsensitive)) return true;
+    if (folder.isEmpty()) return false;  // a server's disk: only its own words tell
     const qint64 free = freeBytes(folder);
     return free >= 0 && free < 64 * 1024;
 }

@@ -133,7 +133,8 @@ bool keepUnderSecondName(const QString& file, const QString& kept, QString* erro
         return false;
     }
     // A file system without hard links: a whole copy under a temporary name, then its name.
-    const QString partial = kept + QStringLiteral(".copiando-%1").arg(QCoreApplication::applicationPid());
+    const QString partial =
+        kept + QStringLiteral(".copiando-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
     if (!QFile::copy(file, partial) || !renameReplacing(partial, kept)) {
         *error = QStringLiteral("a cópia não pôde ser gravada");
