@@ -28,4 +28,5 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesManutencao();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
+    TformInicial::definirAoIniciar(avisarEspacoParaBackups);
 }

@@ -33,6 +33,9 @@ struct Coluna {
     const char* rotulo;
     const char* formato;  // display format of numbers ("00000")
     const char* mascara;  // entry mask of text and date fields ("99/99/9999;1;_")
+    // Added by this program on top of the salon's database: an older database (a backup made
+    // before) may lack it until the schema steps add it.
+    bool acrescimo = false;
 };
 
 struct Tabela {
@@ -40,6 +43,9 @@ struct Tabela {
     const char* chave;  // empty: the table has no key (EMPRESA)
     Base base;
     std::vector<Coluna> colunas;
+    // May be missing from a salon's database: added by this program (by the schema steps, or
+    // created at login as the employee table is).
+    bool acrescimo = false;
 
     const Coluna* coluna(const QString& nome) const;
 };

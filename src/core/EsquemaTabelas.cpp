@@ -100,7 +100,7 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"FUN_SENHA", Tipo::Texto, 20, false, "Senha de Acesso", "", ""},
         {"FUN_OBS", Tipo::TextoLongo, 0, false, "Observações", "", ""},
         {"FUN_STATUS", Tipo::Inteiro, 0, false, "", "", ""},
-    }},
+    }, true},  // created at login when missing
     {"SERVICOS", "SER_CODIGO", Base::Principal, {
         {"SER_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},
         {"SER_NOME", Tipo::Texto, 100, true, "Nome do Serviço", "", ""},
@@ -134,18 +134,18 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"PRO_GRADE", Tipo::Inteiro, 0, false, "Possui Grade?", "", ""},
         {"PRO_STATUS", Tipo::Inteiro, 0, false, "Status", "", ""},
         {"PRO_FOTO", Tipo::Imagem, 0, false, "Foto", "", ""},
-        {"PRO_P_ATACADO", Tipo::Moeda, 0, false, "Preço de atacado", "", ""},
-        {"PRO_P_PROMOCAO", Tipo::Moeda, 0, false, "Preço promocional", "", ""},
+        {"PRO_P_ATACADO", Tipo::Moeda, 0, false, "Preço de atacado", "", "", true},
+        {"PRO_P_PROMOCAO", Tipo::Moeda, 0, false, "Preço promocional", "", "", true},
     }},
     // Service sales and quotations: the service register checks them before deleting.
     {"VENDAS_SERVICOS", "VENS_CODIGO", Base::Principal, {
         {"VENS_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},
         {"VENS_SERVICO", Tipo::Inteiro, 0, true, "Serviço", "00000", ""},
-    }},
+    }, true},
     {"ORCAMENTOS_SERVICOS", "ORCS_CODIGO", Base::Principal, {
         {"ORCS_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},
         {"ORCS_SERVICO", Tipo::Inteiro, 0, true, "Serviço", "00000", ""},
-    }},
+    }, true},
     {"EMPRESA", "", Base::Principal, {
         {"EMP_NOME", Tipo::Texto, 100, true, "Razão Social / Nome", "", ""},
         {"EMP_APELIDO", Tipo::Texto, 50, true, "Nome Fantasia / Apelido", "", ""},

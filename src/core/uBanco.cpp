@@ -12,6 +12,7 @@
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "RecuperacaoBanco.h"
 #include "funcaoVersaoExe.h"
 #include "uModuloVariaveisGlobais.h"
 
@@ -373,7 +374,18 @@ ResultadoConexao conectarBanco() {
                     ATENCAO_CONEXAO + QStringLiteral("\r\r") + dadosTecnicos(m));
             return finalGenerico(m);
         }
-        case CasoFalhaConexao::PrimeiraVez: return primeiraExecucao(m);
+        case CasoFalhaConexao::PrimeiraVez: {
+            // Copies a restore left beside the missing database come before a new, empty one.
+            const ConfigConexao c = ConfigConexao::ler(configLocal(), globais().caminhoBancoPadrao);
+            switch (oferecerRecuperacaoDoBanco(c.database)) {
+                case Recuperacao::SemCopias: return primeiraExecucao(m);
+                case Recuperacao::Recuperado:
+                    plataforma::restartProgram();
+                    return ResultadoConexao::Reiniciando;
+                case Recuperacao::NaoRecuperado: return finalGenerico(m);
+            }
+            return finalGenerico(m);
+        }
     }
     return ResultadoConexao::Encerrando;
 }

@@ -49,6 +49,11 @@ std::function<void(QWidget*)>& aoFechar() {
     return f;
 }
 
+std::function<void(QWidget*)>& aoIniciar() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
 }  // namespace
 
 void funcaoAjustaStatusBar(QLabel* painel, bool ultimo) {
@@ -58,6 +63,7 @@ void funcaoAjustaStatusBar(QLabel* painel, bool ultimo) {
 }
 
 void TformInicial::definirAoFechar(std::function<void(QWidget*)> f) { aoFechar() = std::move(f); }
+void TformInicial::definirAoIniciar(std::function<void(QWidget*)> f) { aoIniciar() = std::move(f); }
 
 TformInicial::TformInicial(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TformInicial>()) {
@@ -285,6 +291,7 @@ void TformInicial::TimerComecaTimer() {
     if (plataforma::terminationRequested()) return;  // "Cancelar" at the login
     atualizarAvisos();
     aplicarMenuBotoes();
+    if (aoIniciar()) aoIniciar()(this);
 }
 
 void TformInicial::atualizarBarraStatus() {

@@ -35,6 +35,8 @@ public:
 
     // What closing does before the window goes (the backup question); never cancels it.
     static void definirAoFechar(std::function<void(QWidget*)> aoFechar);
+    // Runs once the start-up chain has logged the user in (checks that warn at start-up).
+    static void definirAoIniciar(std::function<void(QWidget*)> aoIniciar);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -2,19 +2,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <QStandardPaths>
+#include <sys/stat.h>
 
+#include "ArquivosBanco.h"
 #include "Compactacao.h"
+#include "Esquema.h"
 #include "DbError.h"
 #include "Plataforma.h"
 #include "funcaoRemoverAcentos.h"
+#include "RecuperacaoBanco.h"
+#include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
 
 using plataforma::FirebirdTarget;
@@ -38,8 +48,81 @@ QString irmao(const QString& banco, const QString& sufixo) {
     return pasta + nome.left(ponto) + sufixo + nome.mid(ponto);
 }
 
+}  // namespace
+
+QString tamanhoLegivel(qint64 bytes) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (bytes >= 1024LL * 1024 * 1024)
+        return br.toString(double(bytes) / (1024.0 * 1024 * 1024), 'f', 1) + QStringLiteral(" GB");
+    if (bytes >= 1024LL * 1024)
+        return br.toString(double(bytes) / (1024.0 * 1024), 'f', 1) + QStringLiteral(" MB");
+    return br.toString(double(bytes) / 1024.0, 'f', 0) + QStringLiteral(" KB");
+}
+
+namespace {
+
+const QString PREFIXO_TEMPORARIA = QStringLiteral("backup-");
+
+// Where the archives are packed and unpacked: a folder of the program's own (beside the
+// database by default), else one of the user's; never a shared name in the system's folder.
+QString raizTemporaria() {
+    QString raiz = plataforma::inProgramFolder(QStringLiteral(".temporario"));
+    if (!QDir().mkpath(raiz) || !QFileInfo(raiz).isWritable()) {
+        raiz = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+               QStringLiteral("/temporario");
+        QDir().mkpath(raiz);
+    }
+    QFile::setPermissions(raiz,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return raiz;
+}
+
+// A new temporary folder's template, named after this process so that a later run can tell
+// the folders of killed processes.
 QString pastaTemporaria() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("vorn-backup-XXXXXX"));
+    return raizTemporaria() + QLatin1Char('/') + PREFIXO_TEMPORARIA +
+           QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+}
+
+void registrarSobras(const QStringList& removidos, const plataforma::LineHandler& linha) {
+    for (const QString& r : removidos)
+        if (linha)
+            linha(QStringLiteral("Removida a sobra de uma operação interrompida: %1")
+                      .arg(QDir::toNativeSeparators(r)));
+}
+
+// The leftovers of killed backups and restores of the database and the destination folder.
+void limparSobras(const QString& banco, const QString& pastaDestino,
+                  const plataforma::LineHandler& linha) {
+    registrarSobras(plataforma::removeDeadTempFolders(raizTemporaria(), PREFIXO_TEMPORARIA), linha);
+    if (!pastaDestino.isEmpty())
+        registrarSobras(plataforma::removeDeadPartials(pastaDestino), linha);
+    if (!banco.isEmpty() && QFileInfo(banco).isAbsolute()) {
+        registrarSobras(plataforma::removeDeadRestoringCopies(banco), linha);
+        registrarSobras(plataforma::removeDeadPartials(QFileInfo(banco).absolutePath()), linha);
+    }
+}
+
+QString textoDiscoCheio(const QString& pasta) {
+    const qint64 livre = plataforma::freeBytes(pasta);
+    return QStringLiteral("O disco da pasta \"%1\" está cheio%2. Libere espaço nesse disco (ou "
+                          "escolha outro) e tente novamente.")
+        .arg(QDir::toNativeSeparators(pasta),
+             livre >= 0 ? QStringLiteral(" (restam %1 livres)").arg(tamanhoLegivel(livre))
+                        : QString());
+}
+
+// The same file under two names, or two names of one file (a hard link).
+bool mesmoArquivo(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
+    if (!fa.exists() || !fb.exists()) return false;
+    if (fa.canonicalFilePath() == fb.canonicalFilePath()) return true;
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(fa.absoluteFilePath()).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(fb.absoluteFilePath()).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool pastaGravavel(const QString& arquivo, QString* erro) {
@@ -98,8 +181,29 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
                                bool compactado, const plataforma::LineHandler& linha) {
     ResultadoBackup r;
     r.arquivo = QFileInfo(destino).absoluteFilePath();
+    // Written over the database in use or over the empty database the first run restores,
+    // the backup would leave a file that no longer opens.
+    const bool bancoDaqui = origem.serverIsThisComputer();
+    if (bancoDaqui && mesmoArquivo(r.arquivo, origem.database)) {
+        r.erro = QStringLiteral(
+                     "O arquivo \"%1\" é o próprio banco de dados em uso: o backup não pode ser "
+                     "gravado sobre ele. Escolha outro nome ou outra pasta.")
+                     .arg(QDir::toNativeSeparators(r.arquivo));
+        return r;
+    }
+    if (mesmoArquivo(r.arquivo, caminhoBancoVazio())) {
+        r.erro = QStringLiteral(
+                     "O arquivo \"%1\" é o banco de dados vazio do programa, usado para criar o "
+                     "banco na primeira execução: o backup não pode ser gravado sobre ele. "
+                     "Escolha outro nome ou outra pasta.")
+                     .arg(QDir::toNativeSeparators(r.arquivo));
+        return r;
+    }
     if (!pastaGravavel(r.arquivo, &r.erro)) return r;
+    limparSobras(bancoDaqui && origem.isLocal() ? origem.database : QString(),
+                 QFileInfo(r.arquivo).absolutePath(), linha);
     plataforma::GbakResult g;
+    QString pastaDoErro = QFileInfo(r.arquivo).absolutePath();
     if (!compactado) {
         g = plataforma::backupDatabase(origem, r.arquivo, linha);
     } else {
@@ -111,18 +215,23 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
         }
         const QString fbk = tmp.filePath(QString::fromLatin1(ENTRADA_BACKUP_COMPACTADO));
         g = plataforma::backupDatabase(origem, fbk, linha);
+        if (!g.ok) pastaDoErro = QFileInfo(tmp.path()).absolutePath();
         if (g.ok) {
             if (linha) linha(QStringLiteral("Compactando o backup em %1").arg(r.arquivo));
             QString erro;
             if (!compactarBackup(fbk, r.arquivo, &erro)) {
                 g.ok = false;
                 g.error = erro;
+                g.diskFull = plataforma::diskFull(QFileInfo(r.arquivo).absolutePath(), erro);
             }
         }
     }
     if (!g.ok) {
         r.erro = QStringLiteral("O backup não foi concluído e nenhum arquivo foi gerado.");
-        if (g.toolMissing) r.erro += QLatin1Char(' ') + g.error;
+        if (g.diskFull)
+            r.erro += QLatin1Char(' ') + textoDiscoCheio(pastaDoErro);
+        else if (g.toolMissing)
+            r.erro += QLatin1Char(' ') + g.error;
         r.detalhes = g.error;
         return r;
     }
@@ -131,40 +240,7 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
 }
 
 bool bancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {
-    // A connection of this thread's own, removed before returning.
-    const QString nome =
-        QStringLiteral("VerificaRestauro-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(banco.database);
-        if (!banco.isLocal()) {
-            db.setHostName(banco.host);
-            if (banco.port > 0) db.setPort(banco.port);
-        }
-        db.setUserName(banco.user.isEmpty() ? QStringLiteral("SYSDBA") : banco.user);
-        db.setPassword(banco.password);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open()) {
-            *motivo = plataforma::DbError::describe(db.lastError());
-        } else {
-            QStringList faltando;
-            for (const char* tabela : {"CLIENTES", "CAIXA"}) {
-                QSqlQuery q(db);
-                q.prepare(
-                    QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
-                q.addBindValue(QLatin1String(tabela));
-                if (!q.exec() || !q.next()) faltando << QLatin1String(tabela);
-            }
-            ok = faltando.isEmpty();
-            if (!ok)
-                *motivo =
-                    QStringLiteral("faltam as tabelas %1").arg(faltando.join(QStringLiteral(", ")));
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return ok;
+    return verificarBancoDoPrograma(banco, motivo);
 }
 
 RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdTarget& alvo,
@@ -176,6 +252,8 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
         p.erro = QStringLiteral("O arquivo \"%1\" não existe.").arg(nomeArquivo);
         return p;
     }
+    if (alvo.isLocal()) limparSobras(alvo.database, QString(), linha);
+    else limparSobras(QString(), QString(), linha);
     QTemporaryDir tmp(pastaTemporaria());
     QString fbk = arquivo;
     const TipoArquivoBackup tipo = tipoArquivoBackup(arquivo);
@@ -189,7 +267,13 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
         if (linha) linha(QStringLiteral("Descompactando %1").arg(nomeArquivo));
         QString erro;
         if (!extrairBackup(arquivo, fbk, &erro)) {
-            p.erro = erro;
+            if (plataforma::diskFull(tmp.path(), erro)) {
+                p.erro = QStringLiteral("Não há espaço para descompactar a cópia de segurança. ") +
+                         textoDiscoCheio(QFileInfo(tmp.path()).absolutePath());
+                p.detalhes = erro;
+            } else {
+                p.erro = erro;
+            }
             return p;
         }
     }
@@ -199,6 +283,14 @@ RestauracaoPreparada prepararRestauracao(const QString& arquivo, const FirebirdT
     const plataforma::RestoredCopy c = plataforma::restoreBeside(fbk, alvo, nomeNovo, linha);
     if (!c.result.ok && c.result.toolMissing) {
         p.erro = c.result.error;
+        return p;
+    }
+    if (!c.result.ok && c.result.diskFull) {
+        const QString pasta = alvo.isLocal() ? QFileInfo(alvo.database).absolutePath()
+                                             : QFileInfo(nomeNovo).path();
+        p.erro = QStringLiteral("Não há espaço para restaurar o banco de dados. ") +
+                 textoDiscoCheio(pasta);
+        p.detalhes = c.result.error;
         return p;
     }
     if (!c.result.ok) {
@@ -251,10 +343,14 @@ ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
         plataforma::replaceWithRestored(preparada.restaurado, preparada.alvo, guardado);
     if (!t.ok) {
         descartarRestauracao(preparada);
-        r.erro = QStringLiteral(
-            "O banco de dados restaurado não pôde ser colocado no lugar do atual, "
-            "que não foi alterado.");
-        r.detalhes = t.error;
+        if (t.inUse || !t.otherWorkstations.isEmpty()) {
+            r.erro = t.error;
+        } else {
+            r.erro = QStringLiteral(
+                "O banco de dados restaurado não pôde ser colocado no lugar do atual, "
+                "que não foi alterado.");
+            r.detalhes = t.error;
+        }
         return r;
     }
     r.situacao = SituacaoRestauracao::Substituido;
@@ -265,6 +361,56 @@ ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
 ResultadoRestauracao restaurarBackup(const QString& arquivo, const FirebirdTarget& alvo,
                                      const plataforma::LineHandler& linha) {
     return concluirRestauracao(prepararRestauracao(arquivo, alvo, linha));
+}
+
+bool bancoLivreParaRestaurar(const FirebirdTarget& alvo, QString* motivo) {
+    if (alvo.isLocal()) {
+        if (!QFileInfo::exists(alvo.database)) return true;
+        plataforma::DatabaseHold posse;
+        QString erro;
+        if (posse.take(alvo, &erro) != plataforma::DatabaseHold::Result::InUse) return true;
+        *motivo = QStringLiteral(
+            "O banco de dados está aberto por outro programa neste computador (outra cópia "
+            "deste programa ou uma ferramenta do Firebird). Feche o outro programa e tente "
+            "novamente.");
+        return false;
+    }
+    QStringList estacoes;
+    QString erro;
+    // A server that cannot be asked is judged again when the restore is put in place.
+    if (!plataforma::otherAttachments(alvo, &estacoes, &erro) || estacoes.isEmpty()) return true;
+    *motivo = QStringLiteral(
+                  "O banco de dados está aberto em outras estações: %1. Feche o programa nessas "
+                  "estações e tente novamente.")
+                  .arg(estacoes.join(QStringLiteral(", ")));
+    return false;
+}
+
+QString textoAvisoEspacoBackups(const QString& pasta, qint64 livre, qint64 tamanhoUltimoBackup) {
+    const qint64 porBackup = qMax<qint64>(tamanhoUltimoBackup, 64LL * 1024 * 1024);
+    if (livre < 0 || livre >= 3 * porBackup) return {};
+    return QStringLiteral(
+               "Pouco espaço livre no disco da pasta de backups \"%1\": restam %2.\r\r"
+               "Cada backup automático ocupa cerca de %3 e os backups anteriores são mantidos. "
+               "Libere espaço nesse disco ou copie os backups antigos para outro lugar, para "
+               "que os próximos backups não falhem.")
+        .arg(QDir::toNativeSeparators(pasta), tamanhoLegivel(livre), tamanhoLegivel(porBackup));
+}
+
+QString avisoEspacoBackups() {
+    const QString pasta = plataforma::inProgramFolder(QStringLiteral("backups"));
+    qint64 ultimo = 0;
+    QDateTime quando;
+    QDirIterator it(pasta, {QStringLiteral("*.fbk"), QStringLiteral("*.zip")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        if (!quando.isValid() || f.lastModified() > quando) {
+            quando = f.lastModified();
+            ultimo = f.size();
+        }
+    }
+    return textoAvisoEspacoBackups(pasta, plataforma::freeBytes(pasta), ultimo);
 }
 
 }  // namespace manutencao

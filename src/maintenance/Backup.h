@@ -85,7 +85,23 @@ void descartarRestauracao(const RestauracaoPreparada& preparada);
 ResultadoRestauracao restaurarBackup(const QString& arquivo, const plataforma::FirebirdTarget& alvo,
                                      const plataforma::LineHandler& linha = {});
 
-// Whether the database holds the tables of this program; the reason when it does not.
+// Whether the database holds every table and column of this program's catalogue (what this
+// program adds itself may be missing); the reason when it does not.
 bool bancoDoPrograma(const plataforma::FirebirdTarget& banco, QString* motivo);
+
+// Whether no other program has the database open, so that a restore may replace it: on this
+// computer, no other engine holds the file; on a server, no other workstation is attached.
+// The caller closes its own connections first. The reason, naming the workstations, when not.
+bool bancoLivreParaRestaurar(const plataforma::FirebirdTarget& alvo, QString* motivo);
+
+// The warning due when the disk of the backups' folder has little space left: room for fewer
+// than three more backups the size of the newest (at least 64 MB each). Empty when there is
+// enough, or when the free space is unknown (livre < 0).
+QString textoAvisoEspacoBackups(const QString& pasta, qint64 livre, qint64 tamanhoUltimoBackup);
+// The same for the program's backups folder as it is now.
+QString avisoEspacoBackups();
+
+// "1,5 MB", "2,0 GB", "640 KB".
+QString tamanhoLegivel(qint64 bytes);
 
 }  // namespace manutencao

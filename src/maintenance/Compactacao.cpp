@@ -3,11 +3,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include "ArquivosBanco.h"
 
 namespace manutencao {
 
@@ -48,8 +52,9 @@ bool compactarBackup(const QString& backupFbk, const QString& destino, QString* 
         return false;
     }
     const QFileInfo fi(destino);
-    const QString parcial =
-        fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".parcial");
+    // Named after this process, so that a later run can remove it if this one is killed.
+    const QString parcial = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                            QStringLiteral(".parcial-%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<archive, FecharEscrita> a(archive_write_new());
     archive_write_set_format_zip(a.get());
     archive_write_zip_set_compression_deflate(a.get());
@@ -81,6 +86,8 @@ bool compactarBackup(const QString& backupFbk, const QString& destino, QString* 
     if (!ok) {
         *erro = QStringLiteral("Não foi possível gravar o arquivo compactado \"%1\" (%2).")
                     .arg(QDir::toNativeSeparators(destino), textoErro(a.get()));
+        if (archive_errno(a.get()) == ENOSPC || plataforma::diskFull(fi.absolutePath()))
+            *erro += QStringLiteral(" Não há espaço livre no disco.");
         a.reset();
         QFile::remove(parcial);
         return false;
@@ -144,13 +151,18 @@ bool extrairBackup(const QString& arquivo, const QString& destinoFbk, QString* e
             if (saida.write(bloco.constData(), n) != n) {
                 *erro = QStringLiteral("Não foi possível gravar \"%1\" (%2).")
                             .arg(QDir::toNativeSeparators(destinoFbk), saida.errorString());
+                if (plataforma::diskFull(QFileInfo(destinoFbk).absolutePath(), *erro))
+                    *erro += QStringLiteral(" Não há espaço livre no disco.");
                 saida.close();
                 saida.remove();
                 return false;
             }
         }
         if (!saida.flush()) {
-            *erro = saida.errorString();
+            *erro = QStringLiteral("Não foi possível gravar \"%1\" (%2).")
+                        .arg(QDir::toNativeSeparators(destinoFbk), saida.errorString());
+            if (plataforma::diskFull(QFileInfo(destinoFbk).absolutePath(), *erro))
+                *erro += QStringLiteral(" Não há espaço livre no disco.");
             saida.close();
             saida.remove();
             return false;

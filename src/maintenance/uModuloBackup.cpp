@@ -237,9 +237,47 @@ QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banc
                "Está ciente deste processo e deseja prosseguir com a restauração?");
 }
 
+namespace {
+
+// Closes every Firebird connection of this program, so that the only attachments left to the
+// database are other programs' own; returns the names of those that were open.
+QStringList fecharConexoesFirebird() {
+    QStringList fechadas;
+    for (const QString& nome : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (db.isValid() && db.driverName() == QLatin1String("QIBASE") && db.isOpen()) {
+            db.close();
+            fechadas << nome;
+        }
+    }
+    return fechadas;
+}
+
+void reabrirConexoes(const QStringList& nomes) {
+    if (plataforma::terminationRequested()) return;
+    for (const QString& nome : nomes) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (db.isValid() && !db.isOpen()) db.open();
+    }
+}
+
+}  // namespace
+
 bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
                            const plataforma::FirebirdTarget& alvo, const QString& legenda) {
     registrarLog(QStringLiteral("Restaurando a cópia de segurança ") + arquivo);
+    // No other program may have the database open while it is replaced: this program's own
+    // connections close first, so that whatever remains attached belongs to someone else.
+    const QStringList fechadas = fecharConexoesFirebird();
+    QString emUso;
+    if (!manutencao::bancoLivreParaRestaurar(alvo, &emUso)) {
+        reabrirConexoes(fechadas);
+        registrarLog(QStringLiteral("Restauração recusada: ") + emUso);
+        mensagens().error(legenda, QStringLiteral("A cópia de segurança não foi restaurada. O "
+                                                  "banco de dados atual não foi alterado.\r\r") +
+                                       emUso);
+        return false;
+    }
     manutencao::RestauracaoPreparada preparada;
     manutencao::executarComProgresso(pai, QStringLiteral("Restaurando a cópia de segurança..."),
                                      [&](const plataforma::LineHandler& linha) {
@@ -256,12 +294,12 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
         mensagens().error(legenda, texto);
     };
     if (!preparada.ok) {
+        reabrirConexoes(fechadas);
         falhou(preparada.erro, preparada.detalhes);
         return false;
     }
-    // The database in use is closed for the moment its file changes place.
-    const bool estavaConectado = principalConectado();
-    if (estavaConectado) formBanco->Banco().close();
+    // Anything of this program's own opened meanwhile closes too before the file changes place.
+    const QStringList maisFechadas = fecharConexoesFirebird();
     const manutencao::ResultadoRestauracao r = manutencao::concluirRestauracao(preparada);
     switch (r.situacao) {
         case manutencao::SituacaoRestauracao::Substituido:
@@ -279,7 +317,7 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
             reiniciarOPrograma();
             return true;
         case manutencao::SituacaoRestauracao::RestauradoAoLado:
-            if (estavaConectado) reabrirPrincipal();
+            reabrirConexoes(fechadas + maisFechadas);
             if (mensagens().question(
                     legenda,
                     QStringLiteral(
@@ -304,7 +342,7 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
         case manutencao::SituacaoRestauracao::Falhou:
             break;
     }
-    if (estavaConectado) reabrirPrincipal();
+    reabrirConexoes(fechadas + maisFechadas);
     falhou(r.erro, r.detalhes);
     return false;
 }
@@ -339,4 +377,11 @@ void chamarPerguntarBackup(QWidget* janelaPrincipal) {
                               dadosTecnicos(QString::fromLocal8Bit(e.what())));
     } catch (...) {
     }
+}
+
+void avisarEspacoParaBackups(QWidget*) {
+    const QString aviso = manutencao::avisoEspacoBackups();
+    if (aviso.isEmpty()) return;
+    registrarLog(QStringLiteral("Pouco espaço para os backups: ") + aviso);
+    mensagens().warning(legendaComTitulo(), aviso);
 }

@@ -64,3 +64,7 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
 
 // The confirmation asked before a restore replaces the salon's data.
 QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banco);
+
+// At start-up: warns when the disk of the backups' folder has little space left for the
+// automatic backups.
+void avisarEspacoParaBackups(QWidget* janelaPrincipal);

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QUuid>
 
+#include "ArquivosBanco.h"
 #include "ConfigLocal.h"
 #include "DbError.h"
 #include "MessageBoxes.h"
@@ -130,7 +131,23 @@ void TformModuloConfigBanco::FormShow() {
     const plataforma::IniFile ini = configLocal();
     const QString padrao = globais().caminhoBancoPadrao;
     const QString doIni = ini.readString(SECAO, QStringLiteral("Database"));
-    if (!QFileInfo::exists(padrao) && (doIni.isEmpty() || !QFileInfo::exists(doIni))) {
+    const QString procurado = doIni.isEmpty() ? padrao : doIni;
+    const QList<plataforma::LeftoverCopy> copias =
+        QFileInfo::exists(procurado) ? QList<plataforma::LeftoverCopy>{}
+                                     : plataforma::leftoverCopies(procurado);
+    if (!copias.isEmpty()) {
+        // Copies of the missing database are there: an empty database is not what to restore.
+        QStringList nomes;
+        for (const plataforma::LeftoverCopy& c : copias)
+            nomes << QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(c.path));
+        mensagens().information(
+            legendaComVersaoDoisEspacos(),
+            QStringLiteral("O banco de dados \"%1\" não foi encontrado, mas na mesma pasta há "
+                           "cópias dele deixadas por uma restauração: %2.\r\rAo iniciar, o "
+                           "programa oferece recuperar a mais recente. Não restaure o banco "
+                           "vazio sem antes guardar essas cópias.")
+                .arg(QDir::toNativeSeparators(procurado), nomes.join(QStringLiteral(", "))));
+    } else if (!QFileInfo::exists(padrao) && (doIni.isEmpty() || !QFileInfo::exists(doIni))) {
         QString vazio = padrao;
         vazio.remove(QStringLiteral(".FDB"), Qt::CaseInsensitive);
         mensagens().information(

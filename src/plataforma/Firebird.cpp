@@ -11,9 +11,15 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "ArquivosBanco.h"
 #include "Plataforma.h"
 
 namespace plataforma {
@@ -105,63 +111,124 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
     return r;
 }
 
+namespace {
+
+bool renameReplacing(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Makes `kept` a second name of `file`: a hard link, or a copy where the file system has
+// none. Never replaces an existing `kept`.
+bool keepUnderSecondName(const QString& file, const QString& kept, QString* error) {
+    const QByteArray from = QFile::encodeName(file);
+    const QByteArray to = QFile::encodeName(kept);
+    if (::link(from.constData(), to.constData()) == 0) return true;
+    const int e = errno;
+    if (e == EEXIST) {
+        *error = QStringLiteral("o arquivo \"%1\" já existe").arg(QDir::toNativeSeparators(kept));
+        return false;
+    }
+    if (e != EPERM && e != EXDEV && e != EOPNOTSUPP && e != EMLINK) {
+        *error = QString::fromLocal8Bit(std::strerror(e));
+        return false;
+    }
+    // A file system without hard links: a whole copy under a temporary name, then its name.
+    const QString partial =
+        kept + QStringLiteral(".copiando-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(partial);
+    if (!QFile::copy(file, partial) || !renameReplacing(partial, kept)) {
+        *error = QStringLiteral("a cópia não pôde ser gravada");
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+// Puts fresh at dest in one rename, dest's former file kept as keptOldName beforehand, so
+// that at no moment is there no file at dest (a kill at any point leaves either the former
+// database or the new one there). On failure the files are as they were.
+bool swapIntoPlace(const QString& fresh, const QString& dest, const QString& keptOldName,
+                   QString* keptAs, QString* error) {
+    keptAs->clear();
+    const bool exists = QFileInfo::exists(dest);
+    if (exists) {
+        QString why;
+        if (QFileInfo::exists(keptOldName)) {
+            why = QStringLiteral("o arquivo já existe");
+        } else if (!keepUnderSecondName(dest, keptOldName, &why)) {
+            // A file of another user (a server's) may be neither linked nor read: the two
+            // files trade names in one step, and the former one then takes the kept name.
+            if (::renameat2(AT_FDCWD, QFile::encodeName(fresh).constData(), AT_FDCWD,
+                            QFile::encodeName(dest).constData(), RENAME_EXCHANGE) == 0) {
+                if (renameReplacing(fresh, keptOldName)) {
+                    *keptAs = keptOldName;
+                    return true;
+                }
+                // The restored database is in place; the former one keeps the temporary name.
+                *keptAs = fresh;
+                return true;
+            }
+        } else {
+            why.clear();
+        }
+        if (!why.isEmpty()) {
+            *error = QStringLiteral(
+                         "Não foi possível guardar o banco de dados atual como \"%1\" (%2); "
+                         "nada foi alterado.")
+                         .arg(QDir::toNativeSeparators(keptOldName), why);
+            return false;
+        }
+        *keptAs = keptOldName;
+    }
+    const bool placed = exists ? renameReplacing(fresh, dest)
+                               : ::link(QFile::encodeName(fresh).constData(),
+                                        QFile::encodeName(dest).constData()) == 0 ||
+                                     (!QFileInfo::exists(dest) && renameReplacing(fresh, dest));
+    if (!placed) {
+        // dest still names the former database: its second name goes.
+        if (exists) QFile::remove(keptOldName);
+        keptAs->clear();
+        *error = QStringLiteral("Não foi possível colocar o banco restaurado em \"%1\"; "
+                                "nada foi alterado.")
+                     .arg(QDir::toNativeSeparators(dest));
+        return false;
+    }
+    QFile::remove(fresh);  // the name it had while it was being restored, when still there
+    return true;
+}
+
+}  // namespace
+
 GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& target,
                            const QString& keptOldName,
                            const std::function<void(const QString&)>& onLine) {
-    GbakResult r;
-    QFileInfo backup(backupFile);
-    if (!backup.exists() || backup.size() == 0) {
-        r.error =
-            QStringLiteral("O arquivo de backup \"%1\" não existe ou está vazio.").arg(backupFile);
-        return r;
-    }
     if (!target.isLocal()) {
+        GbakResult r;
+        if (!QFileInfo(backupFile).isFile() || QFileInfo(backupFile).size() == 0) {
+            r.error = QStringLiteral("O arquivo de backup \"%1\" não existe ou está vazio.")
+                          .arg(backupFile);
+            return r;
+        }
         return runGbak(
             {QStringLiteral("-c"), QStringLiteral("-v"), backupFile, target.connectionString()},
             target, onLine);
     }
-    const QFileInfo dest(target.database);
-    if (!QDir().mkpath(dest.absolutePath())) {
-        r.error = QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(dest.absolutePath());
-        return r;
+    RestoredCopy c = restoreBeside(backupFile, target, QString(), onLine);
+    if (!c.result.ok) return c.result;
+    const QString dest = QFileInfo(target.database).absoluteFilePath();
+    const QString old =
+        keptOldName.isEmpty()
+            ? dest + QStringLiteral(".") +
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss")) +
+                  QStringLiteral(".old")
+            : keptOldName;
+    QString keptAs, error;
+    if (!swapIntoPlace(c.fresh.database, dest, old, &keptAs, &error)) {
+        discardRestored(c.fresh);
+        c.result.ok = false;
+        c.result.error = error;
     }
-    const QString fresh = dest.absolutePath() + QLatin1Char('/') + dest.fileName() +
-                          QStringLiteral(".restaurando-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(fresh);
-    FirebirdTarget local = target;
-    local.database = fresh;
-    r = runGbak({QStringLiteral("-c"), QStringLiteral("-v"), backupFile, fresh}, local, onLine);
-    if (!r.ok) {
-        QFile::remove(fresh);
-        return r;
-    }
-    QString keptAs;
-    if (dest.exists()) {
-        const QString old =
-            keptOldName.isEmpty()
-                ? dest.absoluteFilePath() + QStringLiteral(".") +
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm_ss")) +
-                      QStringLiteral(".old")
-                : keptOldName;
-        if (!QFile::rename(dest.absoluteFilePath(), old)) {
-            QFile::remove(fresh);
-            r.ok = false;
-            r.error = QStringLiteral(
-                          "Não foi possível guardar o banco de dados atual como "
-                          "\"%1\"; nada foi alterado.")
-                          .arg(old);
-            return r;
-        }
-        keptAs = old;
-    }
-    if (!QFile::rename(fresh, dest.absoluteFilePath())) {
-        QFile::remove(fresh);
-        if (!keptAs.isEmpty()) QFile::rename(keptAs, dest.absoluteFilePath());
-        r.ok = false;
-        r.error = QStringLiteral("Não foi possível colocar o banco restaurado em \"%1\".")
-                      .arg(dest.absoluteFilePath());
-    }
-    return r;
+    return c.result;
 }
 
 // --- the Firebird services --------------------------------------------------------------
@@ -307,7 +374,7 @@ GbakResult runService(const FirebirdTarget& t, ParameterBlock& request, const Li
     return r;
 }
 
-// Sets a database offline (every connection ended at once) or back online.
+// Sets a database offline (refused while anyone is attached) or back online.
 GbakResult setOnline(const FirebirdTarget& t, bool online) {
     ParameterBlock req{isc_action_svc_properties};
     req.text(isc_spb_dbname, t.database, true);
@@ -315,13 +382,11 @@ GbakResult setOnline(const FirebirdTarget& t, bool online) {
         req.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
     } else {
         req.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
-        req.integer(isc_spb_prp_force_shutdown, 0);
+        // Only when nobody is attached: one who connected after the caller looked is never
+        // cut off, the shutdown fails instead.
+        req.integer(isc_spb_prp_attachments_shutdown, 0);
     }
     return runService(t, req, {});
-}
-
-bool renameReplacing(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 QString partialName(const QString& file) {
@@ -373,7 +438,10 @@ GbakResult backupDatabase(const FirebirdTarget& source, const QString& backupFil
         r.error = QStringLiteral("Não foi possível dar ao backup o nome \"%1\".")
                       .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
     }
-    if (!r.ok) QFile::remove(partial);
+    if (!r.ok) {
+        r.diskFull = diskFull(folder, r.output + r.error);
+        QFile::remove(partial);
+    }
     return r;
 }
 
@@ -415,7 +483,15 @@ RestoredCopy restoreBeside(const QString& backupFile, const FirebirdTarget& targ
                             c.fresh.connectionString()},
                            target, onLine);
     }
-    if (!c.result.ok) discardRestored(c.fresh);
+    if (!c.result.ok) {
+        // Judged before the partial file goes and gives its space back.
+        if (target.serverIsThisComputer() && QFileInfo(c.fresh.database).isAbsolute())
+            c.result.diskFull = diskFull(QFileInfo(c.fresh.database).absolutePath(),
+                                         c.result.output + c.result.error);
+        else
+            c.result.diskFull = diskFull(QString(), c.result.output + c.result.error);
+        discardRestored(c.fresh);
+    }
     return c;
 }
 
@@ -438,43 +514,69 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
     const QString dest = QFileInfo(target.database).absoluteFilePath();
     const bool exists = QFileInfo::exists(dest);
     const bool server = !target.isLocal();
+    // Held by this program until the swap is over: no other program opens the file meanwhile,
+    // and one that has it open now is found here.
+    DatabaseHold hold;
+    if (exists && !server) {
+        QString why;
+        switch (hold.take(target, &why)) {
+            case DatabaseHold::Result::Held: break;
+            case DatabaseHold::Result::InUse:
+                r.inUse = true;
+                r.error = QStringLiteral(
+                    "O banco de dados está aberto por outro programa neste computador (outra "
+                    "cópia deste programa ou uma ferramenta do Firebird). Feche o outro "
+                    "programa e tente novamente.");
+                return r;
+            case DatabaseHold::Result::Failed:
+                // A damaged database is what a restore is for: nobody can have it open.
+                break;
+        }
+    }
     if (exists && server) {
+        // A database the server cannot open goes on to the shutdown below, which is refused
+        // anyway while anyone is attached.
+        QString why;
+        if (otherAttachments(target, &r.otherWorkstations, &why) &&
+            !r.otherWorkstations.isEmpty()) {
+            r.error = QStringLiteral(
+                          "O banco de dados está aberto em outras estações: %1. Feche o "
+                          "programa nessas estações e tente novamente.")
+                          .arg(r.otherWorkstations.join(QStringLiteral(", ")));
+            return r;
+        }
+        // Nobody else is connected: the database goes offline for the swap, and whoever tries
+        // to connect meanwhile is refused instead of reaching a file about to change.
         const GbakResult off = setOnline(target, false);
         if (!off.ok) {
+            // Someone connected in the meantime: named when the server tells who.
+            QString ignored;
+            if (otherAttachments(target, &r.otherWorkstations, &ignored) &&
+                !r.otherWorkstations.isEmpty()) {
+                r.error = QStringLiteral(
+                              "O banco de dados está aberto em outras estações: %1. Feche o "
+                              "programa nessas estações e tente novamente.")
+                              .arg(r.otherWorkstations.join(QStringLiteral(", ")));
+                return r;
+            }
             r.error = QStringLiteral(
-                          "Não foi possível desconectar os usuários do banco de "
-                          "dados no servidor: %1")
+                          "O banco de dados no servidor não pôde ser retirado de uso para a "
+                          "troca: %1")
                           .arg(off.error);
             return r;
         }
     }
-    if (exists) {
-        if (QFileInfo::exists(keptOldName) || !QFile::rename(dest, keptOldName)) {
-            if (server) setOnline(target, true);
-            r.error = QStringLiteral(
-                          "Não foi possível guardar o banco de dados atual como "
-                          "\"%1\"; nada foi alterado.")
-                          .arg(QDir::toNativeSeparators(keptOldName));
-            return r;
-        }
-        r.keptAs = keptOldName;
-    }
-    if (!QFile::rename(fresh.database, dest)) {
-        if (exists) {
-            QFile::rename(keptOldName, dest);
-            if (server) setOnline(target, true);
-        }
-        r.keptAs.clear();
-        r.error = QStringLiteral(
-                      "Não foi possível colocar o banco restaurado em \"%1\"; "
-                      "nada foi alterado.")
-                      .arg(QDir::toNativeSeparators(dest));
+    QString keptAs;
+    if (!swapIntoPlace(fresh.database, dest, keptOldName, &keptAs, &r.error)) {
+        if (exists && server) setOnline(target, true);
         return r;
     }
+    r.keptAs = keptAs;
+    hold.release();
     if (exists && server) {
         // The kept copy stays usable.
         FirebirdTarget kept = target;
-        kept.database = keptOldName;
+        kept.database = keptAs;
         setOnline(kept, true);
     }
     r.ok = true;

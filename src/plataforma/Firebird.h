@@ -35,6 +35,7 @@ struct GbakResult {
     QString output;            // what gbak printed
     QString error;             // a plain Portuguese explanation when ok is false
     bool toolMissing = false;  // gbak could not be found or started
+    bool diskFull = false;     // the file being written did not fit on its disk
 };
 
 // Runs gbak with the given arguments; the user and password travel in its environment,
@@ -80,11 +81,16 @@ struct ReplaceResult {
     bool ok = false;
     QString keptAs;  // the former database's new name; empty when there was none
     QString error;
+    bool inUse = false;               // another program of this computer has the file open
+    QStringList otherWorkstations;    // on a server: the workstations connected to it
 };
-// Puts the restored copy in the target's place: the target (when it exists) becomes
-// keptOldName and the copy takes the target's name; on any failure both files are as they
-// were. A server's database is first shut down (its connections are ended) and the kept
-// file is brought back online afterwards. The caller closes its own connections first.
+// Puts the restored copy in the target's place: the target (when it exists) is kept as
+// keptOldName (a hard link made first) and the copy takes the target's name in one rename,
+// so that the target's name always holds a whole database; on any failure both files are as
+// they were. Refused while any other program has the target open: on this computer, another
+// engine holding the file (inUse); on a server, any other attachment (otherWorkstations).
+// A server's database is shut down for the swap and the kept file is brought back online
+// afterwards. The caller closes all of its own connections to the target first.
 ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTarget& target,
                                   const QString& keptOldName);
 

@@ -1,6 +1,7 @@
 // Backup and restore through a Firebird server of the test's own, as with several workstations.
 
 #include <QElapsedTimer>
+#include <QSqlQuery>
 
 #include "Backup.h"
 #include "DadosSalao.h"
@@ -46,9 +47,10 @@ private slots:
     }
     void cleanupTestCase() { servidor.parar(); }
 
-    // Backup over the network while the program is connected; the restore takes the
-    // database's place on the server, ends the other workstations' connections and keeps
-    // the former database usable.
+    // Backup over the network while the program is connected. While another workstation is
+    // connected the restore is refused, naming it, and the database stays as it was; once it
+    // has left, the restore takes the database's place on the server and keeps the former
+    // database usable.
     void backupERestauracaoPeloServidor_data() {
         QTest::addColumn<bool>("compactado");
         QTest::newRow("fbk") << false;
@@ -57,8 +59,8 @@ private slots:
     void backupERestauracaoPeloServidor() {
         QFETCH(bool, compactado);
         teste::PastaPrograma pasta(false);
-        const plataforma::FirebirdTarget alvo = criarBancoNoServidor(
-            pasta, compactado ? QStringLiteral("ZIP.FDB") : QStringLiteral("FBK.FDB"));
+        const QString nomeBanco = compactado ? QStringLiteral("ZIP.FDB") : QStringLiteral("FBK.FDB");
+        const plataforma::FirebirdTarget alvo = criarBancoNoServidor(pasta, nomeBanco);
         QCOMPARE(formBanco->alvo().connectionString(), alvo.connectionString());
         teste::inserirDadosDoSalao(formBanco->Banco());
         const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
@@ -70,29 +72,44 @@ private slots:
         QVERIFY2(b.ok, qPrintable(b.erro + QLatin1Char(' ') + b.detalhes));
 
         QSqlQuery(formBanco->Banco()).exec(QStringLiteral("DELETE FROM CAIXA"));
-        QVERIFY(teste::fotografiaDoSalao(formBanco->Banco()) != antes);
+        const QStringList depois = teste::fotografiaDoSalao(formBanco->Banco());
+        QVERIFY(depois != antes);
+        const QString nomeOutra = QStringLiteral("outraEstacao") + nomeBanco;
         {
             // Another workstation is working on the same database.
-            QSqlDatabase outra =
-                QSqlDatabase::cloneDatabase(formBanco->Banco(), QStringLiteral("outraEstacao"));
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(formBanco->Banco(), nomeOutra);
             QVERIFY(outra.open());
             formBanco->Banco().close();
-            const manutencao::ResultadoRestauracao r =
+            const manutencao::ResultadoRestauracao recusada =
                 manutencao::restaurarBackup(destino, formBanco->alvo());
-            QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
-                     qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
-            QSqlQuery q(outra);
-            QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM CAIXA")));
+            QCOMPARE(recusada.situacao, manutencao::SituacaoRestauracao::Falhou);
+            QVERIFY2(recusada.erro.contains(QStringLiteral("outras estações: ")) &&
+                         recusada.erro.contains(QLatin1String("127.0.0.1")),
+                     qPrintable(recusada.erro));
+            QString porque;
+            QVERIFY(!manutencao::bancoLivreParaRestaurar(alvo, &porque));
+            QVERIFY(porque.contains(QLatin1String("127.0.0.1")));
+            // The other workstation goes on with its data, and nothing was left on the server.
+            QCOMPARE(teste::fotografiaDoSalao(outra), depois);
+            QCOMPARE(QDir(servidor.pastaDados()).entryList({nomeBanco.section('.', 0, 0) + '*'},
+                                                            QDir::Files),
+                     QStringList{nomeBanco});
             outra.close();
-
-            QVERIFY(formBanco->Banco().open());
-            QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
-            plataforma::FirebirdTarget guardado = alvo;
-            guardado.database = r.guardadoComo;
-            QString erro;
-            QVERIFY2(testarConexaoBanco(guardado, &erro), qPrintable(erro));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("outraEstacao"));
+        QSqlDatabase::removeDatabase(nomeOutra);
+
+        QString motivo;
+        QVERIFY2(manutencao::bancoLivreParaRestaurar(alvo, &motivo), qPrintable(motivo));
+        const manutencao::ResultadoRestauracao r =
+            manutencao::restaurarBackup(destino, formBanco->alvo());
+        QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
+                 qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+        plataforma::FirebirdTarget guardado = alvo;
+        guardado.database = r.guardadoComo;
+        QString erro;
+        QVERIFY2(testarConexaoBanco(guardado, &erro), qPrintable(erro));
     }
 
     // A wrong password is told plainly by the connection test, the backup and the restore,

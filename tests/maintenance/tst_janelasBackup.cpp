@@ -1,6 +1,8 @@
 // The backup window, the closing-time backup and the connection settings window, used as
 // a user uses them.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include "Backup.h"
 #include "ConfigLocal.h"
 #include "DadosSalao.h"
+#include "OutroPrograma.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
@@ -240,7 +243,7 @@ private slots:
         QCOMPARE(caixas.boxes.shown[0].caption, legendaComVersaoDoisEspacos());
         QVERIFY2(caixas.boxes.shown[0].text.startsWith(texto),
                  qPrintable(caixas.boxes.shown[0].text));
-        if (texto.startsWith(QLatin1String("Conexão mal sucedida")))  // with the engine's own words
+        if (texto.startsWith(QStringLiteral("Conexão mal sucedida")))  // with the engine's own words
             QVERIFY(caixas.boxes.shown[0].text.size() > texto.size() + 10);
     }
 
@@ -317,6 +320,26 @@ private slots:
         QVERIFY(janela.windowTitle().endsWith(
             QStringLiteral(" - Configuração da conexão com o Banco de Dados ::.")));
 
+        // With copies a restore left of the missing database, the window points at them.
+        {
+            const QString anterior =
+                pasta.caminho(QStringLiteral("SALAO_DADOS_anterior_2026_12_10_18_30_00.FDB"));
+            QFile f(anterior);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            ScopedMessageBoxes outras;
+            TformModuloConfigBanco comCopias;
+            comCopias.show();
+            QCOMPARE(outras.boxes.shown.size(), 1);
+            QVERIFY2(outras.boxes.shown[0].text.contains(QStringLiteral("há cópias dele")) &&
+                         outras.boxes.shown[0].text.contains(anterior) &&
+                         !outras.boxes.shown[0].text.contains(QStringLiteral("primeira execução")),
+                     qPrintable(outras.boxes.shown[0].text));
+            comCopias.hide();
+            QFile::remove(anterior);
+            plataforma::clearTerminationRequest();
+        }
+
         escolherNoDialogo(pasta.caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk")));
         QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
                           Qt::LeftButton);
@@ -339,6 +362,53 @@ private slots:
         QVERIFY(!janela.isVisible());
         QVERIFY(plataforma::terminationRequested());
         consumirEncerramento();
+    }
+
+    // A second copy of the program could not open the database another one holds, and reaches
+    // the restore through the connection settings window: the restore is refused, told, and
+    // the database under the first copy keeps its file; closing the window ends the copy.
+    void restauracaoDeUmaSegundaCopiaRecusada() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        const QString copia = pasta.caminho(QStringLiteral("copia.fbk"));
+        QVERIFY(manutencao::realizarBackup(formBanco->alvo(), copia, false).ok);
+        const QStringList antes = teste::fotografiaDoSalao(formBanco->Banco());
+        formBanco->Banco().close();
+        const QStringList arquivosAntes = QDir(pasta.caminho()).entryList(QDir::Files);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(pasta.banco()).constData(), &st), 0);
+        const ino_t inodeAntes = st.st_ino;
+
+        teste::OutroPrograma primeiraCopia(pasta.banco());
+        QVERIFY(primeiraCopia.aberto());
+        QVERIFY(!formBanco->Banco().open());  // this copy is refused at start-up
+
+        ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {true};
+        TformModuloConfigBanco janela;
+        janela.show();
+        escolherNoDialogo(copia);
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                          Qt::LeftButton);
+        QCOMPARE(reinicios, 0);
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Error);
+        QVERIFY2(caixas.boxes.shown[1].text.contains(
+                     QStringLiteral("aberto por outro programa neste computador")),
+                 qPrintable(caixas.boxes.shown[1].text));
+        QVERIFY(janela.isVisible());
+        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntCancelar")),
+                          Qt::LeftButton);
+        QVERIFY(plataforma::terminationRequested());
+        consumirEncerramento();
+
+        primeiraCopia.fechar();
+        QCOMPARE(::stat(QFile::encodeName(pasta.banco()).constData(), &st), 0);
+        QCOMPARE(st.st_ino, inodeAntes);
+        QCOMPARE(QDir(pasta.caminho()).entryList(QDir::Files), arquivosAntes);
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
     }
 };
 
