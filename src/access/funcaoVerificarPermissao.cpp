@@ -1,5 +1,6 @@
 #include "funcaoVerificarPermissao.h"
 
+#include "Consultas.h"
 #include "Permissoes.h"
 #include "Transaction.h"
 #include "funcaoMD5.h"
@@ -12,10 +13,11 @@ QString tokenPermissao(int funcionario, const QString& acao) {
 }
 
 bool permissaoConcedida(int funcionario, const QString& acao) {
-    const QVariant token = formBanco->qExecuta->firstValue(
-        QStringLiteral("SELECT * FROM PERMISSOES WHERE PER_FUNCIONARIO = :funcionario AND PER_ACAO = :acao"),
-        {{QStringLiteral("funcionario"), funcionario}, {QStringLiteral("acao"), acao}},
-        QStringLiteral("PER_PERMISSAO"));
+    const QVariant token = sql::valor(
+        TformBanco::CONEXAO_BANCO,
+        QStringLiteral("SELECT PER_PERMISSAO FROM PERMISSOES WHERE PER_FUNCIONARIO = :funcionario "
+                       "AND PER_ACAO = :acao"),
+        {{QStringLiteral("funcionario"), funcionario}, {QStringLiteral("acao"), acao}});
     return token.toString() == tokenPermissao(funcionario, acao);
 }
 
@@ -27,21 +29,16 @@ bool funcaoVerificarPermissao(const QString& acao) {
 
 void gravarPermissoes(int funcionario, const QStringList& acoes, const QSet<QString>& concedidas) {
     plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-        plataforma::Dataset* q = formBanco->qExecuta;
-        q->close();
-        q->clearBindings();
-        q->setSql(QStringLiteral(
-            "UPDATE OR INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) "
-            "VALUES (:funcionario, :acao, :token) MATCHING (PER_FUNCIONARIO, PER_ACAO)"));
-        for (const QString& acao : acoes) {
-            q->bindValue(QStringLiteral("funcionario"), funcionario);
-            q->bindValue(QStringLiteral("acao"), acao);
-            q->bindValue(QStringLiteral("token"), concedidas.contains(acao)
-                                                      ? tokenPermissao(funcionario, acao)
-                                                      : QString(QLatin1String("")));
-            q->execute();
-        }
-        q->clearBindings();
+        for (const QString& acao : acoes)
+            sql::executar(TformBanco::CONEXAO_BANCO,
+                          QStringLiteral("UPDATE OR INSERT INTO PERMISSOES (PER_FUNCIONARIO, "
+                                         "PER_ACAO, PER_PERMISSAO) VALUES (:funcionario, :acao, "
+                                         ":token) MATCHING (PER_FUNCIONARIO, PER_ACAO)"),
+                          {{QStringLiteral("funcionario"), funcionario},
+                           {QStringLiteral("acao"), acao},
+                           {QStringLiteral("token"), concedidas.contains(acao)
+                                                         ? tokenPermissao(funcionario, acao)
+                                                         : QString(QLatin1String(""))}});
     });
 }
 

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
+#include "Textos.h"
+#include "Consultas.h"
 #include "ConfigLocal.h"
 #include "Dataset.h"
 #include "Esquema.h"
@@ -32,31 +34,20 @@ QString frase_suporte() {
 
 // The employee table is missing: create it with the statements the program carries.
 void criarTabelaFuncionarios() {
-    Dataset* q2 = formBanco->qExecuta2;
-    for (const QString& s : esquema::funcionariosDDL()) {
-        q2->close();
-        q2->clearBindings();
-        q2->setSql(s);
-        q2->execute();
-    }
+    const QString c = TformBanco::CONEXAO_BANCO;
+    for (const QString& s : esquema::funcionariosDDL()) sql::executar(c, s);
     // The default employee took code 1 by hand: the next key must come after it.
     const bool atrasado =
-        q2->firstValue(QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) AS ATUAL FROM RDB$DATABASE"),
-                       {}, QStringLiteral("ATUAL"))
+        sql::valor(c, QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) FROM RDB$DATABASE"))
             .toLongLong() < 1;
-    if (atrasado) {
-        q2->setSql(QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1"));
-        q2->execute();
-    }
+    if (atrasado) sql::executar(c, QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1"));
 }
 
 bool tabelaFuncionariosExiste() {
-    return formBanco->qExecuta
-        ->firstValue(QStringLiteral(
-                         "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                         "'FUNCIONARIOS' AND RDB$VIEW_BLR IS NULL AND (RDB$SYSTEM_FLAG = 0 OR "
-                         "RDB$SYSTEM_FLAG IS NULL) ORDER BY RDB$RELATION_NAME"),
-                     {}, QStringLiteral("RDB$RELATION_NAME"))
+    return sql::valor(TformBanco::CONEXAO_BANCO,
+                      QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                     "RDB$RELATION_NAME = 'FUNCIONARIOS' AND RDB$VIEW_BLR IS NULL "
+                                     "AND (RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL)"))
         .isValid();
 }
 
@@ -141,9 +132,8 @@ void TformModuloLogin::FormShow() {
                 QStringLiteral("#2307 - ANTEÇÃO: Seu banco de dados foi conectado. Porém não "
                                "estamos conseguindo ler a tabela FUNCIONARIOS. Certifique-se se o "
                                "banco de dados selecionado é realmente um Banco de Dados do "
-                               "PROGRAMA. Reveja suas configurações...\r\r"
-                               "Dados técnicos do erro: \" ") +
-                    erro.message() + QStringLiteral("\""));
+                               "PROGRAMA. Reveja suas configurações...\r\r") +
+                    textos::dadosTecnicos(erro.message()));
             abrirConfigConexao();
         }
         plataforma::silentAbort();
@@ -151,11 +141,7 @@ void TformModuloLogin::FormShow() {
 
     if (f->isOpen() && f->isEmpty()) {
         try {
-            Dataset* q = formBanco->qExecuta;
-            q->close();
-            q->clearBindings();
-            q->setSql(esquema::funcionariosDDL().at(2));
-            q->execute();
+            sql::executar(TformBanco::CONEXAO_BANCO, esquema::funcionariosDDL().at(2));
         } catch (const plataforma::DbError&) {
         }
         mensagens().plain(QStringLiteral(
@@ -173,12 +159,11 @@ void TformModuloLogin::FormShow() {
         return;
     }
     const bool padrao =
-        formBanco->qExecuta
-            ->firstValue(QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE "
-                                        "\"FUN_NOME\" = :nome AND \"FUN_SENHA\" = :senha"),
-                         {{QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO)},
-                          {QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO)}},
-                         QStringLiteral("FUN_CODIGO"))
+        sql::valor(TformBanco::CONEXAO_BANCO,
+                   QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE "
+                                  "\"FUN_NOME\" = :nome AND \"FUN_SENHA\" = :senha"),
+                   {{QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO)},
+                    {QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO)}})
             .isValid();
     if (padrao) {
         ui->ed_funcionario->setEditText(QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));

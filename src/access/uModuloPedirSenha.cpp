@@ -1,6 +1,7 @@
 #include "uModuloPedirSenha.h"
 
 
+#include "Consultas.h"
 #include "Dataset.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
@@ -33,12 +34,11 @@ void TformModuloPedirSenha::showEvent(QShowEvent* e) {
 
 void TformModuloPedirSenha::bntEntrarClick() {
     const bool confere =
-        formBanco->qExecuta
-            ->firstValue(QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_CODIGO = "
-                                        ":codigo AND FUN_SENHA = :senha"),
-                         {{QStringLiteral("codigo"), globais().funcionarioCodigo},
-                          {QStringLiteral("senha"), ui->ed_senha->text()}},
-                         QStringLiteral("FUN_CODIGO"))
+        sql::valor(TformBanco::CONEXAO_BANCO,
+                   QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_CODIGO = "
+                                  ":codigo AND FUN_SENHA = :senha"),
+                   {{QStringLiteral("codigo"), globais().funcionarioCodigo},
+                    {QStringLiteral("senha"), ui->ed_senha->text()}})
             .isValid();
     if (confere) {
         autorizado = true;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QInputDialog>
 
+#include "Textos.h"
 #include "Dataset.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
@@ -95,11 +96,9 @@ void TformModuloPermissoes::bntAplicarClick() {
     try {
         gravarPermissoes(funcionario_sendo_editado, acoesDaJanela(), marcadas());
     } catch (const plataforma::DbError& e) {
-        plataforma::mensagens().error(
+        plataforma::erroDeBanco(
             legendaComTitulo(),
-            QStringLiteral("Não foi possível salvar as permissões; nenhuma foi alterada.\r\r"
-                           "Dados técnicos do erro: \" ") +
-                e.message() + QStringLiteral("\""));
+            QStringLiteral("Não foi possível salvar as permissões; nenhuma foi alterada."), e);
         return;
     }
     plataforma::mensagens().information(legendaComTitulo(),

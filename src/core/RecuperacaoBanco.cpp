@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Textos.h"
 #include "ArquivosBanco.h"
 #include "DbError.h"
 #include "Esquema.h"
@@ -175,9 +176,9 @@ Recuperacao oferecerRecuperacaoDoBanco(const QString& banco) {
     if (!recuperar(*escolhida, banco, &erro)) {
         mensagens().error(
             legendaComVersao(),
-            QStringLiteral("Não foi possível recuperar a cópia \"%1\" como \"%2\".\r\r"
-                           "Dados técnicos do erro: \" %3\"")
-                .arg(QDir::toNativeSeparators(escolhida->path), nomeBanco, erro));
+            QStringLiteral("Não foi possível recuperar a cópia \"%1\" como \"%2\".\r\r")
+                    .arg(QDir::toNativeSeparators(escolhida->path), nomeBanco) +
+                textos::dadosTecnicos(erro));
         return Recuperacao::NaoRecuperado;
     }
     registrarLog(QStringLiteral("Banco de dados recuperado de ") + escolhida->path);

@@ -1,5 +1,6 @@
 #include "funcaoPegaConfig.h"
 
+#include "Textos.h"
 #include "Dataset.h"
 #include "Log.h"
 #include "uBanco.h"
@@ -43,9 +44,8 @@ QString pegar(const QString& nome, const QString& descricao, bool* existia = nul
         }
         return criar(q, nome, QString(), descricao);
     } catch (const plataforma::DbError& e) {
-        registrarLog(QStringLiteral("ATENÇÃO: Não foi possível checar esta configurações!\r\r"
-                                    "Dados técnicos do erro: \" ") +
-                     e.message() + QStringLiteral("\""));
+        registrarLog(QStringLiteral("ATENÇÃO: Não foi possível checar esta configurações!\r\r") +
+                     textos::dadosTecnicos(e.message()));
         return {};
     }
 }

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "Textos.h"
 #include "ConfigLocal.h"
 #include "Esquema.h"
 #include "EtapasEsquema.h"
@@ -240,9 +241,7 @@ namespace {
 const QString ATENCAO_CONEXAO = QStringLiteral(
     "ATENÇÃO: Não foi possível conectar-se ao seu banco de dados, verifique suas configurações!");
 
-QString dadosTecnicos(const QString& m) {
-    return QStringLiteral("Dados técnicos do erro: \" ") + m + QStringLiteral("\"");
-}
+using textos::dadosTecnicos;
 
 ResultadoConexao finalGenerico(const QString& m) {
     registrarLog(QStringLiteral(

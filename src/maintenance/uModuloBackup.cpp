@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 
+#include "Textos.h"
 #include "Backup.h"
 #include "ConfigLocal.h"
 #include "Log.h"
@@ -29,9 +30,7 @@ namespace {
 const QString SECAO_BACKUP = QStringLiteral("Backup");
 const QString ULTIMA_PASTA = QStringLiteral("Ultima_Pasta");
 
-QString dadosTecnicos(const QString& m) {
-    return QStringLiteral("Dados técnicos do erro: \" ") + m + QStringLiteral("\"");
-}
+using textos::dadosTecnicos;
 
 QString filtroBackup() {
     return QStringLiteral("Backup do %1 %2 (*.fbk)").arg(globais().titulo, globais().versao);

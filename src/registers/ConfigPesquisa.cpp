@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Textos.h"
 #include "Dataset.h"
 #include "Esquema.h"
 #include "funcaoVersaoExe.h"
@@ -40,9 +41,7 @@ CampoPesquisa email(const char* coluna) {
 }
 CampoPesquisa data(const char* item, const char* coluna) { return igual(item, coluna, Teclas::Data); }
 
-QString semLinha() {
-    return QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
-}
+QString semLinha() { return textos::semResultado(); }
 
 ConfigPesquisa clientes() {
     ConfigPesquisa c;

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include "Textos.h"
+#include "Consultas.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
 #include "InputHelpers.h"
@@ -235,8 +237,7 @@ bool TformGruposCadastro::temLinha() {
     Dataset* d = dados();
     if (!d->isEmpty() && d->currentRow() >= 0) return true;
     ui->TextoPesquisa->setFocus();
-    mostrar(Kind::Information,
-            QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+    mostrar(Kind::Information, textos::semResultado());
     return false;
 }
 
@@ -294,10 +295,8 @@ void TformGruposCadastro::bntExcluirClick() {
     if (!permitido(m_config.acaoExcluir)) return;
     Dataset* d = dados();
     if (!temLinha()) return;
-    const bool usado = formBanco->qExecuta
-                           ->firstValue(m_config.sqlUso,
-                                        {{QStringLiteral("codigo"), d->value(m_config.colunaId)}},
-                                        QStringLiteral("EXISTE"))
+    const bool usado = sql::valor(TformBanco::CONEXAO_BANCO, m_config.sqlUso,
+                                  {{QStringLiteral("codigo"), d->value(m_config.colunaId)}})
                            .isValid();
     if (usado) {
         mostrar(Kind::Error, m_config.mensagemUso);

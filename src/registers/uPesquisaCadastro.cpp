@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "Textos.h"
+#include "Consultas.h"
 #include "Dataset.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
@@ -37,9 +39,7 @@ std::function<void(const QString&, QWidget*)>& impressaoDeLista() {
 
 const QString kTodasCategorias = QStringLiteral("TODAS AS CATEGORIAS");
 
-QString semResultado() {
-    return QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
-}
+using textos::semResultado;
 
 bool teclaDeNavegacao(const QKeyEvent* k) {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
@@ -506,8 +506,7 @@ void TformPesquisaCadastro::bntApagarClick() {
         return;
     }
     for (const Relacao& r : m_config.relacoes) {
-        if (formBanco->qExecuta->firstValue(r.sql, {{QStringLiteral("codigo"), codigo}},
-                                            QStringLiteral("EXISTE"))
+        if (sql::valor(TformBanco::CONEXAO_BANCO, r.sql, {{QStringLiteral("codigo"), codigo}})
                 .isValid()) {
             mostrar(r.mensagem, r.icone);
             return;
@@ -519,10 +518,8 @@ void TformPesquisaCadastro::bntApagarClick() {
     try {
         d->remove();
     } catch (const plataforma::DbError& e) {
-        mensagens().error(m_config.legendaMensagens(),
-                          m_config.erroExcluir + QStringLiteral("\r\rDados técnicos do erro: ") +
-                              (m_config.erroExcluirSemAspasAbrindo ? QString() : QStringLiteral("\" ")) +
-                              e.message() + QStringLiteral("\""));
+        plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,
+                                !m_config.erroExcluirSemAspasAbrindo);
         return;
     }
     mostrar(m_config.sucessoExcluir);
