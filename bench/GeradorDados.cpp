@@ -1568,6 +1568,10 @@ void Gerador::caixa() {
     std::sort(m_eventos.begin(), m_eventos.end(), [](const Evento& x, const Evento& y) {
         return x.quando < y.quando || (!(y.quando < x.quando) && x.ordem < y.ordem);
     });
+    // The rows carry their keys and balances already, as the cash book's trigger would give
+    // them; the trigger reads the newest row through an index that is off during the load, so
+    // it rests until the rows are in.
+    m_banco.executar("ALTER TRIGGER CAIXA_BI INACTIVE");
     Escrita e(m_banco);
     auto& c = e.insercao(
         "CAIXA", {"CAIXA_CODIGO", "CAIXA_CONTA", "CAIXA_DOCUMENTO", "CAIXA_DATA", "CAIXA_HORA",
@@ -1655,6 +1659,7 @@ void Gerador::caixa() {
         e.executar(c);
     }
     e.concluir();
+    m_banco.executar("ALTER TRIGGER CAIXA_BI ACTIVE");
 }
 
 // The optimizer's view of every index (keys included) matches the rows now in the tables.

@@ -286,6 +286,64 @@ QString ddlIndice(const Indice& i) {
                                                          : QLatin1Char('(') + cols + QLatin1Char(')'));
 }
 
+QString ddlTabelaControleCaixa() {
+    return QStringLiteral(
+        "CREATE TABLE CAIXA_CONTROLE (\n"
+        "  CTRL_CODIGO INTEGER NOT NULL PRIMARY KEY,\n"
+        "  CTRL_LANCAMENTOS BIGINT DEFAULT 0 NOT NULL\n"
+        ")");
+}
+
+QString ddlLinhaControleCaixa() {
+    return QStringLiteral(
+        "UPDATE OR INSERT INTO CAIXA_CONTROLE (CTRL_CODIGO) VALUES (1) MATCHING (CTRL_CODIGO)");
+}
+
+QString ddlGatilhoCaixa() {
+    // Whoever books holds the control row until its transaction ends. The key is drawn and
+    // the newest balance read only after that lock, so a later key always carries the
+    // balance of every booking committed before it, whatever the writer's isolation level
+    // and whether it retries or not. Stored balances are never recomputed afterwards.
+    // A READ COMMITTED writer that waited for another booking is told "update conflict" when
+    // that one commits; it takes the lock again at once (it reads what was committed), so
+    // a tool that never retries books after it instead of failing. A SNAPSHOT writer cannot
+    // see the other booking: its conflict goes to the caller, which retries the operation.
+    // The statement carries no colons: the program runs it through a driver that would take
+    // them for parameters.
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER CAIXA_BI FOR CAIXA ACTIVE BEFORE INSERT POSITION 0 AS\n"
+        "  DECLARE VARIABLE TENTATIVAS INTEGER = 0;\n"
+        "  DECLARE VARIABLE ANTERIOR DECIMAL(15,2);\n"
+        "BEGIN\n"
+        "  WHILE (TENTATIVAS >= 0) DO\n"
+        "  BEGIN\n"
+        "    BEGIN\n"
+        "      UPDATE CAIXA_CONTROLE SET CTRL_LANCAMENTOS = CTRL_LANCAMENTOS + 1\n"
+        "        WHERE CTRL_CODIGO = 1;\n"
+        "      IF (ROW_COUNT = 0) THEN\n"
+        "        INSERT INTO CAIXA_CONTROLE (CTRL_CODIGO, CTRL_LANCAMENTOS) VALUES (1, 1);\n"
+        "      TENTATIVAS = -1;\n"
+        "      WHEN GDSCODE DEADLOCK DO\n"
+        "      BEGIN\n"
+        "        TENTATIVAS = TENTATIVAS + 1;\n"
+        "        IF (RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED'\n"
+        "            OR TENTATIVAS > 50) THEN EXCEPTION;\n"
+        "      END\n"
+        "    END\n"
+        "  END\n"
+        "  IF (NEW.CAIXA_CODIGO IS NULL) THEN NEW.CAIXA_CODIGO = GEN_ID(GEN_CAIXA_ID, 1);\n"
+        "  NEW.CAIXA_VCUSTO = COALESCE(NEW.CAIXA_VCUSTO, 0);\n"
+        "  NEW.CAIXA_ENTRADA = COALESCE(NEW.CAIXA_ENTRADA, 0);\n"
+        "  NEW.CAIXA_SAIDA = COALESCE(NEW.CAIXA_SAIDA, 0);\n"
+        "  NEW.CAIXA_RJUROS = COALESCE(NEW.CAIXA_RJUROS, 0);\n"
+        "  NEW.CAIXA_PJUROS = COALESCE(NEW.CAIXA_PJUROS, 0);\n"
+        "  NEW.CAIXA_VCOMISSAO = COALESCE(NEW.CAIXA_VCOMISSAO, 0);\n"
+        "  ANTERIOR = (SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC);\n"
+        "  NEW.CAIXA_VATUAL = COALESCE(ANTERIOR, 0) + NEW.CAIXA_ENTRADA + NEW.CAIXA_RJUROS\n"
+        "                     - NEW.CAIXA_SAIDA - NEW.CAIXA_PJUROS;\n"
+        "END");
+}
+
 QStringList ddlPrincipal() {
     QStringList tabelasDdl, geradores, gatilhos, extras;
     for (const Tabela& t : tabelas()) {
@@ -293,6 +351,12 @@ QStringList ddlPrincipal() {
         tabelasDdl << ddlTabela(t);
         if (!temGerador(t)) continue;
         geradores << QStringLiteral("CREATE SEQUENCE %1").arg(geradorDe(t));
+        if (qstrcmp(t.nome, "CAIXA") == 0) {
+            tabelasDdl << ddlTabelaControleCaixa();
+            extras << ddlLinhaControleCaixa();
+            gatilhos << ddlGatilhoCaixa();
+            continue;
+        }
         gatilhos << ddlGatilhoChave(t);
         if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) {
             // The default employee takes code 1 by hand: the next key must come after it.

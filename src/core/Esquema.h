@@ -85,6 +85,11 @@ QString ddlColuna(const Tabela& t, const Coluna& c);
 bool temGerador(const Tabela& t);
 QString ddlGatilhoChave(const Tabela& t);
 QString ddlIndice(const Indice& i);
+// The cash book's booking order: the one-row control table, its row (idempotent) and the
+// BEFORE INSERT trigger of CAIXA that draws the key and stores the balance under its lock.
+QString ddlTabelaControleCaixa();
+QString ddlLinhaControleCaixa();
+QString ddlGatilhoCaixa();
 // CREATE TABLE IF NOT EXISTS statements for temp.db or gerador_dados.db3.
 QStringList ddlSqlite(Base base);
 

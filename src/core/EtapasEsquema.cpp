@@ -88,10 +88,23 @@ void sincronizarCatalogo(const QString& c) {
         if (!existeIndice(c, QLatin1String(i.nome))) ddl(c, ddlIndice(i));
 }
 
+namespace {
+
+// The cash book books under the lock of one control row; the trigger of CAIXA draws the key
+// and stores the balance after taking it.
+void ordemDoCaixa(const QString& c) {
+    if (!existeTabela(c, QStringLiteral("CAIXA_CONTROLE"))) ddl(c, ddlTabelaControleCaixa());
+    ddl(c, ddlLinhaControleCaixa());
+    ddl(c, ddlGatilhoCaixa());
+}
+
+}  // namespace
+
 const std::vector<Etapa>& etapas() {
     static const std::vector<Etapa> lista = {
         {1, "Tabelas, colunas, geradores, gatilhos de chave e índices do catálogo",
          sincronizarCatalogo},
+        {2, "Linha de controle e gatilho de lançamento do caixa (chave e saldo)", ordemDoCaixa},
         {3, "Índice dos aniversários dos clientes (mês e dia)", sincronizarCatalogo},
     };
     return lista;

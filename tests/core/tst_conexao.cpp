@@ -86,8 +86,8 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")));
         QVERIFY(q.next());
-        // The catalogue's 22 tables and the record of schema steps.
-        QCOMPARE(q.value(0).toInt(), 23);
+        // The catalogue's 22 tables, the record of schema steps and the cash book's control.
+        QCOMPARE(q.value(0).toInt(), 24);
     }
 
     void naoNaPrimeiraVezEncerra() {

@@ -1,0 +1,48 @@
+#pragma once
+// The cash book's booking routine: one movement in; its key and the balance stored with it
+// out.
+//
+// The database computes the stored balance (the BEFORE INSERT trigger of CAIXA): it takes the
+// lock of the cash book's control row, then draws the key, then reads the newest row's
+// balance. So keys follow the order of the bookings and every balance is the one before it
+// plus this movement, even with several workstations booking at once.
+//
+// The control row stays locked until the booking's transaction ends, and every other
+// workstation that books waits for it. Therefore:
+//   - a booking is the last step of its operation, just before the commit;
+//   - no window or message is ever shown while the transaction is open: the operation
+//     gathers its input first, books and commits, and only then shows the outcome.
+// A transaction holding the lock cannot be given a lock timeout through the program's
+// database connection (its transactions always wait); keeping bookings at the end of short
+// operations is what keeps the wait short.
+
+#include <QDateTime>
+#include <QString>
+
+#include "Lancamento.h"
+
+namespace financeiro {
+
+struct Lancado {
+    int codigo = 0;   // CAIXA_CODIGO given by the database
+    Dinheiro saldo;   // CAIXA_VATUAL stored with it
+};
+
+class LivroCaixa {
+public:
+    explicit LivroCaixa(QString conexao) : m_conexao(std::move(conexao)) {}
+
+    // Stores the movement dated `quando` (its day and time of day), inside the caller's
+    // transaction when one is open (otherwise in its own). Throws plataforma::DbError with a
+    // Portuguese message when the movement is incomplete or the database refuses it; the
+    // caller's whole operation then rolls back.
+    Lancado lancar(const Lancamento& l, const QDateTime& quando) const;
+
+    // The balance of the newest row; 0 for an empty cash book.
+    Dinheiro saldoAtual() const;
+
+private:
+    QString m_conexao;
+};
+
+}  // namespace financeiro

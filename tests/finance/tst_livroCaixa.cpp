@@ -1,0 +1,456 @@
+// The cash booking routine against the real engine: the trigger's stored balance, booking
+// order under concurrent writers, all-or-nothing operations, and the schema step that brings
+// the trigger to an older database.
+#include <ibase.h>
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "EtapasEsquema.h"
+#include "LivroCaixa.h"
+#include "TestePrograma.h"
+#include "Transaction.h"
+#include "uBanco.h"
+
+using namespace financeiro;
+using plataforma::DbError;
+using plataforma::inTransaction;
+
+namespace {
+
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
+const QDateTime AGORA(QDate(2026, 3, 14), QTime(15, 9, 26));
+
+Lancamento movimento(const QString& conta, qint64 entrada, qint64 saida, qint64 rjuros = 0,
+                     qint64 pjuros = 0) {
+    Lancamento l;
+    l.conta = conta;
+    l.entrada = c(entrada);
+    l.saida = c(saida);
+    l.jurosRecebidos = c(rjuros);
+    l.jurosPagos = c(pjuros);
+    return l;
+}
+
+struct Linha {
+    int codigo;
+    QString conta;
+    qint64 liquido;
+    qint64 saldo;
+};
+
+// Every cash row in key order, with its net amount and stored balance.
+std::vector<Linha> linhasDoCaixa() {
+    const sql::Linhas l = sql::linhas(
+        conexao(), QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_CONTA, "
+                                  "CAIXA_ENTRADA + CAIXA_RJUROS - CAIXA_SAIDA - CAIXA_PJUROS AS "
+                                  "LIQUIDO, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+    std::vector<Linha> out;
+    for (int i = 0; i < l.quantidade(); ++i)
+        out.push_back({l.valor(i, QStringLiteral("CAIXA_CODIGO")).toInt(),
+                       l.valor(i, QStringLiteral("CAIXA_CONTA")).toString(),
+                       l.centavos(i, QStringLiteral("LIQUIDO")),
+                       l.centavos(i, QStringLiteral("CAIXA_VATUAL"))});
+    return out;
+}
+
+// Keys follow one another and every stored balance is the one before plus the row's net.
+void conferirOrdemESaldos(const std::vector<Linha>& linhas, qint64 saldoInicial = 0) {
+    qint64 saldo = saldoInicial;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        if (i > 0) QCOMPARE(linhas[i].codigo, linhas[i - 1].codigo + 1);
+        saldo += linhas[i].liquido;
+        QCOMPARE(linhas[i].saldo, saldo);
+    }
+}
+
+// A second attachment to the same database file, opened and closed on the calling thread.
+class OutraConexao {
+public:
+    OutraConexao(const QString& nome, const QString& arquivo) : m_nome(nome) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        m_ok = db.open();
+        if (!m_ok) m_erro = db.lastError().text();
+    }
+    ~OutraConexao() {
+        QSqlDatabase::database(m_nome, false).close();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    bool ok() const { return m_ok; }
+    QString erro() const { return m_erro; }
+
+private:
+    QString m_nome;
+    bool m_ok = false;
+    QString m_erro;
+};
+
+// A writer as a tool would be: its own attachment through the client library, READ
+// COMMITTED, waiting on locks, and no retry of any kind.
+class EscritorSemRepeticao {
+public:
+    explicit EscritorSemRepeticao(const QString& arquivo) {
+        const QByteArray caminho = QDir::toNativeSeparators(arquivo).toUtf8();
+        const char usuario[] = "SYSDBA";
+        QByteArray dpb;
+        dpb.append(char(isc_dpb_version1));
+        dpb.append(char(isc_dpb_user_name)).append(char(sizeof usuario - 1)).append(usuario);
+        if (isc_attach_database(m_status, 0, caminho.constData(), &m_banco, short(dpb.size()),
+                                dpb.constData()))
+            m_banco = 0;
+    }
+    ~EscritorSemRepeticao() {
+        if (m_banco) isc_detach_database(m_status, &m_banco);
+    }
+    bool aberto() const { return m_banco != 0; }
+
+    // Books 1,00 of money in with a plain INSERT; returns the engine's error text, empty on
+    // success.
+    QString inserir() {
+        isc_tr_handle tr = 0;
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                   isc_tpb_rec_version, isc_tpb_wait};
+        if (isc_start_transaction(m_status, &tr, 1, &m_banco, short(sizeof tpb), tpb))
+            return erro();
+        static const char sqlInsercao[] =
+            "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA) VALUES ('FERRAMENTA', 1.00)";
+        if (isc_dsql_execute_immediate(m_status, &m_banco, &tr, 0, sqlInsercao, 3, nullptr)) {
+            const QString e = erro();
+            ISC_STATUS_ARRAY s;
+            isc_rollback_transaction(s, &tr);
+            return e;
+        }
+        if (isc_commit_transaction(m_status, &tr)) return erro();
+        return {};
+    }
+
+private:
+    QString erro() {
+        char buf[512];
+        const ISC_STATUS* p = m_status;
+        QString texto;
+        while (fb_interpret(buf, sizeof buf, &p)) texto += QString::fromUtf8(buf) + QLatin1Char(' ');
+        return texto.isEmpty() ? QStringLiteral("erro") : texto;
+    }
+    ISC_STATUS_ARRAY m_status{};
+    isc_db_handle m_banco = 0;
+};
+
+void emParalelo(const std::vector<std::function<void()>>& tarefas) {
+    std::vector<QThread*> threads;
+    for (const auto& t : tarefas) threads.push_back(QThread::create(t));
+    for (QThread* t : threads) t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+}
+
+}  // namespace
+
+class TesteLivroCaixa : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The balance the trigger stores is the pure rule's, for every kind of movement, from
+    // an empty book on; money a booking leaves out is stored as 0.
+    void saldoGravadoIgualAoDaRegra() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        QCOMPARE(livro.saldoAtual(), c(0));
+
+        PagamentoDoAtendimento pa{12, 3, QStringLiteral("JOANA"), QStringLiteral("DINHEIRO"),
+                                  c(4590)};
+        ContaReceber r{QStringLiteral("CREDIARIO"), QStringLiteral("R1"), QStringLiteral("OBS"),
+                       1, c(20000), c(11500), c(2000), c(0)};
+        ContaPagar p{QStringLiteral("ALUGUEL"), QStringLiteral("P1"), {}, c(90000), c(90000),
+                     c(0)};
+        const std::vector<Lancamento> movimentos = {
+            lancamentoDoAtendimento(pa, 1),
+            lancamentoDoRecebimento(r, {c(10000), c(329), QStringLiteral("PIX")}),
+            lancamentoDoPagamento(p, {c(90000), c(1), QStringLiteral("BOLETO")}, 1),
+            lancamentoDoSalario(7, c(29), QStringLiteral("SALARIO"), 1),
+            movimento(QStringLiteral("SÓ JUROS"), 0, 0, 17, 3),
+            movimento(QStringLiteral("CENTAVOS"), 1, 0),
+        };
+        Dinheiro saldo;
+        for (const Lancamento& l : movimentos) {
+            const Lancado feito = livro.lancar(l, AGORA);
+            saldo = saldoApos(saldo, l);
+            QCOMPARE(feito.saldo, saldo);
+            QCOMPARE(livro.saldoAtual(), saldo);
+        }
+        QVERIFY(saldo.centavos() < 0);  // the book went below zero on the way
+        conferirOrdemESaldos(linhasDoCaixa());
+
+        // The row holds what the movement said, day and time included, and no empty money.
+        const sql::Linhas l = sql::linhas(
+            conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = 2"));
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("CREDIARIO"));
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VCUSTO")), 5750);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VCOMISSAO")), 1000);
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_DATA")).toDate(), AGORA.date());
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_HORA")).toTime(), AGORA.time());
+        QVERIFY(l.valor(0, QStringLiteral("CAIXA_VPAGAMENTO")).isNull());
+        QCOMPARE(sql::valor(conexao(), QStringLiteral(
+                     "SELECT COUNT(*) FROM CAIXA WHERE CAIXA_VCUSTO IS NULL OR CAIXA_ENTRADA IS "
+                     "NULL OR CAIXA_SAIDA IS NULL OR CAIXA_RJUROS IS NULL OR CAIXA_PJUROS IS NULL "
+                     "OR CAIXA_VCOMISSAO IS NULL OR CAIXA_VATUAL IS NULL")).toInt(), 0);
+
+        // A tool that writes empty amounts explicitly gets zeros and the right balance too.
+        teste::executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, "
+                                       "CAIXA_SAIDA, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_VATUAL) "
+                                       "VALUES ('NULOS', NULL, NULL, NULL, NULL, 123456)"));
+        QCOMPARE(livro.saldoAtual(), saldo);
+        QCOMPARE(livro.lancar(movimento(QStringLiteral("DEPOIS"), 500, 0), AGORA).saldo,
+                 saldo + c(500));
+    }
+
+    // Stored balances are never recomputed: an edited or deleted row leaves the later
+    // balances alone; the newest remaining row gives the next booking its balance.
+    void edicaoEExclusaoNaoRecalculam() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA);
+        livro.lancar(movimento(QStringLiteral("B"), 2000, 0), AGORA);
+        const Lancado terceiro = livro.lancar(movimento(QStringLiteral("C"), 0, 500), AGORA);
+        QCOMPARE(terceiro.saldo, c(2500));
+
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = 9999 WHERE CAIXA_CONTA = 'A'"));
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CONTA = 'B'"));
+        QCOMPARE(sql::valor(conexao(), QStringLiteral(
+                     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'C'")).toDouble(), 25.0);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral(
+                     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'A'")).toDouble(), 10.0);
+
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CONTA = 'C'"));
+        QCOMPARE(livro.saldoAtual(), c(1000));
+        QCOMPARE(livro.lancar(movimento(QStringLiteral("D"), 100, 0), AGORA).saldo, c(1100));
+    }
+
+    void lancamentoIncompletoRecusado_data() {
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem conta") << QStringLiteral("  ") << QString()
+                                   << QStringLiteral("Informe a conta");
+        QTest::newRow("conta longa") << QString(31, QLatin1Char('X')) << QString()
+                                     << QStringLiteral("\"Conta\"");
+        QTest::newRow("documento longo") << QStringLiteral("A") << QString(26, QLatin1Char('9'))
+                                         << QStringLiteral("\"Documento\"");
+    }
+    void lancamentoIncompletoRecusado() {
+        QFETCH(QString, conta);
+        QFETCH(QString, documento);
+        QFETCH(QString, mensagem);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Lancamento l = movimento(conta, 100, 0);
+        l.documento = documento;
+        try {
+            LivroCaixa(conexao()).lancar(l, AGORA);
+            QFAIL("o lançamento foi aceito");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(mensagem), qPrintable(e.message()));
+        }
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 0);
+    }
+
+    // A failure in the step after the booking undoes the booking and everything before it.
+    void falhaNaSegundaEtapaDesfazTudo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        livro.lancar(movimento(QStringLiteral("ANTES"), 700, 0), AGORA);
+        const auto contar = [](const char* tabela) {
+            return sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM %1")
+                                             .arg(QLatin1String(tabela))).toInt();
+        };
+        const qint64 controleAntes =
+            sql::valor(conexao(), QStringLiteral("SELECT CTRL_LANCAMENTOS FROM CAIXA_CONTROLE"))
+                .toLongLong();
+        QVERIFY_THROWS_EXCEPTION(DbError, inTransaction(conexao(), [&] {
+            sql::executar(conexao(), QStringLiteral(
+                              "INSERT INTO RECEBER (REC_CONTA, REC_VR_TOTAL) VALUES ('X', 10)"));
+            livro.lancar(movimento(QStringLiteral("RECEBIMENTO"), 1000, 0), AGORA);
+            sql::executar(conexao(), QStringLiteral("UPDATE RECEBER SET REC_NAO_EXISTE = 1"));
+        }));
+        QCOMPARE(contar("CAIXA"), 1);
+        QCOMPARE(contar("RECEBER"), 0);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT CTRL_LANCAMENTOS FROM CAIXA_CONTROLE"))
+                     .toLongLong(),
+                 controleAntes);
+        // The lock went with the rollback: the next booking goes through at once.
+        QCOMPARE(livro.lancar(movimento(QStringLiteral("DEPOIS"), 1, 0), AGORA).saldo, c(701));
+    }
+
+    // Two workstations booking at once: every balance exact, keys in booking order.
+    void duasConexoesAoMesmoTempo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString arquivo = pasta.banco();
+        constexpr int porConexao = 40;
+        std::atomic<int> falhas{0};
+        QStringList erros;
+        QMutex mutexErros;
+        const auto estacao = [&](const QString& nome, qint64 valor) {
+            return [&, nome, valor] {
+                OutraConexao con(nome, arquivo);
+                if (!con.ok()) {
+                    QMutexLocker t(&mutexErros);
+                    erros << con.erro();
+                    ++falhas;
+                    return;
+                }
+                const LivroCaixa livro(nome);
+                for (int i = 0; i < porConexao; ++i) {
+                    try {
+                        // The operation around the booking retries it whole on a conflict.
+                        inTransaction(nome, [&] {
+                            livro.lancar(movimento(nome, valor, i % 3 == 0 ? 3 : 0), AGORA);
+                        }, 200);
+                    } catch (const DbError& e) {
+                        QMutexLocker t(&mutexErros);
+                        erros << e.message();
+                        ++falhas;
+                    }
+                    QThread::usleep(QRandomGenerator::global()->bounded(2000));
+                }
+            };
+        };
+        emParalelo({estacao(QStringLiteral("ESTACAO1"), 101), estacao(QStringLiteral("ESTACAO2"), 7)});
+        QVERIFY2(falhas == 0, qPrintable(erros.join(QLatin1Char('\n'))));
+        const std::vector<Linha> linhas = linhasDoCaixa();
+        QCOMPARE(int(linhas.size()), 2 * porConexao);
+        conferirOrdemESaldos(linhas);
+        QCOMPARE(LivroCaixa(conexao()).saldoAtual(),
+                 c(porConexao * (101 + 7) - 2 * 3 * ((porConexao + 2) / 3)));
+    }
+
+    // A read-committed writer that never retries (a tool) waits for the booking in progress
+    // and books after it, with the later key and the balance that includes it.
+    void escritorSemRepeticaoEsperaEVemDepois() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        livro.lancar(movimento(QStringLiteral("INICIO"), 1000, 0), AGORA);
+
+        std::atomic<bool> terminou{false};
+        QString erro;
+        QThread* ferramenta = nullptr;
+        inTransaction(conexao(), [&] {
+            livro.lancar(movimento(QStringLiteral("PROGRAMA"), 500, 0), AGORA);
+            ferramenta = QThread::create([&] {
+                EscritorSemRepeticao e(pasta.banco());
+                erro = e.aberto() ? e.inserir() : QStringLiteral("sem conexão");
+                terminou = true;
+            });
+            ferramenta->start();
+            QThread::msleep(500);
+            QVERIFY2(!terminou, qPrintable(erro));  // it waits for the control row
+        });
+        QVERIFY(ferramenta->wait(30000));
+        delete ferramenta;
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        const std::vector<Linha> linhas = linhasDoCaixa();
+        QCOMPARE(int(linhas.size()), 3);
+        QCOMPARE(linhas[1].conta, QStringLiteral("PROGRAMA"));
+        QCOMPARE(linhas[2].conta, QStringLiteral("FERRAMENTA"));
+        conferirOrdemESaldos(linhas);
+        QCOMPARE(linhas[2].saldo, 1600);
+
+        // Side by side with a booking workstation, over and over: still in order, exact.
+        constexpr int vezes = 30;
+        std::atomic<int> falhas{0};
+        QStringList erros;
+        QMutex m;
+        emParalelo({
+            [&] {
+                EscritorSemRepeticao e(pasta.banco());
+                for (int i = 0; i < vezes; ++i) {
+                    const QString r = e.aberto() ? e.inserir() : QStringLiteral("sem conexão");
+                    if (!r.isEmpty()) {
+                        QMutexLocker t(&m);
+                        erros << r;
+                        ++falhas;
+                    }
+                }
+            },
+            [&] {
+                OutraConexao con(QStringLiteral("ESTACAO"), pasta.banco());
+                const LivroCaixa outro(QStringLiteral("ESTACAO"));
+                for (int i = 0; i < vezes; ++i) {
+                    try {
+                        inTransaction(QStringLiteral("ESTACAO"), [&] {
+                            outro.lancar(movimento(QStringLiteral("ESTACAO"), 0, 3), AGORA);
+                        }, 200);
+                    } catch (const DbError& e) {
+                        QMutexLocker t(&m);
+                        erros << e.message();
+                        ++falhas;
+                    }
+                }
+            },
+        });
+        QVERIFY2(falhas == 0, qPrintable(erros.join(QLatin1Char('\n'))));
+        const std::vector<Linha> todas = linhasDoCaixa();
+        QCOMPARE(int(todas.size()), 3 + 2 * vezes);
+        conferirOrdemESaldos(todas);
+        QCOMPARE(todas.back().saldo, 1600 + vezes * 100 - vezes * 3);
+    }
+
+    // An older database (plain key trigger, no control row, amounts left empty by the old
+    // program) gets the booking trigger at its next connection and keeps its rows.
+    void etapaTrazOGatilhoAoBancoAntigo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral("DROP TRIGGER CAIXA_BI"));
+        teste::executar(QStringLiteral("DROP TABLE CAIXA_CONTROLE"));
+        teste::executar(QStringLiteral(
+            "CREATE TRIGGER CAIXA_BI FOR CAIXA ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+            "IF (NEW.CAIXA_CODIGO IS NULL) THEN NEW.CAIXA_CODIGO = GEN_ID(GEN_CAIXA_ID, 1); END"));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 2"));
+        teste::executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+                                       "CAIXA_VATUAL) VALUES ('VELHA', 50, NULL, 50)"));
+        teste::executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_SAIDA, "
+                                       "CAIXA_VATUAL) VALUES ('VELHA', NULL, 20, 30)"));
+        formBanco->Banco().close();
+
+        pasta.conectar();
+        QVERIFY(esquema::etapasPendentes(conexao()).empty());
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 2);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA_CONTROLE"))
+                     .toInt(), 1);
+        const Lancado feito =
+            LivroCaixa(conexao()).lancar(movimento(QStringLiteral("NOVA"), 0, 0, 5, 0), AGORA);
+        QCOMPARE(feito.codigo, 3);
+        QCOMPARE(feito.saldo, c(3005));
+
+        // The step may run again without harm.
+        const auto& etapas = esquema::etapas();
+        const auto etapa2 = std::find_if(etapas.begin(), etapas.end(),
+                                         [](const esquema::Etapa& e) { return e.numero == 2; });
+        QVERIFY(etapa2 != etapas.end());
+        etapa2->aplicar(conexao());
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA_CONTROLE"))
+                     .toInt(), 1);
+        QCOMPARE(LivroCaixa(conexao()).lancar(movimento(QStringLiteral("MAIS"), 100, 0), AGORA).saldo,
+                 c(3105));
+    }
+};
+
+VORN_TEST_MAIN(TesteLivroCaixa)
+#include "tst_livroCaixa.moc"
