@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
+#include "ConexaoPerdida.h"
 #include "InputHelpers.h"
 #include "uBanco.h"
 #include "uInicial.h"
@@ -27,4 +28,6 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesManutencao();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
+    // After an action failed because the connection was lost: say why, offer a way back.
+    plataforma::setDatabaseFailureHandler(verificarConexaoPerdida);
 }

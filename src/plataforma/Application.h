@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 namespace plataforma {
 
@@ -11,6 +12,11 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// After an event in which the database failed has been handled, handler runs (from the event
+// loop, once per such event): it looks whether the connection was lost and tells the user.
+// Failures while it runs are not reported again.
+void setDatabaseFailureHandler(std::function<void()> handler);
 
 // The process-wide conventions: Brazilian locale and Qt's Portuguese standard buttons.
 void installBrazilianLocale(QCoreApplication& app);
