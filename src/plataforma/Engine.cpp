@@ -1,7 +1,9 @@
 #include "Engine.h"
 
 #include <ibase.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 #include <vector>
@@ -207,6 +210,18 @@ void waitForBackgroundWork() {
 
 // --- ending the engine --------------------------------------------------------------------
 
+namespace {
+
+int pinEngineModule(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "libEngine"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+}  // namespace
+
+void keepEngineLoaded() { dl_iterate_phdr(pinEngineModule, nullptr); }
+
 void shutdownFirebirdEngine() {
     waitForBackgroundWork();
     for (const QString& name : QSqlDatabase::connectionNames()) {
@@ -220,7 +235,10 @@ void shutdownFirebirdEngine() {
         }
         QSqlDatabase::removeDatabase(name);
     }
-    // Waits (no time limit) until the engine's threads have ended.
+    // The engine's code stays in memory to the end of the process: a thread of the engine
+    // that is still finishing its work (after a backup through the services, when the
+    // machine is busy) would otherwise run on in code that was unloaded under it.
+    keepEngineLoaded();
     fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 

@@ -45,6 +45,11 @@ int terminationSignal();
 // the services) while the program unloads the engine's code, and the program crashes on exit.
 void shutdownFirebirdEngine();
 
+// Keeps the engine's code in memory until the process ends, even after fb_shutdown: an
+// engine thread still finishing its work must never run in code unloaded under it. Call it
+// before any fb_shutdown.
+void keepEngineLoaded();
+
 // --- background work ----------------------------------------------------------------------
 
 // Runs work on a thread of its own. done, when given, runs afterwards on context's thread

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Engine.h"
 #include "Plataforma.h"
 
 namespace plataforma {
@@ -482,6 +483,7 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
 }
 
 void releaseFirebirdFiles() {
+    keepEngineLoaded();
     fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
