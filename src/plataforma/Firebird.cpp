@@ -483,6 +483,8 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
 }
 
 void releaseFirebirdFiles() {
+    // An abandoned connection attempt ends by itself first (within its time limit).
+    waitForBackgroundWork();
     keepEngineLoaded();
     fb_shutdown(0, fb_shutrsn_app_stopped);
 }
