@@ -95,7 +95,11 @@ extern "C" void onTerminationSignal(int number) {
     const int saved = errno;
     receivedSignal.store(number);
     const unsigned char byte = static_cast<unsigned char>(number);
-    if (signalPipe[1] >= 0) [[maybe_unused]] auto n = ::write(signalPipe[1], &byte, 1);
+    if (signalPipe[1] >= 0) {
+        // Only async-signal-safe calls here: the event loop does the rest.
+        const ssize_t written = ::write(signalPipe[1], &byte, 1);
+        (void)written;
+    }
     errno = saved;
 }
 
