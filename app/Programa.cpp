@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
+#include "ConexaoPerdida.h"
 #include "InputHelpers.h"
 #include "uBanco.h"
 #include "uInicial.h"
@@ -29,4 +30,6 @@ void registrarJanelasDoPrograma() {
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);
+    // After an action failed because the connection was lost: say why, offer a way back.
+    plataforma::setDatabaseFailureHandler(verificarConexaoPerdida);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "Application.h"
+#include "Engine.h"
 #include "Plataforma.h"
 #include "Programa.h"
 #include "uBanco.h"
@@ -11,9 +12,13 @@
 #include "uInicial.h"
 
 int main(int argc, char** argv) {
+    // Paths with accents reach the engine and gbak intact whatever the session's locale.
+    plataforma::ensureUtf8CharacterType();
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
     prepararAplicacaoDoPrograma(app);
+    // A logout or a shutdown ends the program in order: windows cancelled, no backup.
+    plataforma::handleTerminationSignals(plataforma::endOnTerminationSignal);
 
     QCommandLineParser args;
     args.addHelpOption();
@@ -34,12 +39,19 @@ int main(int argc, char** argv) {
     QDir::setCurrent(plataforma::programFolder());
     registrarJanelasDoPrograma();
 
-    TformInicial janela;
-    formInicial = &janela;
-    TformBancoExclusivo exclusivo;
-    formBancoExclusivo = &exclusivo;
-    janela.showMaximized();
-    const int rc = app.exec();
-    delete formBanco;
+    int rc = 0;
+    {
+        TformInicial janela;
+        formInicial = &janela;
+        TformBancoExclusivo exclusivo;
+        formBancoExclusivo = &exclusivo;
+        janela.showMaximized();
+        rc = app.exec();
+        delete formBanco;
+        formBancoExclusivo = nullptr;
+        formInicial = nullptr;
+    }
+    // Every connection closed and removed first; then the engine ends and its threads with it.
+    plataforma::shutdownFirebirdEngine();
     return rc;
 }

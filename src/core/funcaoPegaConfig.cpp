@@ -76,7 +76,12 @@ bool GravarConfiguracao(const QString& valor, const QString& nome) {
             }
             return true;
         }
-        criar(q, nome, valor, QStringLiteral("Configuracoes da Chave: ") + nome);
+        // Another workstation may have created the row a moment ago: the value goes into it.
+        if (criar(q, nome, valor, QStringLiteral("Configuracoes da Chave: ") + nome) != valor) {
+            q->edit();
+            q->setValue(QStringLiteral("VALOR"), valor);
+            q->post();
+        }
         return true;
     } catch (const plataforma::DbError&) {
         if (formBanco->qConfiguracoes->state() != Dataset::State::Browse)

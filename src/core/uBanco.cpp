@@ -8,6 +8,7 @@
 
 #include "Textos.h"
 #include "ConfigLocal.h"
+#include "Engine.h"
 #include "Esquema.h"
 #include "EtapasEsquema.h"
 #include "Log.h"
@@ -284,6 +285,28 @@ ResultadoConexao primeiraExecucao(const QString& m) {
     return ResultadoConexao::Reiniciando;
 }
 
+enum class Sondagem { Respondeu, Falhou, Abandonada };
+
+// A server is asked first, with a time limit: one that accepts the connection and never
+// answers would otherwise hold the start-up forever. The window keeps painting meanwhile.
+Sondagem sondarServidor(const plataforma::FirebirdTarget& alvo, QString* mensagem) {
+    auto resultado = std::make_shared<plataforma::ProbeResult>();
+    // Left early: the program is ending (the attempt finishes by itself within its limit).
+    if (!plataforma::runAndWait(
+            [resultado, alvo] { *resultado = plataforma::probeDatabase(alvo); }))
+        return Sondagem::Abandonada;
+    if (resultado->ok) return Sondagem::Respondeu;
+    // The server's own refusal (a wrong password, a missing file) needs no second attempt.
+    *mensagem = resultado->unreachable
+                    ? QStringLiteral("O servidor \"%1\" não foi alcançado ou não respondeu em %2 "
+                                     "segundos. ")
+                              .arg(alvo.host)
+                              .arg(plataforma::kServerAnswerSeconds) +
+                          resultado->message
+                    : resultado->message;
+    return Sondagem::Falhou;
+}
+
 }  // namespace
 
 bool atualizarEsquemaDoBanco() {
@@ -319,6 +342,18 @@ bool atualizarEsquemaDoBanco() {
 }
 
 ResultadoConexao conectarBanco() {
+    // A workstation set up for a server must not read its settings as empty and fall back
+    // to this computer (where it would find no database and offer to create one).
+    if (const QString erro = configLocal().readError(); !erro.isEmpty()) {
+        registrarLog(QStringLiteral("## config-local.ini ilegível: ") + erro);
+        mensagens().error(
+            legendaComVersao(),
+            erro + QStringLiteral("\r\rSem ele o programa não sabe onde está o banco de dados. "
+                                  "Verifique as permissões do arquivo (quem usa o programa "
+                                  "precisa poder lê-lo e gravá-lo) e abra o programa novamente."));
+        plataforma::requestTermination();
+        return ResultadoConexao::Encerrando;
+    }
     if (!formBanco) {
         formBanco = new TformBanco();
         if (!formBanco->erroConfiguracao().isEmpty())
@@ -326,7 +361,16 @@ ResultadoConexao conectarBanco() {
     }
     QSqlDatabase db = formBanco->Banco();
     if (db.isOpen()) db.close();
-    if (db.open()) {
+    QString falhaSondagem;
+    if (!formBanco->alvo().isLocal()) {
+        registrarLog(QStringLiteral("Procurando o servidor ") + formBanco->alvo().host);
+        switch (sondarServidor(formBanco->alvo(), &falhaSondagem)) {
+            case Sondagem::Abandonada: return ResultadoConexao::Encerrando;
+            case Sondagem::Falhou:
+            case Sondagem::Respondeu: break;
+        }
+    }
+    if (falhaSondagem.isEmpty() && db.open()) {
         if (!atualizarEsquemaDoBanco()) {
             db.close();
             return ResultadoConexao::Encerrando;
@@ -340,7 +384,8 @@ ResultadoConexao conectarBanco() {
         registrarLog(QStringLiteral("Banco de Dados Conectado.\r"));
         return ResultadoConexao::Conectado;
     }
-    const QString m = plataforma::DbError::describe(db.lastError());
+    const QString m =
+        falhaSondagem.isEmpty() ? plataforma::DbError::describe(db.lastError()) : falhaSondagem;
     const plataforma::IniFile ini = configLocal();
     const QString s = QStringLiteral("Banco_Dados");
     switch (classificarFalhaConexao(ini.readString(s, QStringLiteral("HostName")),

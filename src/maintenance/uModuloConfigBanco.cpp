@@ -1,6 +1,11 @@
 #include "uModuloConfigBanco.h"
 
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,6 +18,7 @@
 #include "ArquivosBanco.h"
 #include "ConfigLocal.h"
 #include "DbError.h"
+#include "Engine.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
 #include "Progresso.h"
@@ -30,10 +36,52 @@ namespace {
 const QString SECAO = QStringLiteral("Banco_Dados");
 const char* const CAMPOS[] = {"Database", "HostName", "Password", "Port", "User", "Protocol"};
 
+// Shown while the connection is tried: a busy bar and "Cancelar", which abandons the attempt.
+class JanelaTesteConexao : public QDialog {
+public:
+    explicit JanelaTesteConexao(QWidget* pai) : QDialog(pai) {
+        setObjectName(QStringLiteral("formTesteConexao"));
+        setWindowTitle(legendaComVersaoDoisEspacos());
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        auto* rotulo = new QLabel(QStringLiteral("Testando a conexão com o banco de dados..."), this);
+        rotulo->setObjectName(QStringLiteral("lb_situacao"));
+        auto* barra = new QProgressBar(this);
+        barra->setObjectName(QStringLiteral("barraProgresso"));
+        barra->setRange(0, 0);
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        cancelar->setObjectName(QStringLiteral("bntCancelarTeste"));
+        cancelar->setAutoDefault(false);
+        connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+        auto* linha = new QHBoxLayout;
+        linha->addStretch();
+        linha->addWidget(cancelar);
+        layout->addWidget(rotulo);
+        layout->addWidget(barra);
+        layout->addLayout(linha);
+        resize(420, sizeHint().height());
+        cancelar->setFocus();
+    }
+};
+
 }  // namespace
 
 bool testarConexaoBanco(const plataforma::FirebirdTarget& alvo, QString* erro) {
     plataforma::ensureFirebirdLockFolder();
+    if (!alvo.isLocal()) {
+        // A server that accepts the connection and never answers would hold Qt's driver
+        // forever: it is asked first, with a time limit.
+        const plataforma::ProbeResult r = plataforma::probeDatabase(alvo);
+        if (!r.ok) {
+            *erro = r.unreachable ? QStringLiteral("O servidor \"%1\" não foi alcançado ou não "
+                                                   "respondeu em %2 segundos.\r")
+                                            .arg(alvo.host)
+                                            .arg(plataforma::kServerAnswerSeconds) +
+                                        r.message
+                                  : r.message;
+            return false;
+        }
+    }
     const QString nome =
         QStringLiteral("ConexaoTeste-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
@@ -201,11 +249,20 @@ std::optional<plataforma::FirebirdTarget> TformModuloConfigBanco::alvoDosCampos(
 bool TformModuloConfigBanco::bntTestarClick() {
     const auto alvo = alvoDosCampos();
     if (!alvo) return false;
-    bool ok = false;
-    QString erro;
-    manutencao::executarComProgresso(
-        this, QStringLiteral("Testando a conexão..."),
-        [&](const plataforma::LineHandler&) { ok = testarConexaoBanco(*alvo, &erro); });
+    struct Resultado {
+        bool ok = false;
+        QString erro;
+    };
+    // The attempt runs on a thread of its own; "Cancelar" stops waiting for it (it ends by
+    // itself within the server's time limit, and only touches what it shares here).
+    auto resultado = std::make_shared<Resultado>();
+    JanelaTesteConexao espera(this);
+    plataforma::runInBackground(
+        [resultado, alvo = *alvo] { resultado->ok = testarConexaoBanco(alvo, &resultado->erro); },
+        &espera, [&espera] { espera.accept(); });
+    if (espera.exec() != QDialog::Accepted) return false;  // cancelled, or the program is ending
+    const bool ok = resultado->ok;
+    const QString erro = resultado->erro;
     if (!ok) {
         mensagens().information(
             legendaComVersaoDoisEspacos(),
@@ -230,7 +287,8 @@ void TformModuloConfigBanco::bntOKClick() {
                 legendaComVersaoDoisEspacos(),
                 QStringLiteral("Não foi possível gravar as configurações em \"%1\". Verifique "
                                "se a pasta do programa permite gravação.")
-                    .arg(QDir::toNativeSeparators(ini.path())));
+                        .arg(QDir::toNativeSeparators(ini.path())) +
+                    QStringLiteral("\r\r") + ini.lastError());
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 namespace plataforma {
 
@@ -16,6 +17,10 @@ public:
 // name is deliberately left unset, since Qt would append it to every window caption.
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
+// After an event in which the database failed has been handled, handler runs (from the event
+// loop, once per such event): it looks whether the connection was lost and tells the user.
+// Failures while it runs are not reported again.
+void setDatabaseFailureHandler(std::function<void()> handler);
 
 // The process-wide conventions: Brazilian locale and Qt's Portuguese standard buttons.
 void installBrazilianLocale(QCoreApplication& app);

@@ -6,6 +6,10 @@
 
 namespace plataforma {
 
+// Tells the application that the database failed while the current event was handled; once
+// that event is over it looks whether the connection itself was lost (Application.h).
+void noteDatabaseFailure();
+
 // A failure reported by the database. Operations catch it and show the error box with
 // its message; nothing below the windows shows a message itself.
 class DbError : public std::runtime_error {
@@ -16,7 +20,9 @@ public:
           m_statement(statement),
           m_nativeCode(nativeCode) {}
     DbError(const QSqlError& error, const QString& statement = {})
-        : DbError(describe(error), statement, error.nativeErrorCode()) {}
+        : DbError(describe(error), statement, error.nativeErrorCode()) {
+        noteDatabaseFailure();
+    }
 
     const QString& message() const { return m_message; }
     const QString& statement() const { return m_statement; }

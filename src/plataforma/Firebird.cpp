@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ArquivosBanco.h"
+#include "Engine.h"
 #include "Plataforma.h"
 
 namespace plataforma {
@@ -584,6 +585,9 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
 }
 
 void releaseFirebirdFiles() {
+    // An abandoned connection attempt ends by itself first (within its time limit).
+    waitForBackgroundWork();
+    keepEngineLoaded();
     fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 

@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
@@ -34,12 +36,24 @@ QString trimValue(QString v) {
     return v;
 }
 
-Document parse(const QString& path) {
+// The file as it is now. A missing file reads as empty; one that exists but cannot be read
+// is reported in *error and also reads as empty.
+Document parse(const QString& path, QString* error = nullptr) {
     Document doc;
     doc.sections.push_back({});
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return doc;
-    const QString text = IniFile::decode(f.readAll());
+    if (!f.exists()) return doc;
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        if (error) *error = IniFile::unreadableText(path, QFileInfo(path).isDir() ? QStringLiteral("é uma pasta") : f.errorString());
+        return doc;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error) *error = IniFile::unreadableText(path, f.errorString());
+        return doc;
+    }
+    const QString text = IniFile::decode(bytes);
     if (!text.contains(QLatin1String("\r\n")) && text.contains(QLatin1Char('\n')))
         doc.eol = QStringLiteral("\n");
     QString t = text;
@@ -88,17 +102,72 @@ const char16_t kCp1252High[32] = {
 
 }  // namespace
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at p (shortest form, no surrogates, at most
+// U+10FFFF), 0 when there is none.
+int utf8SequenceAt(const uchar* p, const uchar* end) {
+    const uchar b = p[0];
+    if (b < 0x80) return 1;
+    int n;
+    uint cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < n) return 0;
+    for (int i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return n;
+}
+
+}  // namespace
+
 QString IniFile::decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    text.clear();
+    // UTF-8 wherever the bytes are UTF-8; a byte that is not (a value an older installation
+    // or a hand edit wrote in Windows-1252) is read as Windows-1252, without spoiling the rest.
+    QString text;
     text.reserve(bytes.size());
-    for (char c : bytes) {
-        const uchar u = uchar(c);
-        text.append(u >= 0x80 && u <= 0x9F ? QChar(kCp1252High[u - 0x80]) : QChar(u));
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* end = p + bytes.size();
+    while (p < end) {
+        const uchar* run = p;
+        while (p < end) {
+            const int n = utf8SequenceAt(p, end);
+            if (n == 0) break;
+            p += n;
+        }
+        if (p > run) text += QString::fromUtf8(reinterpret_cast<const char*>(run), p - run);
+        if (p < end) {
+            const uchar u = *p++;
+            text.append(u >= 0x80 && u <= 0x9F ? QChar(kCp1252High[u - 0x80]) : QChar(u));
+        }
     }
     return text;
+}
+
+QString IniFile::unreadableText(const QString& path, const QString& reason) {
+    return QStringLiteral("O arquivo de configurações \"%1\" existe, mas não pode ser lido (%2).")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString IniFile::readError() const {
+    QString error;
+    parse(m_path, &error);
+    return error;
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -128,7 +197,14 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    Document doc = parse(m_path);
+    m_error.clear();
+    QString unreadable;
+    Document doc = parse(m_path, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // Rewriting it from what could be read would keep only this key.
+        m_error = unreadable + QStringLiteral(" Nada foi gravado nele.");
+        return false;
+    }
     Section* sec = findSection(doc, section);
     if (!sec) {
         Section s;
@@ -155,9 +231,12 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         for (const Line& l : s.lines) out += l.raw + doc.eol;
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out.toUtf8());
-    return f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo de configurações \"%1\" (%2).")
+                      .arg(QDir::toNativeSeparators(m_path), f.errorString());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plataforma

@@ -3,8 +3,10 @@
 #include <QSqlQuery>
 
 #include "ConfigLocal.h"
+#include "Engine.h"
 #include "Log.h"
 #include "Plataforma.h"
+#include "Tarpit.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
@@ -165,6 +167,42 @@ private slots:
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Plain);
         QVERIFY(caixas.boxes.shown[0].text.contains(QStringLiteral("trinta")));
+    }
+
+    // A config-local.ini that exists but cannot be read is named at start-up; the program
+    // never falls back to this computer (and never offers to create a database there).
+    void configuracaoIlegivelNaInicializacao() {
+        teste::PastaPrograma pasta;
+        QVERIFY(QDir().mkpath(pasta.caminho(QStringLiteral("config-local.ini"))));
+        ScopedMessageBoxes caixas;
+        QCOMPARE(conectarBanco(), ResultadoConexao::Encerrando);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Error);
+        QCOMPARE(caixas.boxes.shown[0].caption, QStringLiteral("Vorn Salão de Beleza 1.0.0.1 - Mensagem"));
+        QVERIFY2(caixas.boxes.shown[0].text.contains(QStringLiteral("config-local.ini\" existe, mas não pode ser lido")),
+                 qPrintable(caixas.boxes.shown[0].text));
+        QVERIFY(plataforma::terminationRequested());
+        QVERIFY(!formBanco || !formBanco->Banco().isOpen());
+        QCOMPARE(reinicios, 0);
+    }
+
+    // A server that accepts the connection and never answers: the start-up gives up within
+    // the time limit and tells that the server cannot be reached.
+    void servidorQueNaoRespondeNaInicializacao() {
+        teste::Tarpit tarpit;
+        QVERIFY(tarpit.porta() > 0);
+        teste::PastaPrograma pasta(false);
+        pasta.configurar(QStringLiteral("Banco_Dados"), QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+        pasta.configurar(QStringLiteral("Banco_Dados"), QStringLiteral("Port"), QString::number(tarpit.porta()));
+        ScopedMessageBoxes caixas;
+        QCOMPARE(conectarBanco(), ResultadoConexao::Encerrando);
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        QVERIFY(caixas.boxes.shown[0].text.startsWith(QStringLiteral("Seu servidor não é \"localhost\"")));
+        QVERIFY2(caixas.boxes.shown[0].text.contains(QStringLiteral("não foi alcançado ou não respondeu em 5 segundos")),
+                 qPrintable(caixas.boxes.shown[0].text));
+        QVERIFY(plataforma::terminationRequested());
+        QVERIFY(!formBanco->Banco().isOpen());
+        plataforma::waitForBackgroundWork();
     }
 
     void segundoProgramaNoMesmoArquivo() {

@@ -56,6 +56,21 @@ private slots:
         QCOMPARE(linhas().size(), 1);
     }
 
+    // Writing a setting that another workstation created a moment ago stores the value in
+    // that row (the insert meets the other's row; nothing may be reported stored that is not).
+    void gravarNaLinhaQueOutraEstacaoCriou() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        formBanco->qConfiguracoes->open();
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) "
+                                      "VALUES ('formPrincipal_AVISOS', 'false', 'da outra estação')")));
+        QVERIFY(GravarConfiguracao(QStringLiteral("true"), QStringLiteral("formPrincipal_AVISOS")));
+        QCOMPARE(linhas(), (QList<QStringList>{{QStringLiteral("formPrincipal_AVISOS"), QStringLiteral("true"),
+                                                QStringLiteral("da outra estação")}}));
+        QCOMPARE(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")), QStringLiteral("true"));
+    }
+
     void falhaRegistraNoLogEDevolveVazio() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -1,4 +1,7 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include "IniFile.h"
@@ -90,6 +93,75 @@ private slots:
                                 QStringLiteral("1")));
         QCOMPARE(ini.readString(QStringLiteral("Outras_Config"), QStringLiteral("Acessos")),
                  QStringLiteral("1"));
+    }
+
+    // One Windows-1252 byte in an otherwise UTF-8 file spoils only itself: the other accented
+    // values stay as they were, read and written back.
+    void utf8ComUmByteWindows1252() {
+        const QString p = escrever("[Auto_Login]\nFuncionario=JOÃO CONCEIÇÃO\n"
+                                   "[Backup]\nUltima_Pasta=/home/sal\xE3o/c\xF3pias\n");
+        IniFile ini(p);
+        QCOMPARE(ini.readString(QStringLiteral("Auto_Login"), QStringLiteral("Funcionario")),
+                 QString::fromUtf8("JOÃO CONCEIÇÃO"));
+        QCOMPARE(ini.readString(QStringLiteral("Backup"), QStringLiteral("Ultima_Pasta")),
+                 QString::fromUtf8("/home/salão/cópias"));
+        QVERIFY(ini.writeString(QStringLiteral("Outras_Config"), QStringLiteral("Acessos"),
+                                QStringLiteral("3")));
+        QCOMPARE(ler(p), QByteArray("[Auto_Login]\nFuncionario=JOÃO CONCEIÇÃO\n"
+                                    "[Backup]\nUltima_Pasta=/home/salão/cópias\n"
+                                    "[Outras_Config]\nAcessos=3\n"));
+    }
+
+    void decodificacaoMista_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("utf-8") << QByteArray("ação €") << QString::fromUtf8("ação €");
+        QTest::newRow("windows-1252") << QByteArray("a\xE7\xE3o \x80") << QString::fromUtf8("ação €");
+        QTest::newRow("misturado") << QByteArray("ação a\xE7\xE3o") << QString::fromUtf8("ação ação");
+        QTest::newRow("utf-8 cortado no fim") << QByteArray("sal\xC3") << QString::fromUtf8("salÃ");
+        QTest::newRow("forma longa não é utf-8") << QByteArray("\xC0\xAF") << QString::fromUtf8("À¯");
+        QTest::newRow("emoji") << QByteArray("\xF0\x9F\x98\x80!") << QString::fromUtf8("😀!");
+    }
+    void decodificacaoMista() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, texto);
+        QCOMPARE(IniFile::decode(bytes), texto);
+    }
+
+    // A file that exists but cannot be read is never rewritten from what could be read (only
+    // the new key): the write is refused with the reason, and the file stays as it was.
+    void arquivoIlegivelNaoEReescrito_data() {
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("sem permissão de leitura") << false;
+        QTest::newRow("uma pasta com o nome do arquivo") << true;
+    }
+    void arquivoIlegivelNaoEReescrito() {
+        QFETCH(bool, pasta);
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("config-local.ini"));
+        if (pasta) {
+            QVERIFY(QDir().mkpath(p));
+        } else {
+            if (geteuid() == 0) QSKIP("o administrador lê qualquer arquivo");
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Banco_Dados]\nHostName=servidor\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+        }
+        IniFile ini(p);
+        QVERIFY(!ini.readError().isEmpty());
+        QVERIFY(ini.readError().contains(QStringLiteral("não pode ser lido")));
+        QVERIFY(!ini.writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco"),
+                                 QStringLiteral("nao")));
+        QVERIFY(ini.lastError().startsWith(ini.readError()));
+        if (!pasta) {
+            QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(ler(p), QByteArray("[Banco_Dados]\nHostName=servidor\n"));
+        } else {
+            QVERIFY(QFileInfo(p).isDir());
+        }
+        QVERIFY(IniFile(d.filePath(QStringLiteral("nao-existe.ini"))).readError().isEmpty());
     }
 
     void quebraDeLinhaNaoViraOutraChave() {
