@@ -1,0 +1,782 @@
+#include "GradeJanelada.h"
+
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "LeituraFirebird.h"
+
+namespace plataforma {
+
+namespace {
+
+constexpr int N = GradeJanelada::linhasPorJanela;
+
+QString identificador(const QString& nome) {
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!valido.match(nome).hasMatch())
+        throw DbError(QStringLiteral("Nome inválido para a grade: \"%1\".").arg(nome));
+    return QLatin1Char('"') + nome.toUpper() + QLatin1Char('"');
+}
+
+FieldInfo infoDoTipo(const ColunaLida& c) {
+    FieldInfo info;
+    switch (c.tipoSql) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            info.kind = c.escala < 0 ? FieldInfo::Kind::Number : FieldInfo::Kind::Integer;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE: info.kind = FieldInfo::Kind::Number; break;
+        case SQL_TYPE_DATE: info.kind = FieldInfo::Kind::Date; break;
+        case SQL_TYPE_TIME: info.kind = FieldInfo::Kind::Time; break;
+        case SQL_TIMESTAMP: info.kind = FieldInfo::Kind::DateTime; break;
+        case SQL_BLOB:
+            info.kind = c.subtipo == 1 ? FieldInfo::Kind::TextBlob : FieldInfo::Kind::Blob;
+            break;
+        default: info.kind = FieldInfo::Kind::Text; break;
+    }
+    return info;
+}
+
+bool ehNumerico(FieldInfo::Kind k) {
+    return k == FieldInfo::Kind::Integer || k == FieldInfo::Kind::Money ||
+           k == FieldInfo::Kind::Number;
+}
+
+// What Dataset keeps of a value the driver read: NULL as an invalid value, money rounded to
+// the cent, CHAR padded to its characters, text blobs as text.
+QVariant comoDataset(const QVariant& v, const FieldInfo& info) {
+    if (v.isNull()) return {};
+    switch (info.kind) {
+        case FieldInfo::Kind::Money: return fromCents(toCents(v));
+        case FieldInfo::Kind::FixedText: {
+            const QString s = v.toString();
+            return info.size > 0 ? s.leftJustified(info.size, QLatin1Char(' ')) : s;
+        }
+        case FieldInfo::Kind::TextBlob:
+            if (v.metaType().id() == QMetaType::QByteArray)
+                return QString::fromUtf8(v.toByteArray());
+            return v;
+        default: return v;
+    }
+}
+
+int compararValores(const QVariant& a, const QVariant& b) {
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less) return -1;
+    if (o == QPartialOrdering::Greater) return 1;
+    if (o == QPartialOrdering::Equivalent) return 0;
+    return QString::compare(a.toString(), b.toString());
+}
+
+QString textoDaChave(const QVariant& v) {
+    return QString::number(v.metaType().id()) + QLatin1Char(':') + v.toString();
+}
+
+}  // namespace
+
+GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
+    : QAbstractTableModel(parent), m_alvo(alvo) {}
+
+GradeJanelada::~GradeJanelada() {
+    pararAncoras();
+    m_comandos.clear();
+}
+
+// --- statements -------------------------------------------------------------------------
+
+ComandoLeitura& GradeJanelada::comando(const QString& sql) const {
+    auto it = m_comandos.find(sql);
+    if (it == m_comandos.end())
+        it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(*m_conexao, sql));
+    return **it;
+}
+
+QString GradeJanelada::sqlBase() const {
+    QStringList lista;
+    for (const QString& c : m_selecao) lista << identificador(c);
+    return QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")),
+                                                    identificador(m_ordem.tabela));
+}
+
+GradeJanelada::Posicao GradeJanelada::posicaoDe(const Linha& l) const {
+    return {m_idxOrdem >= 0 ? l[size_t(m_idxOrdem)] : QVariant(), l[size_t(m_idxChave)]};
+}
+
+int GradeJanelada::comparar(const Posicao& a, const Posicao& b) const {
+    int r = 0;
+    if (m_idxOrdem >= 0) {
+        const bool an = a.coluna.isNull(), bn = b.coluna.isNull();
+        // NULLs come first in ascending order, and so last in descending.
+        if (an != bn)
+            r = an ? -1 : 1;
+        else if (!an)
+            r = compararValores(a.coluna, b.coluna);
+    }
+    if (r == 0) r = compararValores(a.chave, b.chave);
+    return m_ordem.descendente ? -r : r;
+}
+
+// Segments of a composite order, in ascending SQL order: the rows whose leading column is
+// NULL, then the others. Each is read with conditions its index can start from.
+enum Segmento { Tudo, Nulos, Valores };
+
+std::vector<GradeJanelada::Linha> GradeJanelada::buscar(bool reverso, const Posicao* de,
+                                                        bool inclusivo, int n) const {
+    const bool crescente = m_ordem.descendente == reverso;
+    std::vector<int> segmentos;
+    if (m_idxOrdem < 0) {
+        segmentos = {Tudo};
+    } else {
+        if (m_ordemAnulavel) segmentos.push_back(Nulos);
+        segmentos.push_back(Valores);
+        if (!crescente) std::reverse(segmentos.begin(), segmentos.end());
+    }
+    size_t inicio = 0;
+    if (de && m_idxOrdem >= 0) {
+        const int s = de->coluna.isNull() ? Nulos : Valores;
+        inicio = size_t(std::find(segmentos.begin(), segmentos.end(), s) - segmentos.begin());
+    }
+    std::vector<Linha> linhas;
+    for (size_t i = inicio; i < segmentos.size() && int(linhas.size()) < n; ++i) {
+        auto mais = buscarSegmento(reverso, segmentos[i], i == inicio ? de : nullptr, inclusivo,
+                                   n - int(linhas.size()));
+        for (Linha& l : mais) linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, int segmento,
+                                                                const Posicao* de, bool inclusivo,
+                                                                int n) const {
+    const bool crescente = m_ordem.descendente == reverso;
+    const QString k = identificador(m_ordem.chave);
+    const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
+    const QString op = crescente ? QStringLiteral(">") : QStringLiteral("<");
+    const QString opChave = op + (inclusivo ? QStringLiteral("=") : QString());
+    QStringList condicoes;
+    QVariantList valores;
+    if (!m_ordem.filtro.isEmpty()) {
+        condicoes << QLatin1Char('(') + m_ordem.filtro + QLatin1Char(')');
+        valores = m_ordem.valoresFiltro;
+    }
+    switch (segmento) {
+        case Tudo:
+            if (de) {
+                condicoes << QStringLiteral("%1 %2 ?").arg(k, opChave);
+                valores << de->chave;
+            }
+            break;
+        case Nulos:
+            condicoes << QStringLiteral("%1 IS NULL").arg(c);
+            if (de) {
+                condicoes << QStringLiteral("%1 %2 ?").arg(k, opChave);
+                valores << de->chave;
+            }
+            break;
+        case Valores:
+            if (de) {
+                // The first condition bounds the index walk; the second leaves out the rows of
+                // the same value on the wrong side of the key.
+                condicoes << QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3 %4 ?)")
+                                 .arg(c, op, k, opChave);
+                valores << de->coluna << de->coluna << de->chave;
+            } else {
+                condicoes << QStringLiteral("%1 IS NOT NULL").arg(c);
+            }
+            break;
+    }
+    const QString sentido = crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    QString sql = sqlBase();
+    if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ");
+    if (m_idxOrdem >= 0) sql += c + sentido + QStringLiteral(", ");
+    sql += k + sentido + QStringLiteral(" ROWS ?");
+    valores << n;
+
+    ComandoLeitura& cmd = comando(sql);
+    cmd.executar(valores);
+    ++m_leituras;
+    std::vector<Linha> linhas;
+    linhas.reserve(size_t(n));
+    const int largura = int(m_selecao.size());
+    const int mostradas = int(m_colunas.size());
+    while (cmd.proxima()) {
+        Linha l(static_cast<size_t>(largura));
+        for (int i = 0; i < largura; ++i)
+            l[size_t(i)] = i < mostradas ? comoDataset(cmd.valor(i), m_colunas[size_t(i)].info)
+                                         : cmd.valor(i);
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+// --- opening ------------------------------------------------------------------------------
+
+void GradeJanelada::abrir(const OrdemGrade& ordem) {
+    fechar();
+    beginResetModel();
+    try {
+        m_ordem = ordem;
+        if (!m_conexao) m_conexao = std::make_unique<ConexaoLeitura>(m_alvo);
+        const QString tabela = identificador(ordem.tabela);
+        // The columns as the statement describes them, never one catalogue query each.
+        QStringList pedidas;
+        for (const QString& c : ordem.colunas) pedidas << identificador(c);
+        ComandoLeitura descricao(
+            *m_conexao, QStringLiteral("SELECT %1 FROM %2")
+                            .arg(pedidas.isEmpty() ? QStringLiteral("*")
+                                                   : pedidas.join(QStringLiteral(", ")),
+                                 tabela));
+        m_colunas.clear();
+        m_selecao.clear();
+        bool chaveInteira = false, ordemAnulavel = true;
+        for (const ColunaLida& c : descricao.colunas()) {
+            const QString nome = c.nome.toUpper();
+            if (nome == ordem.chave.toUpper())
+                chaveInteira = (c.tipoSql == SQL_SHORT || c.tipoSql == SQL_LONG ||
+                                c.tipoSql == SQL_INT64) && c.escala == 0;
+            if (nome == ordem.colunaOrdem.toUpper()) ordemAnulavel = c.anulavel;
+            // A grid does not read blobs it was not asked for: they are most of the bytes.
+            if (pedidas.isEmpty() && c.tipoSql == SQL_BLOB) continue;
+            Coluna col;
+            col.nome = nome;
+            col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
+                           .value_or(infoDoTipo(c));
+            m_colunas.push_back(col);
+            m_selecao << nome;
+        }
+        auto acrescentar = [&](const QString& nome) -> int {
+            const int i = int(m_selecao.indexOf(nome.toUpper()));
+            if (i >= 0) return i;
+            identificador(nome);
+            m_selecao << nome.toUpper();
+            return int(m_selecao.size()) - 1;
+        };
+        if (ordem.chave.isEmpty())
+            throw DbError(QStringLiteral("A grade de %1 não tem coluna-chave.").arg(ordem.tabela));
+        m_idxChave = acrescentar(ordem.chave);
+        m_idxOrdem = ordem.colunaOrdem.isEmpty() ? -1 : acrescentar(ordem.colunaOrdem);
+        m_chaveInteira = chaveInteira;
+        m_ordemAnulavel = ordemAnulavel;
+        m_aberta = true;
+        m_janelas.clear();
+        m_ancoras.clear();
+        m_exata = false;
+        m_leituras = 0;
+        estimar();
+        m_linhas = m_contagem;
+    } catch (...) {
+        m_aberta = false;
+        m_linhas = m_contagem = 0;
+        m_colunas.clear();
+        m_janelas.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+}
+
+void GradeJanelada::fechar() {
+    pararAncoras();
+    if (!m_aberta && m_colunas.empty()) return;
+    beginResetModel();
+    m_aberta = false;
+    m_linhas = m_contagem = 0;
+    m_exata = false;
+    m_colunas.clear();
+    m_selecao.clear();
+    m_janelas.clear();
+    m_ancoras.clear();
+    m_comandos.clear();
+    endResetModel();
+}
+
+// Reads the first window and the last one; from their keys the row count is estimated, or
+// known when they meet.
+void GradeJanelada::estimar() {
+    std::vector<Linha> topo = buscar(false, nullptr, false, N);
+    m_primeiraChave = m_ultimaChave = QVariant();
+    if (int(topo.size()) < N) {
+        m_contagem = int(topo.size());
+        m_exata = true;
+        if (!topo.empty()) m_ancoras = {posicaoDe(topo.front())};
+        Janela j;
+        j.linhas = std::move(topo);
+        guardarJanela(0, std::move(j));
+        return;
+    }
+    std::vector<Linha> fim = buscar(true, nullptr, false, N);
+    std::reverse(fim.begin(), fim.end());
+    // A table of up to two windows: the last rows begin inside the first window.
+    const QVariant chaveDoFim = fim.front()[size_t(m_idxChave)];
+    for (int i = 0; i < N; ++i) {
+        if (topo[size_t(i)][size_t(m_idxChave)] != chaveDoFim) continue;
+        std::vector<Linha> todas = std::move(topo);
+        for (size_t k = size_t(N - i); k < fim.size(); ++k) todas.push_back(std::move(fim[k]));
+        m_contagem = int(todas.size());
+        m_exata = true;
+        m_ancoras.clear();
+        for (size_t r = 0; r < todas.size(); r += N) m_ancoras.push_back(posicaoDe(todas[r]));
+        for (int w = 0; w * N < m_contagem; ++w) {
+            Janela j;
+            j.inicio = w * N;
+            for (int r = w * N; r < std::min(m_contagem, (w + 1) * N); ++r)
+                j.linhas.push_back(todas[size_t(r)]);
+            guardarJanela(w, std::move(j));
+        }
+        return;
+    }
+    qint64 estimativa = 2 * N;
+    QVariant menor, maior;
+    if (m_chaveInteira && m_idxOrdem < 0) {
+        m_primeiraChave = topo.front()[size_t(m_idxChave)];
+        m_ultimaChave = fim.back()[size_t(m_idxChave)];
+        menor = m_primeiraChave;
+        maior = m_ultimaChave;
+    } else if (m_chaveInteira) {
+        QString filtro = m_ordem.filtro.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+        for (QVariant* v : {&menor, &maior}) {
+            ComandoLeitura& c = comando(QStringLiteral("SELECT %1(%2) FROM %3%4")
+                                            .arg(v == &menor ? QStringLiteral("MIN")
+                                                             : QStringLiteral("MAX"),
+                                                 identificador(m_ordem.chave),
+                                                 identificador(m_ordem.tabela), filtro));
+            c.executar(m_ordem.valoresFiltro);
+            if (c.proxima()) *v = c.valor(0);
+            c.fechar();
+        }
+    }
+    if (!menor.isNull() && !maior.isNull())
+        estimativa = std::max<qint64>(estimativa, std::llabs(maior.toLongLong() - menor.toLongLong()) + 1);
+    m_contagem = int(std::min<qint64>(estimativa, 1'000'000'000));
+    Janela primeira;
+    primeira.linhas = std::move(topo);
+    guardarJanela(0, std::move(primeira));
+    const int ultima = (m_contagem - 1) / N;
+    const int naUltima = m_contagem - ultima * N;
+    Janela j;
+    j.inicio = ultima * N;
+    for (size_t r = fim.size() - size_t(naUltima); r < fim.size(); ++r)
+        j.linhas.push_back(std::move(fim[r]));
+    guardarJanela(ultima, std::move(j));
+}
+
+// --- windows ------------------------------------------------------------------------------
+
+void GradeJanelada::guardarJanela(int indice, Janela j) const {
+    j.uso = ++m_relogio;
+    m_janelas.insert(indice, std::move(j));
+    while (m_janelas.size() > janelasGuardadas) {
+        auto velha = m_janelas.begin();
+        for (auto it = m_janelas.begin(); it != m_janelas.end(); ++it)
+            if (it->uso < velha->uso) velha = it;
+        m_janelas.erase(velha);
+    }
+}
+
+const GradeJanelada::Janela* GradeJanelada::janela(int indice) const {
+    auto it = m_janelas.find(indice);
+    if (it == m_janelas.end()) {
+        guardarJanela(indice, carregar(indice));
+        it = m_janelas.find(indice);
+    }
+    it->uso = ++m_relogio;
+    return &*it;
+}
+
+GradeJanelada::Janela GradeJanelada::carregar(int w) const {
+    Janela j;
+    j.inicio = w * N;
+    const int quantas = std::min(N, m_contagem - w * N);
+    if (quantas <= 0 || !m_aberta) return j;
+    try {
+        if (m_exata) {
+            if (size_t(w) < m_ancoras.size())
+                j.linhas = buscar(false, &m_ancoras[size_t(w)], true, quantas);
+            return j;
+        }
+        // A neighbour continues into this window when it reaches its edge.
+        auto acabaAntes = [&]() -> const Janela* {
+            auto it = m_janelas.constFind(w - 1);
+            return it != m_janelas.cend() && !it->linhas.empty() &&
+                           it->inicio + int(it->linhas.size()) == w * N
+                       ? &*it
+                       : nullptr;
+        };
+        auto comecaDepois = [&]() -> const Janela* {
+            auto it = m_janelas.constFind(w + 1);
+            return it != m_janelas.cend() && !it->linhas.empty() && it->inicio == (w + 1) * N
+                       ? &*it
+                       : nullptr;
+        };
+        auto dePeloFim = [&](const Posicao* de) {
+            std::vector<Linha> l = buscar(true, de, false, quantas);
+            std::reverse(l.begin(), l.end());
+            j.inicio = w * N + quantas - int(l.size());
+            j.linhas = std::move(l);
+        };
+        if (w == 0) {
+            j.linhas = buscar(false, nullptr, false, quantas);
+        } else if ((w + 1) * N >= m_contagem) {
+            dePeloFim(nullptr);  // the end, read from the other end of the index
+        } else if (const Janela* antes = acabaAntes()) {
+            const Posicao p = posicaoDe(antes->linhas.back());
+            j.linhas = buscar(false, &p, false, quantas);
+        } else if (const Janela* depois = comecaDepois()) {
+            const Posicao p = posicaoDe(depois->linhas.front());
+            dePeloFim(&p);
+        } else if (m_primeiraChave.isValid() && m_contagem > 1) {
+            // Keys spread evenly between both ends until the anchors tell where rows are.
+            const double a = m_primeiraChave.toDouble(), b = m_ultimaChave.toDouble();
+            const double k = a + (b - a) * double(w * N) / double(m_contagem - 1);
+            const Posicao p{QVariant(), QVariant(qlonglong(std::llround(k)))};
+            j.linhas = buscar(false, &p, true, quantas);
+        }
+        // Otherwise the rows stay blank until the anchors arrive.
+    } catch (const DbError& e) {
+        relatarErro(e);
+    }
+    return j;
+}
+
+const GradeJanelada::Linha* GradeJanelada::linha(int row) const {
+    if (!m_aberta || row < 0 || row >= m_contagem) return nullptr;
+    const Janela* j = janela(row / N);
+    const int i = row - j->inicio;
+    return i >= 0 && i < int(j->linhas.size()) ? &j->linhas[size_t(i)] : nullptr;
+}
+
+void GradeJanelada::relatarErro(const DbError& e) const {
+    const QString mensagem = e.message();
+    QMetaObject::invokeMethod(
+        const_cast<GradeJanelada*>(this), [this, mensagem] { emit const_cast<GradeJanelada*>(this)->falhou(mensagem); },
+        Qt::QueuedConnection);
+}
+
+// --- anchors ------------------------------------------------------------------------------
+
+void GradeJanelada::iniciarAncoras() {
+    pararAncoras();
+    const quint64 geracao = ++m_geracao;
+    auto cancelar = std::make_shared<std::atomic_bool>(false);
+    m_cancelar = cancelar;
+    QString sql = QStringLiteral("SELECT %1%2 FROM %3")
+                      .arg(identificador(m_ordem.chave),
+                           m_idxOrdem >= 0 ? QStringLiteral(", ") + identificador(m_ordem.colunaOrdem)
+                                           : QString(),
+                           identificador(m_ordem.tabela));
+    if (!m_ordem.filtro.isEmpty()) sql += QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+    const QString sentido = m_ordem.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    sql += QStringLiteral(" ORDER BY ");
+    if (m_idxOrdem >= 0) sql += identificador(m_ordem.colunaOrdem) + sentido + QStringLiteral(", ");
+    sql += identificador(m_ordem.chave) + sentido;
+    const FirebirdTarget alvo = m_alvo;
+    const QVariantList valores = m_ordem.valoresFiltro;
+    const bool composta = m_idxOrdem >= 0;
+    m_trabalhador = QThread::create([this, geracao, cancelar, sql, alvo, valores, composta] {
+        try {
+            // Its own attachment: the grid's stays free for the windows meanwhile.
+            ConexaoLeitura conexao(alvo);
+            ComandoLeitura c(conexao, sql);
+            c.executar(valores);
+            std::vector<Posicao> ancoras;
+            int total = 0;
+            while (c.proxima()) {
+                if (cancelar->load(std::memory_order_relaxed)) return;
+                if (total % N == 0)
+                    ancoras.push_back({composta ? c.valor(1) : QVariant(), c.valor(0)});
+                ++total;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, geracao, ancoras = std::move(ancoras), total]() mutable {
+                    aplicarAncoras(geracao, std::move(ancoras), total);
+                },
+                Qt::QueuedConnection);
+        } catch (const DbError& e) {
+            if (!cancelar->load()) relatarErro(e);
+        }
+    });
+    m_trabalhador->start(QThread::LowPriority);
+}
+
+void GradeJanelada::pararAncoras() {
+    if (!m_trabalhador) return;
+    if (m_cancelar) m_cancelar->store(true);
+    m_trabalhador->wait();
+    delete m_trabalhador;
+    m_trabalhador = nullptr;
+    ++m_geracao;  // whatever it posted is stale now
+}
+
+void GradeJanelada::aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total) {
+    if (geracao != m_geracao || !m_aberta) return;
+    if (m_trabalhador) {
+        m_trabalhador->wait();
+        delete m_trabalhador;
+        m_trabalhador = nullptr;
+    }
+    // Nothing moves when the estimate was right: every window read starts at its anchor.
+    bool iguais = total == m_contagem;
+    for (auto it = m_janelas.cbegin(); iguais && it != m_janelas.cend(); ++it) {
+        const int w = it.key();
+        const int esperadas = std::min(N, total - w * N);
+        iguais = size_t(w) < ancoras.size() && it->inicio == w * N &&
+                 int(it->linhas.size()) == esperadas &&
+                 comparar(posicaoDe(it->linhas.front()), ancoras[size_t(w)]) == 0;
+    }
+    if (iguais) {
+        m_ancoras = std::move(ancoras);
+        m_exata = true;
+    } else {
+        reorganizar([&] {
+            m_ancoras = std::move(ancoras);
+            m_exata = true;
+            m_contagem = total;
+            m_janelas.clear();
+            return total;
+        });
+    }
+    emit contagemConcluida(m_linhas);
+}
+
+void GradeJanelada::calcularAncoras() {
+    if (m_aberta && !m_exata) iniciarAncoras();
+}
+
+bool GradeJanelada::esperarContagem(int milissegundos) {
+    QElapsedTimer t;
+    t.start();
+    while (m_aberta && !m_exata && t.elapsed() < milissegundos) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!m_exata) QThread::msleep(2);
+    }
+    return m_exata;
+}
+
+// --- keys and rows ------------------------------------------------------------------------
+
+QVariant GradeJanelada::chaveDaLinha(int row) const {
+    const Linha* l = linha(row);
+    return l ? (*l)[size_t(m_idxChave)] : QVariant();
+}
+
+std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVariant& chave) const {
+    QString sql = QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?")
+                      .arg(identificador(m_ordem.chave),
+                           m_idxOrdem >= 0 ? QStringLiteral(", ") + identificador(m_ordem.colunaOrdem)
+                                           : QString(),
+                           identificador(m_ordem.tabela));
+    QVariantList valores{chave};
+    if (!m_ordem.filtro.isEmpty()) {
+        sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
+        valores += m_ordem.valoresFiltro;
+    }
+    ComandoLeitura& c = comando(sql);
+    c.executar(valores);
+    if (!c.proxima()) return std::nullopt;
+    Posicao p{m_idxOrdem >= 0 ? c.valor(1) : QVariant(), c.valor(0)};
+    c.fechar();
+    return p;
+}
+
+int GradeJanelada::contarAntes(const Posicao& p) const {
+    const QString k = identificador(m_ordem.chave);
+    const bool desc = m_ordem.descendente;
+    const QString op = desc ? QStringLiteral(">") : QStringLiteral("<");
+    QString antes;
+    QVariantList valores;
+    if (m_idxOrdem < 0) {
+        antes = QStringLiteral("%1 %2 ?").arg(k, op);
+        valores << p.chave;
+    } else {
+        const QString c = identificador(m_ordem.colunaOrdem);
+        if (p.coluna.isNull()) {
+            antes = desc ? QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(c, k)
+                         : QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(c, k);
+            valores << p.chave;
+        } else {
+            antes = QStringLiteral("(%1%2 %3 ? OR (%2 = ? AND %4 %3 ?))")
+                        .arg(desc ? QString() : QStringLiteral("%1 IS NULL OR ").arg(c), c, op, k);
+            valores << p.coluna << p.coluna << p.chave;
+        }
+    }
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                      .arg(identificador(m_ordem.tabela), antes);
+    if (!m_ordem.filtro.isEmpty()) {
+        sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
+        valores += m_ordem.valoresFiltro;
+    }
+    ComandoLeitura& c = comando(sql);
+    c.executar(valores);
+    const int n = c.proxima() ? c.valor(0).toInt() : 0;
+    c.fechar();
+    return n;
+}
+
+int GradeJanelada::linhaDaChave(const QVariant& chave) {
+    if (!m_aberta || chave.isNull()) return -1;
+    // The rows already read first: where the user sees the key now.
+    for (auto it = m_janelas.cbegin(); it != m_janelas.cend(); ++it)
+        for (size_t i = 0; i < it->linhas.size(); ++i)
+            if (compararValores(it->linhas[i][size_t(m_idxChave)], chave) == 0 &&
+                it->inicio + int(i) < m_contagem)
+                return it->inicio + int(i);
+    try {
+        const std::optional<Posicao> p = posicaoDaChave(chave);
+        if (!p) return -1;
+        if (m_exata && !m_ancoras.empty()) {
+            // The last anchor not after the key opens the window that holds it.
+            auto depois = std::upper_bound(
+                m_ancoras.begin(), m_ancoras.end(), *p,
+                [this](const Posicao& a, const Posicao& b) { return comparar(a, b) < 0; });
+            if (depois != m_ancoras.begin()) {
+                const int w = int(depois - m_ancoras.begin()) - 1;
+                const Janela* j = janela(w);
+                for (size_t i = 0; i < j->linhas.size(); ++i)
+                    if (compararValores(j->linhas[i][size_t(m_idxChave)], chave) == 0)
+                        return j->inicio + int(i);
+            }
+        }
+        // Counted by the engine; its window is read around it so the row shows the key.
+        int r = contarAntes(*p);
+        if (r >= m_contagem) r = m_contagem - 1;
+        if (r < 0) return -1;
+        const int w = r / N;
+        std::vector<Linha> antes = buscar(true, &*p, false, r - w * N);
+        std::reverse(antes.begin(), antes.end());
+        std::vector<Linha> desde =
+            buscar(false, &*p, true, std::min(N, m_contagem - w * N) - int(antes.size()));
+        Janela j;
+        j.inicio = r - int(antes.size());
+        j.linhas = std::move(antes);
+        for (Linha& l : desde) j.linhas.push_back(std::move(l));
+        guardarJanela(w, std::move(j));
+        return r;
+    } catch (const DbError& e) {
+        relatarErro(e);
+        return -1;
+    }
+}
+
+void GradeJanelada::reorganizar(const std::function<int()>& trocarEstado) {
+    QHash<int, QVariant> chavePorLinha;
+    for (auto it = m_janelas.cbegin(); it != m_janelas.cend(); ++it)
+        for (size_t i = 0; i < it->linhas.size(); ++i)
+            chavePorLinha.insert(it->inicio + int(i), it->linhas[i][size_t(m_idxChave)]);
+    const int novoTotal = trocarEstado();
+    if (novoTotal > m_linhas) {
+        beginInsertRows({}, m_linhas, novoTotal - 1);
+        m_linhas = novoTotal;
+        endInsertRows();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antigos = persistentIndexList();
+    QModelIndexList novos;
+    QHash<QString, int> novaLinha;
+    for (const QModelIndex& i : antigos) {
+        int r = std::min(i.row(), novoTotal - 1);
+        const auto k = chavePorLinha.constFind(i.row());
+        if (k != chavePorLinha.cend()) {
+            const QString t = textoDaChave(*k);
+            auto achada = novaLinha.constFind(t);
+            if (achada == novaLinha.cend()) achada = novaLinha.insert(t, linhaDaChave(*k));
+            if (*achada >= 0 && *achada < novoTotal) r = *achada;
+        }
+        novos << (r >= 0 ? createIndex(r, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(antigos, novos);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (novoTotal < m_linhas) {
+        beginRemoveRows({}, novoTotal, m_linhas - 1);
+        m_linhas = novoTotal;
+        endRemoveRows();
+    }
+}
+
+void GradeJanelada::atualizar() {
+    if (!m_aberta) return;
+    pararAncoras();
+    reorganizar([this] {
+        m_janelas.clear();
+        m_ancoras.clear();
+        m_exata = false;
+        m_primeiraChave = m_ultimaChave = QVariant();
+        estimar();
+        return m_contagem;
+    });
+    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+}
+
+// --- columns and the model ------------------------------------------------------------------
+
+int GradeJanelada::indiceDaColuna(const QString& coluna) const {
+    return int(m_selecao.indexOf(coluna.toUpper()));
+}
+
+QString GradeJanelada::nomeDaColuna(int coluna) const {
+    return coluna >= 0 && coluna < int(m_colunas.size()) ? m_colunas[size_t(coluna)].nome
+                                                         : QString();
+}
+
+FieldInfo GradeJanelada::infoDaColuna(int coluna) const {
+    return coluna >= 0 && coluna < int(m_colunas.size()) ? m_colunas[size_t(coluna)].info
+                                                         : FieldInfo{};
+}
+
+QVariant GradeJanelada::valor(int row, const QString& coluna) const {
+    const int i = indiceDaColuna(coluna);
+    const Linha* l = linha(row);
+    return l && i >= 0 ? (*l)[size_t(i)] : QVariant();
+}
+
+int GradeJanelada::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_linhas;
+}
+
+int GradeJanelada::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant GradeJanelada::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_linhas || index.column() >= int(m_colunas.size()))
+        return {};
+    const FieldInfo& info = m_colunas[size_t(index.column())].info;
+    switch (role) {
+        case Qt::DisplayRole: {
+            const Linha* l = linha(index.row());
+            return l ? formatValue((*l)[size_t(index.column())], info) : QString();
+        }
+        case Qt::EditRole: {
+            const Linha* l = linha(index.row());
+            return l ? (*l)[size_t(index.column())] : QVariant();
+        }
+        case Qt::TextAlignmentRole:
+            return ehNumerico(info.kind) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                         : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        default: return {};
+    }
+}
+
+QVariant GradeJanelada::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (o == Qt::Horizontal) {
+        if (section < 0 || section >= int(m_colunas.size())) return {};
+        const Coluna& c = m_colunas[size_t(section)];
+        return c.info.label.isEmpty() ? c.nome : c.info.label;
+    }
+    return section + 1;
+}
+
+}  // namespace plataforma
