@@ -92,10 +92,12 @@ GradeJanelada::~GradeJanelada() {
 
 // --- statements -------------------------------------------------------------------------
 
-ComandoLeitura& GradeJanelada::comando(const QString& sql) const {
+ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& valores) const {
     auto it = m_comandos.find(sql);
-    if (it == m_comandos.end())
-        it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(*m_conexao, sql));
+    const bool preparar = it == m_comandos.end();
+    if (preparar) it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(*m_conexao, sql));
+    (*it)->executar(valores);
+    if (m_registro) m_registro({sql, valores, preparar, true});
     return **it;
 }
 
@@ -201,8 +203,7 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
     sql += k + sentido + QStringLiteral(" ROWS ?");
     valores << n;
 
-    ComandoLeitura& cmd = comando(sql);
-    cmd.executar(valores);
+    ComandoLeitura& cmd = executar(sql, valores);
     ++m_leituras;
     std::vector<Linha> linhas;
     linhas.reserve(size_t(n));
@@ -221,7 +222,7 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
 // --- opening ------------------------------------------------------------------------------
 
 void GradeJanelada::abrir(const OrdemGrade& ordem) {
-    fechar();
+    limpar();
     beginResetModel();
     try {
         m_ordem = ordem;
@@ -235,6 +236,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
                             .arg(pedidas.isEmpty() ? QStringLiteral("*")
                                                    : pedidas.join(QStringLiteral(", ")),
                                  tabela));
+        if (m_registro) m_registro({descricao.sql(), {}, true, false});
         m_colunas.clear();
         m_selecao.clear();
         bool chaveInteira = false, ordemAnulavel = true;
@@ -286,6 +288,11 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
 }
 
 void GradeJanelada::fechar() {
+    limpar();
+    m_conexao.reset();  // a closed grid holds no attachment (a restore may replace the file)
+}
+
+void GradeJanelada::limpar() {
     pararAncoras();
     if (!m_aberta && m_colunas.empty()) return;
     beginResetModel();
@@ -347,12 +354,12 @@ void GradeJanelada::estimar() {
                              ? QString()
                              : QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
         for (QVariant* v : {&menor, &maior}) {
-            ComandoLeitura& c = comando(QStringLiteral("SELECT %1(%2) FROM %3%4")
-                                            .arg(v == &menor ? QStringLiteral("MIN")
-                                                             : QStringLiteral("MAX"),
-                                                 identificador(m_ordem.chave),
-                                                 identificador(m_ordem.tabela), filtro));
-            c.executar(m_ordem.valoresFiltro);
+            ComandoLeitura& c = executar(QStringLiteral("SELECT %1(%2) FROM %3%4")
+                                             .arg(v == &menor ? QStringLiteral("MIN")
+                                                              : QStringLiteral("MAX"),
+                                                  identificador(m_ordem.chave),
+                                                  identificador(m_ordem.tabela), filtro),
+                                         m_ordem.valoresFiltro);
             if (c.proxima()) *v = c.valor(0);
             c.fechar();
         }
@@ -583,8 +590,7 @@ std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVaria
         sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
         valores += m_ordem.valoresFiltro;
     }
-    ComandoLeitura& c = comando(sql);
-    c.executar(valores);
+    ComandoLeitura& c = executar(sql, valores);
     if (!c.proxima()) return std::nullopt;
     Posicao p{m_idxOrdem >= 0 ? c.valor(1) : QVariant(), c.valor(0)};
     c.fechar();
@@ -618,8 +624,7 @@ int GradeJanelada::contarAntes(const Posicao& p) const {
         sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
         valores += m_ordem.valoresFiltro;
     }
-    ComandoLeitura& c = comando(sql);
-    c.executar(valores);
+    ComandoLeitura& c = executar(sql, valores);
     const int n = c.proxima() ? c.valor(0).toInt() : 0;
     c.fechar();
     return n;

@@ -78,6 +78,7 @@ public:
     // Opens the grid on this order (closing any earlier one). Throws DbError when the
     // database refuses the statement or cannot be reached.
     void abrir(const OrdemGrade& ordem);
+    // Closes the grid and its attachment.
     void fechar();
     bool aberta() const { return m_aberta; }
     const OrdemGrade& ordem() const { return m_ordem; }
@@ -112,6 +113,17 @@ public:
     // Statements run for windows since opening (for measuring and testing the read path).
     int leituras() const { return m_leituras; }
     int janelasEmMemoria() const { return int(m_janelas.size()); }
+    // Each statement the grid runs on the user's behalf, as it runs (the benchmark runs the
+    // same ones through the engine alone); the anchors' worker is not included.
+    struct Leitura {
+        QString sql;
+        QVariantList valores;
+        bool preparada;  // prepared by this call
+        bool executada;  // false: only prepared, to describe the columns
+    };
+    void setRegistroDeLeituras(std::function<void(const Leitura&)> registro) {
+        m_registro = std::move(registro);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -140,7 +152,9 @@ private:
         FieldInfo info;
     };
 
-    ComandoLeitura& comando(const QString& sql) const;
+    // Runs a statement of the grid, preparing it the first time.
+    ComandoLeitura& executar(const QString& sql, const QVariantList& valores) const;
+    void limpar();
     QString sqlBase() const;
     // Rows in the order (or against it when reverso) from a position (the start when null),
     // at most n. Inclusive: the position's own row comes too.
@@ -188,6 +202,7 @@ private:
     mutable quint64 m_relogio = 0;
     mutable int m_leituras = 0;
 
+    std::function<void(const Leitura&)> m_registro;
     QThread* m_trabalhador = nullptr;
     std::shared_ptr<std::atomic_bool> m_cancelar;
     quint64 m_geracao = 0;
