@@ -1,9 +1,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "AjusteDeColunas.h"
 #include "Dataset.h"
 #include "GradeJanelada.h"
 #include "LeituraFirebird.h"
@@ -198,6 +200,31 @@ private slots:
         // Memory stays bounded however many rows were read.
         QVERIFY(g.janelasEmMemoria() <= GradeJanelada::janelasGuardadas);
         d->close();
+    }
+
+    // Columns are fitted to the caption and the rows in sight: nothing else is read.
+    void ajusteDeColunasLeUmaTela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(1000, false);
+        GradeJanelada g(formBanco->alvo());
+        g.setAncorasAutomaticas(false);
+        g.abrir(ordemCaixa());
+        QTableView v;
+        v.setModel(&g);
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.scrollTo(g.index(500, 0), QAbstractItemView::PositionAtTop);
+        const int antes = g.leituras();
+        plataforma::ajustarColunasATela(&v);
+        QVERIFY(g.leituras() - antes <= 2);  // the window(s) in sight, nothing more
+        const int conta = g.indiceDaColuna(QStringLiteral("CAIXA_CONTA"));
+        const QFontMetrics fm(v.font());
+        QVERIFY(v.columnWidth(conta) >= fm.horizontalAdvance(g.index(500, conta).data().toString()));
+        const int saida = g.indiceDaColuna(QStringLiteral("CAIXA_SAIDA"));
+        QVERIFY(v.columnWidth(saida) >=
+                QFontMetrics(v.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Saída")));
     }
 
     // Before the anchors: Ctrl+End lands on the true last row, a drag of the scroll bar shows
