@@ -7,6 +7,7 @@
 
 #include "AjusteDeColunas.h"
 #include "Dataset.h"
+#include "DelegadoSimples.h"
 #include "GradeJanelada.h"
 #include "LeituraFirebird.h"
 #include "TestePrograma.h"
@@ -274,6 +275,38 @@ private slots:
         QCOMPARE(lerTodas(g), esperadas);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 1);
+    }
+
+    // The plain painter shows the selection and the text of every cell.
+    void delegadoSimplesPinta() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(200, false);
+        GradeJanelada g(formBanco->alvo());
+        g.abrir(ordemCaixa());
+        QTableView v;
+        v.setItemDelegate(new plataforma::DelegadoSimples(&v));
+        v.setSelectionBehavior(QAbstractItemView::SelectRows);
+        v.setModel(&g);
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.selectRow(1);
+        const int saida = g.indiceDaColuna(QStringLiteral("CAIXA_SAIDA"));
+        const QImage img = v.viewport()->grab().toImage();
+        const QRect selecionada = v.visualRect(g.index(1, saida));
+        const QRect outra = v.visualRect(g.index(2, saida));
+        const QColor destaque = v.palette().color(QPalette::Active, QPalette::Highlight);
+        // Money is right-aligned: the left edge of the cell is background.
+        QCOMPARE(img.pixelColor(selecionada.left() + 2, selecionada.center().y()), destaque);
+        QVERIFY(img.pixelColor(outra.left() + 2, outra.center().y()) != destaque);
+        // The text is drawn: the cell of the account holds pixels darker than its background.
+        const QRect conta = v.visualRect(g.index(2, g.indiceDaColuna(QStringLiteral("CAIXA_CONTA"))));
+        int escuros = 0;
+        for (int x = conta.left() + 3; x < conta.right() - 3; ++x)
+            for (int y = conta.top() + 2; y < conta.bottom() - 2; ++y)
+                if (img.pixelColor(x, y).lightness() < 100) ++escuros;
+        QVERIFY(escuros > 10);
     }
 
     // Orders by a non-unique column (names with duplicates and NULLs) and the key, both
