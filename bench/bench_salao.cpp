@@ -40,6 +40,7 @@
 #include "Catalogo.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
+#include "DelegadoSimples.h"
 #include "FbCliente.h"
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
@@ -240,10 +241,11 @@ long memoriaAtualKiB() {
     return -1;
 }
 
-// A grid action's figures: its data path (the statements and the rows made ready to show)
-// and its one paint, apart; the engine's time for the same statements.
+// A grid action's figures: the whole action (the view's own work included), its data path
+// (the grid reading and converting rows) and its one paint; the engine's time for the same
+// statements.
 struct TempoGrade {
-    double dados = 0, pintura = 0, motor = 0;
+    double total = 0, dados = 0, pintura = 0, motor = 0;
 };
 
 void relatarGrade(const QString& acao, const std::vector<TempoGrade>& tempos) {
@@ -252,12 +254,12 @@ void relatarGrade(const QString& acao, const std::vector<TempoGrade>& tempos) {
         d.push_back(t.dados);
         p.push_back(t.pintura);
         m.push_back(t.motor);
-        total.push_back(t.dados + t.pintura);
+        total.push_back(t.total);
     }
     std::printf("R\t%s\tgrade\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(acao), mediana(total),
                 mediana(m), mediana(d), mediana(p));
     std::fflush(stdout);
-    progresso(QStringLiteral("%1: total %2 ms (dados %3 + pintura %4), motor %5 ms, pior %6 ms")
+    progresso(QStringLiteral("%1: total %2 ms (dados %3, pintura %4), motor %5 ms, pior %6 ms")
                   .arg(acao)
                   .arg(mediana(total), 0, 'f', 1)
                   .arg(mediana(d), 0, 'f', 2)
@@ -302,15 +304,14 @@ private:
     std::map<std::string, std::unique_ptr<fbc::Comando>> m_preparados;
 };
 
-// Reads what the view is about to paint: every cell of the rows in sight (the windows they
-// are in come from the database when missing).
+// Brings into memory the rows the view is about to paint (their windows come from the
+// database when missing); turning them into text is the paint's work.
 void lerVisiveis(QTableView& grade) {
     QAbstractItemModel* m = grade.model();
     int de = grade.rowAt(0), ate = grade.rowAt(grade.viewport()->height() - 1);
     if (de < 0) return;
     if (ate < 0) ate = m->rowCount() - 1;
-    for (int r = de; r <= ate; ++r)
-        for (int c = 0; c < m->columnCount(); ++c) m->index(r, c).data(Qt::DisplayRole);
+    for (int r = de; r <= ate; ++r) m->index(r, 0).data(Qt::EditRole);
 }
 
 // The cash book grid over the largest table of the database, newest entry first.
@@ -329,6 +330,7 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
     grade.setObjectName(QStringLiteral("ExibeDados"));
     grade.setSelectionBehavior(QAbstractItemView::SelectRows);
     grade.setSelectionMode(QAbstractItemView::SingleSelection);
+    grade.setItemDelegate(new plataforma::DelegadoSimples(&grade));
     grade.setModel(&modelo);
     grade.resize(1200, 700);
     grade.show();
@@ -340,14 +342,16 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
         QCoreApplication::processEvents();
         leituras.clear();
         TempoGrade t;
+        const double leituraAntes = modelo.tempoDeLeitura();
         QElapsedTimer r;
         r.start();
         acao();
         lerVisiveis(grade);
-        t.dados = ms(r);
-        r.restart();
+        const double ateDados = ms(r);
         grade.viewport()->repaint();
-        t.pintura = ms(r);
+        t.total = ms(r);
+        t.pintura = t.total - ateDados;
+        t.dados = modelo.tempoDeLeitura() - leituraAntes;
         t.motor = motorGrade.executar(leituras);
         return t;
     };
@@ -798,7 +802,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 meta = QStringLiteral("< 1 s");
                 veredito = prog < 1000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
             } else if (grade) {
-                programa = QStringLiteral("%1 (dados %2 + pintura %3)")
+                programa = QStringLiteral("%1 (dados %2, pintura %3)")
                                .arg(tempo(prog), numero(md.dados, 2), numero(md.pintura, 1));
                 razaoTxt = temRazao ? numero(razao, 1) + QStringLiteral("× (dados)")
                                     : QStringLiteral("—");

@@ -76,6 +76,17 @@ int compararValores(const QVariant& a, const QVariant& b) {
     return QString::compare(a.toString(), b.toString());
 }
 
+// Adds the time of a read to the grid's account while it lives.
+class Cronometro {
+public:
+    explicit Cronometro(double& conta) : m_conta(conta) { m_t.start(); }
+    ~Cronometro() { m_conta += double(m_t.nsecsElapsed()) / 1e6; }
+
+private:
+    double& m_conta;
+    QElapsedTimer m_t;
+};
+
 QString textoDaChave(const QVariant& v) {
     return QString::number(v.metaType().id()) + QLatin1Char(':') + v.toString();
 }
@@ -86,7 +97,7 @@ GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
     : QAbstractTableModel(parent), m_alvo(alvo) {}
 
 GradeJanelada::~GradeJanelada() {
-    pararAncoras();
+    pararAncoras(true);
     m_comandos.clear();
 }
 
@@ -158,6 +169,7 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscar(bool reverso, const Posi
 std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, int segmento,
                                                                 const Posicao* de, bool inclusivo,
                                                                 int n) const {
+    Cronometro cronometro(m_msLeitura);
     const bool crescente = m_ordem.descendente == reverso;
     const QString k = identificador(m_ordem.chave);
     const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
@@ -231,6 +243,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         // The columns as the statement describes them, never one catalogue query each.
         QStringList pedidas;
         for (const QString& c : ordem.colunas) pedidas << identificador(c);
+        Cronometro cronometro(m_msLeitura);
         ComandoLeitura descricao(
             *m_conexao, QStringLiteral("SELECT %1 FROM %2")
                             .arg(pedidas.isEmpty() ? QStringLiteral("*")
@@ -289,6 +302,8 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
 
 void GradeJanelada::fechar() {
     limpar();
+    pararAncoras(true);  // no attachment of the grid's is left behind
+    m_comandos.clear();
     m_conexao.reset();  // a closed grid holds no attachment (a restore may replace the file)
 }
 
@@ -303,11 +318,10 @@ void GradeJanelada::limpar() {
     m_selecao.clear();
     m_janelas.clear();
     m_ancoras.clear();
-    m_comandos.clear();
     endResetModel();
 }
 
-// Reads the first window and the last one; from their keys the row count is estimated, or
+// Reads the first window and the last row; from their keys the row count is estimated, or
 // known when they meet.
 void GradeJanelada::estimar() {
     std::vector<Linha> topo = buscar(false, nullptr, false, N);
@@ -321,25 +335,15 @@ void GradeJanelada::estimar() {
         guardarJanela(0, std::move(j));
         return;
     }
-    std::vector<Linha> fim = buscar(true, nullptr, false, N);
-    std::reverse(fim.begin(), fim.end());
-    // A table of up to two windows: the last rows begin inside the first window.
-    const QVariant chaveDoFim = fim.front()[size_t(m_idxChave)];
-    for (int i = 0; i < N; ++i) {
-        if (topo[size_t(i)][size_t(m_idxChave)] != chaveDoFim) continue;
-        std::vector<Linha> todas = std::move(topo);
-        for (size_t k = size_t(N - i); k < fim.size(); ++k) todas.push_back(std::move(fim[k]));
-        m_contagem = int(todas.size());
+    // The last row, read from the other end of the index: its key closes the estimate.
+    const std::vector<Linha> fim = buscar(true, nullptr, false, 1);
+    if (fim.empty() || topo.back()[size_t(m_idxChave)] == fim.front()[size_t(m_idxChave)]) {
+        m_contagem = int(topo.size());  // exactly one window
         m_exata = true;
-        m_ancoras.clear();
-        for (size_t r = 0; r < todas.size(); r += N) m_ancoras.push_back(posicaoDe(todas[r]));
-        for (int w = 0; w * N < m_contagem; ++w) {
-            Janela j;
-            j.inicio = w * N;
-            for (int r = w * N; r < std::min(m_contagem, (w + 1) * N); ++r)
-                j.linhas.push_back(todas[size_t(r)]);
-            guardarJanela(w, std::move(j));
-        }
+        m_ancoras = {posicaoDe(topo.front())};
+        Janela j;
+        j.linhas = std::move(topo);
+        guardarJanela(0, std::move(j));
         return;
     }
     qint64 estimativa = 2 * N;
@@ -353,6 +357,7 @@ void GradeJanelada::estimar() {
         QString filtro = m_ordem.filtro.isEmpty()
                              ? QString()
                              : QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+        Cronometro cronometro(m_msLeitura);
         for (QVariant* v : {&menor, &maior}) {
             ComandoLeitura& c = executar(QStringLiteral("SELECT %1(%2) FROM %3%4")
                                              .arg(v == &menor ? QStringLiteral("MIN")
@@ -370,13 +375,6 @@ void GradeJanelada::estimar() {
     Janela primeira;
     primeira.linhas = std::move(topo);
     guardarJanela(0, std::move(primeira));
-    const int ultima = (m_contagem - 1) / N;
-    const int naUltima = m_contagem - ultima * N;
-    Janela j;
-    j.inicio = ultima * N;
-    for (size_t r = fim.size() - size_t(naUltima); r < fim.size(); ++r)
-        j.linhas.push_back(std::move(fim[r]));
-    guardarJanela(ultima, std::move(j));
 }
 
 // --- windows ------------------------------------------------------------------------------
@@ -518,13 +516,23 @@ void GradeJanelada::iniciarAncoras() {
     m_trabalhador->start(QThread::LowPriority);
 }
 
-void GradeJanelada::pararAncoras() {
-    if (!m_trabalhador) return;
-    if (m_cancelar) m_cancelar->store(true);
-    m_trabalhador->wait();
-    delete m_trabalhador;
-    m_trabalhador = nullptr;
-    ++m_geracao;  // whatever it posted is stale now
+void GradeJanelada::pararAncoras(bool esperar) {
+    if (m_trabalhador) {
+        if (m_cancelar) m_cancelar->store(true);
+        m_aposentados.push_back(m_trabalhador);
+        m_trabalhador = nullptr;
+        ++m_geracao;  // whatever it posts is stale now
+    }
+    // A cancelled worker ends at its next row; nobody waits for it but a closing grid.
+    for (auto it = m_aposentados.begin(); it != m_aposentados.end();) {
+        if (esperar) (*it)->wait();
+        if ((*it)->isFinished()) {
+            delete *it;
+            it = m_aposentados.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GradeJanelada::aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total) {
@@ -580,6 +588,7 @@ QVariant GradeJanelada::chaveDaLinha(int row) const {
 }
 
 std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVariant& chave) const {
+    Cronometro cronometro(m_msLeitura);
     QString sql = QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?")
                       .arg(identificador(m_ordem.chave),
                            m_idxOrdem >= 0 ? QStringLiteral(", ") + identificador(m_ordem.colunaOrdem)
@@ -598,6 +607,7 @@ std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVaria
 }
 
 int GradeJanelada::contarAntes(const Posicao& p) const {
+    Cronometro cronometro(m_msLeitura);
     const QString k = identificador(m_ordem.chave);
     const bool desc = m_ordem.descendente;
     const QString op = desc ? QStringLiteral(">") : QStringLiteral("<");

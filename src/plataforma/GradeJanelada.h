@@ -12,7 +12,7 @@
 // - Rows come in windows of `linhasPorJanela`, each read by one prepared statement that
 //   starts from a key ("the 64 rows from key k on"); at most `janelasGuardadas` windows stay
 //   in memory, the least recently used going first. Memory does not grow with the table.
-// - At opening the first window and the last one (read from the other end of the index)
+// - At opening the first window and the last row (read from the other end of the index)
 //   are read; the row count is estimated from the keys at both ends, and a worker on a
 //   second attachment counts the rows and takes every 64th key (the anchors) in the
 //   background. Until they arrive a row far from both ends is found by interpolating its key
@@ -112,6 +112,8 @@ public:
 
     // Statements run for windows since opening (for measuring and testing the read path).
     int leituras() const { return m_leituras; }
+    // Milliseconds spent reading from the database and converting rows, in this grid's life.
+    double tempoDeLeitura() const { return m_msLeitura; }
     int janelasEmMemoria() const { return int(m_janelas.size()); }
     // Each statement the grid runs on the user's behalf, as it runs (the benchmark runs the
     // same ones through the engine alone); the anchors' worker is not included.
@@ -176,7 +178,8 @@ private:
     // views hold on its key.
     // trocarEstado returns the new row count.
     void reorganizar(const std::function<int()>& trocarEstado);
-    void pararAncoras();
+    // Cancels the anchors' worker; waits for every cancelled one to end when asked.
+    void pararAncoras(bool esperar = false);
     void relatarErro(const DbError& e) const;
 
     FirebirdTarget m_alvo;
@@ -201,9 +204,11 @@ private:
     mutable QHash<int, Janela> m_janelas;
     mutable quint64 m_relogio = 0;
     mutable int m_leituras = 0;
+    mutable double m_msLeitura = 0;
 
     std::function<void(const Leitura&)> m_registro;
     QThread* m_trabalhador = nullptr;
+    std::vector<QThread*> m_aposentados;  // cancelled, ending on their own
     std::shared_ptr<std::atomic_bool> m_cancelar;
     quint64 m_geracao = 0;
 };
