@@ -16,6 +16,7 @@ namespace plataforma {
 namespace {
 
 constexpr int N = GradeJanelada::linhasPorJanela;
+constexpr qint64 limiteDaEstimativa = 2'000'000;
 
 QString identificador(const QString& nome) {
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
@@ -68,7 +69,19 @@ QVariant comoDataset(const QVariant& v, const FieldInfo& info) {
     }
 }
 
+QStringView semBrancosAoFim(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return QStringView(s).left(n);
+}
+
+// Compares as the engine does for the grid's orders: texts ignore trailing blanks (a CHAR
+// column comes padded).
 int compararValores(const QVariant& a, const QVariant& b) {
+    if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString) {
+        const QString sa = a.toString(), sb = b.toString();
+        return semBrancosAoFim(sa).compare(semBrancosAoFim(sb));
+    }
     const QPartialOrdering o = QVariant::compare(a, b);
     if (o == QPartialOrdering::Less) return -1;
     if (o == QPartialOrdering::Greater) return 1;
@@ -371,7 +384,9 @@ void GradeJanelada::estimar() {
     }
     if (!menor.isNull() && !maior.isNull())
         estimativa = std::max<qint64>(estimativa, std::llabs(maior.toLongLong() - menor.toLongLong()) + 1);
-    m_contagem = int(std::min<qint64>(estimativa, 1'000'000'000));
+    // Keys far apart (a generator that jumped) must not make a grid of billions of rows
+    // while the anchors are on their way: the view keeps a record per row.
+    m_contagem = int(std::min<qint64>(estimativa, limiteDaEstimativa));
     Janela primeira;
     primeira.linhas = std::move(topo);
     guardarJanela(0, std::move(primeira));

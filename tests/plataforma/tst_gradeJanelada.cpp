@@ -309,6 +309,26 @@ private slots:
         QVERIFY(escuros > 10);
     }
 
+    // A key far from the others (a generator that jumped) does not make a grid of billions
+    // of rows while the count is on its way.
+    void chaveQueSaltouNaoInflaAGrade() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(99, false);
+        teste::executar(QStringLiteral(
+            "INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA) VALUES (2000000000, 'SALTO')"));
+        GradeJanelada g(formBanco->alvo());
+        g.setAncorasAutomaticas(false);
+        g.abrir(ordemCaixa());
+        QVERIFY(g.rowCount() <= 2'000'000);
+        QCOMPARE(g.chaveDaLinha(0).toInt(), 2000000000);
+        QCOMPARE(g.chaveDaLinha(g.rowCount() - 1).toInt(), 1);
+        g.calcularAncoras();
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 100);
+        QCOMPARE(lerTodas(g).mid(0, 3), QList<int>({2000000000, 99, 98}));
+    }
+
     // Orders by a non-unique column (names with duplicates and NULLs) and the key, both
     // directions, read from either end before the anchors and by anchors after.
     void ordemComposta_data() {
