@@ -361,7 +361,14 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
     medir(abrir);  // warm-up
     for (int i = 0; i < repeticoes; ++i) tempos.push_back(medir(abrir));
     relatarGrade(QStringLiteral("Abrir a grade do livro caixa"), tempos);
-    if (!modelo.esperarContagem(120000)) throw fbc::Erro("a contagem da grade não chegou");
+    {
+        // How long the rows stay placed by estimate: the anchors' worker, from opening.
+        QElapsedTimer t;
+        t.start();
+        abrir();
+        if (!modelo.esperarContagem(120000)) throw fbc::Erro("a contagem da grade não chegou");
+        progresso(QStringLiteral("contagem exata e âncoras em %1 ms").arg(ms(t), 0, 'f', 0));
+    }
     const QVariant ultimaChave = [&] {
         fbc::Transacao t(banco);
         fbc::Comando c(t, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");

@@ -23,7 +23,10 @@
 //   transaction (see LeituraFirebird.h): a grid left open holds back nothing in the engine.
 //
 // Captions, display formats and kinds of the columns come from the catalogue
-// (plataforma::fieldInfo), so values show exactly as Dataset shows them.
+// (plataforma::fieldInfo), so values show exactly as Dataset shows them. Statements stay
+// prepared from one opening to the next; fechar() drops them with the attachment. For a full
+// grid painted quickly, set a DelegadoSimples on the view; fit its columns with
+// ajustarColunasATela (AjusteDeColunas.h), which measures one screenful.
 //
 // What a window uses:
 //   GradeJanelada grade(formBanco->alvo());
@@ -62,7 +65,9 @@ struct OrdemGrade {
     QString chave;            // unique and never NULL (the table's code)
     QString colunaOrdem;      // optional: a non-unique column ordered before the key
     bool descendente = false; // both columns in the same direction
-    QString filtro;           // optional fixed condition with '?' marks ("CAIXA_DATA >= ?")
+    // Optional fixed condition, written by the program (never text the user typed), with '?'
+    // marks for its values ("CAIXA_DATA >= ?").
+    QString filtro;
     QVariantList valoresFiltro;  // for the filter's marks, in order; always bound
 };
 
