@@ -491,32 +491,99 @@ void GradeJanelada::iniciarAncoras() {
     const quint64 geracao = ++m_geracao;
     auto cancelar = std::make_shared<std::atomic_bool>(false);
     m_cancelar = cancelar;
-    QString sql = QStringLiteral("SELECT %1%2 FROM %3")
-                      .arg(identificador(m_ordem.chave),
-                           m_idxOrdem >= 0 ? QStringLiteral(", ") + identificador(m_ordem.colunaOrdem)
-                                           : QString(),
-                           identificador(m_ordem.tabela));
-    if (!m_ordem.filtro.isEmpty()) sql += QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+    const QString k = identificador(m_ordem.chave);
+    const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
+    const QString t = identificador(m_ordem.tabela);
     const QString sentido = m_ordem.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    sql += QStringLiteral(" ORDER BY ");
-    if (m_idxOrdem >= 0) sql += identificador(m_ordem.colunaOrdem) + sentido + QStringLiteral(", ");
-    sql += identificador(m_ordem.chave) + sentido;
+    const QString ordem = QStringLiteral(" ORDER BY ") +
+                          (c.isEmpty() ? QString() : c + sentido + QStringLiteral(", ")) + k +
+                          sentido;
+    const QString selecao = k + (c.isEmpty() ? QString() : QStringLiteral(", ") + c);
+    // Every row read by the client: the fallback when the engine refuses the block below.
+    QString simples = QStringLiteral("SELECT %1 FROM %2").arg(selecao, t);
+    if (!m_ordem.filtro.isEmpty()) simples += QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+    simples += ordem;
+    // The engine walks the order and hands over every 64th position and, last, the count:
+    // 15,625 rows for a million instead of a million.
+    QStringList entradas;
+    QString filtro;
+    {
+        bool aspas = false;
+        int n = 0;
+        for (const QChar ch : m_ordem.filtro) {
+            if (ch == QLatin1Char('\'')) aspas = !aspas;
+            if (ch == QLatin1Char('?') && !aspas) {
+                const QVariant& v = m_ordem.valoresFiltro.value(n);
+                QString tipo;
+                switch (v.metaType().id()) {
+                    case QMetaType::Double:
+                    case QMetaType::Float: tipo = QStringLiteral("DOUBLE PRECISION"); break;
+                    case QMetaType::QDate: tipo = QStringLiteral("DATE"); break;
+                    case QMetaType::QTime: tipo = QStringLiteral("TIME"); break;
+                    case QMetaType::QDateTime: tipo = QStringLiteral("TIMESTAMP"); break;
+                    case QMetaType::Bool: tipo = QStringLiteral("BOOLEAN"); break;
+                    case QMetaType::QString:
+                    case QMetaType::QByteArray:
+                        tipo = QStringLiteral("VARCHAR(8000) CHARACTER SET UTF8");
+                        break;
+                    default: tipo = QStringLiteral("BIGINT"); break;
+                }
+                entradas << QStringLiteral("P%1 %2 = ?").arg(n).arg(tipo);
+                filtro += QStringLiteral(":P%1").arg(n++);
+            } else {
+                filtro += ch;
+            }
+        }
+    }
+    QString bloco = QStringLiteral("EXECUTE BLOCK");
+    if (!entradas.isEmpty()) bloco += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    bloco += QStringLiteral(" RETURNS (K TYPE OF COLUMN %1.%2%3, N BIGINT, FIM SMALLINT) AS\n"
+                            "BEGIN\n  N = 0;\n  FIM = 0;\n  FOR SELECT %4 FROM %1%5%6 INTO :K%7 DO\n"
+                            "  BEGIN\n    IF (MOD(N, %8) = 0) THEN SUSPEND;\n    N = N + 1;\n  END\n"
+                            "  FIM = 1;\n  SUSPEND;\nEND")
+                 .arg(t, k,
+                      c.isEmpty() ? QString() : QStringLiteral(", C TYPE OF COLUMN %1.%2").arg(t, c),
+                      selecao,
+                      filtro.isEmpty() ? QString() : QStringLiteral(" WHERE (") + filtro + QLatin1Char(')'),
+                      ordem, c.isEmpty() ? QString() : QStringLiteral(", :C"))
+                 .arg(N);
     const FirebirdTarget alvo = m_alvo;
     const QVariantList valores = m_ordem.valoresFiltro;
     const bool composta = m_idxOrdem >= 0;
-    m_trabalhador = QThread::create([this, geracao, cancelar, sql, alvo, valores, composta] {
+    m_trabalhador = QThread::create([this, geracao, cancelar, bloco, simples, alvo, valores,
+                                     composta] {
         try {
             // Its own attachment: the grid's stays free for the windows meanwhile.
             ConexaoLeitura conexao(alvo);
-            ComandoLeitura c(conexao, sql);
-            c.executar(valores);
             std::vector<Posicao> ancoras;
             int total = 0;
-            while (c.proxima()) {
-                if (cancelar->load(std::memory_order_relaxed)) return;
-                if (total % N == 0)
-                    ancoras.push_back({composta ? c.valor(1) : QVariant(), c.valor(0)});
-                ++total;
+            std::unique_ptr<ComandoLeitura> c;
+            try {
+                c = std::make_unique<ComandoLeitura>(conexao, bloco);
+            } catch (const DbError&) {
+                c.reset();  // an engine without the block: the rows come one by one
+            }
+            if (c) {
+                c->executar(valores);
+                const int fim = composta ? 3 : 2;
+                while (c->proxima()) {
+                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (c->valor(fim).toInt() == 1) {
+                        total = c->valor(fim - 1).toInt();
+                        break;
+                    }
+                    ancoras.push_back({composta ? c->valor(1) : QVariant(), c->valor(0)});
+                }
+                c->fechar();
+            } else {
+                c = std::make_unique<ComandoLeitura>(conexao, simples);
+                c->executar(valores);
+                while (c->proxima()) {
+                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (total % N == 0)
+                        ancoras.push_back({composta ? c->valor(1) : QVariant(), c->valor(0)});
+                    ++total;
+                }
             }
             QMetaObject::invokeMethod(
                 this,
