@@ -346,6 +346,9 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
         QElapsedTimer r;
         r.start();
         acao();
+        // The view lays out the rows it was told about (a deferred step it would otherwise
+        // take at the start of its next paint): part of the action, not of the paint.
+        grade.doItemsLayout();
         lerVisiveis(grade);
         const double ateDados = ms(r);
         grade.viewport()->repaint();
