@@ -234,11 +234,24 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
     linhas.reserve(size_t(n));
     const int largura = int(m_selecao.size());
     const int mostradas = int(m_colunas.size());
+    // Which columns Dataset would change beyond NULL: money not read as cents already,
+    // CHAR, text blobs.
+    std::vector<char> normalizar(size_t(largura), 0);
+    for (int i = 0; i < mostradas; ++i) {
+        const ColunaLida& c = cmd.colunas()[size_t(i)];
+        const bool centavos = (c.tipoSql == SQL_INT64 || c.tipoSql == SQL_LONG) && c.escala == -2;
+        const FieldInfo::Kind k = m_colunas[size_t(i)].info.kind;
+        normalizar[size_t(i)] = (k == FieldInfo::Kind::Money && !centavos) ||
+                                k == FieldInfo::Kind::FixedText || k == FieldInfo::Kind::TextBlob;
+    }
     while (cmd.proxima()) {
         Linha l(static_cast<size_t>(largura));
-        for (int i = 0; i < largura; ++i)
-            l[size_t(i)] = i < mostradas ? comoDataset(cmd.valor(i), m_colunas[size_t(i)].info)
-                                         : cmd.valor(i);
+        for (int i = 0; i < largura; ++i) {
+            if (cmd.nulo(i)) continue;  // NULL stays an invalid value, as in Dataset
+            l[size_t(i)] = normalizar[size_t(i)]
+                               ? comoDataset(cmd.valor(i), m_colunas[size_t(i)].info)
+                               : cmd.valor(i);
+        }
         linhas.push_back(std::move(l));
     }
     return linhas;

@@ -315,8 +315,11 @@ QVariant ComandoLeitura::valor(int c) const {
         }
     }
     auto escalar = [&](qint64 x) -> QVariant {
-        if (v.sqlscale >= 0) return QVariant();
-        return QVariant(double(x) / std::pow(10.0, -v.sqlscale));
+        static const double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                           1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                           1e14, 1e15, 1e16, 1e17, 1e18};
+        const int e = -v.sqlscale;
+        return QVariant(double(x) / (e < 19 ? potencias[e] : std::pow(10.0, e)));
     };
     switch (tipo) {
         case SQL_VARYING: {
