@@ -184,8 +184,8 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
                                                                 int n) const {
     Cronometro cronometro(m_msLeitura);
     const bool crescente = m_ordem.descendente == reverso;
-    const QString k = identificador(m_ordem.chave);
-    const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
+    const QString& k = m_qChave;
+    const QString& c = m_qOrdem;
     const QString op = crescente ? QStringLiteral(">") : QStringLiteral("<");
     const QString opChave = op + (inclusivo ? QStringLiteral("=") : QString());
     QStringList condicoes;
@@ -221,7 +221,7 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
             break;
     }
     const QString sentido = crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    QString sql = sqlBase();
+    QString sql = m_sqlBase;
     if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ");
     if (m_idxOrdem >= 0) sql += c + sentido + QStringLiteral(", ");
@@ -305,6 +305,10 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
             throw DbError(QStringLiteral("A grade de %1 não tem coluna-chave.").arg(ordem.tabela));
         m_idxChave = acrescentar(ordem.chave);
         m_idxOrdem = ordem.colunaOrdem.isEmpty() ? -1 : acrescentar(ordem.colunaOrdem);
+        // The statements' fixed parts, written once (the names checked once).
+        m_sqlBase = sqlBase();
+        m_qChave = identificador(ordem.chave);
+        m_qOrdem = m_idxOrdem >= 0 ? identificador(ordem.colunaOrdem) : QString();
         m_chaveInteira = chaveInteira;
         m_ordemAnulavel = ordemAnulavel;
         m_aberta = true;

@@ -194,6 +194,7 @@ private:
     mutable QHash<QString, std::shared_ptr<ComandoLeitura>> m_comandos;
     std::vector<Coluna> m_colunas;  // shown
     QStringList m_selecao;          // the select list
+    QString m_sqlBase, m_qChave, m_qOrdem;  // "SELECT ... FROM ...", quoted names
     int m_idxChave = -1;
     int m_idxOrdem = -1;
     bool m_chaveInteira = false;
