@@ -269,7 +269,8 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         // The columns as the statement describes them, never one catalogue query each.
         QStringList pedidas;
         for (const QString& c : ordem.colunas) pedidas << identificador(c);
-        Cronometro cronometro(m_msLeitura);
+        QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
+        cronometro.start();
         ComandoLeitura descricao(
             *m_conexao, QStringLiteral("SELECT %1 FROM %2")
                             .arg(pedidas.isEmpty() ? QStringLiteral("*")
@@ -294,6 +295,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
             m_colunas.push_back(col);
             m_selecao << nome;
         }
+        m_msLeitura += double(cronometro.nsecsElapsed()) / 1e6;
         auto acrescentar = [&](const QString& nome) -> int {
             const int i = int(m_selecao.indexOf(nome.toUpper()));
             if (i >= 0) return i;
