@@ -42,10 +42,13 @@ private:
     unsigned int m_handle = 0;
 };
 
-// SNAPSHOT, read-write, waiting on conflicts: what the program's own connection uses.
+// SNAPSHOT, read-write, waiting on conflicts: what the program's own connection uses; or
+// read-only read committed, what its grids browse in (FbLeituraConfirmada.cpp).
+struct LeituraConfirmada {};
 class Transacao {
 public:
     explicit Transacao(Banco& banco);
+    Transacao(Banco& banco, LeituraConfirmada);
     ~Transacao();  // rolls back unless committed
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,6 +30,8 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "Application.h"
@@ -37,7 +40,9 @@
 #include "Catalogo.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
+#include "DelegadoSimples.h"
 #include "FbCliente.h"
+#include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
@@ -206,69 +211,238 @@ void comparar(const QString& acao, int repeticoes, const std::function<double()>
                   .arg(mediana(m), 0, 'f', 1));
 }
 
+// Counts the paints a widget receives.
+class ContaPinturas : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++pinturas;
+        return false;
+    }
+};
+
+// Lets the window settle and paints it once: the paint that was pending, or one asked for.
 void esperarPintura(QWidget* w) {
+    ContaPinturas conta;
+    w->installEventFilter(&conta);
     QCoreApplication::processEvents();
-    w->repaint();
+    if (conta.pinturas == 0) w->repaint();
+    w->removeEventFilter(&conta);
 }
 
-// The cash book grid: the largest table of the database, newest entry first.
-void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem,
-                     bool aquecerRolagem) {
-    plataforma::Dataset* caixa = formBanco->qCaixa;
-    const QString sql = QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
+// --- the cash book grid ----------------------------------------------------------------
+
+// The process's resident memory now, in KiB.
+long memoriaAtualKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A grid action's figures: the whole action (the view's own work included), its data path
+// (the grid reading and converting rows) and its one paint; the engine's time for the same
+// statements.
+struct TempoGrade {
+    double total = 0, dados = 0, pintura = 0, motor = 0;
+};
+
+void relatarGrade(const QString& acao, const std::vector<TempoGrade>& tempos) {
+    std::vector<double> d, p, m, total;
+    for (const TempoGrade& t : tempos) {
+        d.push_back(t.dados);
+        p.push_back(t.pintura);
+        m.push_back(t.motor);
+        total.push_back(t.total);
+    }
+    std::printf("R\t%s\tgrade\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(acao), mediana(total),
+                mediana(m), mediana(d), mediana(p));
+    std::fflush(stdout);
+    progresso(QStringLiteral("%1: total %2 ms (dados %3, pintura %4), motor %5 ms, pior %6 ms")
+                  .arg(acao)
+                  .arg(mediana(total), 0, 'f', 1)
+                  .arg(mediana(d), 0, 'f', 2)
+                  .arg(mediana(p), 0, 'f', 1)
+                  .arg(mediana(m), 0, 'f', 2)
+                  .arg(*std::max_element(total.begin(), total.end()), 0, 'f', 1));
+}
+
+// The engine alone for the statements a grid action ran: each prepared when the program
+// prepared it during the action (the others prepared beforehand, as the program holds them),
+// run with the same values and read whole, in one kept read-only read-committed transaction
+// as the grid's own.
+class MotorDaGrade {
+public:
+    explicit MotorDaGrade(fbc::Banco& banco) : m_tr(banco, fbc::LeituraConfirmada{}) {}
+
+    double executar(const std::vector<plataforma::GradeJanelada::Leitura>& leituras) {
+        for (const auto& l : leituras)
+            if (!l.preparada && !m_preparados.count(l.sql.toStdString()))
+                m_preparados[l.sql.toStdString()] =
+                    std::make_unique<fbc::Comando>(m_tr, l.sql.toStdString());
+        QElapsedTimer t;
+        t.start();
+        size_t bytes = 0;
+        for (const auto& l : leituras) {
+            const std::string sql = l.sql.toStdString();
+            if (l.preparada) m_preparados[sql] = std::make_unique<fbc::Comando>(m_tr, sql);
+            if (!l.executada) continue;
+            fbc::Comando& c = *m_preparados[sql];
+            for (int i = 0; i < l.valores.size(); ++i) vincular(c, i, l.valores[i]);
+            c.executar();
+            while (c.proxima()) bytes += c.lerLinhaInteira();
+        }
+        const double r = ms(t);
+        static volatile size_t recebidos = 0;  // the rows were really read
+        recebidos = recebidos + bytes;
+        return r;
+    }
+
+private:
+    fbc::Transacao m_tr;
+    std::map<std::string, std::unique_ptr<fbc::Comando>> m_preparados;
+};
+
+// Brings into memory the rows the view is about to paint (their windows come from the
+// database when missing); turning them into text is the paint's work.
+void lerVisiveis(QTableView& grade) {
+    QAbstractItemModel* m = grade.model();
+    int de = grade.rowAt(0), ate = grade.rowAt(grade.viewport()->height() - 1);
+    if (de < 0) return;
+    if (ate < 0) ate = m->rowCount() - 1;
+    for (int r = de; r <= ate; ++r) m->index(r, 0).data(Qt::EditRole);
+}
+
+// The cash book grid over the largest table of the database, newest entry first.
+void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
+    using plataforma::GradeJanelada;
+    plataforma::OrdemGrade ordem;
+    ordem.tabela = QStringLiteral("CAIXA");
+    ordem.chave = QStringLiteral("CAIXA_CODIGO");
+    ordem.descendente = true;
+
+    GradeJanelada modelo(formBanco->alvo());
+    std::vector<GradeJanelada::Leitura> leituras;
+    modelo.setRegistroDeLeituras([&](const GradeJanelada::Leitura& l) { leituras.push_back(l); });
+    MotorDaGrade motorGrade(banco);
     QTableView grade;
     grade.setObjectName(QStringLiteral("ExibeDados"));
     grade.setSelectionBehavior(QAbstractItemView::SelectRows);
     grade.setSelectionMode(QAbstractItemView::SingleSelection);
-    grade.setModel(caixa);
+    grade.setItemDelegate(new plataforma::DelegadoSimples(&grade));
+    grade.setModel(&modelo);
     grade.resize(1200, 700);
     grade.show();
     QCoreApplication::processEvents();
-    const Posicional p{sql.toStdString(), {}};
+    grade.setFocus();
 
-    comparar(
-        QStringLiteral("Abrir a grade do livro caixa"), repeticoes,
-        [&] {
-            caixa->close();
-            QElapsedTimer t;
-            t.start();
-            caixa->setSql(sql);
-            caixa->open();
-            esperarPintura(grade.viewport());
-            return ms(t);
-        },
-        [&] { return motor(banco, p, 256); });
+    // One action: `acao` changes the grid; the rows in sight are read and painted once.
+    auto medir = [&](const std::function<void()>& acao) {
+        QCoreApplication::processEvents();
+        leituras.clear();
+        TempoGrade t;
+        const double leituraAntes = modelo.tempoDeLeitura();
+        QElapsedTimer r;
+        r.start();
+        acao();
+        // The view lays out the rows it was told about (a deferred step it would otherwise
+        // take at the start of its next paint): part of the action, not of the paint.
+        grade.doItemsLayout();
+        lerVisiveis(grade);
+        const double ateDados = ms(r);
+        grade.viewport()->repaint();
+        t.total = ms(r);
+        t.pintura = t.total - ateDados;
+        t.dados = modelo.tempoDeLeitura() - leituraAntes;
+        t.motor = motorGrade.executar(leituras);
+        return t;
+    };
+    auto abrir = [&] { modelo.abrir(ordem); };
 
-    int linhas = 0;
-    comparar(
-        QStringLiteral("Rolar a grade do livro caixa até a última linha (Ctrl+End)"),
-        repeticoesRolagem,
-        [&] {
-            caixa->close();
-            caixa->setSql(sql);
-            caixa->open();
-            esperarPintura(grade.viewport());
-            grade.setFocus();
-            QElapsedTimer t;
-            t.start();
-            // Each Ctrl+End reaches the last row fetched so far and asks for the next page,
-            // as holding the keys down does, until the table's end is on screen.
-            for (;;) {
-                QTest::keyClick(&grade, Qt::Key_End, Qt::ControlModifier);
-                QCoreApplication::processEvents();
-                if (!caixa->canFetchMore() && grade.currentIndex().row() == caixa->rowCount() - 1)
-                    break;
-            }
-            esperarPintura(grade.viewport());
-            const double r = ms(t);
-            linhas = caixa->rowCount();
-            return r;
-        },
-        [&] { return motor(banco, p, -1); }, aquecerRolagem);
-    progresso(QStringLiteral("linhas na grade: %1, memória de pico até aqui: %2 MiB")
-                  .arg(linhas)
+    std::vector<TempoGrade> tempos;
+    medir(abrir);  // warm-up
+    for (int i = 0; i < repeticoes; ++i) tempos.push_back(medir(abrir));
+    relatarGrade(QStringLiteral("Abrir a grade do livro caixa"), tempos);
+    {
+        // How long the rows stay placed by estimate: the anchors' worker, from opening.
+        QElapsedTimer t;
+        t.start();
+        abrir();
+        if (!modelo.esperarContagem(120000)) throw fbc::Erro("a contagem da grade não chegou");
+        progresso(QStringLiteral("contagem exata e âncoras em %1 ms").arg(ms(t), 0, 'f', 0));
+    }
+    const QVariant ultimaChave = [&] {
+        fbc::Transacao t(banco);
+        fbc::Comando c(t, "SELECT MIN(CAIXA_CODIGO) FROM CAIXA");
+        c.executar();
+        return c.proxima() ? QVariant(qlonglong(c.lerInteiro(0))) : QVariant();
+    }();
+    progresso(QStringLiteral("linhas na grade: %1 (contagem exata)").arg(modelo.rowCount()));
+
+    // Ctrl+End on a grid opened afresh, once its count is exact.
+    tempos.clear();
+    for (int i = 0; i <= repeticoesRolagem; ++i) {
+        abrir();
+        if (!modelo.esperarContagem(120000)) throw fbc::Erro("a contagem da grade não chegou");
+        grade.setCurrentIndex(modelo.index(0, 0));
+        const TempoGrade t = medir([&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        });
+        const int atual = grade.currentIndex().row();
+        if (atual != modelo.rowCount() - 1 ||
+            modelo.chaveDaLinha(atual).toLongLong() != ultimaChave.toLongLong())
+            throw fbc::Erro("Ctrl+End não chegou à última linha verdadeira");
+        if (i > 0) tempos.push_back(t);
+    }
+    relatarGrade(QStringLiteral("Ir à última linha do livro caixa (Ctrl+End)"), tempos);
+
+    // The scroll bar dragged to points at random, as the count is known.
+    tempos.clear();
+    QScrollBar* barra = grade.verticalScrollBar();
+    std::mt19937 sorteio(20261212);
+    for (int i = 0; i <= 10 * repeticoes + 50; ++i) {
+        const int alvo = std::uniform_int_distribution<int>(0, barra->maximum())(sorteio);
+        const TempoGrade t = medir([&] { barra->setValue(alvo); });
+        if (i > 0) tempos.push_back(t);
+    }
+    relatarGrade(QStringLiteral("Arrastar a barra de rolagem do livro caixa a pontos ao acaso"),
+                 tempos);
+
+    // PageDown, from the top down.
+    tempos.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i <= 10 * repeticoes + 50; ++i) {
+        const TempoGrade t =
+            medir([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown); });
+        if (i > 0) tempos.push_back(t);
+    }
+    relatarGrade(QStringLiteral("Descer uma página no livro caixa (PageDown)"), tempos);
+
+    // Rows right after opening, before the anchors arrive: a jump lands by the keys.
+    tempos.clear();
+    modelo.setAncorasAutomaticas(false);
+    abrir();
+    for (int i = 0; i <= 10 * repeticoes + 50; ++i) {
+        const int alvo = std::uniform_int_distribution<int>(0, barra->maximum())(sorteio);
+        const TempoGrade t = medir([&] { barra->setValue(alvo); });
+        if (i > 0) tempos.push_back(t);
+    }
+    relatarGrade(
+        QStringLiteral("Arrastar a barra de rolagem do livro caixa antes da contagem exata"),
+        tempos);
+    modelo.setAncorasAutomaticas(true);
+    modelo.calcularAncoras();
+    modelo.esperarContagem(120000);
+    std::printf("R\t%s\tmemoriaGrade\t%.3f\tnan\n",
+                "Memória do programa com o livro caixa aberto na grade",
+                double(memoriaAtualKiB()) / 1024.0);
+    std::fflush(stdout);
+    progresso(QStringLiteral("janelas em memória: %1, memória: %2 MiB, pico: %3 MiB")
+                  .arg(modelo.janelasEmMemoria())
+                  .arg(memoriaAtualKiB() / 1024)
                   .arg(picoMemoriaKiB() / 1024));
-    caixa->close();
+    modelo.fechar();
 }
 
 struct Pesquisa {
@@ -375,7 +549,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
     const bool grande = escala == QLatin1String("grande");
     try {
         fbc::Banco banco(formBanco->alvo().database.toStdString());
-        medirGradeCaixa(banco, grande ? 5 : 7, grande ? 2 : 5, !grande);
+        medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
     } catch (const plataforma::DbError& e) {
         std::fprintf(stderr, "a medição falhou: %s\n", qPrintable(e.message()));
@@ -393,9 +567,14 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
 
 // --- the orchestrating process ---------------------------------------------------------
 
+struct Medida {
+    double programa = NADA, motor = NADA;
+    double dados = NADA, pintura = NADA;  // grids: the data path and the paint, apart
+};
+
 struct Linha {
     QString acao, tipo;
-    std::map<QString, std::pair<double, double>> porEscala;  // programa, motor
+    std::map<QString, Medida> porEscala;
 };
 
 QString numero(double v, int casas) {
@@ -586,15 +765,26 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             const QList<QByteArray> c = l.split('\t');
             if (c.value(0) != "R" || c.size() < 5) continue;
             Linha& ln = linha(QString::fromUtf8(c[1]), QString::fromUtf8(c[2]));
-            ln.porEscala[escala] = {c[3].toDouble(), c[4].toDouble()};
+            auto numeroOuNada = [](const QByteArray& b) {
+                bool ok = false;
+                const double v = b.toDouble(&ok);
+                return ok ? v : NADA;
+            };
+            Medida m{numeroOuNada(c[3]), numeroOuNada(c[4])};
+            if (c.size() >= 7) {
+                m.dados = numeroOuNada(c[5]);
+                m.pintura = numeroOuNada(c[6]);
+            }
+            ln.porEscala[escala] = m;
         }
         linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
             .porEscala[escala] = {memoriaInicio, NADA};
         QDir(pasta).removeRecursively();
     }
     // Memory rows last.
-    std::stable_partition(linhas.begin(), linhas.end(),
-                          [](const Linha& l) { return l.tipo != QLatin1String("memoria"); });
+    std::stable_partition(linhas.begin(), linhas.end(), [](const Linha& l) {
+        return !l.tipo.startsWith(QLatin1String("memoria"));
+    });
 
     QString tabela;
     QTextStream out(&tabela);
@@ -607,16 +797,38 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
         for (const QString& escala : escalas) {
             const auto it = l.porEscala.find(escala);
             if (it == l.porEscala.end()) continue;
-            const double prog = it->second.first;
-            const double mot = it->second.second;
-            const bool temRazao = !std::isnan(prog) && !std::isnan(mot) && mot > 0;
-            const double razao = temRazao ? prog / mot : NADA;
+            const Medida& md = it->second;
+            const double prog = md.programa;
+            const double mot = md.motor;
+            const bool grade = l.tipo == QLatin1String("grade");
+            // A grid's ratio is of its data path alone; its paint has a budget of its own.
+            const double comparado = grade ? md.dados : prog;
+            const bool temRazao = !std::isnan(comparado) && !std::isnan(mot) && mot > 0;
+            const double razao = temRazao ? comparado / mot : NADA;
             QString meta, veredito,
                 programa = tempo(prog), motorTxt = tempo(mot),
                 razaoTxt = temRazao ? numero(razao, 1) + QStringLiteral("×") : QStringLiteral("—");
             if (l.tipo == QLatin1String("inicio")) {
                 meta = QStringLiteral("< 1 s");
                 veredito = prog < 1000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (grade) {
+                programa = QStringLiteral("%1 (dados %2, pintura %3)")
+                               .arg(tempo(prog), numero(md.dados, 2), numero(md.pintura, 1));
+                razaoTxt = temRazao ? numero(razao, 1) + QStringLiteral("× (dados)")
+                                    : QStringLiteral("—");
+                meta = QStringLiteral("< 100 ms, dados ≤ 1,5× o motor, pintura < 10 ms");
+                QStringList falhas;
+                if (!(prog < 100)) falhas << QStringLiteral("tempo");
+                if (temRazao && razao > 1.5) falhas << QStringLiteral("razão");
+                if (!(md.pintura < 10)) falhas << QStringLiteral("pintura");
+                veredito = falhas.isEmpty() ? QStringLiteral("ok")
+                                            : QStringLiteral("acima da meta (%1)")
+                                                  .arg(falhas.join(QStringLiteral(", ")));
+            } else if (l.tipo == QLatin1String("memoriaGrade")) {
+                programa = numero(prog, 0) + QStringLiteral(" MiB");
+                meta = QStringLiteral("< 150 MB");
+                veredito = prog * 1.048576 < 150 ? QStringLiteral("ok")
+                                                  : QStringLiteral("acima da meta");
             } else if (l.tipo == QLatin1String("interativo")) {
                 meta = QStringLiteral("< 100 ms e ≤ 1,5× o motor");
                 QStringList falhas;

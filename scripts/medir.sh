@@ -27,9 +27,13 @@ alvos=(gerador_dados_salao bench_salao bench_motor banco_vazio)
 if cmake --build build-bench --target help | grep ' recursos$' >/dev/null; then alvos+=(recursos); fi
 cmake --build build-bench -j"$(nproc)" --target "${alvos[@]}" >&2
 
-# A generated database stays valid while the generator and the empty database it starts
-# from are the same: both enter the key of the cache.
-chave=$(cat build-bench/bench/gerador_dados_salao build-bench/programa/SALAO_DADOS_VAZIO.fbk | sha1sum | cut -c1-10)
+# A generated database stays valid while the sources of the generator and of the schema it
+# starts from are the same: they make the key of the cache. (Not the binaries: the empty
+# backup carries its creation time, and both are rebuilt whenever the platform changes.)
+chave=$(cat bench/GeradorDados.cpp bench/GeradorDados.h bench/gerador_dados_salao.cpp \
+            bench/FbCliente.cpp src/core/Esquema.h src/core/Esquema.cpp \
+            src/core/EsquemaTabelas.cpp tools/gerar_banco_vazio.cpp \
+            src/access/funcaoVerificarPermissao.cpp | sha1sum | cut -c1-10)
 dados=()
 for escala in pequena grande; do
   pasta="build-bench/dados/${escala}-semente${SEMENTE}-${chave}"

@@ -1,0 +1,898 @@
+#include "GradeJanelada.h"
+
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "LeituraFirebird.h"
+
+namespace plataforma {
+
+namespace {
+
+constexpr int N = GradeJanelada::linhasPorJanela;
+constexpr qint64 limiteDaEstimativa = 2'000'000;
+
+QString identificador(const QString& nome) {
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!valido.match(nome).hasMatch())
+        throw DbError(QStringLiteral("Nome inválido para a grade: \"%1\".").arg(nome));
+    return QLatin1Char('"') + nome.toUpper() + QLatin1Char('"');
+}
+
+FieldInfo infoDoTipo(const ColunaLida& c) {
+    FieldInfo info;
+    switch (c.tipoSql) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            info.kind = c.escala < 0 ? FieldInfo::Kind::Number : FieldInfo::Kind::Integer;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE: info.kind = FieldInfo::Kind::Number; break;
+        case SQL_TYPE_DATE: info.kind = FieldInfo::Kind::Date; break;
+        case SQL_TYPE_TIME: info.kind = FieldInfo::Kind::Time; break;
+        case SQL_TIMESTAMP: info.kind = FieldInfo::Kind::DateTime; break;
+        case SQL_BLOB:
+            info.kind = c.subtipo == 1 ? FieldInfo::Kind::TextBlob : FieldInfo::Kind::Blob;
+            break;
+        default: info.kind = FieldInfo::Kind::Text; break;
+    }
+    return info;
+}
+
+bool ehNumerico(FieldInfo::Kind k) {
+    return k == FieldInfo::Kind::Integer || k == FieldInfo::Kind::Money ||
+           k == FieldInfo::Kind::Number;
+}
+
+// What Dataset keeps of a value the driver read: NULL as an invalid value, money rounded to
+// the cent, CHAR padded to its characters, text blobs as text.
+QVariant comoDataset(const QVariant& v, const FieldInfo& info) {
+    if (v.isNull()) return {};
+    switch (info.kind) {
+        case FieldInfo::Kind::Money: return fromCents(toCents(v));
+        case FieldInfo::Kind::FixedText: {
+            const QString s = v.toString();
+            return info.size > 0 ? s.leftJustified(info.size, QLatin1Char(' ')) : s;
+        }
+        case FieldInfo::Kind::TextBlob:
+            if (v.metaType().id() == QMetaType::QByteArray)
+                return QString::fromUtf8(v.toByteArray());
+            return v;
+        default: return v;
+    }
+}
+
+QStringView semBrancosAoFim(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return QStringView(s).left(n);
+}
+
+// Compares as the engine does for the grid's orders: texts ignore trailing blanks (a CHAR
+// column comes padded).
+int compararValores(const QVariant& a, const QVariant& b) {
+    if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString) {
+        const QString sa = a.toString(), sb = b.toString();
+        return semBrancosAoFim(sa).compare(semBrancosAoFim(sb));
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less) return -1;
+    if (o == QPartialOrdering::Greater) return 1;
+    if (o == QPartialOrdering::Equivalent) return 0;
+    return QString::compare(a.toString(), b.toString());
+}
+
+// Adds the time of a read to the grid's account while it lives.
+class Cronometro {
+public:
+    explicit Cronometro(double& conta) : m_conta(conta) { m_t.start(); }
+    ~Cronometro() { m_conta += double(m_t.nsecsElapsed()) / 1e6; }
+
+private:
+    double& m_conta;
+    QElapsedTimer m_t;
+};
+
+QString textoDaChave(const QVariant& v) {
+    return QString::number(v.metaType().id()) + QLatin1Char(':') + v.toString();
+}
+
+}  // namespace
+
+GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
+    : QAbstractTableModel(parent), m_alvo(alvo) {}
+
+GradeJanelada::~GradeJanelada() {
+    pararAncoras(true);
+    m_comandos.clear();
+}
+
+// --- statements -------------------------------------------------------------------------
+
+ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& valores) const {
+    auto it = m_comandos.find(sql);
+    const bool preparar = it == m_comandos.end();
+    if (preparar) it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(*m_conexao, sql));
+    (*it)->executar(valores);
+    if (m_registro) m_registro({sql, valores, preparar, true});
+    return **it;
+}
+
+QString GradeJanelada::sqlBase() const {
+    QStringList lista;
+    for (const QString& c : m_selecao) lista << identificador(c);
+    return QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")),
+                                                    identificador(m_ordem.tabela));
+}
+
+GradeJanelada::Posicao GradeJanelada::posicaoDe(const Linha& l) const {
+    return {m_idxOrdem >= 0 ? l[size_t(m_idxOrdem)] : QVariant(), l[size_t(m_idxChave)]};
+}
+
+int GradeJanelada::comparar(const Posicao& a, const Posicao& b) const {
+    int r = 0;
+    if (m_idxOrdem >= 0) {
+        const bool an = a.coluna.isNull(), bn = b.coluna.isNull();
+        // NULLs come first in ascending order, and so last in descending.
+        if (an != bn)
+            r = an ? -1 : 1;
+        else if (!an)
+            r = compararValores(a.coluna, b.coluna);
+    }
+    if (r == 0) r = compararValores(a.chave, b.chave);
+    return m_ordem.descendente ? -r : r;
+}
+
+// Segments of a composite order, in ascending SQL order: the rows whose leading column is
+// NULL, then the others. Each is read with conditions its index can start from.
+enum Segmento { Tudo, Nulos, Valores };
+
+std::vector<GradeJanelada::Linha> GradeJanelada::buscar(bool reverso, const Posicao* de,
+                                                        bool inclusivo, int n) const {
+    const bool crescente = m_ordem.descendente == reverso;
+    std::vector<int> segmentos;
+    if (m_idxOrdem < 0) {
+        segmentos = {Tudo};
+    } else {
+        if (m_ordemAnulavel) segmentos.push_back(Nulos);
+        segmentos.push_back(Valores);
+        if (!crescente) std::reverse(segmentos.begin(), segmentos.end());
+    }
+    size_t inicio = 0;
+    if (de && m_idxOrdem >= 0) {
+        const int s = de->coluna.isNull() ? Nulos : Valores;
+        inicio = size_t(std::find(segmentos.begin(), segmentos.end(), s) - segmentos.begin());
+    }
+    std::vector<Linha> linhas;
+    for (size_t i = inicio; i < segmentos.size() && int(linhas.size()) < n; ++i) {
+        auto mais = buscarSegmento(reverso, segmentos[i], i == inicio ? de : nullptr, inclusivo,
+                                   n - int(linhas.size()));
+        for (Linha& l : mais) linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, int segmento,
+                                                                const Posicao* de, bool inclusivo,
+                                                                int n) const {
+    Cronometro cronometro(m_msLeitura);
+    const bool crescente = m_ordem.descendente == reverso;
+    const QString& k = m_qChave;
+    const QString& c = m_qOrdem;
+    const QString op = crescente ? QStringLiteral(">") : QStringLiteral("<");
+    const QString opChave = op + (inclusivo ? QStringLiteral("=") : QString());
+    QStringList condicoes;
+    QVariantList valores;
+    if (!m_ordem.filtro.isEmpty()) {
+        condicoes << QLatin1Char('(') + m_ordem.filtro + QLatin1Char(')');
+        valores = m_ordem.valoresFiltro;
+    }
+    switch (segmento) {
+        case Tudo:
+            if (de) {
+                condicoes << QStringLiteral("%1 %2 ?").arg(k, opChave);
+                valores << de->chave;
+            }
+            break;
+        case Nulos:
+            condicoes << QStringLiteral("%1 IS NULL").arg(c);
+            if (de) {
+                condicoes << QStringLiteral("%1 %2 ?").arg(k, opChave);
+                valores << de->chave;
+            }
+            break;
+        case Valores:
+            if (de) {
+                // The first condition bounds the index walk; the second leaves out the rows of
+                // the same value on the wrong side of the key.
+                condicoes << QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3 %4 ?)")
+                                 .arg(c, op, k, opChave);
+                valores << de->coluna << de->coluna << de->chave;
+            } else {
+                condicoes << QStringLiteral("%1 IS NOT NULL").arg(c);
+            }
+            break;
+    }
+    const QString sentido = crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    QString sql = m_sqlBase;
+    if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ");
+    if (m_idxOrdem >= 0) sql += c + sentido + QStringLiteral(", ");
+    sql += k + sentido + QStringLiteral(" ROWS ?");
+    valores << n;
+
+    ComandoLeitura& cmd = executar(sql, valores);
+    ++m_leituras;
+    std::vector<Linha> linhas;
+    linhas.reserve(size_t(n));
+    const int largura = int(m_selecao.size());
+    const int mostradas = int(m_colunas.size());
+    // Which columns Dataset would change beyond NULL: money not read as cents already,
+    // CHAR, text blobs.
+    std::vector<char> normalizar(size_t(largura), 0);
+    for (int i = 0; i < mostradas; ++i) {
+        const ColunaLida& c = cmd.colunas()[size_t(i)];
+        const bool centavos = (c.tipoSql == SQL_INT64 || c.tipoSql == SQL_LONG) && c.escala == -2;
+        const FieldInfo::Kind k = m_colunas[size_t(i)].info.kind;
+        normalizar[size_t(i)] = (k == FieldInfo::Kind::Money && !centavos) ||
+                                k == FieldInfo::Kind::FixedText || k == FieldInfo::Kind::TextBlob;
+    }
+    while (cmd.proxima()) {
+        Linha l(static_cast<size_t>(largura));
+        for (int i = 0; i < largura; ++i) {
+            if (cmd.nulo(i)) continue;  // NULL stays an invalid value, as in Dataset
+            l[size_t(i)] = normalizar[size_t(i)]
+                               ? comoDataset(cmd.valor(i), m_colunas[size_t(i)].info)
+                               : cmd.valor(i);
+        }
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+// --- opening ------------------------------------------------------------------------------
+
+void GradeJanelada::abrir(const OrdemGrade& ordem) {
+    limpar();
+    beginResetModel();
+    try {
+        m_ordem = ordem;
+        if (!m_conexao) m_conexao = std::make_unique<ConexaoLeitura>(m_alvo);
+        const QString tabela = identificador(ordem.tabela);
+        // The columns as the statement describes them, never one catalogue query each.
+        QStringList pedidas;
+        for (const QString& c : ordem.colunas) pedidas << identificador(c);
+        QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
+        cronometro.start();
+        ComandoLeitura descricao(
+            *m_conexao, QStringLiteral("SELECT %1 FROM %2")
+                            .arg(pedidas.isEmpty() ? QStringLiteral("*")
+                                                   : pedidas.join(QStringLiteral(", ")),
+                                 tabela));
+        if (m_registro) m_registro({descricao.sql(), {}, true, false});
+        m_colunas.clear();
+        m_selecao.clear();
+        bool chaveInteira = false, ordemAnulavel = true;
+        for (const ColunaLida& c : descricao.colunas()) {
+            const QString nome = c.nome.toUpper();
+            if (nome == ordem.chave.toUpper())
+                chaveInteira = (c.tipoSql == SQL_SHORT || c.tipoSql == SQL_LONG ||
+                                c.tipoSql == SQL_INT64) && c.escala == 0;
+            if (nome == ordem.colunaOrdem.toUpper()) ordemAnulavel = c.anulavel;
+            // A grid does not read blobs it was not asked for: they are most of the bytes.
+            if (pedidas.isEmpty() && c.tipoSql == SQL_BLOB) continue;
+            Coluna col;
+            col.nome = nome;
+            col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
+                           .value_or(infoDoTipo(c));
+            m_colunas.push_back(col);
+            m_selecao << nome;
+        }
+        m_msLeitura += double(cronometro.nsecsElapsed()) / 1e6;
+        auto acrescentar = [&](const QString& nome) -> int {
+            const int i = int(m_selecao.indexOf(nome.toUpper()));
+            if (i >= 0) return i;
+            identificador(nome);
+            m_selecao << nome.toUpper();
+            return int(m_selecao.size()) - 1;
+        };
+        if (ordem.chave.isEmpty())
+            throw DbError(QStringLiteral("A grade de %1 não tem coluna-chave.").arg(ordem.tabela));
+        m_idxChave = acrescentar(ordem.chave);
+        m_idxOrdem = ordem.colunaOrdem.isEmpty() ? -1 : acrescentar(ordem.colunaOrdem);
+        // The statements' fixed parts, written once (the names checked once).
+        m_sqlBase = sqlBase();
+        m_qChave = identificador(ordem.chave);
+        m_qOrdem = m_idxOrdem >= 0 ? identificador(ordem.colunaOrdem) : QString();
+        m_chaveInteira = chaveInteira;
+        m_ordemAnulavel = ordemAnulavel;
+        m_aberta = true;
+        m_janelas.clear();
+        m_ancoras.clear();
+        m_exata = false;
+        m_leituras = 0;
+        estimar();
+        m_linhas = m_contagem;
+    } catch (...) {
+        m_aberta = false;
+        m_linhas = m_contagem = 0;
+        m_colunas.clear();
+        m_janelas.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+}
+
+void GradeJanelada::fechar() {
+    limpar();
+    pararAncoras(true);  // no attachment of the grid's is left behind
+    m_comandos.clear();
+    m_conexao.reset();  // a closed grid holds no attachment (a restore may replace the file)
+}
+
+void GradeJanelada::limpar() {
+    pararAncoras();
+    if (!m_aberta && m_colunas.empty()) return;
+    beginResetModel();
+    m_aberta = false;
+    m_linhas = m_contagem = 0;
+    m_exata = false;
+    m_colunas.clear();
+    m_selecao.clear();
+    m_janelas.clear();
+    m_ancoras.clear();
+    endResetModel();
+}
+
+// Reads the first window and the last row; from their keys the row count is estimated, or
+// known when they meet.
+void GradeJanelada::estimar() {
+    std::vector<Linha> topo = buscar(false, nullptr, false, N);
+    m_primeiraChave = m_ultimaChave = QVariant();
+    if (int(topo.size()) < N) {
+        m_contagem = int(topo.size());
+        m_exata = true;
+        if (!topo.empty()) m_ancoras = {posicaoDe(topo.front())};
+        Janela j;
+        j.linhas = std::move(topo);
+        guardarJanela(0, std::move(j));
+        return;
+    }
+    // The last row, read from the other end of the index: its key closes the estimate.
+    const std::vector<Linha> fim = buscar(true, nullptr, false, 1);
+    if (fim.empty() || topo.back()[size_t(m_idxChave)] == fim.front()[size_t(m_idxChave)]) {
+        m_contagem = int(topo.size());  // exactly one window
+        m_exata = true;
+        m_ancoras = {posicaoDe(topo.front())};
+        Janela j;
+        j.linhas = std::move(topo);
+        guardarJanela(0, std::move(j));
+        return;
+    }
+    qint64 estimativa = 2 * N;
+    QVariant menor, maior;
+    if (m_chaveInteira && m_idxOrdem < 0) {
+        m_primeiraChave = topo.front()[size_t(m_idxChave)];
+        m_ultimaChave = fim.back()[size_t(m_idxChave)];
+        menor = m_primeiraChave;
+        maior = m_ultimaChave;
+    } else if (m_chaveInteira) {
+        QString filtro = m_ordem.filtro.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+        Cronometro cronometro(m_msLeitura);
+        for (QVariant* v : {&menor, &maior}) {
+            ComandoLeitura& c = executar(QStringLiteral("SELECT %1(%2) FROM %3%4")
+                                             .arg(v == &menor ? QStringLiteral("MIN")
+                                                              : QStringLiteral("MAX"),
+                                                  identificador(m_ordem.chave),
+                                                  identificador(m_ordem.tabela), filtro),
+                                         m_ordem.valoresFiltro);
+            if (c.proxima()) *v = c.valor(0);
+            c.fechar();
+        }
+    }
+    if (!menor.isNull() && !maior.isNull())
+        estimativa = std::max<qint64>(estimativa, std::llabs(maior.toLongLong() - menor.toLongLong()) + 1);
+    // Keys far apart (a generator that jumped) must not make a grid of billions of rows
+    // while the anchors are on their way: the view keeps a record per row.
+    m_contagem = int(std::min<qint64>(estimativa, limiteDaEstimativa));
+    Janela primeira;
+    primeira.linhas = std::move(topo);
+    guardarJanela(0, std::move(primeira));
+}
+
+// --- windows ------------------------------------------------------------------------------
+
+void GradeJanelada::guardarJanela(int indice, Janela j) const {
+    j.uso = ++m_relogio;
+    m_janelas.insert(indice, std::move(j));
+    while (m_janelas.size() > janelasGuardadas) {
+        auto velha = m_janelas.begin();
+        for (auto it = m_janelas.begin(); it != m_janelas.end(); ++it)
+            if (it->uso < velha->uso) velha = it;
+        m_janelas.erase(velha);
+    }
+}
+
+const GradeJanelada::Janela* GradeJanelada::janela(int indice) const {
+    auto it = m_janelas.find(indice);
+    if (it == m_janelas.end()) {
+        guardarJanela(indice, carregar(indice));
+        it = m_janelas.find(indice);
+    }
+    it->uso = ++m_relogio;
+    return &*it;
+}
+
+GradeJanelada::Janela GradeJanelada::carregar(int w) const {
+    Janela j;
+    j.inicio = w * N;
+    const int quantas = std::min(N, m_contagem - w * N);
+    if (quantas <= 0 || !m_aberta) return j;
+    try {
+        if (m_exata) {
+            if (size_t(w) < m_ancoras.size())
+                j.linhas = buscar(false, &m_ancoras[size_t(w)], true, quantas);
+            return j;
+        }
+        // A neighbour continues into this window when it reaches its edge.
+        auto acabaAntes = [&]() -> const Janela* {
+            auto it = m_janelas.constFind(w - 1);
+            return it != m_janelas.cend() && !it->linhas.empty() &&
+                           it->inicio + int(it->linhas.size()) == w * N
+                       ? &*it
+                       : nullptr;
+        };
+        auto comecaDepois = [&]() -> const Janela* {
+            auto it = m_janelas.constFind(w + 1);
+            return it != m_janelas.cend() && !it->linhas.empty() && it->inicio == (w + 1) * N
+                       ? &*it
+                       : nullptr;
+        };
+        auto dePeloFim = [&](const Posicao* de) {
+            std::vector<Linha> l = buscar(true, de, false, quantas);
+            std::reverse(l.begin(), l.end());
+            j.inicio = w * N + quantas - int(l.size());
+            j.linhas = std::move(l);
+        };
+        if (w == 0) {
+            j.linhas = buscar(false, nullptr, false, quantas);
+        } else if ((w + 1) * N >= m_contagem) {
+            dePeloFim(nullptr);  // the end, read from the other end of the index
+        } else if (const Janela* antes = acabaAntes()) {
+            const Posicao p = posicaoDe(antes->linhas.back());
+            j.linhas = buscar(false, &p, false, quantas);
+        } else if (const Janela* depois = comecaDepois()) {
+            const Posicao p = posicaoDe(depois->linhas.front());
+            dePeloFim(&p);
+        } else if (m_primeiraChave.isValid() && m_contagem > 1) {
+            // Keys spread evenly between both ends until the anchors tell where rows are.
+            const double a = m_primeiraChave.toDouble(), b = m_ultimaChave.toDouble();
+            const double k = a + (b - a) * double(w * N) / double(m_contagem - 1);
+            const Posicao p{QVariant(), QVariant(qlonglong(std::llround(k)))};
+            j.linhas = buscar(false, &p, true, quantas);
+        }
+        // Otherwise the rows stay blank until the anchors arrive.
+    } catch (const DbError& e) {
+        relatarErro(e);
+    }
+    return j;
+}
+
+const GradeJanelada::Linha* GradeJanelada::linha(int row) const {
+    if (!m_aberta || row < 0 || row >= m_contagem) return nullptr;
+    const Janela* j = janela(row / N);
+    const int i = row - j->inicio;
+    return i >= 0 && i < int(j->linhas.size()) ? &j->linhas[size_t(i)] : nullptr;
+}
+
+void GradeJanelada::relatarErro(const DbError& e) const {
+    const QString mensagem = e.message();
+    QMetaObject::invokeMethod(
+        const_cast<GradeJanelada*>(this), [this, mensagem] { emit const_cast<GradeJanelada*>(this)->falhou(mensagem); },
+        Qt::QueuedConnection);
+}
+
+// --- anchors ------------------------------------------------------------------------------
+
+void GradeJanelada::iniciarAncoras() {
+    pararAncoras();
+    const quint64 geracao = ++m_geracao;
+    auto cancelar = std::make_shared<std::atomic_bool>(false);
+    m_cancelar = cancelar;
+    const QString k = identificador(m_ordem.chave);
+    const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
+    const QString t = identificador(m_ordem.tabela);
+    const QString sentido = m_ordem.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString ordem = QStringLiteral(" ORDER BY ") +
+                          (c.isEmpty() ? QString() : c + sentido + QStringLiteral(", ")) + k +
+                          sentido;
+    const QString selecao = k + (c.isEmpty() ? QString() : QStringLiteral(", ") + c);
+    // Every row read by the client: the fallback when the engine refuses the block below.
+    QString simples = QStringLiteral("SELECT %1 FROM %2").arg(selecao, t);
+    if (!m_ordem.filtro.isEmpty()) simples += QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+    simples += ordem;
+    // The engine walks the order and hands over every 64th position and, last, the count:
+    // 15,625 rows for a million instead of a million.
+    QStringList entradas;
+    QString filtro;
+    {
+        bool aspas = false;
+        int n = 0;
+        for (const QChar ch : m_ordem.filtro) {
+            if (ch == QLatin1Char('\'')) aspas = !aspas;
+            if (ch == QLatin1Char('?') && !aspas) {
+                const QVariant& v = m_ordem.valoresFiltro.value(n);
+                QString tipo;
+                switch (v.metaType().id()) {
+                    case QMetaType::Double:
+                    case QMetaType::Float: tipo = QStringLiteral("DOUBLE PRECISION"); break;
+                    case QMetaType::QDate: tipo = QStringLiteral("DATE"); break;
+                    case QMetaType::QTime: tipo = QStringLiteral("TIME"); break;
+                    case QMetaType::QDateTime: tipo = QStringLiteral("TIMESTAMP"); break;
+                    case QMetaType::Bool: tipo = QStringLiteral("BOOLEAN"); break;
+                    case QMetaType::QString:
+                    case QMetaType::QByteArray:
+                        tipo = QStringLiteral("VARCHAR(8000) CHARACTER SET UTF8");
+                        break;
+                    default: tipo = QStringLiteral("BIGINT"); break;
+                }
+                entradas << QStringLiteral("P%1 %2 = ?").arg(n).arg(tipo);
+                filtro += QStringLiteral(":P%1").arg(n++);
+            } else {
+                filtro += ch;
+            }
+        }
+    }
+    QString bloco = QStringLiteral("EXECUTE BLOCK");
+    if (!entradas.isEmpty()) bloco += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    bloco += QStringLiteral(" RETURNS (K TYPE OF COLUMN %1.%2%3, N BIGINT, FIM SMALLINT) AS\n"
+                            "BEGIN\n  N = 0;\n  FIM = 0;\n  FOR SELECT %4 FROM %1%5%6 INTO :K%7 DO\n"
+                            "  BEGIN\n    IF (MOD(N, %8) = 0) THEN SUSPEND;\n    N = N + 1;\n  END\n"
+                            "  FIM = 1;\n  SUSPEND;\nEND")
+                 .arg(t, k,
+                      c.isEmpty() ? QString() : QStringLiteral(", C TYPE OF COLUMN %1.%2").arg(t, c),
+                      selecao,
+                      filtro.isEmpty() ? QString() : QStringLiteral(" WHERE (") + filtro + QLatin1Char(')'),
+                      ordem, c.isEmpty() ? QString() : QStringLiteral(", :C"))
+                 .arg(N);
+    const FirebirdTarget alvo = m_alvo;
+    const QVariantList valores = m_ordem.valoresFiltro;
+    const bool composta = m_idxOrdem >= 0;
+    m_trabalhador = QThread::create([this, geracao, cancelar, bloco, simples, alvo, valores,
+                                     composta] {
+        try {
+            // Its own attachment: the grid's stays free for the windows meanwhile.
+            ConexaoLeitura conexao(alvo);
+            std::vector<Posicao> ancoras;
+            int total = 0;
+            std::unique_ptr<ComandoLeitura> c;
+            try {
+                c = std::make_unique<ComandoLeitura>(conexao, bloco);
+            } catch (const DbError&) {
+                c.reset();  // an engine without the block: the rows come one by one
+            }
+            if (c) {
+                c->executar(valores);
+                const int fim = composta ? 3 : 2;
+                while (c->proxima()) {
+                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (c->valor(fim).toInt() == 1) {
+                        total = c->valor(fim - 1).toInt();
+                        break;
+                    }
+                    ancoras.push_back({composta ? c->valor(1) : QVariant(), c->valor(0)});
+                }
+                c->fechar();
+            } else {
+                c = std::make_unique<ComandoLeitura>(conexao, simples);
+                c->executar(valores);
+                while (c->proxima()) {
+                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (total % N == 0)
+                        ancoras.push_back({composta ? c->valor(1) : QVariant(), c->valor(0)});
+                    ++total;
+                }
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, geracao, ancoras = std::move(ancoras), total]() mutable {
+                    aplicarAncoras(geracao, std::move(ancoras), total);
+                },
+                Qt::QueuedConnection);
+        } catch (const DbError& e) {
+            if (!cancelar->load()) relatarErro(e);
+        }
+    });
+    m_trabalhador->start(QThread::LowPriority);
+}
+
+void GradeJanelada::pararAncoras(bool esperar) {
+    if (m_trabalhador) {
+        if (m_cancelar) m_cancelar->store(true);
+        m_aposentados.push_back(m_trabalhador);
+        m_trabalhador = nullptr;
+        ++m_geracao;  // whatever it posts is stale now
+    }
+    // A cancelled worker ends at its next row; nobody waits for it but a closing grid.
+    for (auto it = m_aposentados.begin(); it != m_aposentados.end();) {
+        if (esperar) (*it)->wait();
+        if ((*it)->isFinished()) {
+            delete *it;
+            it = m_aposentados.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GradeJanelada::aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total) {
+    if (geracao != m_geracao || !m_aberta) return;
+    if (m_trabalhador) {
+        m_trabalhador->wait();
+        delete m_trabalhador;
+        m_trabalhador = nullptr;
+    }
+    // Nothing moves when the estimate was right: every window read starts at its anchor.
+    bool iguais = total == m_contagem;
+    for (auto it = m_janelas.cbegin(); iguais && it != m_janelas.cend(); ++it) {
+        const int w = it.key();
+        const int esperadas = std::min(N, total - w * N);
+        iguais = size_t(w) < ancoras.size() && it->inicio == w * N &&
+                 int(it->linhas.size()) == esperadas &&
+                 comparar(posicaoDe(it->linhas.front()), ancoras[size_t(w)]) == 0;
+    }
+    if (iguais) {
+        m_ancoras = std::move(ancoras);
+        m_exata = true;
+    } else {
+        reorganizar([&] {
+            m_ancoras = std::move(ancoras);
+            m_exata = true;
+            m_contagem = total;
+            m_janelas.clear();
+            return total;
+        });
+    }
+    emit contagemConcluida(m_linhas);
+}
+
+void GradeJanelada::calcularAncoras() {
+    if (m_aberta && !m_exata) iniciarAncoras();
+}
+
+bool GradeJanelada::esperarContagem(int milissegundos) {
+    QElapsedTimer t;
+    t.start();
+    while (m_aberta && !m_exata && t.elapsed() < milissegundos) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!m_exata) QThread::msleep(2);
+    }
+    return m_exata;
+}
+
+// --- keys and rows ------------------------------------------------------------------------
+
+QVariant GradeJanelada::chaveDaLinha(int row) const {
+    const Linha* l = linha(row);
+    return l ? (*l)[size_t(m_idxChave)] : QVariant();
+}
+
+std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVariant& chave) const {
+    Cronometro cronometro(m_msLeitura);
+    QString sql = QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?")
+                      .arg(identificador(m_ordem.chave),
+                           m_idxOrdem >= 0 ? QStringLiteral(", ") + identificador(m_ordem.colunaOrdem)
+                                           : QString(),
+                           identificador(m_ordem.tabela));
+    QVariantList valores{chave};
+    if (!m_ordem.filtro.isEmpty()) {
+        sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
+        valores += m_ordem.valoresFiltro;
+    }
+    ComandoLeitura& c = executar(sql, valores);
+    if (!c.proxima()) return std::nullopt;
+    Posicao p{m_idxOrdem >= 0 ? c.valor(1) : QVariant(), c.valor(0)};
+    c.fechar();
+    return p;
+}
+
+int GradeJanelada::contarAntes(const Posicao& p) const {
+    Cronometro cronometro(m_msLeitura);
+    const QString k = identificador(m_ordem.chave);
+    const bool desc = m_ordem.descendente;
+    const QString op = desc ? QStringLiteral(">") : QStringLiteral("<");
+    QString antes;
+    QVariantList valores;
+    if (m_idxOrdem < 0) {
+        antes = QStringLiteral("%1 %2 ?").arg(k, op);
+        valores << p.chave;
+    } else {
+        const QString c = identificador(m_ordem.colunaOrdem);
+        if (p.coluna.isNull()) {
+            antes = desc ? QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(c, k)
+                         : QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(c, k);
+            valores << p.chave;
+        } else {
+            antes = QStringLiteral("(%1%2 %3 ? OR (%2 = ? AND %4 %3 ?))")
+                        .arg(desc ? QString() : QStringLiteral("%1 IS NULL OR ").arg(c), c, op, k);
+            valores << p.coluna << p.coluna << p.chave;
+        }
+    }
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                      .arg(identificador(m_ordem.tabela), antes);
+    if (!m_ordem.filtro.isEmpty()) {
+        sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
+        valores += m_ordem.valoresFiltro;
+    }
+    ComandoLeitura& c = executar(sql, valores);
+    const int n = c.proxima() ? c.valor(0).toInt() : 0;
+    c.fechar();
+    return n;
+}
+
+int GradeJanelada::linhaDaChave(const QVariant& chave) {
+    if (!m_aberta || chave.isNull()) return -1;
+    // The rows already read first: where the user sees the key now.
+    for (auto it = m_janelas.cbegin(); it != m_janelas.cend(); ++it)
+        for (size_t i = 0; i < it->linhas.size(); ++i)
+            if (compararValores(it->linhas[i][size_t(m_idxChave)], chave) == 0 &&
+                it->inicio + int(i) < m_contagem)
+                return it->inicio + int(i);
+    try {
+        const std::optional<Posicao> p = posicaoDaChave(chave);
+        if (!p) return -1;
+        if (m_exata && !m_ancoras.empty()) {
+            // The last anchor not after the key opens the window that holds it.
+            auto depois = std::upper_bound(
+                m_ancoras.begin(), m_ancoras.end(), *p,
+                [this](const Posicao& a, const Posicao& b) { return comparar(a, b) < 0; });
+            if (depois != m_ancoras.begin()) {
+                const int w = int(depois - m_ancoras.begin()) - 1;
+                const Janela* j = janela(w);
+                for (size_t i = 0; i < j->linhas.size(); ++i)
+                    if (compararValores(j->linhas[i][size_t(m_idxChave)], chave) == 0)
+                        return j->inicio + int(i);
+            }
+        }
+        // Counted by the engine; its window is read around it so the row shows the key.
+        int r = contarAntes(*p);
+        if (r >= m_contagem) r = m_contagem - 1;
+        if (r < 0) return -1;
+        const int w = r / N;
+        std::vector<Linha> antes = buscar(true, &*p, false, r - w * N);
+        std::reverse(antes.begin(), antes.end());
+        std::vector<Linha> desde =
+            buscar(false, &*p, true, std::min(N, m_contagem - w * N) - int(antes.size()));
+        Janela j;
+        j.inicio = r - int(antes.size());
+        j.linhas = std::move(antes);
+        for (Linha& l : desde) j.linhas.push_back(std::move(l));
+        guardarJanela(w, std::move(j));
+        return r;
+    } catch (const DbError& e) {
+        relatarErro(e);
+        return -1;
+    }
+}
+
+void GradeJanelada::reorganizar(const std::function<int()>& trocarEstado) {
+    QHash<int, QVariant> chavePorLinha;
+    for (auto it = m_janelas.cbegin(); it != m_janelas.cend(); ++it)
+        for (size_t i = 0; i < it->linhas.size(); ++i)
+            chavePorLinha.insert(it->inicio + int(i), it->linhas[i][size_t(m_idxChave)]);
+    const int novoTotal = trocarEstado();
+    if (novoTotal > m_linhas) {
+        beginInsertRows({}, m_linhas, novoTotal - 1);
+        m_linhas = novoTotal;
+        endInsertRows();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antigos = persistentIndexList();
+    QModelIndexList novos;
+    QHash<QString, int> novaLinha;
+    for (const QModelIndex& i : antigos) {
+        int r = std::min(i.row(), novoTotal - 1);
+        const auto k = chavePorLinha.constFind(i.row());
+        if (k != chavePorLinha.cend()) {
+            const QString t = textoDaChave(*k);
+            auto achada = novaLinha.constFind(t);
+            if (achada == novaLinha.cend()) achada = novaLinha.insert(t, linhaDaChave(*k));
+            if (*achada >= 0 && *achada < novoTotal) r = *achada;
+        }
+        novos << (r >= 0 ? createIndex(r, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(antigos, novos);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (novoTotal < m_linhas) {
+        beginRemoveRows({}, novoTotal, m_linhas - 1);
+        m_linhas = novoTotal;
+        endRemoveRows();
+    }
+}
+
+void GradeJanelada::atualizar() {
+    if (!m_aberta) return;
+    pararAncoras();
+    reorganizar([this] {
+        m_janelas.clear();
+        m_ancoras.clear();
+        m_exata = false;
+        m_primeiraChave = m_ultimaChave = QVariant();
+        estimar();
+        return m_contagem;
+    });
+    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+}
+
+// --- columns and the model ------------------------------------------------------------------
+
+int GradeJanelada::indiceDaColuna(const QString& coluna) const {
+    return int(m_selecao.indexOf(coluna.toUpper()));
+}
+
+QString GradeJanelada::nomeDaColuna(int coluna) const {
+    return coluna >= 0 && coluna < int(m_colunas.size()) ? m_colunas[size_t(coluna)].nome
+                                                         : QString();
+}
+
+FieldInfo GradeJanelada::infoDaColuna(int coluna) const {
+    return coluna >= 0 && coluna < int(m_colunas.size()) ? m_colunas[size_t(coluna)].info
+                                                         : FieldInfo{};
+}
+
+QVariant GradeJanelada::valor(int row, const QString& coluna) const {
+    const int i = indiceDaColuna(coluna);
+    const Linha* l = linha(row);
+    return l && i >= 0 ? (*l)[size_t(i)] : QVariant();
+}
+
+int GradeJanelada::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_linhas;
+}
+
+int GradeJanelada::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant GradeJanelada::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_linhas || index.column() >= int(m_colunas.size()))
+        return {};
+    const FieldInfo& info = m_colunas[size_t(index.column())].info;
+    switch (role) {
+        case Qt::DisplayRole: {
+            const Linha* l = linha(index.row());
+            return l ? formatValue((*l)[size_t(index.column())], info) : QString();
+        }
+        case Qt::EditRole: {
+            const Linha* l = linha(index.row());
+            return l ? (*l)[size_t(index.column())] : QVariant();
+        }
+        case Qt::TextAlignmentRole:
+            return ehNumerico(info.kind) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                         : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+        default: return {};
+    }
+}
+
+QVariant GradeJanelada::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+    if (o == Qt::Horizontal) {
+        if (section < 0 || section >= int(m_colunas.size())) return {};
+        const Coluna& c = m_colunas[size_t(section)];
+        return c.info.label.isEmpty() ? c.nome : c.info.label;
+    }
+    return section + 1;
+}
+
+}  // namespace plataforma

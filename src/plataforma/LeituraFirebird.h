@@ -1,0 +1,90 @@
+#pragma once
+// A read path straight through the Firebird client library, beside the Qt connection.
+//
+// Qt's driver starts every transaction as a read-write snapshot: a grid left open on it holds
+// back the engine's garbage collection for as long as the window stays open, and the driver
+// asks the catalogue about every scaled column of every statement it runs. A grid browses
+// instead on an attachment of its own, in ONE read-only read-committed transaction kept for
+// the attachment's life (it sees every commit as it happens and holds nothing back), with
+// statements prepared once and run many times.
+//
+// Values come out exactly as the Qt driver gives them for the same rows (the tests compare
+// both): integers as int/qlonglong, scaled decimals as double, DOUBLE as double, DATE as
+// QDate, TIME as QTime, TIMESTAMP as QDateTime, VARCHAR as QString (UTF-8), blobs (text ones
+// too) as QByteArray of their bytes, BOOLEAN as bool, NULL as a null QVariant. CHAR
+// comes with its trailing blanks removed (the driver pads it to its byte length, which says
+// nothing about the characters stored).
+//
+// One connection and its statements belong to one thread at a time.
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "Firebird.h"
+
+namespace plataforma {
+
+class ConexaoLeitura {
+public:
+    // Attaches to the database the Qt connection uses (the embedded engine for a local file,
+    // "host/port:path" for a server) and starts the read transaction. Throws DbError.
+    explicit ConexaoLeitura(const FirebirdTarget& alvo);
+    ~ConexaoLeitura();
+    ConexaoLeitura(const ConexaoLeitura&) = delete;
+    ConexaoLeitura& operator=(const ConexaoLeitura&) = delete;
+
+    const FirebirdTarget& alvo() const { return m_alvo; }
+    unsigned int* banco() { return &m_banco; }
+    unsigned int* transacao() { return &m_transacao; }
+
+private:
+    FirebirdTarget m_alvo;
+    unsigned int m_banco = 0;
+    unsigned int m_transacao = 0;
+};
+
+// A column of a statement's result, as the statement itself describes it.
+struct ColunaLida {
+    QString nome;     // the column's name (its alias when the statement gives one)
+    QString tabela;   // the table it comes from; empty for computed columns
+    int tipoSql = 0;  // SQL_VARYING, SQL_INT64... without the null flag
+    int escala = 0;   // negative for scaled decimals (DECIMAL(15,2): -2)
+    int subtipo = 0;  // blobs: 1 text, 0 binary
+    int bytes = 0;    // the length the engine reserves for the value
+    bool anulavel = true;
+};
+
+// A statement prepared once; values for its '?' marks are bound on each run, never spliced.
+class ComandoLeitura {
+public:
+    // Prepares the statement in the connection's transaction. Throws DbError.
+    ComandoLeitura(ConexaoLeitura& conexao, const QString& sql);
+    ~ComandoLeitura();
+    ComandoLeitura(const ComandoLeitura&) = delete;
+    ComandoLeitura& operator=(const ComandoLeitura&) = delete;
+
+    const QString& sql() const { return m_sql; }
+    int parametros() const;
+    const std::vector<ColunaLida>& colunas() const { return m_colunas; }
+
+    // Opens the cursor with these values for the '?' marks, in order (a previous cursor of
+    // the statement is closed first). Throws DbError.
+    void executar(const QVariantList& valores = {});
+    // Moves to the next row; false at the end (the cursor is then closed). Throws DbError.
+    bool proxima();
+    // A column of the current row, converted as the Qt driver converts it.
+    QVariant valor(int coluna) const;
+    bool nulo(int coluna) const;
+    void fechar();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m;
+    ConexaoLeitura& m_conexao;
+    QString m_sql;
+    std::vector<ColunaLida> m_colunas;
+};
+
+}  // namespace plataforma

@@ -1,0 +1,437 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include "AjusteDeColunas.h"
+#include "Dataset.h"
+#include "DelegadoSimples.h"
+#include "GradeJanelada.h"
+#include "LeituraFirebird.h"
+#include "TestePrograma.h"
+#include "uBanco.h"
+
+using plataforma::ComandoLeitura;
+using plataforma::ConexaoLeitura;
+using plataforma::GradeJanelada;
+using plataforma::OrdemGrade;
+
+namespace {
+
+QList<int> chaves(const QString& sql) {
+    QList<int> r;
+    QSqlQuery q(formBanco->Banco());
+    if (!q.exec(sql)) qFatal("%s", qPrintable(sql));
+    while (q.next()) r << q.value(0).toInt();
+    return r;
+}
+
+// Cash rows with keys 1..quantas, or with a jump of 10000 keys after the first 60 %: the
+// keys at both ends then say nothing about where the rows in between are.
+void inserirCaixa(int quantas, bool comSalto) {
+    teste::executar(QStringLiteral(
+                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, "
+                        "CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_VATUAL, CAIXA_FUNCIONARIO, "
+                        "CAIXA_OBS) VALUES (IIF(%2 = 1 AND :I > %1 * 6 / 10, :I + 10000, :I), "
+                        "'CONTA ' || :I, IIF(MOD(:I, 7) = 0, NULL, 'DOC-' || :I), "
+                        "DATEADD(:I DAY TO DATE '2026-01-01'), TIME '08:30:00', :I * 1.25, "
+                        "IIF(MOD(:I, 3) = 0, -0.05, 0), :I * 10.10, 2, 'observação ' || :I); "
+                        "I = I + 1; END END")
+                        .arg(quantas)
+                        .arg(comSalto ? 1 : 0));
+}
+
+OrdemGrade ordemCaixa() {
+    OrdemGrade o;
+    o.tabela = QStringLiteral("CAIXA");
+    o.chave = QStringLiteral("CAIXA_CODIGO");
+    o.descendente = true;
+    return o;
+}
+
+QList<int> lerTodas(GradeJanelada& g, bool deBaixoParaCima = false) {
+    QList<int> r;
+    for (int i = 0; i < g.rowCount(); ++i) {
+        const int linha = deBaixoParaCima ? g.rowCount() - 1 - i : i;
+        r << g.chaveDaLinha(linha).toInt();
+    }
+    if (deBaixoParaCima) std::reverse(r.begin(), r.end());
+    return r;
+}
+
+}  // namespace
+
+class TesteGradeJanelada : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The direct read path gives what the Qt driver gives for the same value.
+    void conversoesComoODriverQt_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("inteiro") << "INTEGER" << "-2147483648";
+        QTest::newRow("smallint") << "SMALLINT" << "-32768";
+        QTest::newRow("bigint") << "BIGINT" << "9223372036854775807";
+        QTest::newRow("dinheiro") << "DECIMAL(15,2)" << "1234567890123.45";
+        QTest::newRow("dinheiro negativo") << "DECIMAL(15,2)" << "-0.05";
+        QTest::newRow("numeric em inteiro de 32 bits") << "NUMERIC(9,3)" << "-123.456";
+        QTest::newRow("numeric em smallint") << "NUMERIC(4,1)" << "12.3";
+        QTest::newRow("double") << "DOUBLE PRECISION" << "3.14159265358979";
+        QTest::newRow("float") << "FLOAT" << "2.5";
+        QTest::newRow("data") << "DATE" << "'2024-02-29'";
+        QTest::newRow("data antiga") << "DATE" << "'1858-11-16'";
+        QTest::newRow("hora") << "TIME" << "'23:59:59.1234'";
+        QTest::newRow("data e hora") << "TIMESTAMP" << "'2026-12-31 23:59:59.999'";
+        QTest::newRow("varchar utf-8") << "VARCHAR(30)" << "'Conceição d''Ávila ç ü €'";
+        QTest::newRow("varchar vazio") << "VARCHAR(5)" << "''";
+        QTest::newRow("char acentuado") << "CHAR(10)" << "'ação'";
+        QTest::newRow("char só brancos") << "CHAR(3)" << "''";
+        QTest::newRow("texto longo") << "BLOB SUB_TYPE 1" << "'observação\nsegunda linha'";
+        QTest::newRow("blob binário") << "BLOB SUB_TYPE 0" << "'abc'";
+        QTest::newRow("booleano") << "BOOLEAN" << "FALSE";
+        QTest::newRow("nulo dinheiro") << "DECIMAL(15,2)" << "NULL";
+        QTest::newRow("nulo texto") << "VARCHAR(10)" << "NULL";
+        QTest::newRow("nulo data") << "DATE" << "NULL";
+        QTest::newRow("nulo inteiro") << "INTEGER" << "NULL";
+    }
+    void conversoesComoODriverQt() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, literal);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString sql =
+            QStringLiteral("SELECT CAST(%1 AS %2) AS V FROM RDB$DATABASE").arg(literal, tipo);
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY2(q.exec(sql) && q.next(), qPrintable(q.lastError().text()));
+        const QVariant esperado = q.value(0);
+
+        ConexaoLeitura conexao(formBanco->alvo());
+        ComandoLeitura c(conexao, sql);
+        QCOMPARE(c.colunas().size(), size_t(1));
+        QCOMPARE(c.colunas()[0].nome, QStringLiteral("V"));
+        c.executar();
+        QVERIFY(c.proxima());
+        const QVariant lido = c.valor(0);
+        QVERIFY(!c.proxima());
+        if (esperado.isNull()) {
+            QVERIFY(lido.isNull());
+            return;
+        }
+        if (tipo.startsWith(QLatin1String("CHAR"))) {
+            // The driver pads CHAR to its byte length; the characters are what count.
+            QString s = esperado.toString();
+            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+            QCOMPARE(lido.toString(), s);
+            return;
+        }
+        QCOMPARE(lido.metaType().name(), esperado.metaType().name());
+        QCOMPARE(lido, esperado);
+
+        // The same value bound as a parameter comes back unchanged.
+        ComandoLeitura p(conexao, QStringLiteral("SELECT CAST(? AS %1) FROM RDB$DATABASE").arg(tipo));
+        p.executar({esperado});
+        QVERIFY(p.proxima());
+        QCOMPARE(p.valor(0), esperado);
+    }
+
+    // Browsing holds a read-only read-committed transaction: the engine's garbage collection
+    // is never held back by a grid left open.
+    void leituraSemInstantaneo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ConexaoLeitura conexao(formBanco->alvo());
+        ComandoLeitura c(conexao, QStringLiteral(
+                                      "SELECT MON$ISOLATION_MODE, MON$READ_ONLY FROM MON$TRANSACTIONS "
+                                      "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        c.executar();
+        QVERIFY(c.proxima());
+        QVERIFY(c.valor(0).toInt() >= 2);  // read committed
+        QCOMPARE(c.valor(1).toInt(), 1);
+        // A commit of another connection is seen at once, in the same transaction.
+        ComandoLeitura conta(conexao, QStringLiteral("SELECT COUNT(*) FROM CAIXA"));
+        conta.executar();
+        QVERIFY(conta.proxima());
+        QCOMPARE(conta.valor(0).toInt(), 0);
+        inserirCaixa(3, false);
+        conta.executar();
+        QVERIFY(conta.proxima());
+        QCOMPARE(conta.valor(0).toInt(), 3);
+        // A refused statement is a Portuguese error, not a crash.
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError,
+                                 ComandoLeitura(conexao, QStringLiteral("SELECT NADA FROM CAIXA")));
+    }
+
+    // Every row of the large fixture, under the model tester, shown as Dataset shows it.
+    void comoODatasetSobOTester() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(5000, true);
+        GradeJanelada g(formBanco->alvo());
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.abrir(ordemCaixa());
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 5000);
+
+        auto dataset = std::make_unique<plataforma::Dataset>(formBanco->qCaixa->connectionName());
+        plataforma::Dataset* d = dataset.get();
+        d->setSql(QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+        d->open();
+        d->fetchAll();
+        QCOMPARE(d->rowCount(), 5000);
+        // The blob the grid does not show is left out of its statement.
+        QCOMPARE(g.indiceDaColuna(QStringLiteral("CAIXA_OBS")), -1);
+        QCOMPARE(g.columnCount(), d->columnCount() - 1);
+        for (int c = 0; c < g.columnCount(); ++c) {
+            const int dc = d->fieldIndex(g.nomeDaColuna(c));
+            QVERIFY(dc >= 0);
+            QCOMPARE(g.headerData(c, Qt::Horizontal), d->headerData(dc, Qt::Horizontal));
+            for (int r = 0; r < 5000; ++r) {
+                for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::TextAlignmentRole)})
+                    if (g.index(r, c).data(role) != d->index(r, dc).data(role))
+                        QFAIL(qPrintable(QStringLiteral("linha %1, %2: %3 em vez de %4")
+                                             .arg(r)
+                                             .arg(g.nomeDaColuna(c),
+                                                  g.index(r, c).data(role).toString(),
+                                                  d->index(r, dc).data(role).toString())));
+            }
+        }
+        // Memory stays bounded however many rows were read.
+        QVERIFY(g.janelasEmMemoria() <= GradeJanelada::janelasGuardadas);
+        d->close();
+    }
+
+    // Columns are fitted to the caption and the rows in sight: nothing else is read.
+    void ajusteDeColunasLeUmaTela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(1000, false);
+        GradeJanelada g(formBanco->alvo());
+        g.setAncorasAutomaticas(false);
+        g.abrir(ordemCaixa());
+        QTableView v;
+        v.setModel(&g);
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.scrollTo(g.index(500, 0), QAbstractItemView::PositionAtTop);
+        const int antes = g.leituras();
+        plataforma::ajustarColunasATela(&v);
+        QVERIFY(g.leituras() - antes <= 2);  // the window(s) in sight, nothing more
+        const int conta = g.indiceDaColuna(QStringLiteral("CAIXA_CONTA"));
+        const QFontMetrics fm(v.font());
+        QVERIFY(v.columnWidth(conta) >= fm.horizontalAdvance(g.index(500, conta).data().toString()));
+        const int saida = g.indiceDaColuna(QStringLiteral("CAIXA_SAIDA"));
+        QVERIFY(v.columnWidth(saida) >=
+                QFontMetrics(v.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Saída")));
+    }
+
+    // Before the anchors: Ctrl+End lands on the true last row, a drag of the scroll bar shows
+    // real consecutive rows; when the anchors differ the rows are placed again quietly and
+    // the current row stays on its key.
+    void fimVerdadeiroEPosicoesRefeitas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(1000, true);
+        const QList<int> esperadas =
+            chaves(QStringLiteral("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+        GradeJanelada g(formBanco->alvo());
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setAncorasAutomaticas(false);
+        g.abrir(ordemCaixa());
+        QVERIFY(!g.contagemExata());
+        QVERIFY(g.rowCount() > 1000);  // estimated from the keys at both ends
+
+        QTableView v;
+        v.setModel(&g);
+        v.resize(600, 400);
+        v.show();
+        v.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(QApplication::focusWidget(), &v);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(v.currentIndex().row(), g.rowCount() - 1);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 1);
+        for (int i = 0; i < 70; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 71);
+
+        // Dragged to the middle: the rows shown are real rows in their order.
+        v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum() / 2);
+        const int topo = v.rowAt(0);
+        const int primeira = esperadas.indexOf(g.chaveDaLinha(topo).toInt());
+        QVERIFY(primeira >= 0);
+        for (int i = 1; i < 10; ++i)
+            QCOMPARE(g.chaveDaLinha(topo + i).toInt(), esperadas.value(primeira + i));
+
+        QSignalSpy concluida(&g, &GradeJanelada::contagemConcluida);
+        g.calcularAncoras();
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(concluida.size(), 1);
+        QCOMPARE(g.rowCount(), 1000);
+        QCOMPARE(v.currentIndex().row(), 1000 - 71);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 71);
+        QCOMPARE(lerTodas(g), esperadas);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 1);
+    }
+
+    // The plain painter shows the selection and the text of every cell.
+    void delegadoSimplesPinta() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(200, false);
+        GradeJanelada g(formBanco->alvo());
+        g.abrir(ordemCaixa());
+        QTableView v;
+        v.setItemDelegate(new plataforma::DelegadoSimples(&v));
+        v.setSelectionBehavior(QAbstractItemView::SelectRows);
+        v.setModel(&g);
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.selectRow(1);
+        const int saida = g.indiceDaColuna(QStringLiteral("CAIXA_SAIDA"));
+        const QImage img = v.viewport()->grab().toImage();
+        const QRect selecionada = v.visualRect(g.index(1, saida));
+        const QRect outra = v.visualRect(g.index(2, saida));
+        const QColor destaque = v.palette().color(QPalette::Active, QPalette::Highlight);
+        // Money is right-aligned: the left edge of the cell is background.
+        QCOMPARE(img.pixelColor(selecionada.left() + 2, selecionada.center().y()), destaque);
+        QVERIFY(img.pixelColor(outra.left() + 2, outra.center().y()) != destaque);
+        // The text is drawn: the cell of the account holds pixels darker than its background.
+        const QRect conta = v.visualRect(g.index(2, g.indiceDaColuna(QStringLiteral("CAIXA_CONTA"))));
+        int escuros = 0;
+        for (int x = conta.left() + 3; x < conta.right() - 3; ++x)
+            for (int y = conta.top() + 2; y < conta.bottom() - 2; ++y)
+                if (img.pixelColor(x, y).lightness() < 100) ++escuros;
+        QVERIFY(escuros > 10);
+    }
+
+    // A key far from the others (a generator that jumped) does not make a grid of billions
+    // of rows while the count is on its way.
+    void chaveQueSaltouNaoInflaAGrade() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(99, false);
+        teste::executar(QStringLiteral(
+            "INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA) VALUES (2000000000, 'SALTO')"));
+        GradeJanelada g(formBanco->alvo());
+        g.setAncorasAutomaticas(false);
+        g.abrir(ordemCaixa());
+        QVERIFY(g.rowCount() <= 2'000'000);
+        QCOMPARE(g.chaveDaLinha(0).toInt(), 2000000000);
+        QCOMPARE(g.chaveDaLinha(g.rowCount() - 1).toInt(), 1);
+        g.calcularAncoras();
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 100);
+        QCOMPARE(lerTodas(g).mid(0, 3), QList<int>({2000000000, 99, 98}));
+    }
+
+    // Orders by a non-unique column (names with duplicates and NULLs) and the key, both
+    // directions, read from either end before the anchors and by anchors after.
+    void ordemComposta_data() {
+        QTest::addColumn<bool>("descendente");
+        QTest::addColumn<bool>("filtrada");
+        QTest::newRow("crescente") << false << false;
+        QTest::newRow("decrescente") << true << false;
+        QTest::newRow("crescente com filtro") << false << true;
+        QTest::newRow("decrescente com filtro") << true << true;
+    }
+    void ordemComposta() {
+        QFETCH(bool, descendente);
+        QFETCH(bool, filtrada);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+            "INSERT INTO CLIENTES (CLI_CODIGO, CLI_NOME, CLI_GRUPO) VALUES (:I, "
+            "DECODE(MOD(:I * 7, 6), 0, 'ANA', 1, 'BRUNO', 2, 'ÁLVARO', 3, 'carla', 4, NULL, "
+            "'ANA MARIA'), MOD(:I, 4)); I = I + 1; END END"));
+        const QString sentido = descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        const QString filtro = filtrada ? QStringLiteral(" WHERE CLI_GRUPO <> 2") : QString();
+        const QList<int> esperadas =
+            chaves(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES%1 ORDER BY CLI_NOME%2, CLI_CODIGO%2")
+                       .arg(filtro, sentido));
+        OrdemGrade o;
+        o.tabela = QStringLiteral("CLIENTES");
+        o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
+        o.chave = QStringLiteral("CLI_CODIGO");
+        o.colunaOrdem = QStringLiteral("CLI_NOME");
+        o.descendente = descendente;
+        if (filtrada) {
+            o.filtro = QStringLiteral("CLI_GRUPO <> ?");
+            o.valoresFiltro = {2};
+        }
+        GradeJanelada g(formBanco->alvo());
+        g.setAncorasAutomaticas(false);
+        g.abrir(o);
+        QCOMPARE(g.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome / Razão Social"));
+        // Window after window from the top, and from the bottom up.
+        QList<int> lidas = lerTodas(g);
+        lidas.resize(std::min(lidas.size(), esperadas.size()));
+        QCOMPARE(lidas, esperadas.mid(0, lidas.size()));
+        g.abrir(o);
+        lidas = lerTodas(g, true);
+        QCOMPARE(lidas.mid(lidas.size() - 150), esperadas.mid(esperadas.size() - 150));
+        // A key far from the rows read is found by counting; one the grid shows is found where
+        // it shows (the estimated count may still be wrong).
+        g.abrir(o);
+        for (int k : {esperadas.value(150), esperadas.value(7)})
+            QCOMPARE(g.linhaDaChave(k), int(esperadas.indexOf(k)));
+        QCOMPARE(g.chaveDaLinha(g.linhaDaChave(esperadas.last())).toInt(), esperadas.last());
+
+        g.calcularAncoras();
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), esperadas.size());
+        QCOMPARE(lerTodas(g), esperadas);
+        g.setAncorasAutomaticas(true);
+        g.abrir(o);
+        QVERIFY(g.esperarContagem());
+        for (int k : {esperadas.value(200), esperadas.value(64), esperadas.first()})
+            QCOMPARE(g.linhaDaChave(k), int(esperadas.indexOf(k)));
+        QCOMPARE(g.linhaDaChave(filtrada ? 2 : 100000), -1);  // filtered out / not there
+    }
+
+    // Another workstation wrote: a refresh shows it, and the current row stays on its key.
+    void atualizarMantemALinhaAtual() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        GradeJanelada g(formBanco->alvo());
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.abrir(ordemCaixa());
+        QVERIFY(g.vazia());
+        QCOMPARE(g.rowCount(), 0);
+        QCOMPARE(g.linhaDaChave(1), -1);
+        inserirCaixa(300, false);
+        g.atualizar();
+        QVERIFY(g.esperarContagem());
+        QVERIFY(!g.vazia());
+        QCOMPARE(g.rowCount(), 300);
+
+        QTableView v;
+        v.setModel(&g);
+        v.setCurrentIndex(g.index(g.linhaDaChave(200), 1));
+        QCOMPARE(v.currentIndex().row(), 100);
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO IN (250, 10)"));
+        teste::executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
+            "INSERT INTO CAIXA (CAIXA_CODIGO, CAIXA_CONTA) VALUES (300 + :I, 'NOVA'); "
+            "I = I + 1; END END"));
+        g.atualizar();
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 200);
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 303);
+        QCOMPARE(v.currentIndex().row(), 104);
+        QCOMPARE(v.currentIndex().column(), 1);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 200);
+        QCOMPARE(g.chaveDaLinha(0).toInt(), 305);
+        QCOMPARE(g.linhaDaChave(250), -1);
+        QCOMPARE(lerTodas(g), chaves(QStringLiteral(
+                                  "SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC")));
+    }
+};
+
+VORN_TEST_MAIN(TesteGradeJanelada)
+#include "tst_gradeJanelada.moc"
