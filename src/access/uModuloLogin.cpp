@@ -13,6 +13,7 @@
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Sons.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uController.h"

@@ -14,6 +14,7 @@
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Sons.h"
 #include "RecuperacaoBanco.h"
 #include "funcaoVersaoExe.h"
 #include "uModuloVariaveisGlobais.h"

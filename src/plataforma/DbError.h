@@ -7,7 +7,7 @@
 namespace plataforma {
 
 // Tells the application that the database failed while the current event was handled; once
-// that event is over it looks whether the connection itself was lost (Application.h).
+// that event is over it looks whether the connection itself was lost (Processo.h).
 void noteDatabaseFailure();
 
 // A failure reported by the database. Operations catch it and show the error box with

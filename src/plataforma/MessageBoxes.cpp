@@ -1,47 +1,25 @@
 #include "MessageBoxes.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
-#include "Application.h"
+#include "Processo.h"
 
 namespace plataforma {
 
 namespace {
 
-class QtMessageBoxes : public MessageBoxes {
+// Without windows (a tool, a worker, before the application object exists) a box can only
+// be written down; a question is answered No, so nothing irreversible follows from it.
+class WithoutWindows : public MessageBoxes {
 public:
     bool show(Kind kind, const QString& caption, const QString& text) override {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(caption);
-        // The program's texts break lines with carriage returns, which a Qt label does
-        // not show as breaks.
-        QString shownText = text;
-        shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shownText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        box.setText(shownText);
-        switch (kind) {
-            case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-            case Kind::Information: box.setIcon(QMessageBox::Information); break;
-            case Kind::Question: box.setIcon(QMessageBox::Question); break;
-            case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-            case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-        }
-        if (kind == Kind::Question) {
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::No);
-            return box.exec() == QMessageBox::Yes;
-        }
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return true;
+        qWarning("%s: %s", qPrintable(caption), qPrintable(text));
+        return kind != Kind::Question;
     }
 };
 
-QtMessageBoxes& qtBoxes() {
-    static QtMessageBoxes b;
-    return b;
+MessageBoxes*& fallback() {
+    static WithoutWindows w;
+    static MessageBoxes* f = &w;
+    return f;
 }
 
 MessageBoxes*& current() {
@@ -55,7 +33,9 @@ void MessageBoxes::plain(const QString& text) {
     show(Kind::Plain, applicationTitle(), text);
 }
 
-MessageBoxes& mensagens() { return current() ? *current() : qtBoxes(); }
+MessageBoxes& mensagens() { return current() ? *current() : *fallback(); }
+
+void setDefaultMessageBoxes(MessageBoxes* boxes) { fallback() = boxes; }
 
 MessageBoxes* setMessageBoxes(MessageBoxes* boxes) {
     MessageBoxes* old = current();

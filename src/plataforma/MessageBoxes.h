@@ -29,8 +29,11 @@ public:
     void plain(const QString& text);
 };
 
-// The boxes in use; by default real Qt message boxes over the active window.
+// The boxes in use: those a test installed, else the default ones (real message boxes once
+// the application object of the windows exists).
 MessageBoxes& mensagens();
+// The boxes shown when nobody replaced them; ownership stays with the caller.
+void setDefaultMessageBoxes(MessageBoxes* boxes);
 // Replaces the boxes (tests); returns the previous ones. Ownership stays with the caller.
 MessageBoxes* setMessageBoxes(MessageBoxes* boxes);
 

@@ -6,9 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 #include <unistd.h>
 
 namespace plataforma {
@@ -97,19 +95,5 @@ void requestTermination() {
 
 bool terminationRequested() { return terminationFlag(); }
 void clearTerminationRequest() { terminationFlag() = false; }
-
-void playSound(const QString& path) {
-    if (!QFileInfo::exists(path) || !QCoreApplication::instance()) return;
-    auto* effect = new QSoundEffect(QCoreApplication::instance());
-    effect->setSource(QUrl::fromLocalFile(path));
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading)
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Ready) effect->play();
-        if (effect->status() == QSoundEffect::Error) effect->deleteLater();
-    });
-}
 
 }  // namespace plataforma

@@ -1,6 +1,6 @@
 #pragma once
-// Small services of the platform: the program folder, silent aborts, restarting, sounds
-// and the termination request.
+// Small services of the platform: the program folder, silent aborts, restarting and the
+// termination request.
 
 #include <QString>
 #include <QStringList>
@@ -35,8 +35,5 @@ void setRestartHandler(std::function<void()> handler);
 void requestTermination();
 bool terminationRequested();
 void clearTerminationRequest();
-
-// Plays a sound file without waiting; silent when the file or the device is missing.
-void playSound(const QString& path);
 
 }  // namespace plataforma

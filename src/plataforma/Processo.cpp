@@ -1,15 +1,12 @@
-#include "Application.h"
+#include "Processo.h"
+
+#include "DbError.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
-#include <optional>
-
-#include "DbError.h"
-#include "MessageBoxes.h"
-#include "Plataforma.h"
 
 namespace plataforma {
 
@@ -32,28 +29,26 @@ bool onWindowThread() {
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-struct DepthGuard {
-    DepthGuard() { ++eventDepth; }
-    ~DepthGuard() {
-        --eventDepth;
-        if (failedAtDepth > eventDepth) {
-            failedAtDepth = 0;
-            if (failureHandler())
-                QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                    if (handlingFailure || !failureHandler()) return;
-                    handlingFailure = true;
-                    try {
-                        failureHandler()();
-                    } catch (...) {
-                    }
-                    handlingFailure = false;
-                    failedAtDepth = 0;
-                });
-        }
-    }
-};
-
 }  // namespace
+
+EventDepthGuard::EventDepthGuard() { ++eventDepth; }
+
+EventDepthGuard::~EventDepthGuard() {
+    --eventDepth;
+    if (failedAtDepth <= eventDepth) return;
+    failedAtDepth = 0;
+    if (!failureHandler()) return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (handlingFailure || !failureHandler()) return;
+        handlingFailure = true;
+        try {
+            failureHandler()();
+        } catch (...) {
+        }
+        handlingFailure = false;
+        failedAtDepth = 0;
+    });
+}
 
 void noteDatabaseFailure() {
     if (handlingFailure || !onWindowThread()) return;
@@ -63,23 +58,6 @@ void noteDatabaseFailure() {
 
 void setDatabaseFailureHandler(std::function<void()> handler) {
     failureHandler() = std::move(handler);
-}
-
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    const bool track = onWindowThread();
-    std::optional<DepthGuard> depth;
-    if (track) depth.emplace();
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const SilentAbort&) {
-    } catch (const DbError& e) {
-        mensagens().plain(e.message());
-    } catch (const std::exception& e) {
-        mensagens().plain(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
 }
 
 namespace {
