@@ -18,24 +18,11 @@
 
 #include "DbError.h"
 #include "Plataforma.h"
+#include "StatusFirebird.h"
 
 namespace plataforma {
 
 namespace {
-
-QString statusText(const ISC_STATUS* status) {
-    QStringList parts;
-    const ISC_STATUS* p = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) parts << QString::fromLocal8Bit(buffer);
-    return parts.join(QLatin1Char('\n'));
-}
-
-void addText(std::vector<char>& dpb, char tag, const QByteArray& value) {
-    dpb.push_back(tag);
-    dpb.push_back(char(qMin<qsizetype>(value.size(), 255)));
-    dpb.insert(dpb.end(), value.begin(), value.begin() + qMin<qsizetype>(value.size(), 255));
-}
 
 // The id at the end of a leftover's name; 0 when there is none.
 qint64 trailingPid(const QString& name, const QString& marker) {
@@ -61,9 +48,9 @@ DatabaseHold::Result DatabaseHold::take(const FirebirdTarget& target, QString* e
     release();
     ensureFirebirdLockFolder();
     std::vector<char> dpb{isc_dpb_version1};
-    addText(dpb, isc_dpb_user_name,
+    acrescentarTexto(dpb, isc_dpb_user_name,
             (target.user.isEmpty() ? QStringLiteral("SYSDBA") : target.user).toUtf8());
-    if (!target.password.isEmpty()) addText(dpb, isc_dpb_password, target.password.toUtf8());
+    if (!target.password.isEmpty()) acrescentarTexto(dpb, isc_dpb_password, target.password.toUtf8());
     dpb.push_back(isc_dpb_utf8_filename);
     dpb.push_back(0);
     const QByteArray name = target.connectionString().toUtf8();
@@ -73,7 +60,7 @@ DatabaseHold::Result DatabaseHold::take(const FirebirdTarget& target, QString* e
         m_handle = db;
         return Result::Held;
     }
-    const QString text = statusText(st);
+    const QString text = textoDoStatus(st);
     if (error) *error = text;
     // The engine of another program holds the file.
     if (text.contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Plataforma.h"
+#include "StatusFirebird.h"
 
 namespace plataforma {
 
@@ -250,21 +251,6 @@ void shutdownFirebirdEngine() {
 
 namespace {
 
-QString interpret(const ISC_STATUS* status) {
-    QStringList parts;
-    const ISC_STATUS* p = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) parts << QString::fromUtf8(buffer);
-    return parts.join(QLatin1Char('\n'));
-}
-
-void addText(std::vector<char>& dpb, char tag, const QString& value) {
-    const QByteArray v = value.toUtf8().left(255);
-    dpb.push_back(tag);
-    dpb.push_back(char(v.size()));
-    dpb.insert(dpb.end(), v.begin(), v.end());
-}
-
 bool isUnreachable(ISC_STATUS code) {
     switch (code) {
         case isc_network_error:
@@ -287,9 +273,10 @@ bool isUnreachable(ISC_STATUS code) {
 ProbeResult probeDatabase(const FirebirdTarget& target, int timeoutSeconds) {
     ensureFirebirdLockFolder();
     std::vector<char> dpb{char(isc_dpb_version1)};
-    addText(dpb, isc_dpb_user_name, target.user.isEmpty() ? QStringLiteral("SYSDBA") : target.user);
-    if (!target.password.isEmpty()) addText(dpb, isc_dpb_password, target.password);
-    addText(dpb, isc_dpb_lc_ctype, QStringLiteral("UTF8"));
+    acrescentarTexto(dpb, isc_dpb_user_name,
+                     (target.user.isEmpty() ? QStringLiteral("SYSDBA") : target.user).toUtf8());
+    if (!target.password.isEmpty()) acrescentarTexto(dpb, isc_dpb_password, target.password.toUtf8());
+    acrescentarTexto(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
     // The file name travels as UTF-8 whatever the locale says.
     dpb.push_back(char(isc_dpb_utf8_filename));
     dpb.push_back(0);
@@ -306,7 +293,7 @@ ProbeResult probeDatabase(const FirebirdTarget& target, int timeoutSeconds) {
     clock.start();
     if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.data())) {
         r.code = status[1];
-        r.message = interpret(status);
+        r.message = textoDoStatus(status);
         // A server silent past the limit is reported as a rejected connection.
         r.unreachable = isUnreachable(status[1]) ||
                         (status[1] == isc_connect_reject &&
@@ -350,7 +337,7 @@ ConnectionState connectionState(const QSqlDatabase& db, QString* message) {
     if (isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer) == 0)
         return ConnectionState::Alive;
     const ConnectionState state = connectionStateForCode(status[1]);
-    if (message && state != ConnectionState::Alive) *message = interpret(status);
+    if (message && state != ConnectionState::Alive) *message = textoDoStatus(status);
     return state;
 }
 

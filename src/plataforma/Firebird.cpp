@@ -21,6 +21,7 @@
 
 #include "ArquivosBanco.h"
 #include "Engine.h"
+#include "StatusFirebird.h"
 #include "Plataforma.h"
 
 namespace plataforma {
@@ -232,17 +233,17 @@ GbakResult restoreDatabase(const QString& backupFile, const FirebirdTarget& targ
     return c.result;
 }
 
+namespace {
+QString abertoEmOutrasEstacoes(const QStringList& estacoes) {
+    return QStringLiteral("O banco de dados está aberto em outras estações: %1. Feche o programa "
+                          "nessas estações e tente novamente.")
+        .arg(estacoes.join(QStringLiteral(", ")));
+}
+}  // namespace
+
 // --- the Firebird services --------------------------------------------------------------
 
 namespace {
-
-QString statusText(const ISC_STATUS* status) {
-    QStringList parts;
-    const ISC_STATUS* p = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) parts << QString::fromLocal8Bit(buffer);
-    return parts.join(QLatin1Char('\n'));
-}
 
 // A services or database parameter block.
 class ParameterBlock {
@@ -298,7 +299,7 @@ public:
         const QByteArray n = name.toUtf8();
         if (isc_service_attach(m_status, 0, n.constData(), &m_handle, spb.size(), spb.data())) {
             m_handle = 0;
-            m_error = statusText(m_status);
+            m_error = textoDoStatus(m_status);
             return false;
         }
         return true;
@@ -310,7 +311,7 @@ public:
             return false;
         }
         if (isc_service_start(m_status, &m_handle, 0, request.size(), request.data())) {
-            m_error = statusText(m_status);
+            m_error = textoDoStatus(m_status);
             return false;
         }
         return true;
@@ -325,7 +326,7 @@ public:
         for (;;) {
             if (isc_service_query(m_status, &m_handle, 0, sizeof send, send, sizeof items, items,
                                   static_cast<unsigned short>(buffer.size()), buffer.data())) {
-                m_error = statusText(m_status);
+                m_error = textoDoStatus(m_status);
                 return false;
             }
             const char* p = buffer.data();
@@ -540,10 +541,7 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
         QString why;
         if (otherAttachments(target, &r.otherWorkstations, &why) &&
             !r.otherWorkstations.isEmpty()) {
-            r.error = QStringLiteral(
-                          "O banco de dados está aberto em outras estações: %1. Feche o "
-                          "programa nessas estações e tente novamente.")
-                          .arg(r.otherWorkstations.join(QStringLiteral(", ")));
+            r.error = abertoEmOutrasEstacoes(r.otherWorkstations);
             return r;
         }
         // Nobody else is connected: the database goes offline for the swap, and whoever tries
@@ -554,10 +552,7 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
             QString ignored;
             if (otherAttachments(target, &r.otherWorkstations, &ignored) &&
                 !r.otherWorkstations.isEmpty()) {
-                r.error = QStringLiteral(
-                              "O banco de dados está aberto em outras estações: %1. Feche o "
-                              "programa nessas estações e tente novamente.")
-                              .arg(r.otherWorkstations.join(QStringLiteral(", ")));
+                r.error = abertoEmOutrasEstacoes(r.otherWorkstations);
                 return r;
             }
             r.error = QStringLiteral(

@@ -12,18 +12,11 @@
 
 #include "DbError.h"
 #include "Plataforma.h"
+#include "StatusFirebird.h"
 
 namespace plataforma {
 
 namespace {
-
-QString textoDoStatus(const ISC_STATUS* status) {
-    QStringList partes;
-    const ISC_STATUS* p = status;
-    char linha[1024];
-    while (fb_interpret(linha, sizeof linha, &p) > 0) partes << QString::fromUtf8(linha);
-    return partes.join(QLatin1Char('\n'));
-}
 
 bool falhou(const ISC_STATUS* s) { return s[0] == 1 && s[1] != 0; }
 
