@@ -14,6 +14,7 @@
 #include "uBancoExclusivo.h"
 #include "uGruposCadastro.h"
 #include "uModuloClientesPesquisa.h"
+#include "GradeDados.h"
 #include "uPesquisaCadastro.h"
 #include "ui_uGruposCadastro.h"
 #include "ui_uPesquisaCadastro.h"
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(caixas.boxes.shown.isEmpty());
         // Clicking a row asks, and the picker closes on Yes with that row current.
         QTableView* grade = janela.ui->ExibeDados;
-        const int colNome = formBanco->qClientes->fieldIndex(QStringLiteral("CLI_NOME"));
+        const int colNome = janela.grade()->colunaDe(QStringLiteral("CLI_NOME"));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, colNome)).center());
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Deseja selecionar o cliente MARIA 50% OFF?"));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
@@ -345,11 +346,11 @@ private slots:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTableView* grade = janela.ui->ExibeDados;
-        plataforma::Dataset* d = janela.dados();
         const QFontMetrics fm(grade->font());
-        QVERIFY(grade->columnWidth(d->fieldIndex(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
-        const int preco = d->fieldIndex(QStringLiteral("PRO_P_VAREJO"));
-        QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(d->data(d->index(0, preco)).toString()));
+        QVERIFY(grade->columnWidth(janela.grade()->colunaDe(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
+        const int preco = janela.grade()->colunaDe(QStringLiteral("PRO_P_VAREJO"));
+        QVERIFY(preco >= 0);
+        QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(grade->model()->index(0, preco).data().toString()));
     }
 
     // From the menu (browser) a click on a row only makes it current while no register window
