@@ -560,6 +560,38 @@ private slots:
         QCOMPARE(outra.ui->TextoPesquisa->text(), QStringLiteral("3"));
     }
 
+    // A group saved from the window becomes the current row wherever its name sorts, its name
+    // box shows it, and deleting acts on that group, found by its code.
+    void grupoSalvoFicaAtualEExcluidoPelaChave() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ALFA')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('GAMA')"));
+        ScopedMessageBoxes caixas;
+        TformGruposCadastro janela(Grupo::Clientes);
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(janela.ui->nome->maxLength(), 50);  // 25 characters, counted as characters
+        QTest::mouseClick(janela.ui->bntAdicionar, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->nome);
+        QVERIFY(janela.ui->nome->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("beta"));
+        QTest::mouseClick(janela.ui->bntSalvar, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Dados salvos com sucesso!"));
+        QCOMPARE(janela.ui->nome->text(), QStringLiteral("BETA"));
+        QCOMPARE(janela.ui->codigo->text(), QStringLiteral("003"));
+        QCOMPARE(janela.ui->DBGrid1->currentIndex().row(), 1);  // ALFA, BETA, GAMA
+        QCOMPARE(janela.grade()->chaveAtual().toInt(), 3);
+        caixas.boxes.answers = {true};
+        janela.bntExcluirClick();
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("SELECT LIST(N, ',') FROM (SELECT CLI_GRUPO_NOME AS N FROM CLIENTES_GRUPO ORDER BY 1)")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ALFA,GAMA"));
+        teste::capturar(&janela, QStringLiteral("gruposAposExcluir"));
+    }
+
     // A name of 25 characters is what the column holds, counted as characters: an emoji is
     // one. A search by a text longer than any name finds nothing without an error.
     void nomeDeGrupoContaCaracteres() {
