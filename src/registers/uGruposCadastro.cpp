@@ -6,9 +6,11 @@
 #include <QValidator>
 
 #include "Textos.h"
+#include "CamposLigados.h"
 #include "Consultas.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
+#include "GradeDados.h"
 #include "InputHelpers.h"
 #include "Permissoes.h"
 #include "funcaoPegaConfig.h"
@@ -50,18 +52,6 @@ constexpr int kTamanhoNome = 25;
 
 int caracteres(const QString& texto) { return int(texto.toUcs4().size()); }
 
-// Refuses what would make the name longer than the column, counting characters.
-class LimiteDeCaracteres : public QValidator {
-public:
-    LimiteDeCaracteres(int limite, QObject* pai) : QValidator(pai), m_limite(limite) {}
-    State validate(QString& texto, int&) const override {
-        return caracteres(texto) <= m_limite ? Acceptable : Invalid;
-    }
-
-private:
-    int m_limite;
-};
-
 }  // namespace
 
 TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
@@ -79,7 +69,6 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
                                  if (ui->ComboCampo->currentIndex() == 0) return plataforma::pastedDigits(colado);
                                  return colado;
                              });
-    ui->nome->setValidator(new LimiteDeCaracteres(kTamanhoNome, ui->nome));
     ui->DBGrid1->verticalHeader()->hide();
     ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
@@ -100,14 +89,14 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     });
 
     Dataset* d = dados();
-    ui->DBGrid1->setModel(d);
+    // The grid shows the group's code and name; the name box is bound to the name column
+    // (the same window serves both group registers, so the column is the register's).
+    m_grade = new plataforma::GradeDados(d, {m_config.colunaId, m_config.colunaNome}, this);
+    m_grade->ligar(ui->DBGrid1);
+    ui->nome->setProperty(plataforma::CamposLigados::kPropriedade, m_config.colunaNome);
+    m_campos = std::make_unique<plataforma::CamposLigados>(d, this);
     connect(d, &QAbstractItemModel::modelReset, this, &TformGruposCadastro::mostrarLinha);
     connect(d, &Dataset::currentRowChanged, this, &TformGruposCadastro::mostrarLinha);
-    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [d](const QModelIndex& atual) {
-                if (atual.isValid() && d->state() == Dataset::State::Browse && d->currentRow() != atual.row())
-                    d->setCurrentRow(atual.row());
-            });
 }
 
 TformGruposCadastro::~TformGruposCadastro() = default;
@@ -126,21 +115,12 @@ bool TformGruposCadastro::permitido(const QString& acao) {
 
 void TformGruposCadastro::mostrarLinha() {
     Dataset* d = dados();
-    // Only the grid's columns: the group's code and name.
-    for (int c = 0; c < d->columnCount(); ++c) {
-        const QString campo = d->fieldNames().value(c);
-        ui->DBGrid1->setColumnHidden(c, campo != m_config.colunaId && campo != m_config.colunaNome);
-    }
     if (d->state() != Dataset::State::Browse) return;
-    const bool temLinha = d->isOpen() && d->currentRow() >= 0 && !d->isEmpty();
-    ui->codigo->setText(temLinha ? d->data(d->index(d->currentRow(), d->fieldIndex(m_config.colunaId))).toString()
-                                 : QString());
-    ui->nome->setText(temLinha ? d->text(m_config.colunaNome) : QString());
-    if (temLinha) {
-        const QModelIndex atual = ui->DBGrid1->currentIndex();
-        if (!atual.isValid() || atual.row() != d->currentRow())
-            ui->DBGrid1->setCurrentIndex(d->index(d->currentRow(), d->fieldIndex(m_config.colunaNome)));
-    }
+    const bool temLinha = !m_grade->semLinhas();
+    const int codigo = m_grade->colunaDe(m_config.colunaId);
+    ui->codigo->setText(temLinha && codigo >= 0 ? m_grade->index(d->currentRow(), codigo).data().toString()
+                                               : QString());
+    m_campos->lerDoRegistro();
 }
 
 void TformGruposCadastro::recarregar(const QString& sql, const QVariantMap& valores) {
@@ -150,6 +130,7 @@ void TformGruposCadastro::recarregar(const QString& sql, const QVariantMap& valo
 bool TformGruposCadastro::FormShow() {
     ui->TextoPesquisa->setFocus();
     if (!permitido(m_config.acaoPesquisar)) return false;
+    m_grade->esquecerLinha();
     try {
         recarregar(m_config.sqlAbertura, {});
         dados()->first();
@@ -229,13 +210,13 @@ void TformGruposCadastro::bntAdicionarClick() {
         return;
     }
     ui->codigo->clear();
-    ui->nome->clear();
+    m_campos->lerDoRegistro();
     editando(true);
 }
 
 bool TformGruposCadastro::temLinha() {
-    Dataset* d = dados();
-    if (!d->isEmpty() && d->currentRow() >= 0) return true;
+    // Editing and deleting act on the group whose row the user left current, found by its code.
+    if (!m_grade->semLinhas() && m_grade->irParaChaveAtual()) return true;
     ui->TextoPesquisa->setFocus();
     mostrar(Kind::Information, textos::semResultado());
     return false;
@@ -275,12 +256,16 @@ void TformGruposCadastro::bntSalvarClick() {
         "**** Verifique se realmente algum dado foi modificado\r\r"
         "**** Verifique também a sua conexão com o Banco de Dados");
     const QString nome = ui->nome->text().trimmed();
-    if (!m_editando || nome.isEmpty() || caracteres(nome) > kTamanhoNome) {
+    if (!m_editando || caracteres(nome) > kTamanhoNome) {
+        mostrar(Kind::Information, erro);
+        return;
+    }
+    ui->nome->setText(nome);
+    if (!m_campos->gravarNoRegistro().isEmpty() || !m_campos->vazias({m_config.colunaNome}).isEmpty()) {
         mostrar(Kind::Information, erro);
         return;
     }
     try {
-        d->setValue(m_config.colunaNome, nome);
         d->post();
         d->refresh();
     } catch (const plataforma::DbError&) {
@@ -407,13 +392,17 @@ void abrirGrupos(Grupo grupo, QWidget* pai) {
 }
 
 std::optional<QVariantMap> escolherGrupo(Grupo grupo, QWidget* pai) {
-    Dataset* d = configuracao(grupo).dataset();
-    {
-        TformGruposCadastro janela(grupo, pai);
-        if (janela.FormShow()) janela.exec();
-    }
-    if (!d->isOpen() || d->isEmpty() || d->currentRow() < 0) return std::nullopt;
-    return d->currentRecord();
+    TformGruposCadastro janela(grupo, pai);
+    if (janela.FormShow()) janela.exec();
+    return janela.registroEscolhido();
+}
+
+std::optional<QVariantMap> TformGruposCadastro::registroEscolhido() {
+    // The group whose row was current when the window closed, by its code.
+    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
+    const QVariantMap r = m_grade->registroAtual();
+    if (r.isEmpty()) return std::nullopt;
+    return r;
 }
 
 }  // namespace cadastros

@@ -13,7 +13,9 @@ namespace Ui {
 class TformGruposCadastro;
 }
 namespace plataforma {
+class CamposLigados;
 class Dataset;
+class GradeDados;
 }
 
 namespace cadastros {
@@ -36,6 +38,9 @@ public:
     void DBGrid1CellClick(const QModelIndex& indice);
 
     plataforma::Dataset* dados() const;
+    plataforma::GradeDados* grade() const { return m_grade; }
+    // The group current when the window closed (found by its code), or nothing.
+    std::optional<QVariantMap> registroEscolhido();
     std::unique_ptr<Ui::TformGruposCadastro> ui;
     struct Config;
 
@@ -54,6 +59,8 @@ private:
     void mostrarLinha();
     void recarregar(const QString& sql, const QVariantMap& valores);
     bool m_editando = false;
+    plataforma::GradeDados* m_grade = nullptr;
+    std::unique_ptr<plataforma::CamposLigados> m_campos;
 };
 
 void abrirGrupos(Grupo grupo, QWidget* pai);

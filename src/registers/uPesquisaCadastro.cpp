@@ -11,6 +11,7 @@
 #include "Textos.h"
 #include "Consultas.h"
 #include "Dataset.h"
+#include "GradeDados.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -169,18 +170,11 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     });
     connect(ui->ExibeDados, &QTableView::clicked, this, &TformPesquisaCadastro::ExibeDadosCellClick);
 
+    // The grid shows the register's own columns in the register's order.
     Dataset* d = dados();
-    ui->ExibeDados->setModel(d);
-    connect(ui->ExibeDados->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [d](const QModelIndex& atual) {
-                if (atual.isValid() && d->state() == Dataset::State::Browse && d->currentRow() != atual.row())
-                    d->setCurrentRow(atual.row());
-            });
-    connect(d, &QAbstractItemModel::modelReset, this, [this] {
-        sincronizarLinha();
-        largurasPadrao();
-    });
-    connect(d, &Dataset::currentRowChanged, this, [this] { sincronizarLinha(); });
+    m_grade = new plataforma::GradeDados(d, m_config.colunasGrade, this);
+    m_grade->ligar(ui->ExibeDados);
+    connect(m_grade, &QAbstractItemModel::modelReset, this, &TformPesquisaCadastro::largurasPadrao);
 }
 
 TformPesquisaCadastro::~TformPesquisaCadastro() = default;
@@ -193,31 +187,6 @@ const CampoPesquisa* TformPesquisaCadastro::campoAtual() const {
 
 void TformPesquisaCadastro::mostrar(const QString& texto, Kind icone) {
     mensagens().show(icone, m_config.legendaMensagens(), texto);
-}
-
-void TformPesquisaCadastro::sincronizarLinha() {
-    // The grid shows the register's own columns in the register's order.
-    QHeaderView* h = ui->ExibeDados->horizontalHeader();
-    Dataset* d = dados();
-    if (d->columnCount() > 0) {
-        const QStringList campos = d->fieldNames();
-        for (int c = 0; c < campos.size(); ++c)
-            ui->ExibeDados->setColumnHidden(c, !m_config.colunasGrade.contains(campos[c]));
-        for (int pos = 0; pos < m_config.colunasGrade.size(); ++pos) {
-            const int logico = campos.indexOf(m_config.colunasGrade[pos]);
-            if (logico < 0) continue;
-            const int visual = h->visualIndex(logico);
-            if (visual != pos) h->moveSection(visual, pos);
-        }
-    }
-    const int linha = d->currentRow();
-    if (linha >= 0 && linha < d->rowCount()) {
-        const QModelIndex atual = ui->ExibeDados->currentIndex();
-        if (!atual.isValid() || atual.row() != linha) {
-            const int coluna = h->logicalIndex(0);
-            ui->ExibeDados->setCurrentIndex(d->index(linha, coluna < 0 ? 0 : coluna));
-        }
-    }
 }
 
 void TformPesquisaCadastro::focarTexto() {
@@ -235,9 +204,8 @@ void TformPesquisaCadastro::largurasPadrao() {
     const QFontMetrics cabecalho(ui->ExibeDados->horizontalHeader()->font());
     const QFontMetrics celulas(ui->ExibeDados->font());
     using K = plataforma::FieldInfo::Kind;
-    for (int c = 0; c < d->columnCount(); ++c) {
-        if (ui->ExibeDados->isColumnHidden(c)) continue;
-        const plataforma::FieldInfo info = d->info(c);
+    for (int c = 0; c < m_grade->columnCount(); ++c) {
+        const plataforma::FieldInfo info = d->info(m_grade->nomeDaColuna(c));
         QString modelo;
         switch (info.kind) {
             case K::Text:
@@ -251,7 +219,7 @@ void TformPesquisaCadastro::largurasPadrao() {
             case K::DateTime: modelo = QStringLiteral("00/00/0000 00:00:00"); break;
             case K::Blob: break;
         }
-        const int titulo = cabecalho.horizontalAdvance(d->headerData(c, Qt::Horizontal).toString()) + 16;
+        const int titulo = cabecalho.horizontalAdvance(m_grade->headerData(c, Qt::Horizontal).toString()) + 16;
         ui->ExibeDados->setColumnWidth(c, qMin(qMax(titulo, celulas.horizontalAdvance(modelo) + 10), 480));
     }
 }
@@ -264,6 +232,7 @@ bool TformPesquisaCadastro::FormShow() {
     }
     Dataset* g = m_config.grupos ? m_config.grupos() : nullptr;
     Dataset* d = dados();
+    m_grade->esquecerLinha();
     if (g) g->close();
     d->close();
     d->clearBindings();
@@ -288,7 +257,6 @@ bool TformPesquisaCadastro::FormShow() {
     ui->caixaCategoria->setCurrentIndex(0);
     aplicarPadroes();
     if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
-    sincronizarLinha();
     focarTexto();
     return true;
 }
@@ -325,12 +293,11 @@ void TformPesquisaCadastro::bntAjustaDBGridClick() {
     QHeaderView* h = ui->ExibeDados->horizontalHeader();
     const QFontMetrics cabecalho(h->font());
     const QFontMetrics celulas(ui->ExibeDados->font());
-    const int linhas = qMin(d->rowCount(), 512);
-    for (int c = 0; c < d->columnCount(); ++c) {
-        if (ui->ExibeDados->isColumnHidden(c)) continue;
-        int largura = cabecalho.horizontalAdvance(d->headerData(c, Qt::Horizontal).toString()) + 16;
+    const int linhas = qMin(m_grade->rowCount(), 512);
+    for (int c = 0; c < m_grade->columnCount(); ++c) {
+        int largura = cabecalho.horizontalAdvance(m_grade->headerData(c, Qt::Horizontal).toString()) + 16;
         for (int r = 0; r < linhas; ++r)
-            largura = qMax(largura, celulas.horizontalAdvance(d->data(d->index(r, c)).toString()));
+            largura = qMax(largura, celulas.horizontalAdvance(m_grade->index(r, c).data().toString()));
         ui->ExibeDados->setColumnWidth(c, qMin(largura + 10, 480));
     }
     if (d->state() == Dataset::State::Browse) d->first();
@@ -483,7 +450,8 @@ void TformPesquisaCadastro::bntEditarClick() {
         mostrar(QString::fromUtf8(TEXTO_SEM_PERMISSAO), Kind::Warning);
         return;
     }
-    if (dados()->isEmpty() || dados()->currentRow() < 0) {
+    // The record edited is the one whose row the user left current, found by its key.
+    if (m_grade->semLinhas() || !m_grade->irParaChaveAtual()) {
         mostrar(semResultado());
         return;
     }
@@ -496,7 +464,7 @@ void TformPesquisaCadastro::bntApagarClick() {
         return;
     }
     Dataset* d = dados();
-    if (d->isEmpty() || d->currentRow() < 0) {
+    if (m_grade->semLinhas() || !m_grade->irParaChaveAtual()) {
         mostrar(semResultado());
         return;
     }
@@ -559,14 +527,17 @@ void abrirPesquisa(Cadastro cadastro, QWidget* pai) {
 }
 
 std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai) {
-    Dataset* d = configPesquisa(cadastro).dataset();
-    {
-        TformPesquisaCadastro janela(cadastro, pai);
-        janela.editar = false;
-        if (janela.FormShow()) janela.exec();
-    }
-    if (!d->isOpen() || d->isEmpty() || d->currentRow() < 0) return std::nullopt;
-    return d->currentRecord();
+    TformPesquisaCadastro janela(cadastro, pai);
+    janela.editar = false;
+    if (janela.FormShow()) janela.exec();
+    return janela.registroEscolhido();
+}
+
+std::optional<QVariantMap> TformPesquisaCadastro::registroEscolhido() {
+    // The record whose row was current when the window closed, by its key.
+    const QVariantMap r = m_grade->registroAtual();
+    if (r.isEmpty()) return std::nullopt;
+    return r;
 }
 
 }  // namespace cadastros

@@ -12,6 +12,9 @@
 #include "ConfigPesquisa.h"
 
 class QMenu;
+namespace plataforma {
+class GradeDados;
+}
 
 namespace Ui {
 class TformPesquisaCadastro;
@@ -39,6 +42,9 @@ public:
 
     const ConfigPesquisa& config() const { return m_config; }
     plataforma::Dataset* dados() const;
+    plataforma::GradeDados* grade() const { return m_grade; }
+    // The record current when the window closed (found by its key), or nothing.
+    std::optional<QVariantMap> registroEscolhido();
 
     bool editar = false;
     std::unique_ptr<Ui::TformPesquisaCadastro> ui;
@@ -54,12 +60,12 @@ private:
     void aplicarPadroes();
     void listar(const QString& sql, const QVariantMap& valores);
     int grupoEscolhido() const;
-    void sincronizarLinha();
     void largurasPadrao();
     void focarTexto();
     const CampoPesquisa* campoAtual() const;
 
     const ConfigPesquisa& m_config;
+    plataforma::GradeDados* m_grade = nullptr;
 };
 
 // Shows a register's search over the parent as its browser.

@@ -14,6 +14,7 @@
 #include "uBancoExclusivo.h"
 #include "uGruposCadastro.h"
 #include "uModuloClientesPesquisa.h"
+#include "GradeDados.h"
 #include "uPesquisaCadastro.h"
 #include "ui_uGruposCadastro.h"
 #include "ui_uPesquisaCadastro.h"
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(caixas.boxes.shown.isEmpty());
         // Clicking a row asks, and the picker closes on Yes with that row current.
         QTableView* grade = janela.ui->ExibeDados;
-        const int colNome = formBanco->qClientes->fieldIndex(QStringLiteral("CLI_NOME"));
+        const int colNome = janela.grade()->colunaDe(QStringLiteral("CLI_NOME"));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, colNome)).center());
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Deseja selecionar o cliente MARIA 50% OFF?"));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
@@ -345,11 +346,11 @@ private slots:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTableView* grade = janela.ui->ExibeDados;
-        plataforma::Dataset* d = janela.dados();
         const QFontMetrics fm(grade->font());
-        QVERIFY(grade->columnWidth(d->fieldIndex(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
-        const int preco = d->fieldIndex(QStringLiteral("PRO_P_VAREJO"));
-        QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(d->data(d->index(0, preco)).toString()));
+        QVERIFY(grade->columnWidth(janela.grade()->colunaDe(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
+        const int preco = janela.grade()->colunaDe(QStringLiteral("PRO_P_VAREJO"));
+        QVERIFY(preco >= 0);
+        QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(grade->model()->index(0, preco).data().toString()));
     }
 
     // From the menu (browser) a click on a row only makes it current while no register window
@@ -557,6 +558,38 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("n.º 3"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(outra.ui->TextoPesquisa->text(), QStringLiteral("3"));
+    }
+
+    // A group saved from the window becomes the current row wherever its name sorts, its name
+    // box shows it, and deleting acts on that group, found by its code.
+    void grupoSalvoFicaAtualEExcluidoPelaChave() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('ALFA')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('GAMA')"));
+        ScopedMessageBoxes caixas;
+        TformGruposCadastro janela(Grupo::Clientes);
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(janela.ui->nome->maxLength(), 50);  // 25 characters, counted as characters
+        QTest::mouseClick(janela.ui->bntAdicionar, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->nome);
+        QVERIFY(janela.ui->nome->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("beta"));
+        QTest::mouseClick(janela.ui->bntSalvar, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Dados salvos com sucesso!"));
+        QCOMPARE(janela.ui->nome->text(), QStringLiteral("BETA"));
+        QCOMPARE(janela.ui->codigo->text(), QStringLiteral("003"));
+        QCOMPARE(janela.ui->DBGrid1->currentIndex().row(), 1);  // ALFA, BETA, GAMA
+        QCOMPARE(janela.grade()->chaveAtual().toInt(), 3);
+        caixas.boxes.answers = {true};
+        janela.bntExcluirClick();
+        QSqlQuery q(formBanco->Banco());
+        QVERIFY(q.exec(QStringLiteral("SELECT LIST(N, ',') FROM (SELECT CLI_GRUPO_NOME AS N FROM CLIENTES_GRUPO ORDER BY 1)")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ALFA,GAMA"));
+        teste::capturar(&janela, QStringLiteral("gruposAposExcluir"));
     }
 
     // A name of 25 characters is what the column holds, counted as characters: an emoji is
