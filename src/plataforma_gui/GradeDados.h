@@ -13,9 +13,11 @@
 
 #include <QTableView>
 
+#include "Dataset.h"
+
 namespace plataforma {
 
-class Dataset;
+
 
 class GradeDados : public QAbstractProxyModel {
     Q_OBJECT
