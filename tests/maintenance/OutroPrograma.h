@@ -2,12 +2,11 @@
 // Another program of this computer holding the salon's database open through its own embedded
 // engine, as a second copy of the program would: isql with a connection kept open.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include "Engine.h"
 
 namespace teste {
 
@@ -15,15 +14,8 @@ class OutroPrograma {
 public:
     explicit OutroPrograma(const QString& banco) {
         m_p.setProcessChannelMode(QProcess::MergedChannels);
-        // isql keeps none of this process's files: the embedded engine writes its shared log
-        // through a descriptor without close-on-exec and lets the log's lock go only when it
-        // closes it, so a copy caught in isql would hold that lock for every Firebird process
-        // of the computer, isql's own engine included.
-        m_p.setChildProcessModifier([] {
-            const long limite = ::sysconf(_SC_OPEN_MAX);
-            for (int fd = 3; fd < (limite > 0 && limite < 65536 ? limite : 65536); ++fd)
-                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        });
+        // isql keeps none of this process's files (the engine's log lock among them).
+        plataforma::keepFilesFromChild(m_p);
         m_p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
         m_p.waitForStarted();
