@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "Consultas.h"
+#include "Engine.h"
 #include "Dinheiro.h"
 #include "Esquema.h"
 #include "Icones.h"
@@ -234,7 +235,7 @@ void TformInicial::habilitarItens() {
 void TformInicial::abrirCalculadora() {
     for (const char* nome : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
         const QString caminho = QStandardPaths::findExecutable(QLatin1String(nome));
-        if (!caminho.isEmpty() && QProcess::startDetached(caminho, {})) return;
+        if (!caminho.isEmpty() && plataforma::startDetachedAlone(caminho, {}, QString())) return;
     }
     plataforma::mensagens().information(
         legendaComTitulo(),

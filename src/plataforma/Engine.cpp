@@ -6,12 +6,14 @@
 #include <link.h>
 #include <signal.h>
 #include <unistd.h>
+#include <linux/close_range.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -150,6 +152,30 @@ void endOnTerminationSignal(int) {
 }
 
 int terminationSignal() { return receivedSignal.load(); }
+
+// --- child processes ----------------------------------------------------------------------
+
+namespace {
+
+// Only async-signal-safe calls: it also runs in a child between fork and exec.
+void closeFilesOnExec() {
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace
+
+void keepFilesFromChild(QProcess& p) { p.setChildProcessModifier(closeFilesOnExec); }
+
+bool startDetachedAlone(const QString& program, const QStringList& arguments,
+                        const QString& folder, qint64* pid) {
+    // A detached start does not run the child's modifier: this process's own descriptors are
+    // marked instead (it never runs another program in its place, so nothing else changes).
+    closeFilesOnExec();
+    return QProcess::startDetached(program, arguments, folder, pid);
+}
 
 // --- background work ----------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 
 #include "Firebird.h"
 
+class QProcess;
+
 namespace plataforma {
 
 // --- character type -----------------------------------------------------------------------
@@ -49,6 +51,19 @@ void shutdownFirebirdEngine();
 // engine thread still finishing its work must never run in code unloaded under it. Call it
 // before any fb_shutdown.
 void keepEngineLoaded();
+
+// --- child processes ----------------------------------------------------------------------
+
+// A process started through p keeps none of this one's files but its standard input and
+// outputs. The embedded engine writes the computer's shared Firebird log through a descriptor
+// without close-on-exec and releases the log's lock only by closing it: a child started while
+// a thread of the engine was logging would hold that lock for its whole life, and every
+// Firebird process of the computer (the child's own engine included) would wait for it.
+void keepFilesFromChild(QProcess& p);
+// Starts a program of its own (not a child to wait for) that keeps none of this one's files
+// either; every file of this process is closed on exec from then on.
+bool startDetachedAlone(const QString& program, const QStringList& arguments,
+                        const QString& folder, qint64* pid = nullptr);
 
 // --- background work ----------------------------------------------------------------------
 

@@ -79,6 +79,7 @@ GbakResult runGbak(const QStringList& args, const FirebirdTarget& credentials,
     // gbak asks on its input for a further volume when a backup ends early; it must read
     // end-of-file and give up, never wait.
     p.setStandardInputFile(QProcess::nullDevice());
+    keepFilesFromChild(p);
     p.start(gbak, args);
     if (!p.waitForStarted(30000)) {
         r.error = QStringLiteral("Não foi possível executar o gbak (%1).").arg(p.errorString());

@@ -1,5 +1,6 @@
 #include "Plataforma.h"
 
+#include "Engine.h"
 #include "Firebird.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ void restartProgram() {
         return;
     }
     QStringList args = QCoreApplication::arguments().mid(1);
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), args, programFolder());
+    startDetachedAlone(QCoreApplication::applicationFilePath(), args, programFolder());
     requestTermination();
     // The new copy must be able to open the database at once.
     releaseFirebirdFiles();

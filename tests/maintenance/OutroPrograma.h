@@ -6,12 +6,16 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "Engine.h"
+
 namespace teste {
 
 class OutroPrograma {
 public:
     explicit OutroPrograma(const QString& banco) {
         m_p.setProcessChannelMode(QProcess::MergedChannels);
+        // isql keeps none of this process's files (the engine's log lock among them).
+        plataforma::keepFilesFromChild(m_p);
         m_p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco});
         m_p.waitForStarted();

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "Backup.h"
 #include "ConfigLocal.h"
 #include "DadosSalao.h"
+#include "DialogoArquivo.h"
 #include "OutroPrograma.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -29,38 +29,6 @@ using plataforma::MessageBoxes;
 using plataforma::ScopedMessageBoxes;
 
 namespace {
-
-// Answers the next file dialog by typing the file's path and pressing Enter, as a user
-// would; tried again until the dialog takes it.
-void escolherNoDialogo(const QString& arquivo) {
-    auto* timer = new QTimer(qApp);
-    auto tentou = std::make_shared<bool>(false);
-    auto semDialogo = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, arquivo, tentou, semDialogo] {
-        QWidget* ativa = QApplication::activeModalWidget();
-        auto* d = qobject_cast<QFileDialog*>(ativa);
-        if (!d) {
-            // A box of the file dialog's own (raised while its listing was still loading):
-            // answer it and type the name again.
-            if (qobject_cast<QMessageBox*>(ativa) && ativa->parentWidget() &&
-                qobject_cast<QFileDialog*>(ativa->parentWidget())) {
-                static_cast<QDialog*>(ativa)->reject();
-                return;
-            }
-            // Done once no file dialog has been seen for a while after the name was typed
-            // (a moment without one is not yet the end).
-            if (*tentou && ++*semDialogo > 100) timer->deleteLater();
-            return;
-        }
-        *semDialogo = 0;
-        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!nome) return;
-        *tentou = true;
-        nome->setText(arquivo);
-        QTest::keyClick(nome, Qt::Key_Return);
-    });
-    timer->start(50);
-}
 
 // The program was asked to end: let the request run out, so later windows still open.
 void consumirEncerramento() {
@@ -172,8 +140,11 @@ private slots:
         ScopedMessageBoxes caixas;
         caixas.boxes.answers = {true};
         QWidget principal;
-        escolherNoDialogo(escolhido);
-        chamarPerguntarBackup(&principal);
+        {
+            teste::DialogoArquivo dialogo(escolhido);
+            chamarPerguntarBackup(&principal);
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
         QVERIFY(QFile::exists(escolhido));
         QCOMPARE(caixas.boxes.shown.size(), 2);
         QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Information);
@@ -188,11 +159,12 @@ private slots:
         {
             TformModuloBackup janela;
             janela.show();
-            auto* dialogo = janela.findChild<QFileDialog*>(QStringLiteral("OpenDialog"));
-            escolherNoDialogo(escolhido);
+            auto* aberto = janela.findChild<QFileDialog*>(QStringLiteral("OpenDialog"));
+            teste::DialogoArquivo dialogo(escolhido);
             QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
                               Qt::LeftButton);
-            QCOMPARE(dialogo->directory().absolutePath(), QFileInfo(escolhido).absolutePath());
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+            QCOMPARE(aberto->directory().absolutePath(), QFileInfo(escolhido).absolutePath());
         }
         QCOMPARE(reinicios, 1);
         QCOMPARE(caixas.boxes.shown.size(), 2);
@@ -207,6 +179,30 @@ private slots:
         formBanco = nullptr;
         pasta.conectar();
         QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+    }
+
+    // A file dialog that will not take the name is closed after a while: the window goes on
+    // as if the restore had been cancelled, and the test is told why instead of waiting.
+    void dialogoQueRecusaONomeNaoPrende() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformModuloBackup janela;
+        janela.show();
+        const QString sumido = pasta.caminho(QStringLiteral("não existe.fbk"));
+        {
+            teste::DialogoArquivo dialogo(sumido, 20);
+            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                              Qt::LeftButton);
+            QVERIFY(!dialogo.respondido());
+            QVERIFY2(dialogo.problema().contains(QStringLiteral("recusou \"%1\"").arg(sumido)),
+                     qPrintable(dialogo.problema()));
+        }
+        QVERIFY(!janela.findChild<QFileDialog*>(QStringLiteral("OpenDialog"))->isVisible());
+        QCOMPARE(caixas.boxes.shown.size(), 0);
+        QCOMPARE(reinicios, 0);
+        QVERIFY(janela.isVisible());
+        QVERIFY(formBanco->Banco().isOpen());
     }
 
     void testarConexao_data() {
@@ -340,9 +336,12 @@ private slots:
             plataforma::clearTerminationRequest();
         }
 
-        escolherNoDialogo(pasta.caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk")));
-        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
-                          Qt::LeftButton);
+        {
+            teste::DialogoArquivo dialogo(pasta.caminho(QStringLiteral("SALAO_DADOS_VAZIO.fbk")));
+            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                              Qt::LeftButton);
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
         QCOMPARE(reinicios, 1);
         QString motivo;
         plataforma::FirebirdTarget banco;
@@ -388,9 +387,12 @@ private slots:
         caixas.boxes.answers = {true};
         TformModuloConfigBanco janela;
         janela.show();
-        escolherNoDialogo(copia);
-        QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
-                          Qt::LeftButton);
+        {
+            teste::DialogoArquivo dialogo(copia);
+            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("bntRestore")),
+                              Qt::LeftButton);
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
         QCOMPARE(reinicios, 0);
         QCOMPARE(caixas.boxes.shown.size(), 2);
         QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Error);

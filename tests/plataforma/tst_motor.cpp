@@ -2,7 +2,10 @@
 // signal, ending after a backup while another engine is busy, a server that never answers,
 // and paths with accents outside a UTF-8 locale.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +64,42 @@ class TesteMotor : public QObject {
     Q_OBJECT
 
 private slots:
+    // A child keeps none of the program's files: a lock held through a descriptor without
+    // close-on-exec (as the engine holds the shared Firebird log's while it writes there) ends
+    // when the program closes it, with the child still running.
+    void filhoNaoHerdaArquivos_data() {
+        QTest::addColumn<bool>("destacado");
+        QTest::newRow("processo acompanhado") << false;
+        QTest::newRow("processo destacado (reinício)") << true;
+    }
+    void filhoNaoHerdaArquivos() {
+        QFETCH(bool, destacado);
+        QTemporaryDir pasta;
+        const QByteArray log = QFile::encodeName(pasta.filePath(QStringLiteral("firebird.log")));
+        const int fd = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX), 0);
+        QProcess p;
+        p.setProgram(QStringLiteral("sleep"));
+        p.setArguments({QStringLiteral("30")});
+        plataforma::keepFilesFromChild(p);
+        qint64 pid = 0;
+        if (destacado) {
+            QVERIFY(plataforma::startDetachedAlone(p.program(), p.arguments(), pasta.path(), &pid));
+        } else {
+            p.start();
+            QVERIFY(p.waitForStarted());
+            pid = p.processId();
+        }
+        ::close(fd);
+        const int outro = ::open(log.constData(), O_WRONLY);
+        const bool livre = outro >= 0 && ::flock(outro, LOCK_EX | LOCK_NB) == 0;
+        if (outro >= 0) ::close(outro);
+        ::kill(pid_t(pid), SIGKILL);
+        if (!destacado) p.waitForFinished();
+        QVERIFY2(livre, "o processo filho herdou o arquivo e segurou a trava");
+    }
+
     // A termination signal ends a program waiting in a modal window: the window returns as
     // cancelled, the uncommitted row is not kept, the engine ends and the program exits.
     void sinalEncerraEmOrdem_data() {
