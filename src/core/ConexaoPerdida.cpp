@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Textos.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
@@ -77,7 +78,7 @@ void verificarConexaoPerdida() {
     const ConnectionState estado = plataforma::connectionState(db, &tecnico);
     if (estado == ConnectionState::Alive) return;
     registrarLog(QStringLiteral("## Conexão com o banco de dados perdida: ") + tecnico);
-    const QString dados = QStringLiteral("\r\rDados técnicos do erro: \" ") + tecnico + QStringLiteral("\"");
+    const QString dados = QStringLiteral("\r\r") + textos::dadosTecnicos(tecnico);
     if (mensagens().question(legendaComVersao(),
                              textoConexaoPerdida(estado) + dados +
                                  QStringLiteral("\r\rDeseja reconectar agora?"))) {
@@ -90,9 +91,8 @@ void verificarConexaoPerdida() {
             return;
         }
         mensagens().error(legendaComVersao(),
-                          QStringLiteral("Não foi possível reconectar ao banco de dados.\r\r"
-                                         "Dados técnicos do erro: \" ") +
-                              erro + QStringLiteral("\""));
+                          QStringLiteral("Não foi possível reconectar ao banco de dados.\r\r") +
+                              textos::dadosTecnicos(erro));
     }
     if (mensagens().question(legendaComVersao(),
                              QStringLiteral("Deseja fechar e abrir o programa novamente agora?\r\r"

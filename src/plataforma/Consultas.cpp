@@ -5,8 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "Dataset.h"
 #include "DbError.h"
+#include "Dinheiro.h"
 
 namespace sql {
 
@@ -46,7 +46,7 @@ QVariant Linhas::valor(int linha, const QString& nome) const {
 }
 
 qint64 Linhas::centavos(int linha, const QString& nome) const {
-    return plataforma::toCents(valor(linha, nome));
+    return Dinheiro::doBanco(valor(linha, nome)).centavos();
 }
 
 QVariant valor(const QString& conexao, const QString& sql, const QVariantMap& valores) {

@@ -11,12 +11,6 @@
 
 namespace sql {
 
-// A statement with its ":name" values, as filter builders return it.
-struct Consulta {
-    QString sql;
-    QVariantMap valores;
-};
-
 // The rows of a result, with their column names in upper case.
 struct Linhas {
     QStringList colunas;
@@ -31,10 +25,8 @@ struct Linhas {
 
 // The first column of the first row; null when there is no row.
 QVariant valor(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
-inline QVariant valor(const QString& conexao, const Consulta& c) { return valor(conexao, c.sql, c.valores); }
 // Every row.
 Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
-inline Linhas linhas(const QString& conexao, const Consulta& c) { return linhas(conexao, c.sql, c.valores); }
 // A statement without rows; returns how many rows it changed.
 int executar(const QString& conexao, const QString& sql, const QVariantMap& valores = {});
 // An INSERT ... RETURNING: the returned value (the new key).

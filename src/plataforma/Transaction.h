@@ -23,7 +23,6 @@ public:
     // The outermost commit writes everything; an inner commit only says "this step is fine".
     // Committing an outer transaction that an inner one doomed rolls back and throws.
     void commit();
-    bool isOutermost() const { return m_outermost; }
 
     // Whether a transaction of this thread is open on the connection.
     static bool isActive(const QString& connectionName);

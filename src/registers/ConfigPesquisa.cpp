@@ -41,7 +41,6 @@ CampoPesquisa email(const char* coluna) {
 }
 CampoPesquisa data(const char* item, const char* coluna) { return igual(item, coluna, Teclas::Data); }
 
-QString semLinha() { return textos::semResultado(); }
 
 ConfigPesquisa clientes() {
     ConfigPesquisa c;
@@ -119,8 +118,8 @@ ConfigPesquisa clientes() {
                    QStringLiteral("Não é possível excluir porque existem horários agendados relacionados!"),
                    Kind::Warning}};
     c.perguntaSelecionar = QStringLiteral("Deseja selecionar o cliente ");
-    c.semLinhaSelecionar = semLinha();
-    c.erroSelecionar = semLinha();
+    c.semLinhaSelecionar = textos::semResultado();
+    c.erroSelecionar = textos::semResultado();
     c.relatorio = QStringLiteral("relatorios/modulo/ClientesLista.fr3");
     c.colunasDataNovo = {QStringLiteral("CLI_CADASTRO"), QStringLiteral("CLI_ALTERACAO")};
     c.colunasDataEdicao = {QStringLiteral("CLI_ALTERACAO")};

@@ -53,11 +53,12 @@ private slots:
         TformModuloConfigBanco janela;
         janela.show();
         preencher(&janela, tarpit.porta());
+        teste::capturar(&janela, janela.objectName());
         QString progresso;
         QTimer::singleShot(300, this, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 progresso = w->objectName();
-                w->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/formTesteConexao.png"));
+                teste::capturar(w, w->objectName());
             }
         });
         QVERIFY(!janela.bntTestarClick());
