@@ -2,7 +2,10 @@
 
 #include "Consultas.h"
 #include "DbError.h"
+#include "LimiteDeEspera.h"
 #include "Transaction.h"
+
+#include <atomic>
 
 namespace financeiro {
 
@@ -25,7 +28,27 @@ QVariant inteiroOuNulo(const std::optional<int>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
 }
 
+std::atomic<int> limiteEmMs{15000};
+
+plataforma::DbError caixaOcupado() {
+    const int ms = limiteEmMs.load();
+    const QString tempo = ms % 1000 == 0 ? QStringLiteral("%1 segundos").arg(ms / 1000)
+                                         : QStringLiteral("%1 milissegundos").arg(ms);
+    return plataforma::DbError(
+        QStringLiteral("O caixa está sendo usado por outro terminal há mais de %1 e o "
+                       "lançamento não foi feito. Tente novamente em instantes.")
+            .arg(tempo));
+}
+
 }  // namespace
+
+void LivroCaixa::definirLimiteDeEspera(std::chrono::milliseconds limite) {
+    limiteEmMs = int(limite.count());
+}
+
+std::chrono::milliseconds LivroCaixa::limiteDeEspera() {
+    return std::chrono::milliseconds(limiteEmMs.load());
+}
 
 Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
     if (l.conta.trimmed().isEmpty())
@@ -65,7 +88,20 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
     };
     Lancado feito;
     plataforma::inTransaction(m_conexao, [&] {
-        feito.codigo = sql::inserirRetornando(m_conexao, instrucao, valores).toInt();
+        {
+            // The trigger waits for the control row while another workstation books; a
+            // workstation stalled in the middle of a booking must not freeze this one.
+            plataforma::LimiteDeEspera limite(m_conexao, limiteDeEspera());
+            try {
+                feito.codigo = sql::inserirRetornando(m_conexao, instrucao, valores).toInt();
+            } catch (const plataforma::DbError&) {
+                limite.encerrar();
+                if (limite.estourou()) throw caixaOcupado();
+                throw;
+            }
+            limite.encerrar();
+            if (limite.estourou()) throw caixaOcupado();
+        }
         // The row is this transaction's own: its stored balance is read back by key.
         const QVariant saldo = sql::valor(
             m_conexao, QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = :c"),

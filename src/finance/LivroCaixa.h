@@ -12,12 +12,14 @@
 //   - a booking is the last step of its operation, just before the commit;
 //   - no window or message is ever shown while the transaction is open: the operation
 //     gathers its input first, books and commits, and only then shows the outcome.
-// A transaction holding the lock cannot be given a lock timeout through the program's
-// database connection (its transactions always wait); keeping bookings at the end of short
-// operations is what keeps the wait short.
+// Keeping bookings at the end of short operations is what keeps the wait short. A booking
+// that still waits longer than limiteDeEspera() (a workstation stalled while holding the
+// lock) is cancelled and fails with a message saying the cash book is busy; the caller's
+// operation rolls back and can be tried again.
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 
 #include "Lancamento.h"
 
@@ -37,6 +39,11 @@ public:
     // Portuguese message when the movement is incomplete or the database refuses it; the
     // caller's whole operation then rolls back.
     Lancado lancar(const Lancamento& l, const QDateTime& quando) const;
+
+    // How long a booking waits for another workstation's booking to end (15 s unless
+    // changed; for every cash book of the process).
+    static void definirLimiteDeEspera(std::chrono::milliseconds limite);
+    static std::chrono::milliseconds limiteDeEspera();
 
     // The balance of the newest row; 0 for an empty cash book.
     Dinheiro saldoAtual() const;

@@ -4,6 +4,9 @@
 #include <ibase.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <optional>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,6 +298,42 @@ private slots:
                  controleAntes);
         // The lock went with the rollback: the next booking goes through at once.
         QCOMPARE(livro.lancar(movimento(QStringLiteral("DEPOIS"), 1, 0), AGORA).saldo, c(701));
+    }
+
+    // A workstation that stalls in the middle of a booking holds the control row; the
+    // others give up after the wait limit with a clear message instead of freezing, book
+    // nothing, and book normally once the lock is gone.
+    void lancamentoDesisteDeEsperarOutroTerminal() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const auto limiteAntes = LivroCaixa::limiteDeEspera();
+        LivroCaixa::definirLimiteDeEspera(std::chrono::milliseconds(400));
+        const auto restaurar = qScopeGuard([&] { LivroCaixa::definirLimiteDeEspera(limiteAntes); });
+        {
+            OutraConexao outra(QStringLiteral("PARADA"), pasta.banco());
+            QVERIFY2(outra.ok(), qPrintable(outra.erro()));
+            std::optional<plataforma::Transaction> parada;
+            parada.emplace(QStringLiteral("PARADA"));
+            LivroCaixa(QStringLiteral("PARADA")).lancar(movimento(QStringLiteral("PARADA"), 500, 0), AGORA);
+
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                LivroCaixa(conexao()).lancar(movimento(QStringLiteral("ESPERA"), 100, 0), AGORA);
+                QFAIL("the booking went through while another workstation held the lock");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("outro terminal")), qPrintable(e.message()));
+            }
+            QVERIFY(relogio.elapsed() < 10000);
+            // The cancel left nothing behind on this connection: other statements run.
+            QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 0);
+
+            parada->commit();
+            parada.reset();
+        }
+        const Lancado l = LivroCaixa(conexao()).lancar(movimento(QStringLiteral("DEPOIS"), 100, 0), AGORA);
+        QCOMPARE(l.saldo, c(600));
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 2);
     }
 
     // Two workstations booking at once: every balance exact, keys in booking order.
