@@ -79,7 +79,7 @@ void TformCadastroBase::iniciar() {
     if (!m_c.colunaDocumento.isEmpty()) {
         if (auto* caixa = qobject_cast<QLineEdit*>(m_campos->caixa(m_c.colunaDocumento))) {
             m_documento = funcaoCNPJCPF::instalarCaixaCNPJCPF(
-                caixa, findChild<QLabel*>(m_c.rotuloDocumento), m_c.varianteDocumento);
+                caixa, filho<QLabel>(m_c.rotuloDocumento), m_c.varianteDocumento);
             // Entering and leaving are this window's to decide (see checarAoSair).
             caixa->removeEventFilter(m_documento);
             checarAoSair(caixa, [this] { return m_documento->sair(); });
@@ -108,7 +108,7 @@ void TformCadastroBase::mostrar(const QString& texto, Kind icone) {
 }
 
 QComboBox* TformCadastroBase::caixaEscolha(const Escolha& e) const {
-    return findChild<QComboBox*>(e.caixa);
+    return filho<QComboBox>(e.caixa);
 }
 
 bool TformCadastroBase::abrir(const QVariant& chave) {
@@ -135,7 +135,7 @@ bool TformCadastroBase::abrir(const QVariant& chave) {
                                 m_c.aspaDeAbertura);
         return false;
     }
-    if (QWidget* primeira = findChild<QWidget*>(m_c.caixaPrimeira)) primeira->setFocus();
+    if (QWidget* primeira = filho<QWidget>(m_c.caixaPrimeira)) primeira->setFocus();
     // A stored number is shown in its form (and an invalid one said) as the window opens.
     if (m_documento && m_c.formatarDocumentoAoAbrir && !textoDe(m_c.colunaDocumento).isEmpty()) {
         m_checando = true;
@@ -168,7 +168,7 @@ void TformCadastroBase::mostrarTudo() {
         m_escolhasLidas.insert(e.coluna, v);
     }
     if (!m_c.caixaBloqueio.isEmpty()) {
-        if (auto* c = findChild<QCheckBox*>(m_c.caixaBloqueio)) {
+        if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio)) {
             const QSignalBlocker b(c);
             const QVariant status = m_dados->value(m_c.colunaStatus);
             c->setChecked(!status.isNull() && status.toInt() == 0);
@@ -186,7 +186,7 @@ void TformCadastroBase::mostrarTudo() {
                                                                Qt::SmoothTransformation));
         }
     }
-    if (auto* r = findChild<QLabel*>(m_c.rotuloDocumento)) r->setText(QStringLiteral("."));
+    if (auto* r = filho<QLabel>(m_c.rotuloDocumento)) r->setText(QStringLiteral("."));
     mostrarRegistro();
 }
 
@@ -402,7 +402,7 @@ bool TformCadastroBase::gravar(bool novoDepois) {
             if (v.isNull() != lido.isNull() || (!v.isNull() && v.toLongLong() != lido.toLongLong()))
                 m_dados->setValue(e.coluna, v.isNull() ? QVariant() : v);
         }
-        if (auto* c = findChild<QCheckBox*>(m_c.caixaBloqueio); c && QVariant(c->isChecked()) != m_bloqueioLido)
+        if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio); c && QVariant(c->isChecked()) != m_bloqueioLido)
             m_dados->setValue(m_c.colunaStatus, c->isChecked() ? 0 : 1);
         if (!m_c.colunaDocumento.isEmpty()) {
             // The number is kept as its digits alone.
@@ -445,7 +445,7 @@ void TformCadastroBase::bntSalvarCadastroClick() {
 void TformCadastroBase::bntSalvarNovoClick() {
     if (!gravar(true)) return;
     novaLinha();
-    if (QWidget* primeira = findChild<QWidget*>(m_c.caixaPrimeira)) primeira->setFocus();
+    if (QWidget* primeira = filho<QWidget>(m_c.caixaPrimeira)) primeira->setFocus();
 }
 
 void TformCadastroBase::bntCancelarEdicaoClick() { reject(); }

@@ -144,6 +144,12 @@ private:
     bool podeFechar();
     void focoMudou(QWidget* antes, QWidget* agora);
     QComboBox* caixaEscolha(const Escolha& e) const;
+    // The window's control of that name; none for an empty name (findChild would take the
+    // first control of the kind).
+    template <typename W>
+    W* filho(const QString& nome) const {
+        return nome.isEmpty() ? nullptr : findChild<W*>(nome);
+    }
 
     const ConfigCadastro& m_c;
     plataforma::Dataset* m_dados = nullptr;
