@@ -259,6 +259,11 @@ QVariant CamposLigados::valorDaCaixa(const QString& coluna, bool* valido) const 
     return ler(*l, valido);
 }
 
+void CamposLigados::mostrarValor(const QString& coluna, const QVariant& valor) {
+    for (Ligacao& l : m_ligacoes)
+        if (l.coluna.compare(coluna, Qt::CaseInsensitive) == 0) mostrar(l, valor);
+}
+
 void CamposLigados::lerDoRegistro() {
     const bool temLinha = m_dados && m_dados->isOpen() &&
                           (m_dados->state() != Dataset::State::Browse || m_dados->currentRow() >= 0);

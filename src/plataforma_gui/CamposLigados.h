@@ -45,6 +45,10 @@ public:
     // without a list, the columns the catalogue marks required).
     QStringList vazias(const QStringList& obrigatorias = {}) const;
 
+    // Puts a value into a column's box as the program's suggestion: the row is not touched, so
+    // the box counts as changed and is written with the others.
+    void mostrarValor(const QString& coluna, const QVariant& valor);
+
     // What a box holds, as it would be written (null for an empty box).
     QVariant valorDaCaixa(const QString& coluna, bool* valido = nullptr) const;
 

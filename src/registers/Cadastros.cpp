@@ -2,7 +2,12 @@
 
 #include "uController.h"
 #include "uGruposCadastro.h"
+#include "uModuloClientesCadastro.h"
+#include "uModuloFornecedoresCadastro.h"
+#include "uModuloFuncionariosCadastro.h"
 #include "uPesquisaCadastro.h"
+#include "uProdutosCadastro.h"
+#include "uServicosCadastro.h"
 
 using cadastros::Cadastro;
 using controller::Operacao;
@@ -20,6 +25,12 @@ void registrarOperacoesDeCadastros() {
         const Cadastro c = p.cadastro;
         controller::registrar(p.op, [c](QWidget* pai) { cadastros::abrirPesquisa(c, pai); });
     }
+    using namespace cadastros;
+    definirJanelaDeCadastro(Cadastro::Clientes, abrirJanelaDeCadastro<TformModuloClientesCadastro>);
+    definirJanelaDeCadastro(Cadastro::Fornecedores, abrirJanelaDeCadastro<TformModuloFornecedoresCadastro>);
+    definirJanelaDeCadastro(Cadastro::Funcionarios, abrirJanelaDeCadastro<TformModuloFuncionariosCadastro>);
+    definirJanelaDeCadastro(Cadastro::Produtos, abrirJanelaDeCadastro<TformProdutosCadastro>);
+    definirJanelaDeCadastro(Cadastro::Servicos, abrirJanelaDeCadastro<TformServicosCadastro>);
     controller::registrar(Operacao::ClientesGrupos, [](QWidget* pai) {
         cadastros::abrirGrupos(cadastros::Grupo::Clientes, pai);
     });

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "Textos.h"
+#include "Transaction.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "GradeDados.h"
@@ -416,25 +417,20 @@ bool TformPesquisaCadastro::eventFilter(QObject* o, QEvent* e) {
 void TformPesquisaCadastro::abrirCadastro(bool novo) {
     const auto it = janelasDeCadastro().constFind(int(m_config.cadastro));
     if (it == janelasDeCadastro().constEnd()) return;
+    // The register window loads and saves its record by key; the list only shows the result.
+    const QVariant chave = novo ? QVariant() : m_grade->chaveAtual();
+    const auto salvo = it.value()(this, chave);
+    if (!salvo) return;
+    if (novo && !m_config.novoVaiParaUltima)
+        dados()->refresh();  // the list stays on the row it was on
+    else
+        mostrarRegistro(*salvo);
+}
+
+void TformPesquisaCadastro::mostrarRegistro(const QVariant& chave) {
     Dataset* d = dados();
-    const QDate hoje = QDate::currentDate();
-    if (novo) {
-        d->append();
-        for (const QString& c : m_config.colunasDataNovo) d->setValue(c, hoje);
-        if (!m_config.colunaStatusNovo.isEmpty()) d->setValue(m_config.colunaStatusNovo, 1);
-    } else {
-        d->edit();
-        for (const QString& c : m_config.colunasDataEdicao) d->setValue(c, hoje);
-    }
-    it.value()(this, novo);
-    // The register window posts or cancels; whatever it left pending is cancelled.
-    if (d->state() != Dataset::State::Browse) d->cancel();
-    if (novo) {
-        d->refresh();
-        if (m_config.novoVaiParaUltima) d->last();
-    } else if (m_config.refrescarAposEditar) {
-        d->refresh();
-    }
+    d->refresh();
+    if (d->locate(m_config.colunaChave, chave)) m_grade->irParaChaveAtual();
 }
 
 void TformPesquisaCadastro::bntCadastrarClick() {
@@ -473,21 +469,34 @@ void TformPesquisaCadastro::bntApagarClick() {
         mostrar(m_config.mensagemCodigoUm, Kind::Warning);
         return;
     }
-    for (const Relacao& r : m_config.relacoes) {
-        if (sql::valor(TformBanco::CONEXAO_BANCO, r.sql, {{QStringLiteral("codigo"), codigo}})
-                .isValid()) {
-            mostrar(r.mensagem, r.icone);
-            return;
-        }
+    const auto emUso = [&]() -> const Relacao* {
+        for (const Relacao& r : m_config.relacoes)
+            if (sql::valor(TformBanco::CONEXAO_BANCO, r.sql, {{QStringLiteral("codigo"), codigo}}).isValid())
+                return &r;
+        return nullptr;
+    };
+    if (const Relacao* r = emUso()) {
+        mostrar(r->mensagem, r->icone);
+        return;
     }
     const QString legenda = m_config.legendaPerguntaExcluir.isEmpty() ? m_config.legendaMensagens()
                                                                       : m_config.legendaPerguntaExcluir;
     if (!mensagens().question(legenda, m_config.perguntaExcluir)) return;
+    // The checks run again with the delete, in one transaction: a row that started using
+    // the record while the question was open stops the delete.
+    const Relacao* usada = nullptr;
     try {
-        d->remove();
+        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
+            usada = emUso();
+            if (!usada) d->remove();
+        });
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,
                                 !m_config.erroExcluirSemAspasAbrindo);
+        return;
+    }
+    if (usada) {
+        mostrar(usada->mensagem, usada->icone);
         return;
     }
     mostrar(m_config.sucessoExcluir);

@@ -40,6 +40,10 @@ public:
     void ComboCampoChange();
     void bntAjustaDBGridClick();
 
+    // After a save: reads the list again and makes the row with this key current when the
+    // current filter includes it; otherwise the list keeps its filter and nothing is said.
+    void mostrarRegistro(const QVariant& chave);
+
     const ConfigPesquisa& config() const { return m_config; }
     plataforma::Dataset* dados() const;
     plataforma::GradeDados* grade() const { return m_grade; }
@@ -74,9 +78,12 @@ void abrirPesquisa(Cadastro cadastro, QWidget* pai);
 // closes), or nothing when the register has no row to choose.
 std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);
 
-// The register window that "Cadastar" and "Editar" open (novo: a new record), installed by
-// the register windows; while none is installed those two buttons are disabled.
-using AbridorCadastro = std::function<void(QWidget* pai, bool novo)>;
+// The register window that "Cadastar" and "Editar" open, installed by the register windows;
+// while none is installed those two buttons are disabled.
+// Opens a register's window on one record (chave null: a new record) over `pai`, modal.
+// Returns the key of the record saved in it (the last one when several were saved through
+// "Salvar Cadastro e Cadastrar Novo"), or nothing when nothing was saved.
+using AbridorCadastro = std::function<std::optional<QVariant>(QWidget* pai, const QVariant& chave)>;
 void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);
 // Prints the simple list of a register; while none is installed the item is disabled.
 void definirImpressaoDeLista(std::function<void(const QString& modelo, QWidget* pai)> imprimir);

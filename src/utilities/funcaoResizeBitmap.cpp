@@ -44,6 +44,30 @@ QByteArray jpegArmazenado(const QImage& imagem) {
     return bytes;
 }
 
+QByteArray jpegDeArquivo(const QString& arquivo) {
+    QImageReader leitor(arquivo);
+    leitor.setAutoTransform(true);
+    const auto recusar = [&](const QString& motivo) {
+        return std::runtime_error(
+            QStringLiteral("O arquivo \"%1\" não é uma imagem que possa ser aberta (%2).")
+                .arg(QDir::toNativeSeparators(arquivo), motivo)
+                .toStdString());
+    };
+    QSize original = leitor.size();
+    if (!original.isValid()) throw recusar(leitor.errorString());
+    // The orientation is applied after decoding: a picture turned a quarter is decoded with
+    // its sides swapped so that it comes out 200 wide once upright.
+    const bool girada = leitor.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    QSize alvo = tamanhoImagemArmazenada(girada ? original.transposed() : original);
+    if (girada) alvo.transpose();
+    leitor.setScaledSize(alvo);
+    QImage imagem = leitor.read();
+    if (imagem.isNull()) throw recusar(leitor.errorString());
+    const QByteArray jpeg = jpegArmazenado(imagem);
+    if (jpeg.isEmpty()) throw recusar(QStringLiteral("não foi possível convertê-la para JPEG"));
+    return jpeg;
+}
+
 namespace {
 
 void mostrar(QLabel* caixa, const QImage& imagem) {

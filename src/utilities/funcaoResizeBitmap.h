@@ -32,6 +32,12 @@ QSize tamanhoImagemArmazenada(const QSize& original);
 // quality). An empty picture gives empty bytes.
 QByteArray jpegArmazenado(const QImage& imagem);
 
+// A picture file as it is stored: decoded straight at its stored size (a phone's photo of
+// many megapixels is never held whole in memory), turned upright as its EXIF orientation
+// says, and encoded as JPEG. A file that is not a picture throws std::runtime_error with a
+// Portuguese message.
+QByteArray jpegDeArquivo(const QString& arquivo);
+
 // Stores a picture file: reads it (any format Qt reads), writes the JPEG of
 // jpegArmazenado() into the column of the dataset's current row (which the caller has put
 // in insert or edit state; the window's own save posts it) and shows the stored picture in

@@ -1,0 +1,70 @@
+#include "RegrasCadastro.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "Dinheiro.h"
+#include "funcaoVerificarEmail.h"
+
+namespace cadastros::regras {
+
+QString sugerirFantasia(const QString& nome) {
+    // Longest markers first, so "LTDA-ME." goes whole before "LTDA" could leave "-ME." behind.
+    static const char* const marcas[] = {"LTDA-ME.", "LTDA-ME", "LTDA/ME.", "LTDA/ME", "LTDA ME.",
+                                         "LTDA ME", "LTDAME.", "LTDAME",  "LTDA.",   "LTDA",
+                                         "LDTA.",   "LDTA",    "S/A.",    "S/A",     "S-A.",
+                                         "S-A",     "SA.",     "SA"};
+    QString r = nome;
+    for (const char* m : marcas) {
+        // A word of its own: blanks or the ends of the text on both sides.
+        const QRegularExpression palavra(
+            QStringLiteral("(^|\\s)%1(?=\\s|$)").arg(QRegularExpression::escape(QLatin1String(m))),
+            QRegularExpression::CaseInsensitiveOption);
+        r.replace(palavra, QStringLiteral("\\1"));
+    }
+    return r.trimmed();
+}
+
+std::optional<double> numeroDaConfig(const QString& texto, const QLocale& local) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double n = local.toDouble(t, &ok);
+    if (!ok || !qIsFinite(n)) return std::nullopt;
+    return n;
+}
+
+std::optional<qint64> dinheiroDaConfig(const QString& texto, const QLocale& local) {
+    const auto n = numeroDaConfig(texto, local);
+    if (!n || !cabeNaColuna(Dinheiro::deReais(*n).centavos())) return std::nullopt;
+    return Dinheiro::deReais(*n).centavos();
+}
+
+qint64 precoComAcrescimo(qint64 base, const QString& percentual, const QLocale& local) {
+    const auto p = numeroDaConfig(percentual, local);
+    if (!p) return base;
+    const Dinheiro b = Dinheiro::deCentavos(base);
+    return (b + b.porcentagem(*p, Arredondamento::MeioParaCima)).centavos();
+}
+
+std::optional<qint64> limiteDeCredito(qint64 salario, const QString& percentual,
+                                      const QLocale& local) {
+    const auto p = numeroDaConfig(percentual, local);
+    if (!p) return std::nullopt;
+    return Dinheiro::deCentavos(salario).porcentagem(*p, Arredondamento::MeioParaCima).centavos();
+}
+
+bool cabeNaColuna(qint64 centavos) {
+    constexpr qint64 maximo = 999'999'999'999'999;  // 9.999.999.999.999,99
+    return centavos >= -maximo && centavos <= maximo;
+}
+
+RecusaFuncionario verificarFuncionario(const QString& nome, const QString& senha,
+                                       const QString& email, const QString& senhaPadrao) {
+    if (nome.trimmed().isEmpty()) return RecusaFuncionario::Nome;
+    if (senha.isEmpty()) return RecusaFuncionario::Senha;
+    if (senha != senhaPadrao && !funcaoVerificarEmail(email)) return RecusaFuncionario::Email;
+    return RecusaFuncionario::Nenhuma;
+}
+
+}  // namespace cadastros::regras

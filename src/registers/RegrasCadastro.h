@@ -1,0 +1,44 @@
+#pragma once
+// The rules of the register windows that need no window: suggestions made from what was
+// typed and from the settings, and the checks a record must pass before it is saved.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+class QLocale;
+
+namespace cadastros::regras {
+
+// The trading name suggested for a company or person name: the legal-form markers (LTDA,
+// LTDA-ME, S/A, SA...) are taken out wherever they stand as words of their own, in any
+// letter case, and the blanks at both ends trimmed.
+QString sugerirFantasia(const QString& nome);
+
+// A setting's text read as a number in the workstation's number format; nothing when it is
+// empty or not a number.
+std::optional<double> numeroDaConfig(const QString& texto, const QLocale& local);
+// A setting's text read as an amount in whole cents (workstation's number format).
+std::optional<qint64> dinheiroDaConfig(const QString& texto, const QLocale& local);
+
+// A price marked up over a base by a percentage setting (the product's retail price over
+// its purchase price, the service's sale price over its cost): base + base / 100 × the
+// setting, in cents rounded half away from zero. A setting that is not a number leaves the
+// base as it is.
+qint64 precoComAcrescimo(qint64 base, const QString& percentual, const QLocale& local);
+// The credit limit a salary allows: salary / 100 × the setting, rounded half away from zero;
+// nothing when the setting is not a number.
+std::optional<qint64> limiteDeCredito(qint64 salario, const QString& percentual,
+                                      const QLocale& local);
+
+// Whether an amount fits a DECIMAL(15,2) column.
+bool cabeNaColuna(qint64 centavos);
+
+// What keeps an employee from being saved, in the order it is checked.
+enum class RecusaFuncionario { Nenhuma, Nome, Senha, Email };
+// The e-mail is required only once the password is not the default one: with a personal
+// password the e-mail is how a forgotten password is recovered.
+RecusaFuncionario verificarFuncionario(const QString& nome, const QString& senha,
+                                       const QString& email, const QString& senhaPadrao);
+
+}  // namespace cadastros::regras

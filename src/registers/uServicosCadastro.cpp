@@ -1,0 +1,84 @@
+#include "uServicosCadastro.h"
+
+#include <QLocale>
+
+#include "CamposLigados.h"
+#include "Dataset.h"
+#include "Dinheiro.h"
+#include "RegrasCadastro.h"
+#include "funcaoPegaConfig.h"
+#include "funcaoVersaoExe.h"
+#include "uGruposCadastro.h"
+#include "ui_uServicosCadastro.h"
+
+namespace cadastros {
+
+namespace {
+
+const QString kGrupo = QStringLiteral("SER_GRUPO");
+const Padrao kPadraoGrupo{kGrupo, QStringLiteral("formServicosCadastro_GRUPO"), Padrao::Tipo::Escolha};
+
+const ConfigCadastro& configuracao() {
+    static const ConfigCadastro c = [] {
+        ConfigCadastro c;
+        c.cadastro = Cadastro::Servicos;
+        c.nomeJanela = QStringLiteral("formServicosCadastro");
+        c.legenda = QStringLiteral(".:: Tarvenco :: Cadastro de Serviços ::.");
+        c.legendaMensagens = legendaComTitulo;
+        c.tabela = QStringLiteral("SERVICOS");
+        c.colunaChave = QStringLiteral("SER_CODIGO");
+        c.colunaNome = QStringLiteral("SER_NOME");
+        c.colunaCadastro = QStringLiteral("SER_CADASTRO");
+        c.colunaAlteracao = QStringLiteral("SER_ALTERACAO");
+        c.colunaStatus = QStringLiteral("SER_STATUS");
+        c.mensagemNomeVazio = QStringLiteral("Informe o nome do serviço.");
+        c.sucesso = QStringLiteral("Serviço salvo com sucesso!");
+        using T = Padrao::Tipo;
+        c.padroes = {
+            kPadraoGrupo,
+            {QStringLiteral("SER_I_ISS"), QStringLiteral("formServicosCadastro_ISS"), T::Numero},
+            {QStringLiteral("SER_I_IPI"), QStringLiteral("formServicosCadastro_IPI"), T::Numero},
+            {QStringLiteral("SER_I_OUTROS"), QStringLiteral("formServicosCadastro_OUTROS_IMPOSTOS"), T::Numero},
+            {QStringLiteral("SER_COMISSAO"), QStringLiteral("formServicosCadastro_COMISSAO"), T::Numero},
+        };
+        c.escolhas = {{kGrupo, QStringLiteral("ed_grupo"),
+                       QStringLiteral("SELECT SER_GRUPO_ID, SER_GRUPO_NOME FROM SERVICOS_GRUPO ORDER BY SER_GRUPO_ID")}};
+        return c;
+    }();
+    return c;
+}
+
+}  // namespace
+
+TformServicosCadastro::TformServicosCadastro(QWidget* parent)
+    : TformCadastroBase(configuracao(), parent), ui(std::make_unique<Ui::TformServicosCadastro>()) {
+    ui->setupUi(this);
+    ui->ATIVO->setVisible(false);
+    iniciar();
+    connect(ui->Image3, &QToolButton::clicked, this, &TformServicosCadastro::Image3Click);
+}
+
+TformServicosCadastro::~TformServicosCadastro() = default;
+
+void TformServicosCadastro::novoRegistro() {
+    if (vazia(kGrupo)) aplicarPadrao(kPadraoGrupo);
+}
+
+void TformServicosCadastro::caixaEntrou(QWidget* caixa) {
+    if (caixa != ui->ed_preco_venda || !vazia(QStringLiteral("SER_PRECO"))) return;
+    const auto custo = Dinheiro::deTexto(ui->ed_preco_custo->text());
+    const qint64 sugerido = regras::precoComAcrescimo(
+        custo ? custo->centavos() : 0, funcaoPegaConfig(QStringLiteral("formServicosCadastro_PRECO_VENDA")),
+        QLocale());
+    campos()->mostrarValor(QStringLiteral("SER_PRECO"), plataforma::fromCents(sugerido));
+    ui->ed_preco_venda->selectAll();
+}
+
+void TformServicosCadastro::Image3Click() {
+    const auto grupo = escolherGrupo(Grupo::Servicos, this);
+    recarregarEscolha(kGrupo);
+    // Closed without a group to choose: the service's group stays as it was.
+    if (grupo) escolher(kGrupo, grupo->value(QStringLiteral("SER_GRUPO_ID")));
+}
+
+}  // namespace cadastros

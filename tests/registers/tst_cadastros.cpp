@@ -1,0 +1,668 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "DialogoArquivo.h"
+#include "GradeDados.h"
+#include "CamposLigados.h"
+#include "Cadastros.h"
+#include "Consultas.h"
+#include "Permissoes.h"
+#include "RegrasCadastro.h"
+#include "TestePrograma.h"
+#include "funcaoPegaConfig.h"
+#include "funcaoResizeBitmap.h"
+#include "uBanco.h"
+#include "uBancoExclusivo.h"
+#include "uModuloClientesCadastro.h"
+#include "uModuloFornecedoresCadastro.h"
+#include "uModuloFuncionariosCadastro.h"
+#include "uPesquisaCadastro.h"
+#include "uProdutosCadastro.h"
+#include "uServicosCadastro.h"
+#include "ui_uModuloClientesCadastro.h"
+#include "ui_uModuloFornecedoresCadastro.h"
+#include "ui_uModuloFuncionariosCadastro.h"
+#include "ui_uPesquisaCadastro.h"
+#include "ui_uProdutosCadastro.h"
+#include "ui_uServicosCadastro.h"
+
+using namespace cadastros;
+using plataforma::ScopedMessageBoxes;
+using Kind = plataforma::MessageBoxes::Kind;
+using teste::executar;
+
+namespace {
+
+QVariant valor(const QString& sql) { return sql::valor(TformBanco::CONEXAO_BANCO, sql); }
+int contar(const QString& tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }
+
+// Shows a register window as the user gets it: on screen, active, on its first box.
+template <typename Janela>
+bool abrirNaTela(Janela& janela, const QVariant& chave = {}) {
+    if (!janela.abrir(chave)) return false;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    return QTest::qWaitForWindowActive(&janela);
+}
+
+void digitar(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
+void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+
+// Moves the focus to a box, so it is "entered".
+void entrar(QWidget* caixa) {
+    caixa->setFocus(Qt::TabFocusReason);  // as Tab does: a one-line box selects its text
+    QCoreApplication::processEvents();
+}
+
+struct ModuloExclusivo {
+    std::unique_ptr<TformBancoExclusivo> modulo = std::make_unique<TformBancoExclusivo>();
+    ModuloExclusivo() {
+        formBancoExclusivo = modulo.get();
+        modulo->ligar(formBanco);
+    }
+};
+
+}  // namespace
+
+class TesteCadastros : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { definirVerificadorDePermissao({}); }
+
+    // --- rules without a window -----------------------------------------------------------
+    void fantasia_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("fantasia");
+        QTest::newRow("ltda-me") << "VIVA BELEZA LTDA-ME" << "VIVA BELEZA";
+        QTest::newRow("pessoa") << "ROSANA SOUSA" << "ROSANA SOUSA";
+        QTest::newRow("s/a") << "DISTRIBUIDORA BELA S/A" << "DISTRIBUIDORA BELA";
+        QTest::newRow("letra pequena e ponto") << "Casa Rosa ltda." << "Casa Rosa";
+        QTest::newRow("parte de palavra fica") << "SAMARA SALAO" << "SAMARA SALAO";
+        QTest::newRow("só a marca") << "LTDA" << "";
+    }
+    void fantasia() {
+        QFETCH(QString, nome);
+        QFETCH(QString, fantasia);
+        QCOMPARE(regras::sugerirFantasia(nome), fantasia);
+    }
+
+    void precos_data() {
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<qint64>("preco");
+        QTest::newRow("varejo 100%") << qint64(1000) << "100" << qint64(2000);
+        QTest::newRow("serviço 50%") << qint64(4000) << "50" << qint64(6000);
+        QTest::newRow("sem config") << qint64(4000) << "" << qint64(4000);
+        QTest::newRow("config não é número") << qint64(4000) << "abc" << qint64(4000);
+        QTest::newRow("vírgula decimal") << qint64(1000) << "12,5" << qint64(1125);
+        QTest::newRow("meio centavo para cima") << qint64(1005) << "10" << qint64(1106);
+        QTest::newRow("sem custo") << qint64(0) << "50" << qint64(0);
+    }
+    void precos() {
+        QFETCH(qint64, base);
+        QFETCH(QString, config);
+        QFETCH(qint64, preco);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(regras::precoComAcrescimo(base, config, br), preco);
+    }
+
+    void limiteEFuncionario() {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(regras::limiteDeCredito(150000, QStringLiteral("30"), br), std::optional<qint64>(45000));
+        QCOMPARE(regras::limiteDeCredito(333, QStringLiteral("50"), br), std::optional<qint64>(167));
+        QVERIFY(!regras::limiteDeCredito(150000, QString(), br));
+        QVERIFY(regras::cabeNaColuna(999'999'999'999'999));
+        QVERIFY(!regras::cabeNaColuna(1'000'000'000'000'000));
+        using R = regras::RecusaFuncionario;
+        const QString padrao = QStringLiteral("147");
+        QCOMPARE(regras::verificarFuncionario("ANA", "147", "", padrao), R::Nenhuma);
+        QCOMPARE(regras::verificarFuncionario("ANA", "SEGREDO", "", padrao), R::Email);
+        QCOMPARE(regras::verificarFuncionario("ANA", "SEGREDO", "ana@salao.com", padrao), R::Nenhuma);
+        QCOMPARE(regras::verificarFuncionario("ANA", "", "", padrao), R::Senha);
+        QCOMPARE(regras::verificarFuncionario(" ", "147", "", padrao), R::Nome);
+    }
+
+    // --- the shared behaviour, through the client register ---------------------------------
+    void clienteNovoEditadoECancelado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        QVariant codigo;
+        {
+            TformModuloClientesCadastro janela;
+            QVERIFY(abrirNaTela(janela));
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_nome);
+            digitar(QStringLiteral("maria da silva"));
+            QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+            QVERIFY(!janela.isVisible());
+            QVERIFY(janela.chaveSalva());
+            codigo = *janela.chaveSalva();
+        }
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                   QStringLiteral("SELECT CLI_CODIGO, CLI_NOME, CLI_STATUS, CLI_CADASTRO FROM CLIENTES"));
+        QCOMPARE(l.quantidade(), 1);
+        QCOMPARE(l.valor(0, "CLI_CODIGO"), codigo);
+        QCOMPARE(l.valor(0, "CLI_NOME").toString(), QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(l.valor(0, "CLI_STATUS").toInt(), 1);  // new clients come out active
+        QCOMPARE(l.valor(0, "CLI_CADASTRO").toDate(), QDate::currentDate());
+
+        // Edit: the code shows, a change is saved, and what another workstation wrote meanwhile
+        // to a column the user did not touch stays.
+        {
+            TformModuloClientesCadastro janela;
+            QVERIFY(abrirNaTela(janela, codigo));
+            QCOMPARE(janela.ui->ed_codigo->text(), QStringLiteral("%1").arg(codigo.toInt(), 5, 10, QLatin1Char('0')));
+            executar(QStringLiteral("UPDATE CLIENTES SET CLI_SALARIO = 2500"));
+            janela.ui->ed_nome->selectAll();
+            digitar(QStringLiteral("MARIA SOUZA"));
+            QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        }
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_NOME FROM CLIENTES")).toString(), QStringLiteral("MARIA SOUZA"));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_SALARIO FROM CLIENTES")).toDouble(), 2500.0);
+
+        // Cancel: "Não" keeps the window and what was typed; "Sim" drops it; Esc asks the same.
+        {
+            TformModuloClientesCadastro janela;
+            QVERIFY(abrirNaTela(janela));
+            digitar(QStringLiteral("NAO FICA"));
+            m.boxes.answers = {false};
+            QTest::mouseClick(janela.ui->bntCancelarEdicao, Qt::LeftButton);
+            QVERIFY(janela.isVisible());
+            QCOMPARE(m.boxes.shown.last().kind, Kind::Question);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!"));
+            QCOMPARE(janela.ui->ed_nome->text(), QStringLiteral("NAO FICA"));
+            m.boxes.answers = {true};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!janela.isVisible());
+            QVERIFY(!janela.chaveSalva());
+        }
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 1);
+    }
+
+    void nomeRepetidoSeguraAFoco() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA PAULA')"));
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("ANA PAULA"));
+        tab();
+        QCOMPARE(m.boxes.shown.size(), 1);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("AVISO: Já existe um outro cadastro com este mesmo nome."));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_nome);
+        // Saving is refused too; reaching "Cancelar" is not.
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("AVISO: Já existe um outro cadastro com este mesmo nome."));
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 1);
+        janela.ui->bntCancelarEdicao->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m.boxes.shown.size(), 2);
+        m.boxes.answers = {true};
+        QTest::mouseClick(janela.ui->bntCancelarEdicao, Qt::LeftButton);
+        QVERIFY(!janela.isVisible());
+
+        // Editing the existing record with its own name is no repeat.
+        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        TformModuloClientesCadastro edicao;
+        QVERIFY(abrirNaTela(edicao, codigo));
+        m.boxes.clear();
+        tab();
+        QVERIFY(m.boxes.shown.isEmpty());
+    }
+
+    void gravacaoQueFalhaGuardaOsValores() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("CREATE EXCEPTION E_RECUSADO 'cliente recusado pelo banco'"));
+        executar(QStringLiteral("CREATE TRIGGER T_RECUSA FOR CLIENTES BEFORE INSERT AS BEGIN "
+                                "IF (NEW.CLI_NOME = 'FALHA') THEN EXCEPTION E_RECUSADO; END"));
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("FALHA"));
+        QTest::mouseClick(janela.ui->bntSalvarNovo, Qt::LeftButton);
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Error);
+        QVERIFY(m.boxes.lastText().startsWith(QStringLiteral("Erro ao salvar cadastro\r\rDados técnicos do erro: \" ")));
+        QVERIFY(m.boxes.lastText().contains(QStringLiteral("cliente recusado pelo banco")));
+        // Nothing saved, no new row started: the window still holds what was typed.
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.ui->ed_nome->text(), QStringLiteral("FALHA"));
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
+        // Corrected, it saves; "Salvar e Cadastrar Novo" then starts an empty record.
+        janela.ui->ed_nome->setFocus();
+        janela.ui->ed_nome->selectAll();
+        digitar(QStringLiteral("CORRIGIDO"));
+        QTest::mouseClick(janela.ui->bntSalvarNovo, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 1);
+        QVERIFY(janela.ui->ed_nome->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_nome);
+        QCOMPARE(janela.chaveSalva(), std::optional<QVariant>(valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"))));
+    }
+
+    void registroExcluidoEmOutraEstacao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('SUMIU')"));
+        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        executar(QStringLiteral("DELETE FROM CLIENTES"));
+        digitar(QStringLiteral(" DE VEZ"));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Error);
+        QVERIFY(janela.isVisible());
+        QVERIFY(!janela.chaveSalva());
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
+    }
+
+    void valoresQueAColunaNaoGuarda_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("31/02") << "CLI_NASCIMENTO" << "31022000";
+        QTest::newRow("29/02 de ano comum") << "CLI_NASCIMENTO" << "29022023";
+        QTest::newRow("valor grande demais") << "CLI_SALARIO" << "99999999999999";
+    }
+    void valoresQueAColunaNaoGuarda() {
+        QFETCH(QString, coluna);
+        QFETCH(QString, texto);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("CLIENTE"));
+        QWidget* caixa = janela.campos()->caixa(coluna);
+        entrar(caixa);
+        static_cast<QLineEdit*>(caixa)->selectAll();
+        digitar(texto);
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
+        QCOMPARE(QApplication::focusWidget(), caixa);
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
+        // The name box holds no more than its column.
+        janela.ui->ed_nome->setFocus();
+        digitar(QString(120, QLatin1Char('A')));
+        QCOMPARE(janela.ui->ed_nome->text().size(), 100);
+    }
+
+    void cpfCnpjDoCliente() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("CLIENTE CPF"));
+        entrar(janela.ui->ed_doc_fin);
+        digitar(QStringLiteral("123.456.789-09"));  // typed with its dots: 14 characters
+        tab();
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("CNPJ inválido. Favor verificar..."));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_doc_fin);
+        // Advisory only: it can still be saved, as digits.
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_DOC_FIN FROM CLIENTES")).toString(), QStringLiteral("12345678909"));
+        // Shown formatted as it opens again.
+        TformModuloClientesCadastro outra;
+        QVERIFY(abrirNaTela(outra, valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"))));
+        QCOMPARE(outra.ui->ed_doc_fin->text(), QStringLiteral("123.456.789-09"));
+        QCOMPARE(outra.ui->lb_tipo_doc->text(), QStringLiteral("CPF"));
+    }
+
+    void sugestoesDoCliente() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('VIP')"));
+        GravarConfiguracao(QStringLiteral("30"), QStringLiteral("formClientesCadastro_LIMITE"));
+        GravarConfiguracao(QStringLiteral("SÃO PAULO"), QStringLiteral("formClientesCadastro_CIDADE"));
+        GravarConfiguracao(QStringLiteral("1"), QStringLiteral("formClientesCadastro_GRUPO"));
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("VIVA BELEZA LTDA-ME"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_fantasia);
+        QCOMPARE(janela.ui->ed_fantasia->text(), QStringLiteral("VIVA BELEZA"));
+        entrar(janela.ui->ed_salario);
+        digitar(QStringLiteral("1500"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_limite);
+        QCOMPARE(janela.ui->ed_limite->text(), QStringLiteral("450,00"));
+        entrar(janela.ui->ed_cidade);
+        QCOMPARE(janela.ui->ed_cidade->text(), QStringLiteral("SÃO PAULO"));
+        entrar(janela.ui->ed_pais);
+        QCOMPARE(janela.ui->ed_pais->text(), QStringLiteral("BRASIL"));
+        entrar(janela.ui->ed_grupo);
+        QCOMPARE(janela.ui->ed_grupo->currentText(), QStringLiteral("VIP"));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                   QStringLiteral("SELECT CLI_APELIDO, CLI_LIMITE, CLI_CIDADE, CLI_GRUPO FROM CLIENTES"));
+        QCOMPARE(l.valor(0, "CLI_APELIDO").toString(), QStringLiteral("VIVA BELEZA"));
+        QCOMPARE(l.centavos(0, "CLI_LIMITE"), 45000);
+        QCOMPARE(l.valor(0, "CLI_CIDADE").toString(), QStringLiteral("SÃO PAULO"));
+        QCOMPARE(l.valor(0, "CLI_GRUPO").toInt(), 1);
+        // A limit already typed is never recomputed.
+        TformModuloClientesCadastro outra;
+        QVERIFY(abrirNaTela(outra, valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"))));
+        entrar(outra.ui->ed_salario);
+        outra.ui->ed_salario->selectAll();
+        digitar(QStringLiteral("3000"));
+        entrar(outra.ui->ed_limite);
+        QCOMPARE(outra.ui->ed_limite->text(), QStringLiteral("450,00"));
+    }
+
+    void fotoDoCliente() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString png = pasta.caminho(QStringLiteral("rosto.png"));
+        QImage(800, 600, QImage::Format_RGB32).save(png);
+        const QString falsa = pasta.caminho(QStringLiteral("texto.jpg"));
+        {
+            QFile f(falsa);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é uma imagem");
+        }
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("CLIENTE COM FOTO"));
+        {
+            teste::DialogoArquivo dialogo(png);
+            QTest::mouseClick(janela.ui->foto, Qt::LeftButton);
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
+        QVERIFY(!janela.ui->foto->pixmap().isNull());
+        {
+            teste::DialogoArquivo dialogo(falsa);
+            QTest::mouseClick(janela.ui->lb_foto, Qt::LeftButton);
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
+        QVERIFY(m.boxes.lastText().contains(QStringLiteral("não é uma imagem")));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        const QByteArray jpeg = valor(QStringLiteral("SELECT CLI_FOTO FROM CLIENTES")).toByteArray();
+        QImage guardada = QImage::fromData(jpeg, "JPG");
+        QCOMPARE(guardada.size(), QSize(200, 150));  // the picture first chosen, not the text file
+
+        TformModuloClientesCadastro outra;
+        QVERIFY(abrirNaTela(outra, valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"))));
+        QVERIFY(!outra.ui->foto->pixmap().isNull());
+    }
+
+    void fotoGrandeEGirada() {
+        // A photo whose decoded size is far above what Qt decodes whole, and one that EXIF
+        // says to turn: both are decoded at the stored size and come out upright, 200 wide.
+        QTemporaryDir dir;
+        const QString grande = dir.filePath(QStringLiteral("grande.jpg"));
+        QImage(12000, 12000, QImage::Format_Grayscale8).save(grande, "JPG");
+        QCOMPARE(QImage::fromData(jpegDeArquivo(grande), "JPG").size(), QSize(200, 200));
+        QImage retrato(300, 451, QImage::Format_RGB32);
+        retrato.fill(Qt::blue);
+        const QString normal = dir.filePath(QStringLiteral("retrato.png"));
+        retrato.save(normal);
+        QCOMPARE(QImage::fromData(jpegDeArquivo(normal), "JPG").size(), QSize(200, 300));
+    }
+
+    // --- what each register adds ------------------------------------------------------------
+    void fornecedor() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        TformModuloFornecedoresCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("DISTRIBUIDORA BELA S/A"));
+        tab();
+        QCOMPARE(janela.ui->ed_fantasia->text(), QStringLiteral("DISTRIBUIDORA BELA"));
+        entrar(janela.ui->ed_doc_fin);
+        digitar(QStringLiteral("11222333000181"));
+        tab();
+        QCOMPARE(janela.ui->Label1->text(), QStringLiteral("CNPJ"));
+        janela.ui->checaativo->setChecked(true);
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Fornecedor salvo com sucesso!"));
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT FOR_DOC_FIN, FOR_STATUS, FOR_CODIGO FROM FORNECEDORES"));
+        QCOMPARE(l.valor(0, "FOR_DOC_FIN").toString(), QStringLiteral("11222333000181"));
+        QCOMPARE(l.valor(0, "FOR_STATUS").toInt(), 0);
+        // Opening shows the bare digits until the box is entered and left.
+        TformModuloFornecedoresCadastro outra;
+        QVERIFY(abrirNaTela(outra, l.valor(0, "FOR_CODIGO")));
+        QCOMPARE(outra.ui->ed_doc_fin->text(), QStringLiteral("11222333000181"));
+        QVERIFY(outra.ui->checaativo->isChecked());
+    }
+
+    void funcionario_data() {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("senha padrão sem e-mail") << "147" << "" << "Funcionario salvo com sucesso!";
+        QTest::newRow("senha própria sem e-mail") << "SEGREDO" << ""
+            << "ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!";
+        QTest::newRow("senha própria com e-mail") << "SEGREDO" << "ana@salao.com.br" << "Funcionario salvo com sucesso!";
+        QTest::newRow("sem senha") << "" << "" << "ATENÇÃO: Você precisar informar a senha de acesso do funcionario";
+    }
+    void funcionario() {
+        QFETCH(QString, senha);
+        QFETCH(QString, email);
+        QFETCH(QString, mensagem);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        TformModuloFuncionariosCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        digitar(QStringLiteral("ANA CABELEIREIRA"));
+        entrar(janela.ui->ed_email);
+        digitar(email);
+        entrar(janela.ui->ed_senha);
+        digitar(senha);
+        entrar(janela.ui->ed_admissao);
+        QCOMPARE(janela.ui->ed_admissao->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), mensagem);
+        const bool salvo = mensagem.contains(QStringLiteral("sucesso"));
+        QCOMPARE(contar(QStringLiteral("FUNCIONARIOS")), salvo ? 2 : 1);
+        if (salvo)
+            QCOMPARE(valor(QStringLiteral("SELECT FUN_STATUS FROM FUNCIONARIOS WHERE FUN_CODIGO <> 1")).toInt(), 1);
+    }
+
+    void funcionarioUmNaoSeBloqueia() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes m;
+        TformModuloFuncionariosCadastro janela;
+        QVERIFY(abrirNaTela(janela, 1));
+        QVERIFY(!janela.ui->ChecaBloqueado->isEnabled());
+        TformModuloFuncionariosCadastro nova;
+        QVERIFY(abrirNaTela(nova));
+        QTest::mouseClick(nova.ui->ChecaBloqueado, Qt::LeftButton);
+        QVERIFY(m.boxes.lastText().startsWith(QStringLiteral("ATENÇÃO: Se bloquear este funcionario")));
+        m.boxes.clear();
+        QTest::mouseClick(nova.ui->ChecaBloqueado, Qt::LeftButton);
+        QVERIFY(m.boxes.shown.isEmpty());
+    }
+
+    void produto_data() {
+        QTest::addColumn<QString>("estoqueSemEntrada");
+        QTest::newRow("estoque por entrada") << "";
+        QTest::newRow("estoque digitado") << "-1";
+    }
+    void produto() {
+        QFETCH(QString, estoqueSemEntrada);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        GravarConfiguracao(estoqueSemEntrada, QStringLiteral("formCadastroProdutoEstoqueSemEntrada"));
+        GravarConfiguracao(QStringLiteral("100"), QStringLiteral("formProdutosCadastro_PRECO_VAREJO"));
+        ScopedMessageBoxes m;
+        QVariant codigo;
+        {
+            TformProdutosCadastro janela;
+            QVERIFY(abrirNaTela(janela));
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_barras);
+            QCOMPARE(janela.ui->ed_controlar_estoque->currentText(), QStringLiteral("NÃO"));
+            QCOMPARE(janela.ui->ed_qtd_estoque->isReadOnly(), estoqueSemEntrada.isEmpty());
+            QTest::mouseClick(janela.ui->ed_qtd_estoque, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText() == QStringLiteral("O estoque deve ser registrado pelo menu \"Entrada de Estoque\""),
+                     estoqueSemEntrada.isEmpty());
+            entrar(janela.ui->ed_nome);
+            digitar(QStringLiteral("SHAMPOO NUTRITIVO"));
+            entrar(janela.ui->ed_preco_compra);
+            digitar(QStringLiteral("10,00"));
+            entrar(janela.ui->ed_preco_varejo);
+            QCOMPARE(janela.ui->ed_preco_varejo->text(), QStringLiteral("20,00"));
+            if (!estoqueSemEntrada.isEmpty()) {
+                entrar(janela.ui->ed_qtd_estoque);
+                digitar(QStringLiteral("7"));
+            }
+            QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Produto salvo com sucesso!"));
+            codigo = *janela.chaveSalva();
+        }
+        auto l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM PRODUTOS"));
+        QCOMPARE(l.valor(0, "PRO_CON_ESTOQUE").toInt(), 2);  // what was shown is what is stored
+        QCOMPARE(l.centavos(0, "PRO_P_VAREJO"), 2000);
+        QCOMPARE(l.valor(0, "PRO_QTD_ESTOQUE").toInt(), estoqueSemEntrada.isEmpty() ? 0 : 7);
+        QCOMPARE(l.valor(0, "PRO_STATUS").toInt(), 1);
+
+        // A window left open while stock entries and purchases are booked never writes back
+        // the stock or the purchase price it read.
+        TformProdutosCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        executar(QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = 50, PRO_P_COMPRA = 12.5"));
+        entrar(janela.ui->ed_nome);
+        janela.ui->ed_nome->selectAll();
+        digitar(QStringLiteral("SHAMPOO 300ML"));
+        entrar(janela.ui->ed_preco_varejo);  // positive: never recomputed
+        QCOMPARE(janela.ui->ed_preco_varejo->text(), QStringLiteral("20,00"));
+        janela.ui->ed_controlar_estoque->setCurrentIndex(0);
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM PRODUTOS"));
+        QCOMPARE(l.valor(0, "PRO_NOME").toString(), QStringLiteral("SHAMPOO 300ML"));
+        QCOMPARE(l.valor(0, "PRO_QTD_ESTOQUE").toInt(), 50);
+        QCOMPARE(l.centavos(0, "PRO_P_COMPRA"), 1250);
+        QCOMPARE(l.valor(0, "PRO_CON_ESTOQUE").toInt(), 1);
+    }
+
+    void servico_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("custo");
+        QTest::addColumn<QString>("venda");
+        QTest::newRow("50%") << "50" << "40,00" << "60,00";
+        QTest::newRow("sem config") << "" << "40,00" << "40,00";
+        QTest::newRow("sem custo") << "50" << "" << "0,00";
+    }
+    void servico() {
+        QFETCH(QString, config);
+        QFETCH(QString, custo);
+        QFETCH(QString, venda);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        executar(QStringLiteral("INSERT INTO SERVICOS_GRUPO (SER_GRUPO_NOME) VALUES ('CABELO')"));
+        GravarConfiguracao(config, QStringLiteral("formServicosCadastro_PRECO_VENDA"));
+        GravarConfiguracao(QStringLiteral("1"), QStringLiteral("formServicosCadastro_GRUPO"));
+        GravarConfiguracao(QStringLiteral("5,5"), QStringLiteral("formServicosCadastro_ISS"));
+        ScopedMessageBoxes m;
+        TformServicosCadastro janela;
+        QVERIFY(abrirNaTela(janela));
+        QCOMPARE(janela.ui->ed_grupo->currentText(), QStringLiteral("CABELO"));  // default group
+        digitar(QStringLiteral("CORTE FEMININO"));
+        entrar(janela.ui->ed_preco_custo);
+        digitar(custo);
+        entrar(janela.ui->ed_preco_venda);
+        QCOMPARE(janela.ui->ed_preco_venda->text(), venda);
+        entrar(janela.ui->ed_iss);
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Serviço salvo com sucesso!"));
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM SERVICOS"));
+        QCOMPARE(l.valor(0, "SER_GRUPO").toInt(), 1);
+        QCOMPARE(l.valor(0, "SER_I_ISS").toDouble(), 5.5);
+        QCOMPARE(l.valor(0, "SER_STATUS").toInt(), 1);
+    }
+
+    // --- as a user: from the search window ----------------------------------------------------
+    void daPesquisaAoCadastroEDeVolta() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ZULEICA')"));
+        ScopedMessageBoxes m;
+        registrarOperacoesDeCadastros();  // as the program does at start
+        TformPesquisaCadastro pesquisa(Cadastro::Clientes);
+        pesquisa.editar = true;
+        QVERIFY(pesquisa.FormShow());
+        pesquisa.show();
+        QApplication::setActiveWindow(&pesquisa);
+        QVERIFY(QTest::qWaitForWindowActive(&pesquisa));
+        QVERIFY(pesquisa.ui->bntCadastrar->isEnabled());
+        bool dirigido = false;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TformModuloClientesCadastro*>(QApplication::activeModalWidget());
+            if (!janela) return;
+            // The window opens on the name box.
+            if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == janela->ui->ed_nome; }, 5000))
+                return janela->bntCancelarEdicaoClick();
+            digitar(QStringLiteral("BEATRIZ NOVA"));
+            QTest::mouseClick(janela->ui->bntSalvarCadastro, Qt::LeftButton);
+            dirigido = true;
+        });
+        m.boxes.defaultAnswer = true;
+        QTest::mouseClick(pesquisa.ui->bntCadastrar, Qt::LeftButton);
+        QVERIFY(dirigido);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        // The new client is the current row of the list, found by its key.
+        QCOMPARE(pesquisa.dados()->text(QStringLiteral("CLI_NOME")), QStringLiteral("BEATRIZ NOVA"));
+        QCOMPARE(pesquisa.grade()->chaveAtual(), valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'BEATRIZ NOVA'")));
+    }
+
+    void capturas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('VIP')"));
+        executar(QStringLiteral("INSERT INTO SERVICOS_GRUPO (SER_GRUPO_NOME) VALUES ('CABELO')"));
+        executar(QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME) VALUES ('DISTRIBUIDORA BELA')"));
+        executar(QStringLiteral(
+            "INSERT INTO CLIENTES (CLI_NOME, CLI_APELIDO, CLI_SEXO, CLI_CIVIL, CLI_DOC_FIN, CLI_NASCIMENTO, CLI_TELEFONE, "
+            "CLI_CELULAR, CLI_EMAIL, CLI_GRUPO, CLI_CASA, CLI_PROFISSAO, CLI_SALARIO, CLI_LIMITE, CLI_LOGADOURO, CLI_NUMERO, "
+            "CLI_BAIRRO, CLI_CEP, CLI_CIDADE, CLI_ESTADO, CLI_PAIS, CLI_MAE, CLI_CADASTRO, CLI_ALTERACAO) VALUES "
+            "('MARIANA CARVALHO DOS SANTOS', 'MARI', 'FEMININO', 'CASADO(A)', '12345678909', '1988-04-12', '1133224455', "
+            "'11987654321', 'mariana@exemplo.com.br', 1, 'PRÓPRIA', 'PSICÓLOGO(A)', 4500, 1350, 'RUA DAS FLORES', '120', "
+            "'JARDIM PAULISTA', '01415000', 'SÃO PAULO', 'SP', 'BRASIL', 'HELENA CARVALHO', '2026-01-10', '2026-03-02')"));
+        executar(QStringLiteral(
+            "INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SEXO, FUN_DOC_FIN, FUN_TELEFONE, FUN_EMAIL, FUN_FUNCAO, FUN_SALARIO, "
+            "FUN_ADMISSAO, FUN_SENHA, FUN_STATUS, FUN_CIDADE, FUN_ESTADO) VALUES ('JULIANA PEREIRA', 'FEMININO', '12345678909', "
+            "'1133224455', 'juliana@salao.com.br', 'CABELEIREIRA', 2200, '2024-02-01', 'SEGREDO', 1, 'SÃO PAULO', 'SP')"));
+        executar(QStringLiteral(
+            "INSERT INTO PRODUTOS (PRO_BARRAS, PRO_NOME, PRO_FORNECEDOR, PRO_QTD_ESTOQUE, PRO_MIN_ESTOQUE, PRO_CON_ESTOQUE, "
+            "PRO_P_COMPRA, PRO_P_VAREJO, PRO_STATUS) VALUES ('7891234567895', 'SHAMPOO NUTRITIVO 300ML', 1, 24, 5, 1, 18.9, 37.8, 1)"));
+        executar(QStringLiteral(
+            "INSERT INTO SERVICOS (SER_NOME, SER_GRUPO, SER_P_CUSTO, SER_PRECO, SER_I_ISS, SER_COMISSAO, SER_STATUS) "
+            "VALUES ('CORTE E ESCOVA FEMININO', 1, 25, 80, 5, 40, 1)"));
+        executar(QStringLiteral(
+            "UPDATE FORNECEDORES SET FOR_APELIDO = 'BELA', FOR_DOC_FIN = '11222333000181', FOR_TELEFONE = '1140028922', "
+            "FOR_EMAIL = 'vendas@bela.com.br', FOR_CIDADE = 'CAMPINAS', FOR_ESTADO = 'SP'"));
+        ScopedMessageBoxes m;
+        auto capturar = [](auto& janela, const char* nome) {
+            QVERIFY(abrirNaTela(janela, 1));
+            teste::capturar(&janela, QLatin1String(nome));
+        };
+        { TformModuloClientesCadastro j; capturar(j, "cadastro_clientes"); }
+        { TformModuloFornecedoresCadastro j; capturar(j, "cadastro_fornecedores"); }
+        { TformModuloFuncionariosCadastro j; QVERIFY(j.abrir(2)); j.show(); teste::capturar(&j, QStringLiteral("cadastro_funcionarios")); }
+        { TformProdutosCadastro j; capturar(j, "cadastro_produtos"); }
+        { TformServicosCadastro j; capturar(j, "cadastro_servicos"); }
+    }
+};
+
+VORN_TEST_MAIN(TesteCadastros)
+#include "tst_cadastros.moc"
