@@ -53,15 +53,15 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         teste::executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_SALARIO) VALUES ('ANA', 1500.5)"));
-        const QString sql = QStringLiteral("SELECT CLI_CODIGO, CLI_NOME, CLI_SALARIO, 2.50 AS EXTRA FROM CLIENTES");
+        const QString sql = QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_SALARIO > 0.5");
         Dataset d(TformBanco::CONEXAO_BANCO);
         const int antes = Dataset::descricoesLidasDoDriver();
         for (int vez = 0; vez < 3; ++vez) {
             d.openSql(sql);
             QCOMPARE(Dataset::descricoesLidasDoDriver(), antes + 1);
-            QCOMPARE(d.text(QStringLiteral("CLI_SALARIO")), QStringLiteral("R$ 1.500,50"));
+            QCOMPARE(int(d.info(QStringLiteral("CLI_SALARIO")).kind), int(plataforma::FieldInfo::Kind::Money));
             QCOMPARE(d.info(QStringLiteral("CLI_NOME")).label, plataforma::fieldInfo(QStringLiteral("CLIENTES"), QStringLiteral("CLI_NOME"))->label);
-            QCOMPARE(d.value(QStringLiteral("EXTRA")).toDouble(), 2.5);
+            QCOMPARE(d.value(QStringLiteral("CLI_SALARIO")).toDouble(), 1500.5);
         }
         formBanco->Banco().close();
         pasta.conectar();

@@ -15,6 +15,7 @@
 #include "uGruposCadastro.h"
 #include "uModuloClientesPesquisa.h"
 #include "Consultas.h"
+#include "GradeDados.h"
 #include "GradeJanelada.h"
 #include "uPesquisaCadastro.h"
 #include "ui_uGruposCadastro.h"
