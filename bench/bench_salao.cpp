@@ -470,14 +470,24 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
                                   {Cadastro::Servicos, "serviços", "CORTE"}};
     QWidget principal;
     principal.resize(1280, 800);
+    using plataforma::GradeJanelada;
     for (const Pesquisa& ps : pesquisas) {
         const ConfigPesquisa& cfg = configPesquisa(ps.cadastro);
+        // Every statement the window ran on the user's behalf goes into the engine figure:
+        // its grid's reads (recorded as they ran) and the groups of the category box.
+        std::vector<GradeJanelada::Leitura> leituras;
+        auto registrar = [&](TformPesquisaCadastro& janela) {
+            janela.grade()->setRegistroDeLeituras(
+                [&](const GradeJanelada::Leitura& l) { leituras.push_back(l); });
+        };
         comparar(
             QStringLiteral("Abrir a pesquisa de %1").arg(QString::fromUtf8(ps.nome)), repeticoes,
             [&] {
+                leituras.clear();
                 QElapsedTimer t;
                 t.start();
                 TformPesquisaCadastro janela(ps.cadastro, &principal);
+                registrar(janela);
                 janela.editar = true;
                 if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
                 janela.show();
@@ -486,22 +496,27 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
                 janela.hide();
                 return r;
             },
-            [&] { return motor(banco, posicional(cfg.sqlAbertura, {}), 256); });
+            [&] {
+                double r = 0;
+                if (!cfg.sqlGrupos.isEmpty()) r += motor(banco, posicional(cfg.sqlGrupos, {}), -1);
+                MotorDaGrade m(banco);  // a window opens its own reading transaction
+                r += m.executar(leituras);
+                return r;
+            });
 
         const CampoPesquisa* campo = nullptr;
         for (const CampoPesquisa& c : cfg.campos)
             if (c.coluna == cfg.colunaNome) campo = &c;
         if (!campo) throw fbc::Erro("a pesquisa não tem campo de nome");
         TformPesquisaCadastro janela(ps.cadastro, &principal);
+        registrar(janela);
         janela.editar = true;
         if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
         janela.show();
         janela.ui->ComboCampo->setCurrentText(campo->item);
         QCoreApplication::processEvents();
         const QString texto = QString::fromUtf8(ps.texto);
-        const ConsultaPesquisa consulta =
-            montarPesquisa(cfg, campo->item, texto, 0, janela.ui->ComboOrdenar->currentText(),
-                           janela.ui->ComboFOdernacao->currentText());
+        MotorDaGrade motorPesquisa(banco);
         int linhas = 0;
         comparar(
             QStringLiteral("Pesquisar %1 por nome (\"%2\")").arg(QString::fromUtf8(ps.nome), texto),
@@ -509,15 +524,16 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
             [&] {
                 janela.ui->TextoPesquisa->setEditText(QString());
                 QTest::keyClicks(janela.ui->TextoPesquisa, texto);
+                leituras.clear();
                 QElapsedTimer t;
                 t.start();
                 QTest::mouseClick(janela.ui->bntPesquisar, Qt::LeftButton);
                 esperarPintura(janela.ui->ExibeDados->viewport());
                 const double r = ms(t);
-                linhas = janela.dados()->fetchedCount();
+                linhas = janela.grade()->rowCount();
                 return r;
             },
-            [&] { return motor(banco, posicional(consulta.sql, consulta.valores), 256); });
+            [&] { return motorPesquisa.executar(leituras); });
         if (linhas == 0)
             progresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
         janela.hide();

@@ -161,6 +161,24 @@ const std::vector<Indice>& indices() {
         {"IX_FPAG_FUNCIONARIO", "FUNCIONARIOS_PAGAMENTOS", "FPAG_FUNCIONARIO", false, false},
         {"IX_VENDAS_SERVICOS_SERVICO", "VENDAS_SERVICOS", "VENS_SERVICO", false, false},
         {"IX_ORCAMENTOS_SERVICOS_SERVICO", "ORCAMENTOS_SERVICOS", "ORCS_SERVICO", false, false},
+        // The lists' orders, (column, code): each read starts where the last one ended,
+        // straight from the index, both ways, at any size of the table.
+        {"IX_CLIENTES_NOME_CODIGO", "CLIENTES", "CLI_NOME, CLI_CODIGO", false, false},
+        {"IX_CLIENTES_NOME_CODIGO_D", "CLIENTES", "CLI_NOME, CLI_CODIGO", true, false},
+        {"IX_CLIENTES_CODIGO_D", "CLIENTES", "CLI_CODIGO", true, false},
+        {"IX_FORNECEDORES_NOME_CODIGO", "FORNECEDORES", "FOR_NOME, FOR_CODIGO", false, false},
+        {"IX_FORNECEDORES_NOME_CODIGO_D", "FORNECEDORES", "FOR_NOME, FOR_CODIGO", true, false},
+        {"IX_FORNECEDORES_CODIGO_D", "FORNECEDORES", "FOR_CODIGO", true, false},
+        {"IX_FUNCIONARIOS_NOME_CODIGO", "FUNCIONARIOS", "FUN_NOME, FUN_CODIGO", false, false},
+        {"IX_FUNCIONARIOS_NOME_CODIGO_D", "FUNCIONARIOS", "FUN_NOME, FUN_CODIGO", true, false},
+        {"IX_FUNCIONARIOS_CODIGO_D", "FUNCIONARIOS", "FUN_CODIGO", true, false},
+        {"IX_PRODUTOS_NOME_CODIGO", "PRODUTOS", "PRO_NOME, PRO_CODIGO", false, false},
+        {"IX_PRODUTOS_NOME_CODIGO_D", "PRODUTOS", "PRO_NOME, PRO_CODIGO", true, false},
+        {"IX_PRODUTOS_CODIGO_D", "PRODUTOS", "PRO_CODIGO", true, false},
+        {"IX_SERVICOS_NOME_CODIGO", "SERVICOS", "SER_NOME, SER_CODIGO", false, false},
+        {"IX_SERVICOS_NOME_CODIGO_D", "SERVICOS", "SER_NOME, SER_CODIGO", true, false},
+        {"IX_SERVICOS_CODIGO_D", "SERVICOS", "SER_CODIGO", true, false},
+        {"IX_RECEBER_EMISSAO_CODIGO_D", "RECEBER", "REC_DT_EMISSAO, REC_CODIGO", true, false},
     };
     return i;
 }

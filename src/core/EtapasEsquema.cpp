@@ -106,6 +106,8 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {2, "Linha de controle e gatilho de lançamento do caixa (chave e saldo)", ordemDoCaixa},
         {3, "Índice dos aniversários dos clientes (mês e dia)", sincronizarCatalogo},
+        {4, "Índices das listas por nome e código e das contas a receber por emissão",
+         sincronizarCatalogo},
     };
     return lista;
 }

@@ -13,8 +13,11 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <QPointer>
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <cmath>
+#include <ibase.h>
 
 namespace plataforma {
 
@@ -42,6 +45,60 @@ FieldInfo infoFromType(const QSqlField& f) {
         default: info.kind = FieldInfo::Kind::Text; break;
     }
     return info;
+}
+
+// The columns of a statement as the driver described them. The driver's record() runs a
+// catalogue query (in a read-write transaction of its own) for every scaled column, each time
+// it is asked; a statement's columns cannot change while the attachment lives (the schema is
+// brought up to date before anything opens), so they are asked once per attachment.
+struct Descricao {
+    QStringList nomes;
+    std::vector<FieldInfo> tipos;  // from the driver's types, for columns the catalogue lacks
+};
+
+QString chaveDaDescricao(const QSqlDatabase& db, const QString& statement) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // A new attachment gets a new handle (the client library does not reuse them).
+    const QString anexo = h.isValid() && h.metaType().sizeOf() == sizeof(isc_db_handle)
+                              ? QString::number(*static_cast<const isc_db_handle*>(h.constData()))
+                              : QString();
+    if (anexo.isEmpty() || anexo == QLatin1String("0")) return {};
+    return db.connectionName() + QLatin1Char('\x1f') + anexo + QLatin1Char('\x1f') + statement;
+}
+
+QMutex& travaDescricoes() {
+    static QMutex m;
+    return m;
+}
+QHash<QString, Descricao>& descricoes() {
+    static QHash<QString, Descricao> d;
+    return d;
+}
+int& descricoesPedidas() {
+    static int n = 0;
+    return n;
+}
+
+Descricao descrever(const QSqlDatabase& db, const QSqlQuery& q, const QString& statement) {
+    const QString chave = chaveDaDescricao(db, statement);
+    if (!chave.isEmpty()) {
+        QMutexLocker trava(&travaDescricoes());
+        const auto it = descricoes().constFind(chave);
+        if (it != descricoes().cend()) return *it;
+    }
+    Descricao d;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        d.nomes << rec.fieldName(i).toUpper();
+        d.tipos.push_back(infoFromType(rec.field(i)));
+    }
+    QMutexLocker trava(&travaDescricoes());
+    ++descricoesPedidas();
+    if (!chave.isEmpty()) {
+        if (descricoes().size() > 2000) descricoes().clear();  // statements built on the fly
+        descricoes().insert(chave, d);
+    }
+    return d;
 }
 
 bool isNumericKind(FieldInfo::Kind k) {
@@ -209,12 +266,12 @@ void Dataset::open() {
     m_fields.clear();
     m_fieldIndex.clear();
     m_rows.clear();
-    const QSqlRecord rec = m_query->record();
+    const Descricao descricao = descrever(database(), *m_query, statement);
     const QString table = updateTable();
-    for (int i = 0; i < rec.count(); ++i) {
+    for (int i = 0; i < int(descricao.nomes.size()); ++i) {
         Field f;
-        f.name = rec.fieldName(i).toUpper();
-        f.info = fieldInfo(table, f.name).value_or(infoFromType(rec.field(i)));
+        f.name = descricao.nomes[i];
+        f.info = fieldInfo(table, f.name).value_or(descricao.tipos[size_t(i)]);
         if (m_labels.contains(f.name)) f.info.label = m_labels.value(f.name);
         m_fieldIndex.insert(f.name, int(m_fields.size()));
         m_fields.push_back(f);
@@ -250,6 +307,11 @@ void Dataset::open() {
     moveTo(m_rows.empty() ? -1 : 0, true);
     emit stateChanged(m_state);
     emit reopened();
+}
+
+int Dataset::descricoesLidasDoDriver() {
+    QMutexLocker trava(&travaDescricoes());
+    return descricoesPedidas();
 }
 
 void Dataset::openSql(const QString& sql, const QVariantMap& values) {

@@ -90,6 +90,9 @@ public:
     void open();
     // Closes, takes the statement and its values (bound, never spliced) and opens.
     void openSql(const QString& sql, const QVariantMap& values = {});
+    // How many times, in this process, a statement's columns were asked of the driver (each
+    // statement once per attachment; later openings reuse the description).
+    static int descricoesLidasDoDriver();
     // A one-off query: the first row's value of the field (null when there is no row); the
     // dataset is left closed.
     QVariant firstValue(const QString& sql, const QVariantMap& values, const QString& field);

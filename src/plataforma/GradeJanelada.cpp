@@ -125,9 +125,19 @@ ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& 
     return **it;
 }
 
+QString GradeJanelada::itemDaSelecao(const QString& coluna) const {
+    for (const ColunaBuscada& b : m_ordem.buscadas)
+        if (b.nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("(SELECT FIRST 1 %1 FROM %2 WHERE %3 = %4.%5) AS %6")
+                .arg(identificador(b.colunaResultado), identificador(b.tabela),
+                     identificador(b.colunaChave), identificador(m_ordem.tabela),
+                     identificador(b.colunaLocal), identificador(b.nome));
+    return identificador(coluna);
+}
+
 QString GradeJanelada::sqlBase() const {
     QStringList lista;
-    for (const QString& c : m_selecao) lista << identificador(c);
+    for (const QString& c : m_selecao) lista << itemDaSelecao(c);
     return QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")),
                                                     identificador(m_ordem.tabela));
 }
@@ -268,7 +278,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         const QString tabela = identificador(ordem.tabela);
         // The columns as the statement describes them, never one catalogue query each.
         QStringList pedidas;
-        for (const QString& c : ordem.colunas) pedidas << identificador(c);
+        for (const QString& c : ordem.colunas) pedidas << itemDaSelecao(c);
         QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
         cronometro.start();
         ComandoLeitura descricao(
@@ -290,8 +300,18 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
             if (pedidas.isEmpty() && c.tipoSql == SQL_BLOB) continue;
             Coluna col;
             col.nome = nome;
-            col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
-                           .value_or(infoDoTipo(c));
+            const auto buscada = std::find_if(
+                ordem.buscadas.begin(), ordem.buscadas.end(),
+                [&](const ColunaBuscada& b) { return b.nome.toUpper() == nome; });
+            if (buscada != ordem.buscadas.end()) {
+                // Shown as the other table shows it, under the grid's own caption.
+                col.info = fieldInfo(buscada->tabela.toUpper(), buscada->colunaResultado.toUpper())
+                               .value_or(infoDoTipo(c));
+                col.info.label = buscada->rotulo;
+            } else {
+                col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
+                               .value_or(infoDoTipo(c));
+            }
             m_colunas.push_back(col);
             m_selecao << nome;
         }

@@ -59,9 +59,21 @@ namespace plataforma {
 class ConexaoLeitura;
 class ComandoLeitura;
 
+// A column shown from another table, found by a column of the grid's own (the supplier's
+// name of a product): read in the grid's statement, so it is as fresh as the row.
+struct ColunaBuscada {
+    QString nome;            // the grid's name for it (listed in OrdemGrade::colunas)
+    QString rotulo;          // its caption
+    QString colunaLocal;     // the grid table's column holding the other table's key
+    QString tabela;          // the other table
+    QString colunaChave;     // its key
+    QString colunaResultado; // its column shown
+};
+
 struct OrdemGrade {
     QString tabela;           // the table read; also where the captions are looked up
     QStringList colunas;      // the columns shown, in order; empty: every column but blobs
+    std::vector<ColunaBuscada> buscadas;  // columns of `colunas` read from other tables
     QString chave;            // unique and never NULL (the table's code)
     QString colunaOrdem;      // optional: a non-unique column ordered before the key
     bool descendente = false; // both columns in the same direction
@@ -163,6 +175,8 @@ private:
     ComandoLeitura& executar(const QString& sql, const QVariantList& valores) const;
     void limpar();
     QString sqlBase() const;
+    // The select-list item of a column: its quoted name, or the lookup that reads it.
+    QString itemDaSelecao(const QString& coluna) const;
     // Rows in the order (or against it when reverso) from a position (the start when null),
     // at most n. Inclusive: the position's own row comes too.
     std::vector<Linha> buscar(bool reverso, const Posicao* de, bool inclusivo, int n) const;

@@ -1,6 +1,7 @@
 #include "ConfigPesquisa.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -54,7 +55,6 @@ ConfigPesquisa clientes() {
     c.sqlAbertura = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_NOME");
     c.sqlModulo = QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO");
     c.nomeCaixaCategoria = QStringLiteral("clientes_grupos");
-    c.grupos = [] { return formBanco->qClientesGrupo; };
     c.sqlGrupos = QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID");
     c.colunaGrupoId = QStringLiteral("CLI_GRUPO_ID");
     c.colunaGrupoNome = QStringLiteral("CLI_GRUPO_NOME");
@@ -121,8 +121,6 @@ ConfigPesquisa clientes() {
     c.semLinhaSelecionar = textos::semResultado();
     c.erroSelecionar = textos::semResultado();
     c.relatorio = QStringLiteral("relatorios/modulo/ClientesLista.fr3");
-    c.colunasDataNovo = {QStringLiteral("CLI_CADASTRO"), QStringLiteral("CLI_ALTERACAO")};
-    c.colunasDataEdicao = {QStringLiteral("CLI_ALTERACAO")};
     return c;
 }
 
@@ -183,8 +181,6 @@ ConfigPesquisa fornecedores() {
     c.semLinhaSelecionar = QStringLiteral("Nenhum fornecedor foi encontrado, realize uma nova pesquisa!");
     c.erroSelecionar = QStringLiteral("Certifique se realmente há um fornecedor selecionado!");
     c.relatorio = QStringLiteral("relatorios/modulo/FornecedoresLista.fr3");
-    c.colunasDataNovo = {QStringLiteral("FOR_CADASTRO"), QStringLiteral("FOR_ALTERACAO")};
-    c.colunasDataEdicao = {QStringLiteral("FOR_ALTERACAO")};
     return c;
 }
 
@@ -264,8 +260,6 @@ ConfigPesquisa funcionarios() {
     c.erroSelecionar = QStringLiteral("Certifique se realmente há um funcionario selecionado!");
     c.relatorio = QStringLiteral("relatorios/modulo/FuncionariosLista.fr3");
     c.todosLimpaTexto = false;
-    c.colunasDataNovo = {QStringLiteral("FUN_CADASTRO"), QStringLiteral("FUN_ALTERACAO")};
-    c.colunasDataEdicao = {QStringLiteral("FUN_ALTERACAO")};
     return c;
 }
 
@@ -298,6 +292,10 @@ ConfigPesquisa produtos() {
                          "PRO_CODIGO PRO_BARRAS PRO_NOME FORNECEDOR_NOME PRO_QTD_ESTOQUE "
                          "PRO_MIN_ESTOQUE PRO_P_COMPRA PRO_P_VAREJO PRO_CADASTRO PRO_ALTERACAO")
                          .split(QLatin1Char(' '));
+    // The supplier's name is read with each row, so the window reads no supplier list.
+    c.buscadas = {{QStringLiteral("FORNECEDOR_NOME"), QStringLiteral("Fornecedor"),
+                   QStringLiteral("PRO_FORNECEDOR"), QStringLiteral("FORNECEDORES"),
+                   QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME")}};
     c.acaoPesquisar = QStringLiteral("PesquisarProdutos");
     c.acaoCadastrar = QStringLiteral("CadastrarProdutos");
     c.acaoExcluir = QStringLiteral("ExcluirProdutos");
@@ -315,15 +313,6 @@ ConfigPesquisa produtos() {
     c.erroSelecionar = QStringLiteral("Certifique se realmente há um produto selecionado!");
     c.relatorio = QStringLiteral("relatorios/ProdutosLista.fr3");
     c.ajustarAoAbrir = false;
-    c.prepararAbertura = [] {
-        plataforma::Dataset* f = formBanco->qFornecedores;
-        f->close();
-        f->setSql(QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY FOR_NOME"));
-        f->open();
-    };
-    c.colunasDataNovo = {QStringLiteral("PRO_CADASTRO"), QStringLiteral("PRO_ALTERACAO")};
-    c.colunasDataEdicao = {QStringLiteral("PRO_ALTERACAO")};
-    c.colunaStatusNovo = QStringLiteral("PRO_STATUS");
     c.novoVaiParaUltima = false;
     return c;
 }
@@ -340,7 +329,6 @@ ConfigPesquisa servicos() {
     c.sqlAbertura = QStringLiteral("SELECT * FROM SERVICOS ORDER BY SER_NOME");
     c.sqlModulo = QStringLiteral("SELECT * FROM SERVICOS ORDER BY SER_CODIGO");
     c.nomeCaixaCategoria = QStringLiteral("servicos_grupos");
-    c.grupos = [] { return formBancoExclusivo->qServicosGrupos; };
     c.sqlGrupos = QStringLiteral("SELECT * FROM SERVICOS_GRUPO ORDER BY SER_GRUPO_NOME");
     c.colunaGrupoId = QStringLiteral("SER_GRUPO_ID");
     c.colunaGrupoNome = QStringLiteral("SER_GRUPO_NOME");
@@ -358,6 +346,9 @@ ConfigPesquisa servicos() {
                          "SER_CODIGO SER_NOME GRUPO_NOME SER_P_CUSTO SER_PRECO SER_I_ISS SER_I_IPI "
                          "SER_I_OUTROS SER_COMISSAO SER_CADASTRO SER_ALTERACAO")
                          .split(QLatin1Char(' '));
+    c.buscadas = {{QStringLiteral("GRUPO_NOME"), QStringLiteral("Nome do Gurpo"),
+                   QStringLiteral("SER_GRUPO"), QStringLiteral("SERVICOS_GRUPO"),
+                   QStringLiteral("SER_GRUPO_ID"), QStringLiteral("SER_GRUPO_NOME")}};
     c.acaoPesquisar = QStringLiteral("PesquisarServicos");
     c.acaoCadastrar = QStringLiteral("CadastrarServicos");
     c.acaoExcluir = QStringLiteral("ExcluirServicos");
@@ -379,12 +370,7 @@ ConfigPesquisa servicos() {
     c.erroSelecionar = QStringLiteral("Certifique se realmente há um serviço selecionado!");
     c.relatorio = QStringLiteral("relatorios/ServicosLista.fr3");
     c.ajustarAoAbrir = false;
-    c.todosReabreGrupos = true;
-    c.colunasDataNovo = {QStringLiteral("SER_CADASTRO"), QStringLiteral("SER_ALTERACAO")};
-    c.colunasDataEdicao = {QStringLiteral("SER_ALTERACAO")};
-    c.colunaStatusNovo = QStringLiteral("SER_STATUS");
     c.novoVaiParaUltima = false;
-    c.refrescarAposEditar = false;
     return c;
 }
 
@@ -428,6 +414,47 @@ QString ordem(const ConfigPesquisa& c, const QString& ordenar, const QString& di
 
 QString montarListarTodos(const ConfigPesquisa& c, const QString& ordenar, const QString& direcao) {
     return QStringLiteral("SELECT * FROM ") + c.tabela + ordem(c, ordenar, direcao);
+}
+
+namespace {
+
+plataforma::OrdemGrade ordemPorColuna(const ConfigPesquisa& c, const QString& coluna,
+                                      bool descendente) {
+    plataforma::OrdemGrade o;
+    o.tabela = c.tabela;
+    o.colunas = c.colunasGrade;
+    o.buscadas = c.buscadas;
+    o.chave = c.colunaChave;
+    // Rows of the same value follow their codes: the order is the same at every read.
+    if (coluna.compare(c.colunaChave, Qt::CaseInsensitive) != 0) o.colunaOrdem = coluna;
+    o.descendente = descendente;
+    return o;
+}
+
+// The condition with its named values turned into '?' marks, the values in their order.
+void comMarcas(const QString& filtro, const QVariantMap& valores, QString& saida,
+               QVariantList& valoresSaida) {
+    static const QRegularExpression nome(QStringLiteral(":[a-z]+"));
+    qsizetype de = 0;
+    for (auto it = nome.globalMatch(filtro); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        saida += filtro.mid(de, m.capturedStart() - de) + QLatin1Char('?');
+        valoresSaida << valores.value(m.captured());
+        de = m.capturedEnd();
+    }
+    saida += filtro.mid(de);
+}
+
+}  // namespace
+
+plataforma::OrdemGrade ordemDaGrade(const ConfigPesquisa& c, const QString& ordenar,
+                                    const QString& direcao) {
+    const CampoPesquisa* o = c.campo(ordenar);
+    return ordemPorColuna(c, o ? o->coluna : c.colunaChave, direcao == QLatin1String("DESC"));
+}
+
+plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c) {
+    return ordemPorColuna(c, c.colunaNome, false);
 }
 
 ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& item, const QString& texto,
@@ -517,6 +544,7 @@ ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& item, co
     }
     r.sql = QStringLiteral("SELECT * FROM ") + c.tabela + QStringLiteral(" WHERE ") + filtro +
             categoria + ordem(c, ordenar, direcao);
+    comMarcas(filtro + categoria, r.valores, r.filtro, r.valoresFiltro);
     return r;
 }
 

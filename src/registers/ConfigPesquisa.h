@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "GradeJanelada.h"
 #include "MessageBoxes.h"
 
 namespace plataforma {
@@ -49,12 +50,11 @@ struct ConfigPesquisa {
     QString tabela;
     QString colunaChave;
     QString colunaNome;
-    QString sqlAbertura;  // the listing shown when the window opens
+    QString sqlAbertura;  // the listing shown when the window opens (ordered by colunaNome)
     QString sqlModulo;    // the data module's own statement, restored after a picker
 
-    // Category box: groups of the register (empty dataset: only "TODAS AS CATEGORIAS").
+    // Category box: groups of the register (no statement: only "TODAS AS CATEGORIAS").
     QString nomeCaixaCategoria;
-    std::function<plataforma::Dataset*()> grupos;
     QString sqlGrupos;
     QString colunaGrupoId;
     QString colunaGrupoNome;
@@ -65,6 +65,7 @@ struct ConfigPesquisa {
     QString campoPadrao;
     QString ordenarPadrao;
     QStringList colunasGrade;
+    std::vector<plataforma::ColunaBuscada> buscadas;  // grid columns from other tables
 
     QString acaoPesquisar;
     QString acaoCadastrar;
@@ -87,14 +88,10 @@ struct ConfigPesquisa {
     QString relatorio;             // the simple list's template, relative to the program folder
     bool todosLimpaTexto = true;
     bool ajustarAoAbrir = true;
-    bool todosReabreGrupos = false;
-    bool enterNaDataPesquisa = true;
-    std::function<void()> prepararAbertura;  // extra datasets reopened when the window opens
-    QStringList colunasDataNovo;   // set to today for a new record
-    QStringList colunasDataEdicao; // set to today when a record is edited
-    QString colunaStatusNovo;      // set to 1 for a new record
+    // A record just added becomes the current row; false: the list stays on the row it was
+    // on (it is read again all the same).
     bool novoVaiParaUltima = true;
-    bool refrescarAposEditar = true;
+    bool enterNaDataPesquisa = true;
 
     const CampoPesquisa* campo(const QString& item) const;
     int indiceCampo(const QString& item) const;
@@ -104,8 +101,10 @@ const ConfigPesquisa& configPesquisa(Cadastro c);
 
 // The statement of a search, with every typed value bound, never spliced.
 struct ConsultaPesquisa {
-    QString sql;
+    QString sql;          // the whole statement, with named values (for reports and tools)
     QVariantMap valores;
+    QString filtro;       // the same condition with '?' marks, for the grid
+    QVariantList valoresFiltro;
     bool semResultado = false;  // the text cannot match anything (letters in a number, …)
     QString erro;               // a plain explanation when the text is not acceptable
 };
@@ -114,6 +113,12 @@ ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& campo,
                                 const QString& texto, int grupoCodigo, const QString& ordenar,
                                 const QString& direcao);
 QString montarListarTodos(const ConfigPesquisa& c, const QString& ordenar, const QString& direcao);
+// The grid's order for a listing: the order field's column (none for the key's own), then the
+// key, both in the direction; the register's grid columns. No filter.
+plataforma::OrdemGrade ordemDaGrade(const ConfigPesquisa& c, const QString& ordenar,
+                                    const QString& direcao);
+// The grid's order the window opens on: by name, ascending.
+plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c);
 // LIKE pattern for "contains", with the wildcard characters of the text escaped.
 QString padraoContem(const QString& texto);
 

@@ -8,16 +8,20 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "AjusteDeColunas.h"
 #include "Textos.h"
 #include "Transaction.h"
 #include "Consultas.h"
 #include "Dataset.h"
-#include "GradeDados.h"
+#include "DelegadoSimples.h"
+#include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
 #include "funcaoPegaConfig.h"
+#include "Textos.h"
+#include "Transaction.h"
 #include "uBanco.h"
 #include "ui_uPesquisaCadastro.h"
 
@@ -63,7 +67,10 @@ bool teclaDeNavegacao(const QKeyEvent* k) {
 }  // namespace
 
 void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor) {
-    janelasDeCadastro().insert(int(cadastro), std::move(abridor));
+    if (abridor)
+        janelasDeCadastro().insert(int(cadastro), std::move(abridor));
+    else
+        janelasDeCadastro().remove(int(cadastro));  // none again: the buttons are disabled
 }
 
 void definirImpressaoDeLista(std::function<void(const QString&, QWidget*)> imprimir) {
@@ -171,16 +178,51 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     });
     connect(ui->ExibeDados, &QTableView::clicked, this, &TformPesquisaCadastro::ExibeDadosCellClick);
 
-    // The grid shows the register's own columns in the register's order.
-    Dataset* d = dados();
-    m_grade = new plataforma::GradeDados(d, m_config.colunasGrade, this);
-    m_grade->ligar(ui->ExibeDados);
+    // The grid shows the register's own columns in the register's order, read by windows
+    // on an attachment of its own: a listing of a hundred thousand clients opens at once.
+    m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
+    ui->ExibeDados->setModel(m_grade);
+    ui->ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ui->ExibeDados));
+    ui->ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_grade, &QAbstractItemModel::modelReset, this, &TformPesquisaCadastro::largurasPadrao);
+    connect(m_grade, &plataforma::GradeJanelada::falhou, this, [this](const QString& erro) {
+        plataforma::erroDeBanco(m_config.legendaMensagens(),
+                                QStringLiteral("Erro ao ler a lista."), plataforma::DbError(erro));
+    });
 }
 
 TformPesquisaCadastro::~TformPesquisaCadastro() = default;
 
-Dataset* TformPesquisaCadastro::dados() const { return m_config.dataset(); }
+int TformPesquisaCadastro::linhaAtual() const {
+    const int r = ui->ExibeDados->currentIndex().row();
+    if (r >= 0 && r < m_grade->rowCount()) return r;
+    // No row made current yet: the first, as after every listing.
+    return m_grade->rowCount() > 0 ? 0 : -1;
+}
+
+QVariant TformPesquisaCadastro::chaveAtual() const {
+    const int r = linhaAtual();
+    return r >= 0 ? m_grade->chaveDaLinha(r) : QVariant();
+}
+
+void TformPesquisaCadastro::irParaPrimeira() {
+    if (m_grade->rowCount() == 0) return;
+    const int coluna = qMax(0, ui->ExibeDados->currentIndex().column());
+    ui->ExibeDados->setCurrentIndex(m_grade->index(0, coluna));
+    ui->ExibeDados->scrollToTop();
+}
+
+bool TformPesquisaCadastro::listar(const plataforma::OrdemGrade& ordem) {
+    try {
+        m_grade->abrir(ordem);
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(m_config.legendaMensagens(), QStringLiteral("Erro ao ler a lista."), e);
+        return false;
+    }
+    irParaPrimeira();
+    return true;
+}
 
 const CampoPesquisa* TformPesquisaCadastro::campoAtual() const {
     return m_config.campo(ui->ComboCampo->currentText());
@@ -201,12 +243,11 @@ void TformPesquisaCadastro::focarTexto() {
 void TformPesquisaCadastro::largurasPadrao() {
     // Without fitting, each column is as wide as its catalogue size asks (the title at least),
     // so a list opens readable; fitting to the rows comes on top where the window does it.
-    Dataset* d = dados();
     const QFontMetrics cabecalho(ui->ExibeDados->horizontalHeader()->font());
     const QFontMetrics celulas(ui->ExibeDados->font());
     using K = plataforma::FieldInfo::Kind;
     for (int c = 0; c < m_grade->columnCount(); ++c) {
-        const plataforma::FieldInfo info = d->info(m_grade->nomeDaColuna(c));
+        const plataforma::FieldInfo info = m_grade->infoDaColuna(c);
         QString modelo;
         switch (info.kind) {
             case K::Text:
@@ -231,31 +272,23 @@ bool TformPesquisaCadastro::FormShow() {
         mensagens().warning(m_config.legendaMensagens(), QString::fromUtf8(TEXTO_SEM_PERMISSAO));
         return false;
     }
-    Dataset* g = m_config.grupos ? m_config.grupos() : nullptr;
-    Dataset* d = dados();
-    m_grade->esquecerLinha();
-    if (g) g->close();
-    d->close();
-    d->clearBindings();
-    d->setSql(m_config.sqlAbertura);
-    if (g) {
-        g->setSql(m_config.sqlGrupos);
-        g->open();
-    }
-    if (m_config.prepararAbertura) m_config.prepararAbertura();
-    d->open();
-
     ui->caixaCategoria->clear();
     ui->caixaCategoria->addItem(kTodasCategorias);
-    if (g) {
-        g->fetchAll();
-        for (int i = 0; i < g->fetchedCount(); ++i)
-            ui->caixaCategoria->addItem(g->value(i, m_config.colunaGrupoId).toString() +
-                                        QStringLiteral(" - ") +
-                                        g->value(i, m_config.colunaGrupoNome).toString());
-        g->first();
+    if (!m_config.sqlGrupos.isEmpty()) {
+        try {
+            const sql::Linhas g = sql::linhas(TformBanco::CONEXAO_BANCO, m_config.sqlGrupos);
+            for (int i = 0; i < g.quantidade(); ++i)
+                ui->caixaCategoria->addItem(g.valor(i, m_config.colunaGrupoId).toString() +
+                                            QStringLiteral(" - ") +
+                                            g.valor(i, m_config.colunaGrupoNome).toString());
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(m_config.legendaMensagens(),
+                                    QStringLiteral("Erro ao ler as categorias."), e);
+        }
     }
     ui->caixaCategoria->setCurrentIndex(0);
+    // Every register opens listed by name.
+    listar(ordemDeAbertura(m_config));
     aplicarPadroes();
     if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
     focarTexto();
@@ -287,30 +320,16 @@ void TformPesquisaCadastro::aplicarPadroes() {
 }
 
 void TformPesquisaCadastro::bntAjustaDBGridClick() {
-    Dataset* d = dados();
-    if (!d->isOpen()) return;
-    // Fitted to the rows fetched so far: a listing of a hundred thousand clients is not
-    // read whole just to measure its columns.
-    QHeaderView* h = ui->ExibeDados->horizontalHeader();
-    const QFontMetrics cabecalho(h->font());
-    const QFontMetrics celulas(ui->ExibeDados->font());
-    const int linhas = qMin(m_grade->rowCount(), 512);
-    for (int c = 0; c < m_grade->columnCount(); ++c) {
-        int largura = cabecalho.horizontalAdvance(m_grade->headerData(c, Qt::Horizontal).toString()) + 16;
-        for (int r = 0; r < linhas; ++r)
-            largura = qMax(largura, celulas.horizontalAdvance(m_grade->index(r, c).data().toString()));
-        ui->ExibeDados->setColumnWidth(c, qMin(largura + 10, 480));
-    }
-    if (d->state() == Dataset::State::Browse) d->first();
+    if (!m_grade->aberta()) return;
+    // Fitted to the first screenful: a listing of a hundred thousand clients is not read
+    // whole just to measure its columns.
+    irParaPrimeira();
+    plataforma::ajustarColunasATela(ui->ExibeDados);
 }
 
 int TformPesquisaCadastro::grupoEscolhido() const {
     if (ui->caixaCategoria->currentIndex() <= 0) return 0;
     return ui->caixaCategoria->currentText().section(QStringLiteral(" - "), 0, 0).toInt();
-}
-
-void TformPesquisaCadastro::listar(const QString& sql, const QVariantMap& valores) {
-    dados()->openSql(sql, valores);
 }
 
 void TformPesquisaCadastro::bntPesquisarClick() {
@@ -329,11 +348,16 @@ void TformPesquisaCadastro::bntPesquisarClick() {
         ui->TextoPesquisa->setFocus();
         return;
     }
-    if (c.semResultado)
-        listar(QStringLiteral("SELECT * FROM ") + m_config.tabela + QStringLiteral(" WHERE 1 = 0"), {});
-    else
-        listar(c.sql, c.valores);
-    if (dados()->isEmpty()) {
+    plataforma::OrdemGrade ordem =
+        ordemDaGrade(m_config, ui->ComboOrdenar->currentText(), ui->ComboFOdernacao->currentText());
+    if (c.semResultado) {
+        ordem.filtro = QStringLiteral("1 = 0");
+    } else {
+        ordem.filtro = c.filtro;
+        ordem.valoresFiltro = c.valoresFiltro;
+    }
+    if (!listar(ordem)) return;
+    if (m_grade->vazia()) {
         ui->TextoPesquisa->setFocus();
         mostrar(semResultado());
     }
@@ -341,15 +365,8 @@ void TformPesquisaCadastro::bntPesquisarClick() {
 }
 
 void TformPesquisaCadastro::bntTodosClick() {
-    if (m_config.todosReabreGrupos && m_config.grupos) {
-        Dataset* g = m_config.grupos();
-        g->close();
-        g->setSql(m_config.sqlGrupos);
-        g->open();
-    }
-    listar(montarListarTodos(m_config, ui->ComboOrdenar->currentText(),
-                             ui->ComboFOdernacao->currentText()),
-           {});
+    // Every record, whatever the category box shows.
+    listar(ordemDaGrade(m_config, ui->ComboOrdenar->currentText(), ui->ComboFOdernacao->currentText()));
     bntAjustaDBGridClick();
     if (m_config.todosLimpaTexto) ui->TextoPesquisa->setEditText(QString());
 }
@@ -417,20 +434,34 @@ bool TformPesquisaCadastro::eventFilter(QObject* o, QEvent* e) {
 void TformPesquisaCadastro::abrirCadastro(bool novo) {
     const auto it = janelasDeCadastro().constFind(int(m_config.cadastro));
     if (it == janelasDeCadastro().constEnd()) return;
-    // The register window loads and saves its record by key; the list only shows the result.
-    const QVariant chave = novo ? QVariant() : m_grade->chaveAtual();
-    const auto salvo = it.value()(this, chave);
+    // The register window reads and saves its own record by key; the list only shows it after.
+    const QVariant chave = novo ? QVariant() : chaveAtual();
+    const std::optional<QVariant> salvo = it.value()(this, chave);
     if (!salvo) return;
     if (novo && !m_config.novoVaiParaUltima)
-        dados()->refresh();  // the list stays on the row it was on
+        atualizarLista();  // the list stays on the row it was on
     else
         mostrarRegistro(*salvo);
 }
 
+bool TformPesquisaCadastro::atualizarLista() {
+    if (!m_grade->aberta()) return false;
+    try {
+        m_grade->atualizar();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(m_config.legendaMensagens(), QStringLiteral("Erro ao ler a lista."), e);
+        return false;
+    }
+    return true;
+}
+
 void TformPesquisaCadastro::mostrarRegistro(const QVariant& chave) {
-    Dataset* d = dados();
-    d->refresh();
-    if (d->locate(m_config.colunaChave, chave)) m_grade->irParaChaveAtual();
+    if (!atualizarLista()) return;
+    const int linha = m_grade->linhaDaChave(chave);
+    if (linha < 0) return;  // outside the current filter: the list stays as it is
+    const int coluna = qMax(0, ui->ExibeDados->currentIndex().column());
+    ui->ExibeDados->setCurrentIndex(m_grade->index(linha, coluna));
+    ui->ExibeDados->scrollTo(m_grade->index(linha, coluna));
 }
 
 void TformPesquisaCadastro::bntCadastrarClick() {
@@ -447,7 +478,7 @@ void TformPesquisaCadastro::bntEditarClick() {
         return;
     }
     // The record edited is the one whose row the user left current, found by its key.
-    if (m_grade->semLinhas() || !m_grade->irParaChaveAtual()) {
+    if (m_grade->vazia() || chaveAtual().isNull()) {
         mostrar(semResultado());
         return;
     }
@@ -459,12 +490,11 @@ void TformPesquisaCadastro::bntApagarClick() {
         mostrar(QString::fromUtf8(TEXTO_SEM_PERMISSAO), Kind::Warning);
         return;
     }
-    Dataset* d = dados();
-    if (m_grade->semLinhas() || !m_grade->irParaChaveAtual()) {
+    const QVariant codigo = chaveAtual();
+    if (m_grade->vazia() || codigo.isNull()) {
         mostrar(semResultado());
         return;
     }
-    const QVariant codigo = d->value(m_config.colunaChave);
     if (!m_config.mensagemCodigoUm.isEmpty() && codigo.toInt() == 1) {
         mostrar(m_config.mensagemCodigoUm, Kind::Warning);
         return;
@@ -485,10 +515,15 @@ void TformPesquisaCadastro::bntApagarClick() {
     // The checks run again with the delete, in one transaction: a row that started using
     // the record while the question was open stops the delete.
     const Relacao* usada = nullptr;
+    int apagadas = 0;
     try {
         plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
             usada = emUso();
-            if (!usada) d->remove();
+            if (!usada)
+                apagadas = sql::executar(
+                    TformBanco::CONEXAO_BANCO,
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = :codigo").arg(m_config.tabela, m_config.colunaChave),
+                    {{QStringLiteral("codigo"), codigo}});
         });
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,
@@ -499,25 +534,37 @@ void TformPesquisaCadastro::bntApagarClick() {
         mostrar(usada->mensagem, usada->icone);
         return;
     }
+    // The row that took the deleted one's place becomes current.
+    atualizarLista();
+    if (apagadas == 0) {
+        mostrar(QStringLiteral("Este registro já havia sido excluído em outra estação."), Kind::Warning);
+        return;
+    }
     mostrar(m_config.sucessoExcluir);
 }
 
 void TformPesquisaCadastro::ExibeDadosCellClick(const QModelIndex& indice) {
-    Dataset* d = dados();
     try {
-        if (d->isEmpty()) {
+        if (m_grade->vazia()) {
             mostrar(m_config.semLinhaSelecionar);
             ui->TextoPesquisa->setFocus();
             return;
         }
-        if (indice.isValid()) d->setCurrentRow(indice.row());
+        if (indice.isValid() && indice.row() != ui->ExibeDados->currentIndex().row())
+            ui->ExibeDados->setCurrentIndex(m_grade->index(indice.row(), qMax(0, indice.column())));
         // In the browser, choosing a row opens it in the register window; while there is
         // none to open, a click only makes the row current.
         if (editar && !janelasDeCadastro().contains(int(m_config.cadastro))) return;
         const QString legenda = m_config.legendaSelecionar.isEmpty() ? m_config.legendaMensagens()
                                                                      : m_config.legendaSelecionar;
+        const int linha = linhaAtual();
+        if (linha < 0 || m_grade->chaveDaLinha(linha).isNull()) {  // the row could not be read
+            mostrar(m_config.erroSelecionar);
+            return;
+        }
         if (!mensagens().question(legenda, m_config.perguntaSelecionar +
-                                               d->text(m_config.colunaNome) + QStringLiteral("?")))
+                                               m_grade->valor(linha, m_config.colunaNome).toString() +
+                                               QStringLiteral("?")))
             return;
         if (editar)
             bntEditarClick();
@@ -543,10 +590,19 @@ std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai) {
 }
 
 std::optional<QVariantMap> TformPesquisaCadastro::registroEscolhido() {
-    // The record whose row was current when the window closed, by its key.
-    const QVariantMap r = m_grade->registroAtual();
-    if (r.isEmpty()) return std::nullopt;
-    return r;
+    // The record whose row was current when the window closed, read again by its key.
+    const QVariant chave = chaveAtual();
+    if (chave.isNull()) return std::nullopt;
+    try {
+        Dataset registro(TformBanco::CONEXAO_BANCO);
+        registro.openSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_config.tabela, m_config.colunaChave),
+                         {{QStringLiteral(":chave"), chave}});
+        if (registro.isEmpty()) return std::nullopt;  // deleted meanwhile elsewhere
+        return registro.currentRecord();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroSelecionar, e);
+        return std::nullopt;
+    }
 }
 
 }  // namespace cadastros

@@ -4,6 +4,7 @@
 // the register's browser (editar true); from another window it is a picker.
 
 #include <QDialog>
+#include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@
 
 class QMenu;
 namespace plataforma {
-class GradeDados;
+class GradeJanelada;
 }
 
 namespace Ui {
@@ -45,9 +46,11 @@ public:
     void mostrarRegistro(const QVariant& chave);
 
     const ConfigPesquisa& config() const { return m_config; }
-    plataforma::Dataset* dados() const;
-    plataforma::GradeDados* grade() const { return m_grade; }
-    // The record current when the window closed (found by its key), or nothing.
+    // The grid's rows: read by windows from the register's table, never all at once.
+    plataforma::GradeJanelada* grade() const { return m_grade; }
+    // The key of the current row (null: no row).
+    QVariant chaveAtual() const;
+    // The record current when the window closed, read by its key, or nothing.
     std::optional<QVariantMap> registroEscolhido();
 
     bool editar = false;
@@ -59,17 +62,22 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Reads the list again, keeping the current row on its key; false (told) when it failed.
+    bool atualizarLista();
     void abrirCadastro(bool novo);
     void mostrar(const QString& texto, plataforma::MessageBoxes::Kind icone = plataforma::MessageBoxes::Kind::Information);
     void aplicarPadroes();
-    void listar(const QString& sql, const QVariantMap& valores);
+    // Opens the grid on a listing; false when the database refused it (already told).
+    bool listar(const plataforma::OrdemGrade& ordem);
+    void irParaPrimeira();
+    int linhaAtual() const;
     int grupoEscolhido() const;
     void largurasPadrao();
     void focarTexto();
     const CampoPesquisa* campoAtual() const;
 
     const ConfigPesquisa& m_config;
-    plataforma::GradeDados* m_grade = nullptr;
+    plataforma::GradeJanelada* m_grade = nullptr;
 };
 
 // Shows a register's search over the parent as its browser.
@@ -78,13 +86,12 @@ void abrirPesquisa(Cadastro cadastro, QWidget* pai);
 // closes), or nothing when the register has no row to choose.
 std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);
 
-// The register window that "Cadastar" and "Editar" open, installed by the register windows;
-// while none is installed those two buttons are disabled.
 // Opens a register's window on one record (chave null: a new record) over `pai`, modal.
 // Returns the key of the record saved in it (the last one when several were saved through
-// "Salvar Cadastro e Cadastrar Novo"), or nothing when nothing was saved.
+// "Salvar Cadastro e Cadastrar Novo"), or nothing when nothing was saved. Installed by the
+// register windows; while none is installed "Cadastar" and "Editar" are disabled.
 using AbridorCadastro = std::function<std::optional<QVariant>(QWidget* pai, const QVariant& chave)>;
-void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);
+void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);  // empty: none
 // Prints the simple list of a register; while none is installed the item is disabled.
 void definirImpressaoDeLista(std::function<void(const QString& modelo, QWidget* pai)> imprimir);
 

@@ -63,6 +63,50 @@ private slots:
         QCOMPARE(copias, 0);
     }
 
+    // The lists' (column, code) orders and the receivables by issue date: a database made
+    // before them gets them at the next connection, each with its columns in order and its
+    // direction, and the empty database carries them already.
+    void indicesDasOrdensDasListas_data() {
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<QString>("colunas");
+        QTest::addColumn<bool>("descendente");
+        QTest::newRow("clientes por nome") << "IX_CLIENTES_NOME_CODIGO" << "CLI_NOME,CLI_CODIGO" << false;
+        QTest::newRow("clientes por nome, descendente") << "IX_CLIENTES_NOME_CODIGO_D" << "CLI_NOME,CLI_CODIGO" << true;
+        QTest::newRow("clientes por código, descendente") << "IX_CLIENTES_CODIGO_D" << "CLI_CODIGO" << true;
+        QTest::newRow("fornecedores por nome") << "IX_FORNECEDORES_NOME_CODIGO" << "FOR_NOME,FOR_CODIGO" << false;
+        QTest::newRow("funcionários por nome") << "IX_FUNCIONARIOS_NOME_CODIGO" << "FUN_NOME,FUN_CODIGO" << false;
+        QTest::newRow("produtos por nome, descendente") << "IX_PRODUTOS_NOME_CODIGO_D" << "PRO_NOME,PRO_CODIGO" << true;
+        QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false;
+        QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true;
+    }
+    void indicesDasOrdensDasListas() {
+        QFETCH(QString, indice);
+        QFETCH(QString, colunas);
+        QFETCH(bool, descendente);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString c = TformBanco::CONEXAO_BANCO;
+        auto comoEsta = [&] {
+            const sql::Linhas l = sql::linhas(
+                c, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME), COALESCE(I.RDB$INDEX_TYPE, 0) "
+                                  "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                                  "I.RDB$INDEX_NAME WHERE I.RDB$INDEX_NAME = :i ORDER BY S.RDB$FIELD_POSITION"),
+                {{QStringLiteral("i"), indice}});
+            QStringList cols;
+            for (const auto& linha : l.linhas) cols << linha[0].toString();
+            return std::make_pair(cols.join(QLatin1Char(',')), !l.vazio() && l.linhas[0][1].toInt() == 1);
+        };
+        QCOMPARE(comoEsta(), std::make_pair(colunas, descendente));
+        // As a database of the program before these orders.
+        teste::executar(QStringLiteral("DROP INDEX ") + indice);
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 4"));
+        QCOMPARE(comoEsta().first, QString());
+        formBanco->Banco().close();
+        pasta.conectar();
+        QVERIFY(esquema::etapasPendentes(c).empty());
+        QCOMPARE(comoEsta(), std::make_pair(colunas, descendente));
+    }
+
     void etapaQueFalhaEncerraSemGravar() {
         teste::PastaPrograma pasta;
         pasta.conectar();

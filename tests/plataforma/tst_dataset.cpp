@@ -46,6 +46,30 @@ private slots:
         QCOMPARE(plataforma::formatValue(valor, *info), texto);
     }
 
+    // A statement's columns are asked of the driver once per attachment (it answers with a
+    // catalogue query per money column); reopening reuses them, values and captions the same,
+    // and a new attachment asks again, so a changed table is described afresh.
+    void colunasDescritasUmaVezPorConexao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_SALARIO) VALUES ('ANA', 1500.5)"));
+        const QString sql = QStringLiteral("SELECT * FROM CLIENTES WHERE CLI_SALARIO > 0.5");
+        Dataset d(TformBanco::CONEXAO_BANCO);
+        const int antes = Dataset::descricoesLidasDoDriver();
+        for (int vez = 0; vez < 3; ++vez) {
+            d.openSql(sql);
+            QCOMPARE(Dataset::descricoesLidasDoDriver(), antes + 1);
+            QCOMPARE(int(d.info(QStringLiteral("CLI_SALARIO")).kind), int(plataforma::FieldInfo::Kind::Money));
+            QCOMPARE(d.info(QStringLiteral("CLI_NOME")).label, plataforma::fieldInfo(QStringLiteral("CLIENTES"), QStringLiteral("CLI_NOME"))->label);
+            QCOMPARE(d.value(QStringLiteral("CLI_SALARIO")).toDouble(), 1500.5);
+        }
+        formBanco->Banco().close();
+        pasta.conectar();
+        d.openSql(sql);
+        QCOMPARE(Dataset::descricoesLidasDoDriver(), antes + 2);
+        QCOMPARE(d.value(QStringLiteral("CLI_NOME")).toString(), QStringLiteral("ANA"));
+    }
+
     void incluirAlterarExcluirComChaveDoBanco() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -431,6 +431,45 @@ private slots:
         QCOMPARE(lerTodas(g), chaves(QStringLiteral(
                                   "SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC")));
     }
+
+    // A column read from another table by a key of the row (a product's supplier): its caption
+    // is the grid's, its value the other table's as it is now, NULL where no row matches; a
+    // filter with bound values still applies, and the order is (name, code).
+    void colunaBuscadaEmOutraTabela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME) VALUES ('DISTRIBUIDORA SUL')"));
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_FORNECEDOR) VALUES ('ESMALTE', 1)"));
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_FORNECEDOR) VALUES ('BASE', 99)"));
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_FORNECEDOR) VALUES ('ESMALTE', 1)"));
+        GradeJanelada g(formBanco->alvo());
+        OrdemGrade o;
+        o.tabela = QStringLiteral("PRODUTOS");
+        o.colunas = QStringList{QStringLiteral("PRO_CODIGO"), QStringLiteral("FORNECEDOR_NOME"),
+                                QStringLiteral("PRO_NOME")};
+        o.buscadas = {{QStringLiteral("FORNECEDOR_NOME"), QStringLiteral("Fornecedor"),
+                       QStringLiteral("PRO_FORNECEDOR"), QStringLiteral("FORNECEDORES"),
+                       QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME")}};
+        o.chave = QStringLiteral("PRO_CODIGO");
+        o.colunaOrdem = QStringLiteral("PRO_NOME");
+        o.descendente = true;
+        g.abrir(o);
+        QCOMPARE(g.columnCount(), 3);
+        QCOMPARE(g.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Fornecedor"));
+        QCOMPARE(g.rowCount(), 3);
+        QCOMPARE(lerTodas(g), (QList<int>{3, 1, 2}));
+        QCOMPARE(g.valor(0, QStringLiteral("FORNECEDOR_NOME")).toString(), QStringLiteral("DISTRIBUIDORA SUL"));
+        QVERIFY(g.valor(2, QStringLiteral("FORNECEDOR_NOME")).isNull());
+        // A supplier renamed shows renamed at the next read.
+        teste::executar(QStringLiteral("UPDATE FORNECEDORES SET FOR_NOME = 'DISTRIBUIDORA NORTE'"));
+        o.filtro = QStringLiteral("PRO_NOME = ?");
+        o.valoresFiltro = {QStringLiteral("ESMALTE")};
+        g.abrir(o);
+        QCOMPARE(lerTodas(g), (QList<int>{3, 1}));
+        QCOMPARE(g.index(1, 1).data().toString(), QStringLiteral("DISTRIBUIDORA NORTE"));
+        QCOMPARE(g.linhaDaChave(1), 1);
+        QCOMPARE(g.linhaDaChave(2), -1);
+    }
 };
 
 VORN_TEST_MAIN(TesteGradeJanelada)

@@ -620,8 +620,9 @@ private slots:
         QVERIFY(dirigido);
         QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
         // The new client is the current row of the list, found by its key.
-        QCOMPARE(pesquisa.dados()->text(QStringLiteral("CLI_NOME")), QStringLiteral("BEATRIZ NOVA"));
-        QCOMPARE(pesquisa.grade()->chaveAtual(), valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'BEATRIZ NOVA'")));
+        const int linha = pesquisa.ui->ExibeDados->currentIndex().row();
+        QCOMPARE(pesquisa.grade()->valor(linha, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("BEATRIZ NOVA"));
+        QCOMPARE(pesquisa.chaveAtual(), valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'BEATRIZ NOVA'")));
     }
 
     void capturas() {

@@ -14,7 +14,9 @@
 #include "uBancoExclusivo.h"
 #include "uGruposCadastro.h"
 #include "uModuloClientesPesquisa.h"
+#include "Consultas.h"
 #include "GradeDados.h"
+#include "GradeJanelada.h"
 #include "uPesquisaCadastro.h"
 #include "ui_uGruposCadastro.h"
 #include "ui_uPesquisaCadastro.h"
@@ -45,6 +47,19 @@ class TestePesquisa : public QObject {
         d->fetchAll();
         for (int i = 0; i < d->fetchedCount(); ++i) out << d->value(i, QStringLiteral("CLI_NOME")).toString();
         return out;
+    }
+    // The names the window's grid shows, in its order.
+    static QStringList nomes(const TformPesquisaCadastro& janela) {
+        QStringList out;
+        plataforma::GradeJanelada* g = janela.grade();
+        for (int i = 0; i < g->rowCount(); ++i)
+            out << g->valor(i, janela.config().colunaNome).toString();
+        return out;
+    }
+    static void tornarAtual(TformPesquisaCadastro& janela, int codigo) {
+        const int linha = janela.grade()->linhaDaChave(codigo);
+        QVERIFY(linha >= 0);
+        janela.ui->ExibeDados->setCurrentIndex(janela.grade()->index(linha, 0));
     }
     static void clientesDeExemplo() {
         executar(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('VIP')"));
@@ -108,6 +123,17 @@ private slots:
         d->open();
         QCOMPARE(nomes(d), encontrados);
         d->clearBindings();
+        // The grid reads the same rows with the same condition, its values bound in order.
+        QVERIFY(!c.filtro.contains(texto));
+        QCOMPARE(c.filtro.count(QLatin1Char('?')), c.valoresFiltro.size());
+        plataforma::GradeJanelada g(formBanco->alvo());
+        plataforma::OrdemGrade o = ordemDaGrade(configPesquisa(Cadastro::Clientes), QStringLiteral("CÓDIGO"), direcao);
+        o.filtro = c.filtro;
+        o.valoresFiltro = c.valoresFiltro;
+        g.abrir(o);
+        QStringList naGrade;
+        for (int i = 0; i < g.rowCount(); ++i) naGrade << g.valor(i, QStringLiteral("CLI_NOME")).toString();
+        QCOMPARE(naGrade, encontrados);
     }
 
     void textoQueNaoPodeCasar() {
@@ -174,7 +200,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), janela.ui->PesquisaData);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(caixas.boxes.shown.isEmpty());
-        QCOMPARE(nomes(formBanco->qClientes), QStringList{QStringLiteral("ANIVERSARIANTE")});
+        QCOMPARE(nomes(janela), QStringList{QStringLiteral("ANIVERSARIANTE")});
     }
 
     void pesquisaComoUmUsuario() {
@@ -199,11 +225,11 @@ private slots:
         QVERIFY(caixas.boxes.shown.isEmpty());
         // Clicking a row asks, and the picker closes on Yes with that row current.
         QTableView* grade = janela.ui->ExibeDados;
-        const int colNome = janela.grade()->colunaDe(QStringLiteral("CLI_NOME"));
+        const int colNome = janela.grade()->indiceDaColuna(QStringLiteral("CLI_NOME"));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(1, colNome)).center());
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Deseja selecionar o cliente MARIA 50% OFF?"));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
-        QCOMPARE(formBanco->qClientes->text(QStringLiteral("CLI_NOME")), QStringLiteral("MARIA 50% OFF"));
+        QCOMPARE(janela.registroEscolhido()->value(QStringLiteral("CLI_NOME")).toString(), QStringLiteral("MARIA 50% OFF"));
 
         // Letters in a digits field are not typed; an empty search only explains.
         janela.ui->ComboCampo->setCurrentText(QStringLiteral("CÓDIGO"));
@@ -329,8 +355,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
-        QVERIFY(formBanco->qClientes->isOpen());
-        QCOMPARE(formBanco->qClientes->rowCount(), 0);
+        QVERIFY(janela.grade()->aberta());
+        QCOMPARE(janela.grade()->rowCount(), 0);
     }
 
     // Windows opened without fitting (products, services) show each column as wide as its
@@ -347,8 +373,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTableView* grade = janela.ui->ExibeDados;
         const QFontMetrics fm(grade->font());
-        QVERIFY(grade->columnWidth(janela.grade()->colunaDe(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
-        const int preco = janela.grade()->colunaDe(QStringLiteral("PRO_P_VAREJO"));
+        QVERIFY(grade->columnWidth(janela.grade()->indiceDaColuna(QStringLiteral("PRO_NOME"))) > fm.horizontalAdvance(nome));
+        const int preco = janela.grade()->indiceDaColuna(QStringLiteral("PRO_P_VAREJO"));
         QVERIFY(preco >= 0);
         QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(grade->model()->index(0, preco).data().toString()));
     }
@@ -368,7 +394,7 @@ private slots:
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(2, 1)).center());
         QVERIFY(caixas.boxes.shown.isEmpty());
         QVERIFY(janela.isVisible());
-        QCOMPARE(formBanco->qClientes->currentRow(), 2);
+        QCOMPARE(janela.ui->ExibeDados->currentIndex().row(), 2);
     }
 
     // A whole search with the keyboard alone: typing, Enter, Tab to another field and back.
@@ -385,7 +411,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
         teclar(Qt::Key_Return);
-        QCOMPARE(nomes(formBanco->qClientes), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF")}));
+        QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF")}));
         // Back to "Pesquisar por", first item (CÓDIGO), and on to the search text again.
         for (int i = 0; i < 3; ++i) teclar(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), janela.ui->ComboCampo);
@@ -395,7 +421,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x4"));
         teclar(Qt::Key_Return);
-        QCOMPARE(nomes(formBanco->qClientes), QStringList{QStringLiteral("BEATRIZ")});
+        QCOMPARE(nomes(janela), QStringList{QStringLiteral("BEATRIZ")});
         QVERIFY(caixas.boxes.shown.isEmpty());
     }
 
@@ -438,14 +464,14 @@ private slots:
         ScopedMessageBoxes caixas;
         TformModuloClientesPesquisa janela;
         QVERIFY(janela.FormShow());
-        QVERIFY(formBanco->qClientes->locate(QStringLiteral("CLI_NOME"), QStringLiteral("BEATRIZ")));
+        tornarAtual(janela, 4);  // BEATRIZ
         janela.bntApagarClick();
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Não é possível excluir porque existem contas a receber relacionadas!"));
-        QCOMPARE(formBanco->qClientes->recordCount(), 4);
+        QCOMPARE(janela.grade()->rowCount(), 4);
         executar(QStringLiteral("DELETE FROM RECEBER"));
         caixas.boxes.answers = {false, true};
         janela.bntApagarClick();  // "No" keeps the client
-        QCOMPARE(formBanco->qClientes->recordCount(), 4);
+        QCOMPARE(janela.grade()->rowCount(), 4);
         janela.bntApagarClick();
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cliente excluído com sucesso!"));
         QSqlQuery q(formBanco->Banco());
@@ -494,6 +520,117 @@ private slots:
         QCOMPARE(escolhido->value(QStringLiteral("CLI_CODIGO")).toInt(), 2);
     }
 
+    // The register window opened from the search saves by itself and hands back the key: the
+    // list is read again with its filter and shows that record current; one the filter leaves
+    // out leaves the list as it was, without a word. Editing opens the current row's key.
+    void registroSalvoFicaAtualNaLista() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        clientesDeExemplo();
+        QList<QVariant> abertas;
+        QString proximoNome;
+        definirJanelaDeCadastro(Cadastro::Clientes, [&](QWidget* pai, const QVariant& chave) -> std::optional<QVariant> {
+            abertas << chave;
+            if (!qobject_cast<TformPesquisaCadastro*>(pai)) return std::nullopt;
+            if (proximoNome.isEmpty()) return std::nullopt;  // closed without saving
+            if (!chave.isNull()) {
+                sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE CLIENTES SET CLI_NOME = :n WHERE CLI_CODIGO = :c"),
+                              {{QStringLiteral("n"), proximoNome}, {QStringLiteral("c"), chave}});
+                return chave;
+            }
+            return sql::inserirRetornando(TformBanco::CONEXAO_BANCO,
+                                          QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES (:n) RETURNING CLI_CODIGO"),
+                                          {{QStringLiteral("n"), proximoNome}});
+        });
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        janela.editar = true;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.ui->bntCadastrar->isEnabled());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF")}));
+
+        proximoNome = QStringLiteral("AMARIA NOVA");
+        QTest::mouseClick(janela.ui->bntCadastrar, Qt::LeftButton);
+        QVERIFY(abertas.last().isNull());
+        QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF"),
+                                             QStringLiteral("AMARIA NOVA")}));  // by code
+        QCOMPARE(janela.chaveAtual().toInt(), 5);
+        QCOMPARE(janela.ui->ExibeDados->currentIndex().row(), 2);
+
+        // A new record outside the filter: the list and its current row stay.
+        proximoNome = QStringLiteral("CARLA");
+        QTest::mouseClick(janela.ui->bntCadastrar, Qt::LeftButton);
+        QCOMPARE(nomes(janela).size(), 3);
+        QCOMPARE(janela.chaveAtual().toInt(), 5);
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 6);
+
+        // Editing hands over the current row's key; the renamed row shows renamed, current.
+        tornarAtual(janela, 1);
+        proximoNome = QStringLiteral("ANA MARIA SOUZA LIMA");
+        QTest::mouseClick(janela.ui->bntEditar, Qt::LeftButton);
+        QCOMPARE(abertas.last().toInt(), 1);
+        QCOMPARE(janela.chaveAtual().toInt(), 1);
+        QCOMPARE(janela.grade()->valor(janela.ui->ExibeDados->currentIndex().row(), QStringLiteral("CLI_NOME")).toString(),
+                 QStringLiteral("ANA MARIA SOUZA LIMA"));
+        // Closed without saving: nothing moves.
+        proximoNome.clear();
+        tornarAtual(janela, 3);
+        QTest::mouseClick(janela.ui->bntEditar, Qt::LeftButton);
+        QCOMPARE(abertas.last().toInt(), 3);
+        QCOMPARE(janela.chaveAtual().toInt(), 3);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        definirJanelaDeCadastro(Cadastro::Clientes, {});
+    }
+
+    // A register of thousands of clients opens reading windows of rows, not the whole
+    // listing; after scrolling to the end the picker hands back the record of the row chosen.
+    void listaGrandeLeJanelasEEscolheDepoisDeRolar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const int total = 5000;
+        teste::executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE) VALUES ('CLIENTE ' || LPAD(MOD(:I * 7919, %1), 5, '0'), "
+            "'CIDADE ' || :I); I = I + 1; END END").arg(total));
+        ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {true};
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        plataforma::GradeJanelada* g = janela.grade();
+        QVERIFY(g->leituras() <= 4);
+        QVERIFY(g->janelasEmMemoria() * plataforma::GradeJanelada::linhasPorJanela < total / 4);
+        QVERIFY(g->esperarContagem());
+        QCOMPARE(g->rowCount(), total);
+        QCOMPARE(janela.ui->ExibeDados->currentIndex().row(), 0);
+        QCOMPARE(g->valor(0, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("CLIENTE 00000"));
+        // To the end with the keyboard, in the grid.
+        janela.ui->ExibeDados->setFocus();
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ExibeDados);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        const int ultima = janela.ui->ExibeDados->currentIndex().row();
+        QCOMPARE(ultima, total - 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(g->janelasEmMemoria() * plataforma::GradeJanelada::linhasPorJanela < total / 4);
+        const int linha = janela.ui->ExibeDados->currentIndex().row();
+        QCOMPARE(g->valor(linha, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("CLIENTE 04998"));
+        janela.ExibeDadosCellClick(janela.ui->ExibeDados->currentIndex());
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Deseja selecionar o cliente CLIENTE 04998?"));
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        const auto escolhido = janela.registroEscolhido();
+        QVERIFY(escolhido.has_value());
+        const QVariant codigo = sql::valor(TformBanco::CONEXAO_BANCO,
+                                           QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'CLIENTE 04998'"));
+        QCOMPARE(escolhido->value(QStringLiteral("CLI_CODIGO")), codigo);
+        QCOMPARE(escolhido->value(QStringLiteral("CLI_CIDADE")).toString(),
+                 QStringLiteral("CIDADE %1").arg(codigo.toInt()));
+    }
+
     void semPermissaoNadaAbre() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -502,7 +639,7 @@ private slots:
         TformModuloClientesPesquisa janela;
         QVERIFY(!janela.FormShow());
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
-        QVERIFY(!formBanco->qClientes->isOpen());
+        QVERIFY(!janela.grade()->aberta());
     }
 
     void gruposDeClientes() {
