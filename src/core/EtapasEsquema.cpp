@@ -106,6 +106,7 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {2, "Linha de controle e gatilho de lançamento do caixa (chave e saldo)", ordemDoCaixa},
         {3, "Índice dos aniversários dos clientes (mês e dia)", sincronizarCatalogo},
+        {4, "Índices das contas e dos documentos do caixa", sincronizarCatalogo},
     };
     return lista;
 }

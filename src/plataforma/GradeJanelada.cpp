@@ -127,7 +127,12 @@ ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& 
 
 QString GradeJanelada::sqlBase() const {
     QStringList lista;
-    for (const QString& c : m_selecao) lista << identificador(c);
+    for (const QString& c : m_selecao) {
+        const auto e = m_expressoes.constFind(c);
+        lista << (e == m_expressoes.constEnd()
+                      ? identificador(c)
+                      : QStringLiteral("(%1) AS %2").arg(*e, identificador(c)));
+    }
     return QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")),
                                                     identificador(m_ordem.tabela));
 }
@@ -267,14 +272,32 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         if (!m_conexao) m_conexao = std::make_unique<ConexaoLeitura>(m_alvo);
         const QString tabela = identificador(ordem.tabela);
         // The columns as the statement describes them, never one catalogue query each.
+        m_expressoes.clear();
+        QHash<QString, QString> rotulos;
+        for (const ColunaCalculada& c : ordem.calculadas) {
+            identificador(c.nome);
+            m_expressoes.insert(c.nome.toUpper(), c.expressao);
+            rotulos.insert(c.nome.toUpper(), c.rotulo);
+        }
+        const auto item = [&](const QString& nome) {
+            const auto e = m_expressoes.constFind(nome.toUpper());
+            return e == m_expressoes.constEnd()
+                       ? identificador(nome)
+                       : QStringLiteral("(%1) AS %2").arg(*e, identificador(nome));
+        };
         QStringList pedidas;
-        for (const QString& c : ordem.colunas) pedidas << identificador(c);
+        for (const QString& c : ordem.colunas) pedidas << item(c);
+        const bool todas = pedidas.isEmpty();
+        if (todas && !m_expressoes.isEmpty()) pedidas << tabela + QStringLiteral(".*");
+        for (const ColunaCalculada& c : ordem.calculadas)
+            if (!ordem.colunas.contains(c.nome, Qt::CaseInsensitive)) pedidas << item(c.nome);
         QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
         cronometro.start();
         ComandoLeitura descricao(
             *m_conexao, QStringLiteral("SELECT %1 FROM %2")
-                            .arg(pedidas.isEmpty() ? QStringLiteral("*")
-                                                   : pedidas.join(QStringLiteral(", ")),
+                            .arg(todas && m_expressoes.isEmpty()
+                                     ? QStringLiteral("*")
+                                     : pedidas.join(QStringLiteral(", ")),
                                  tabela));
         if (m_registro) m_registro({descricao.sql(), {}, true, false});
         m_colunas.clear();
@@ -287,11 +310,15 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
                                 c.tipoSql == SQL_INT64) && c.escala == 0;
             if (nome == ordem.colunaOrdem.toUpper()) ordemAnulavel = c.anulavel;
             // A grid does not read blobs it was not asked for: they are most of the bytes.
-            if (pedidas.isEmpty() && c.tipoSql == SQL_BLOB) continue;
+            const bool calculada = m_expressoes.contains(nome);
+            if (todas && !calculada && c.tipoSql == SQL_BLOB) continue;
             Coluna col;
             col.nome = nome;
-            col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
-                           .value_or(infoDoTipo(c));
+            col.info = calculada ? infoDoTipo(c)
+                                 : fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela,
+                                             nome)
+                                       .value_or(infoDoTipo(c));
+            if (calculada) col.info.label = rotulos.value(nome);
             m_colunas.push_back(col);
             m_selecao << nome;
         }
@@ -878,6 +905,7 @@ QVariant GradeJanelada::data(const QModelIndex& index, int role) const {
             const Linha* l = linha(index.row());
             return l ? (*l)[size_t(index.column())] : QVariant();
         }
+        case Qt::BackgroundRole: return m_corDaLinha ? m_corDaLinha(index.row()) : QVariant();
         case Qt::TextAlignmentRole:
             return ehNumerico(info.kind) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                          : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
