@@ -38,6 +38,23 @@ QString onde(const ConsultaCaixa& c) {
 
 }  // namespace
 
+QString ConsultaCaixa::sqlComNomes(QVariantMap* nomeados) const {
+    QString r;
+    bool aspas = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('\'')) aspas = !aspas;
+        if (ch == QLatin1Char('?') && !aspas) {
+            const QString nome = QStringLiteral("p%1").arg(n);
+            r += QLatin1Char(':') + nome;
+            nomeados->insert(nome, valores.value(n++));
+        } else {
+            r += ch;
+        }
+    }
+    return r;
+}
+
 QString padraoContendo(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "funcaoMoeda.h"
 
@@ -29,6 +30,9 @@ struct ConsultaCaixa {
     QString condicao;      // the WHERE condition alone (empty: every row), for the grid
     QString sql;           // the whole statement
     QVariantList valores;
+    // The statement with named marks (:p0, :p1...) and their values, for the helpers that
+    // bind by name.
+    QString sqlComNomes(QVariantMap* nomeados) const;
 };
 
 // The most characters a description search may hold (the statement casts it to this size).

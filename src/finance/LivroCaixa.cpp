@@ -168,10 +168,8 @@ QStringList LivroCaixa::contasEmUso() const {
 
 ResumoCaixa LivroCaixa::resumo(QDate inicio, QDate fim) const {
     const ConsultaCaixa c = consultaResumoCaixa(inicio, fim);
-    const QVariantMap valores{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
-    QString comNomes = c.sql;
-    comNomes.replace(comNomes.indexOf(QLatin1Char('?')), 1, QStringLiteral(":d1"));
-    comNomes.replace(comNomes.indexOf(QLatin1Char('?')), 1, QStringLiteral(":d2"));
+    QVariantMap valores;
+    const QString comNomes = c.sqlComNomes(&valores);
     const sql::Linhas l = sql::linhas(m_conexao, comNomes, valores);
     ResumoCaixa r;
     if (l.vazio()) return r;

@@ -274,19 +274,8 @@ void TformModuloCaixaLivro::bntRelatoriosClick() { PopRelatorios->popup(QCursor:
 
 sql::Linhas TformModuloCaixaLivro::linhasAgrupadas(const QString& coluna) const {
     const financeiro::ConsultaCaixa c = financeiro::consultaCaixaAgrupada(m_filtro, coluna);
-    // The helpers bind by name.
-    QString comNomes;
     QVariantMap valores;
-    int n = 0;
-    for (const QChar ch : c.sql) {
-        if (ch == QLatin1Char('?')) {
-            const QString nome = QStringLiteral("p%1").arg(n);
-            comNomes += QLatin1Char(':') + nome;
-            valores.insert(nome, c.valores.value(n++));
-        } else {
-            comNomes += ch;
-        }
-    }
+    const QString comNomes = c.sqlComNomes(&valores);
     return sql::linhas(TformBanco::CONEXAO_BANCO, comNomes, valores);
 }
 
