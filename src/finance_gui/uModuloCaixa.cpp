@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include "AjusteDeColunas.h"
 #include "DelegadoSimples.h"
@@ -144,7 +145,12 @@ void TformModuloCaixaLivro::FormShow() {
     ui->datafinal->setDate(hoje);
     // The window opens on every row, whatever the pickers show.
     listar(FiltroCaixa::todos(), nullptr);
-    plataforma::ajustarColunasATela(ui->ExibeDados);
+}
+
+void TformModuloCaixaLivro::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Fitted to what is in sight once the grid has its size.
+    QTimer::singleShot(0, this, [this] { plataforma::ajustarColunasATela(ui->ExibeDados); });
 }
 
 void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas) {

@@ -54,6 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // Shows the rows of the filter; when there are none, focuses the control and says so

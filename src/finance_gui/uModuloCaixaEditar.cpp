@@ -46,6 +46,11 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(bool adicionar, int codigo, QWidg
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setMaxLength(20);
+        // Leaving a box shows its amount as the money boxes do ("1234,50").
+        connect(c, &QLineEdit::editingFinished, this, [c] {
+            if (const auto v = Dinheiro::deTexto(c->text()); v && !c->text().isEmpty())
+                c->setText(v->entrada());
+        });
     }
     // The balance of a new row is the database's to store: while adding it is shown, not typed.
     ui->ed_saldo_caixa->setReadOnly(m_adicionar);

@@ -128,6 +128,7 @@ private slots:
         QCOMPARE(fundo(1), QColor(255, 232, 185));                      // interest only: neutral
         QCOMPARE(fundo(g->rowCount() - 1), QColor(213, 255, 213));      // money in: credit
         QCOMPARE(fundo(g->rowCount() - 2), QColor(255, 191, 191));      // first of the month: debit
+        QTest::qWait(50);  // the columns are fitted once the window is shown
         teste::capturar(&janela, QStringLiteral("caixaLivro"));
 
         // Dates: Enter in the final date runs the filter; both ends are included.
@@ -208,6 +209,7 @@ private slots:
         digitar(QString());  // through the inflow
         QCOMPARE(QApplication::focusWidget(), janela.ui->ed_saida);
         QCOMPARE(janela.ui->ed_saida->text(), QStringLiteral("50,00"));
+        QCOMPARE(janela.ui->ed_Vr_Custo->text(), QStringLiteral("50,00"));
         QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("50,00"));
         digitar(QString());
         digitar(QString());
