@@ -6,6 +6,7 @@
 #include "Cadastros.h"
 #include "Catalogo.h"
 #include "ConexaoPerdida.h"
+#include "Financas.h"
 #include "InputHelpers.h"
 #include "uBanco.h"
 #include "uInicial.h"
@@ -26,6 +27,7 @@ void registrarJanelasDoPrograma() {
     registrarCatalogoDeCampos();
     registrarOperacoesDeAcesso();
     registrarOperacoesDeCadastros();
+    registrarOperacoesFinanceiras();
     registrarOperacoesManutencao();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);

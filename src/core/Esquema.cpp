@@ -150,6 +150,8 @@ const std::vector<Indice>& indices() {
         {"IX_CAIXA_FUNCIONARIO", "CAIXA", "CAIXA_FUNCIONARIO", false, false},
         {"IX_CAIXA_VPAGAMENTO", "CAIXA", "CAIXA_VPAGAMENTO", false, false},
         {"IX_CAIXA_FPAGAMENTO", "CAIXA", "CAIXA_FPAGAMENTO", false, false},
+        {"IX_CAIXA_CONTA", "CAIXA", "CAIXA_CONTA", false, false},
+        {"IX_CAIXA_DOCUMENTO", "CAIXA", "CAIXA_DOCUMENTO", false, false},
         {"IX_RECEBER_EMISSAO_D", "RECEBER", "REC_DT_EMISSAO", true, false},
         {"IX_RECEBER_VENCIMENTO", "RECEBER", "REC_DT_VENCIMENTO", false, false},
         {"IX_RECEBER_CLIENTE", "RECEBER", "REC_CLIENTE", false, false},

@@ -108,6 +108,7 @@ const std::vector<Etapa>& etapas() {
         {3, "Índice dos aniversários dos clientes (mês e dia)", sincronizarCatalogo},
         {4, "Índices das listas por nome e código e das contas a receber por emissão",
          sincronizarCatalogo},
+        {5, "Índices das contas e dos documentos do caixa", sincronizarCatalogo},
     };
     return lista;
 }

@@ -3,6 +3,7 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "LimiteDeEspera.h"
+#include "FiltroCaixa.h"
 #include "Transaction.h"
 
 #include <atomic>
@@ -48,6 +49,14 @@ void LivroCaixa::definirLimiteDeEspera(std::chrono::milliseconds limite) {
 
 std::chrono::milliseconds LivroCaixa::limiteDeEspera() {
     return std::chrono::milliseconds(limiteEmMs.load());
+}
+
+QString recusaDeValor(Dinheiro valor) {
+    if (valor.centavos() < 0) return QStringLiteral("O valor não pode ser negativo.");
+    if (valor.centavos() > kMaiorValorCentavos)
+        return QStringLiteral("O valor não pode passar de %1.")
+            .arg(Dinheiro::deCentavos(kMaiorValorCentavos).exibicao());
+    return {};
 }
 
 Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
@@ -111,8 +120,108 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
                 QStringLiteral("O banco de dados não gravou o saldo do lançamento no caixa."),
                 instrucao);
         feito.saldo = Dinheiro::doBanco(saldo);
-    });
+    }, kTentativasDeLancamento);
     return feito;
+}
+
+int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas) const {
+    static const QStringList textos = {QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
+                                       QStringLiteral("CAIXA_FPAGAMENTO"), QStringLiteral("CAIXA_OBS")};
+    static const QStringList outras = {
+        QStringLiteral("CAIXA_DATA"),     QStringLiteral("CAIXA_HORA"),
+        QStringLiteral("CAIXA_VCUSTO"),   QStringLiteral("CAIXA_ENTRADA"),
+        QStringLiteral("CAIXA_SAIDA"),    QStringLiteral("CAIXA_RJUROS"),
+        QStringLiteral("CAIXA_PJUROS"),   QStringLiteral("CAIXA_VATUAL"),
+        QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("CAIXA_VCOMISSAO")};
+    QStringList sets;
+    QVariantMap valores{{QStringLiteral("codigo"), codigo}};
+    int n = 0;
+    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
+        const QString col = it.key().toUpper();
+        if (!textos.contains(col) && !outras.contains(col))
+            throw plataforma::DbError(
+                QStringLiteral("A coluna \"%1\" não se corrige no caixa.").arg(it.key()));
+        if (col == QLatin1String("CAIXA_CONTA")) {
+            if (it.value().toString().trimmed().isEmpty())
+                throw plataforma::DbError(QStringLiteral("Informe a conta do lançamento no caixa."));
+            conferirTamanho(it.value().toString(), 30, "Conta");
+        }
+        if (col == QLatin1String("CAIXA_DOCUMENTO")) conferirTamanho(it.value().toString(), 25, "Documento");
+        if (col == QLatin1String("CAIXA_FPAGAMENTO"))
+            conferirTamanho(it.value().toString(), 30, "Forma de Pagamento");
+        // An empty balance on the newest row would make every later balance empty.
+        if (col == QLatin1String("CAIXA_VATUAL") && it.value().isNull())
+            throw plataforma::DbError(QStringLiteral("Informe o saldo em caixa."));
+        const QString marca = QStringLiteral("v%1").arg(n++);
+        sets << col + QStringLiteral(" = :") + marca;
+        valores.insert(marca, it.value());
+    }
+    if (sets.isEmpty())
+        return sql::valor(m_conexao, QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = :codigo"),
+                          valores).toInt();
+    int mudou = 0;
+    plataforma::inTransaction(m_conexao, [&] {
+        mudou = sql::executar(m_conexao,
+                              QStringLiteral("UPDATE CAIXA SET %1 WHERE CAIXA_CODIGO = :codigo")
+                                  .arg(sets.join(QStringLiteral(", "))),
+                              valores);
+    });
+    return mudou;
+}
+
+int LivroCaixa::apagar(int codigo) const {
+    int foram = 0;
+    plataforma::inTransaction(m_conexao, [&] {
+        foram = sql::executar(m_conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+                              {{QStringLiteral("c"), codigo}});
+    });
+    return foram;
+}
+
+QStringList LivroCaixa::contasEmUso() const {
+    // Each step asks the index for the next account after the one before. The engine allows
+    // 1,024 levels of recursion: a book with more accounts is read by grouping all its rows.
+    QStringList contas;
+    try {
+        const sql::Linhas l = sql::linhas(
+            m_conexao,
+            QStringLiteral("WITH RECURSIVE C (CONTA) AS ("
+                           "SELECT MIN(CAIXA_CONTA) FROM CAIXA "
+                           "UNION ALL "
+                           "SELECT (SELECT MIN(X.CAIXA_CONTA) FROM CAIXA X WHERE X.CAIXA_CONTA > C.CONTA) "
+                           "FROM C WHERE C.CONTA IS NOT NULL) "
+                           "SELECT CONTA FROM C WHERE CONTA IS NOT NULL"));
+        for (const auto& linha : l.linhas) contas << linha[0].toString();
+        return contas;
+    } catch (const plataforma::DbError&) {
+    }
+    const sql::Linhas l = sql::linhas(
+        m_conexao, QStringLiteral("SELECT CAIXA_CONTA FROM CAIXA WHERE CAIXA_CONTA IS NOT NULL "
+                                  "GROUP BY CAIXA_CONTA"));
+    for (const auto& linha : l.linhas) contas << linha[0].toString();
+    return contas;
+}
+
+ResumoCaixa LivroCaixa::resumo(QDate inicio, QDate fim) const {
+    const ConsultaCaixa c = consultaResumoCaixa(inicio, fim);
+    QVariantMap valores;
+    const QString comNomes = c.sqlComNomes(&valores);
+    const sql::Linhas l = sql::linhas(m_conexao, comNomes, valores);
+    ResumoCaixa r;
+    if (l.vazio()) return r;
+    r.linhas = l.valor(0, QStringLiteral("LINHAS")).toInt();
+    const auto figura = [&](const char* coluna) -> std::optional<Dinheiro> {
+        const QVariant v = l.valor(0, QLatin1String(coluna));
+        if (v.isNull()) return std::nullopt;
+        return Dinheiro::doBanco(v);
+    };
+    r.custo = figura("CAIXA_VCUSTO");
+    r.entrada = figura("CAIXA_ENTRADA");
+    r.saida = figura("CAIXA_SAIDA");
+    r.jurosRecebidos = figura("CAIXA_RJUROS");
+    r.jurosPagos = figura("CAIXA_PJUROS");
+    r.lucro = figura("CAIXA_LUCRO");
+    return r;
 }
 
 Dinheiro LivroCaixa::saldoAtual() const {

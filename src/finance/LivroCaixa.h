@@ -20,10 +20,31 @@
 #include <QDateTime>
 #include <QString>
 #include <chrono>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
 
 #include "Lancamento.h"
 
 namespace financeiro {
+
+// How many times an operation that books is tried when other workstations book at the same
+// moment (update conflict on the control row), with a growing, jittered pause between tries:
+// enough that a busy counter never gives up. Operations that wrap a booking in their own
+// transaction pass it to inTransaction.
+constexpr int kTentativasDeLancamento = 60;
+
+// The largest amount a cash row takes in any money column: R$ 10.000.000.000,00.
+constexpr qint64 kMaiorValorCentavos = 1'000'000'000'000LL;
+// Why an amount typed for the cash book cannot be stored (negative, too large); empty when
+// it can.
+QString recusaDeValor(Dinheiro valor);
+
+// The summary figures of the cash book over some days; each is empty when no row counts.
+struct ResumoCaixa {
+    int linhas = 0;
+    std::optional<Dinheiro> custo, entrada, saida, jurosRecebidos, jurosPagos, lucro;
+};
 
 struct Lancado {
     int codigo = 0;   // CAIXA_CODIGO given by the database
@@ -47,6 +68,24 @@ public:
 
     // The balance of the newest row; 0 for an empty cash book.
     Dinheiro saldoAtual() const;
+
+    // Corrects columns of a stored row (a hand correction): only the columns given are
+    // written, and the stored balances of this row and of the later ones stay as they are
+    // unless CAIXA_VATUAL itself is given. Money travels as Dinheiro::paraBanco(). Returns
+    // how many rows changed: 0 when another workstation deleted the row meanwhile. Throws
+    // DbError for a column that is not a cash row's, a text too long, an empty account or
+    // an empty balance.
+    int corrigir(int codigo, const QVariantMap& colunas) const;
+    // Deletes one row; later balances stay as they are. Returns how many rows went (0 when
+    // another workstation deleted it first).
+    int apagar(int codigo) const;
+
+    // The accounts in use, in alphabetical order. Read through the index of the account, one
+    // lookup per account, so it stays quick over a very large cash book.
+    QStringList contasEmUso() const;
+
+    // The summary figures of the rows dated from `inicio` to `fim`, both days included.
+    ResumoCaixa resumo(QDate inicio, QDate fim) const;
 
 private:
     QString m_conexao;

@@ -125,19 +125,14 @@ ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& 
     return **it;
 }
 
-QString GradeJanelada::itemDaSelecao(const QString& coluna) const {
-    for (const ColunaBuscada& b : m_ordem.buscadas)
-        if (b.nome.compare(coluna, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("(SELECT FIRST 1 %1 FROM %2 WHERE %3 = %4.%5) AS %6")
-                .arg(identificador(b.colunaResultado), identificador(b.tabela),
-                     identificador(b.colunaChave), identificador(m_ordem.tabela),
-                     identificador(b.colunaLocal), identificador(b.nome));
-    return identificador(coluna);
-}
-
 QString GradeJanelada::sqlBase() const {
     QStringList lista;
-    for (const QString& c : m_selecao) lista << itemDaSelecao(c);
+    for (const QString& c : m_selecao) {
+        const auto e = m_expressoes.constFind(c);
+        lista << (e == m_expressoes.constEnd()
+                      ? identificador(c)
+                      : QStringLiteral("(%1) AS %2").arg(*e, identificador(c)));
+    }
     return QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")),
                                                     identificador(m_ordem.tabela));
 }
@@ -277,14 +272,32 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         if (!m_conexao) m_conexao = std::make_unique<ConexaoLeitura>(m_alvo);
         const QString tabela = identificador(ordem.tabela);
         // The columns as the statement describes them, never one catalogue query each.
+        m_expressoes.clear();
+        QHash<QString, QString> rotulos;
+        for (const ColunaCalculada& c : ordem.calculadas) {
+            identificador(c.nome);
+            m_expressoes.insert(c.nome.toUpper(), c.expressao);
+            rotulos.insert(c.nome.toUpper(), c.rotulo);
+        }
+        const auto item = [&](const QString& nome) {
+            const auto e = m_expressoes.constFind(nome.toUpper());
+            return e == m_expressoes.constEnd()
+                       ? identificador(nome)
+                       : QStringLiteral("(%1) AS %2").arg(*e, identificador(nome));
+        };
         QStringList pedidas;
-        for (const QString& c : ordem.colunas) pedidas << itemDaSelecao(c);
+        for (const QString& c : ordem.colunas) pedidas << item(c);
+        const bool todas = pedidas.isEmpty();
+        if (todas && !m_expressoes.isEmpty()) pedidas << tabela + QStringLiteral(".*");
+        for (const ColunaCalculada& c : ordem.calculadas)
+            if (!ordem.colunas.contains(c.nome, Qt::CaseInsensitive)) pedidas << item(c.nome);
         QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
         cronometro.start();
         ComandoLeitura descricao(
             *m_conexao, QStringLiteral("SELECT %1 FROM %2")
-                            .arg(pedidas.isEmpty() ? QStringLiteral("*")
-                                                   : pedidas.join(QStringLiteral(", ")),
+                            .arg(todas && m_expressoes.isEmpty()
+                                     ? QStringLiteral("*")
+                                     : pedidas.join(QStringLiteral(", ")),
                                  tabela));
         if (m_registro) m_registro({descricao.sql(), {}, true, false});
         m_colunas.clear();
@@ -297,21 +310,15 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
                                 c.tipoSql == SQL_INT64) && c.escala == 0;
             if (nome == ordem.colunaOrdem.toUpper()) ordemAnulavel = c.anulavel;
             // A grid does not read blobs it was not asked for: they are most of the bytes.
-            if (pedidas.isEmpty() && c.tipoSql == SQL_BLOB) continue;
+            const bool calculada = m_expressoes.contains(nome);
+            if (todas && !calculada && c.tipoSql == SQL_BLOB) continue;
             Coluna col;
             col.nome = nome;
-            const auto buscada = std::find_if(
-                ordem.buscadas.begin(), ordem.buscadas.end(),
-                [&](const ColunaBuscada& b) { return b.nome.toUpper() == nome; });
-            if (buscada != ordem.buscadas.end()) {
-                // Shown as the other table shows it, under the grid's own caption.
-                col.info = fieldInfo(buscada->tabela.toUpper(), buscada->colunaResultado.toUpper())
-                               .value_or(infoDoTipo(c));
-                col.info.label = buscada->rotulo;
-            } else {
-                col.info = fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela, nome)
-                               .value_or(infoDoTipo(c));
-            }
+            col.info = calculada ? infoDoTipo(c)
+                                 : fieldInfo(c.tabela.isEmpty() ? ordem.tabela.toUpper() : c.tabela,
+                                             nome)
+                                       .value_or(infoDoTipo(c));
+            if (calculada) col.info.label = rotulos.value(nome);
             m_colunas.push_back(col);
             m_selecao << nome;
         }
@@ -898,6 +905,7 @@ QVariant GradeJanelada::data(const QModelIndex& index, int role) const {
             const Linha* l = linha(index.row());
             return l ? (*l)[size_t(index.column())] : QVariant();
         }
+        case Qt::BackgroundRole: return m_corDaLinha ? m_corDaLinha(index.row()) : QVariant();
         case Qt::TextAlignmentRole:
             return ehNumerico(info.kind) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                          : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));

@@ -59,21 +59,21 @@ namespace plataforma {
 class ConexaoLeitura;
 class ComandoLeitura;
 
-// A column shown from another table, found by a column of the grid's own (the supplier's
-// name of a product): read in the grid's statement, so it is as fresh as the row.
-struct ColunaBuscada {
-    QString nome;            // the grid's name for it (listed in OrdemGrade::colunas)
-    QString rotulo;          // its caption
-    QString colunaLocal;     // the grid table's column holding the other table's key
-    QString tabela;          // the other table
-    QString colunaChave;     // its key
-    QString colunaResultado; // its column shown
+// A column the grid computes for each row, from an expression the program writes (never text
+// the user typed): a name from another table looked up by key, say
+// "(SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = CAIXA_FUNCIONARIO)". Such a column
+// is only shown: the order and the filter never use it.
+struct ColunaCalculada {
+    QString nome;       // the column's name in the grid (a plain identifier)
+    QString expressao;  // the value of one row, a scalar expression over the table's columns
+    QString rotulo;     // its caption
 };
 
 struct OrdemGrade {
     QString tabela;           // the table read; also where the captions are looked up
-    QStringList colunas;      // the columns shown, in order; empty: every column but blobs
-    std::vector<ColunaBuscada> buscadas;  // columns of `colunas` read from other tables
+    QStringList colunas;      // the columns shown, in order; empty: every column but blobs.
+                              // The name of a calculated column puts it in its place.
+    QList<ColunaCalculada> calculadas;  // shown after the table's when colunas does not place them
     QString chave;            // unique and never NULL (the table's code)
     QString colunaOrdem;      // optional: a non-unique column ordered before the key
     bool descendente = false; // both columns in the same direction
@@ -143,6 +143,9 @@ public:
     void setRegistroDeLeituras(std::function<void(const Leitura&)> registro) {
         m_registro = std::move(registro);
     }
+    // The background of a row (the BackgroundRole of each of its cells), computed from its
+    // values through valor(linha, coluna); an invalid value leaves the view's own.
+    void setCorDaLinha(std::function<QVariant(int linha)> cor) { m_corDaLinha = std::move(cor); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -175,8 +178,6 @@ private:
     ComandoLeitura& executar(const QString& sql, const QVariantList& valores) const;
     void limpar();
     QString sqlBase() const;
-    // The select-list item of a column: its quoted name, or the lookup that reads it.
-    QString itemDaSelecao(const QString& coluna) const;
     // Rows in the order (or against it when reverso) from a position (the start when null),
     // at most n. Inclusive: the position's own row comes too.
     std::vector<Linha> buscar(bool reverso, const Posicao* de, bool inclusivo, int n) const;
@@ -227,6 +228,8 @@ private:
     mutable double m_msLeitura = 0;
 
     std::function<void(const Leitura&)> m_registro;
+    std::function<QVariant(int)> m_corDaLinha;
+    QHash<QString, QString> m_expressoes;  // calculated columns: name -> expression
     QThread* m_trabalhador = nullptr;
     std::vector<QThread*> m_aposentados;  // cancelled, ending on their own
     std::shared_ptr<std::atomic_bool> m_cancelar;

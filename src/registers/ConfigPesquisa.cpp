@@ -293,9 +293,10 @@ ConfigPesquisa produtos() {
                          "PRO_MIN_ESTOQUE PRO_P_COMPRA PRO_P_VAREJO PRO_CADASTRO PRO_ALTERACAO")
                          .split(QLatin1Char(' '));
     // The supplier's name is read with each row, so the window reads no supplier list.
-    c.buscadas = {{QStringLiteral("FORNECEDOR_NOME"), QStringLiteral("Fornecedor"),
-                   QStringLiteral("PRO_FORNECEDOR"), QStringLiteral("FORNECEDORES"),
-                   QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME")}};
+    c.calculadas = {{QStringLiteral("FORNECEDOR_NOME"),
+                     QStringLiteral("SELECT FIRST 1 FOR_NOME FROM FORNECEDORES "
+                                    "WHERE FOR_CODIGO = PRODUTOS.PRO_FORNECEDOR"),
+                     QStringLiteral("Fornecedor")}};
     c.acaoPesquisar = QStringLiteral("PesquisarProdutos");
     c.acaoCadastrar = QStringLiteral("CadastrarProdutos");
     c.acaoExcluir = QStringLiteral("ExcluirProdutos");
@@ -346,9 +347,10 @@ ConfigPesquisa servicos() {
                          "SER_CODIGO SER_NOME GRUPO_NOME SER_P_CUSTO SER_PRECO SER_I_ISS SER_I_IPI "
                          "SER_I_OUTROS SER_COMISSAO SER_CADASTRO SER_ALTERACAO")
                          .split(QLatin1Char(' '));
-    c.buscadas = {{QStringLiteral("GRUPO_NOME"), QStringLiteral("Nome do Gurpo"),
-                   QStringLiteral("SER_GRUPO"), QStringLiteral("SERVICOS_GRUPO"),
-                   QStringLiteral("SER_GRUPO_ID"), QStringLiteral("SER_GRUPO_NOME")}};
+    c.calculadas = {{QStringLiteral("GRUPO_NOME"),
+                     QStringLiteral("SELECT FIRST 1 SER_GRUPO_NOME FROM SERVICOS_GRUPO "
+                                    "WHERE SER_GRUPO_ID = SERVICOS.SER_GRUPO"),
+                     QStringLiteral("Nome do Gurpo")}};
     c.acaoPesquisar = QStringLiteral("PesquisarServicos");
     c.acaoCadastrar = QStringLiteral("CadastrarServicos");
     c.acaoExcluir = QStringLiteral("ExcluirServicos");
@@ -423,7 +425,7 @@ plataforma::OrdemGrade ordemPorColuna(const ConfigPesquisa& c, const QString& co
     plataforma::OrdemGrade o;
     o.tabela = c.tabela;
     o.colunas = c.colunasGrade;
-    o.buscadas = c.buscadas;
+    o.calculadas = c.calculadas;
     o.chave = c.colunaChave;
     // Rows of the same value follow their codes: the order is the same at every read.
     if (coluna.compare(c.colunaChave, Qt::CaseInsensitive) != 0) o.colunaOrdem = coluna;

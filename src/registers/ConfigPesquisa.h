@@ -65,7 +65,7 @@ struct ConfigPesquisa {
     QString campoPadrao;
     QString ordenarPadrao;
     QStringList colunasGrade;
-    std::vector<plataforma::ColunaBuscada> buscadas;  // grid columns from other tables
+    QList<plataforma::ColunaCalculada> calculadas;  // grid columns from other tables
 
     QString acaoPesquisar;
     QString acaoCadastrar;

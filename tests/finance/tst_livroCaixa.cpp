@@ -23,6 +23,8 @@
 #include "uBanco.h"
 
 using namespace financeiro;
+
+Q_DECLARE_METATYPE(financeiro::Lancamento)
 using plataforma::DbError;
 using plataforma::inTransaction;
 
@@ -488,6 +490,180 @@ private slots:
                      .toInt(), 1);
         QCOMPARE(LivroCaixa(conexao()).lancar(movimento(QStringLiteral("MAIS"), 100, 0), AGORA).saldo,
                  c(3105));
+    }
+    // Each kind of booking stores its row as the bookings table says, every column checked:
+    // money it leaves out is 0, only the attendance's code may stay empty.
+    void linhaGravadaPorTipo_data() {
+        QTest::addColumn<Lancamento>("l");
+        QTest::addColumn<QStringList>("esperado");
+        const auto linha = [](QString conta, QString doc, QString custo, QString entrada,
+                              QString saida, QString rj, QString pj, QString saldo, QString forma,
+                              QString fun, QString comissao, QString obs, QString vpag) {
+            return QStringList{conta, doc, custo, entrada, saida, rj, pj, saldo, forma, fun,
+                               comissao, obs, vpag};
+        };
+        QTest::newRow("pagamento do atendimento")
+            << lancamentoDoAtendimento({12, 3, QStringLiteral("JOANA"), QStringLiteral("PIX"), c(4590)}, 7)
+            << linha("ATENDIMENTO", "12", "0", "4590", "0", "0", "0", "4590", "PIX", "7", "0",
+                     "Referente ao atendimento N°12 do cliente JOANA (3)", "12");
+        QTest::newRow("recebimento de uma conta")
+            << lancamentoDoRecebimento({QStringLiteral("CREDIARIO"), QStringLiteral("R1"),
+                                        QStringLiteral("PARCELA"), 4, c(20000), c(11500), c(2000), c(0)},
+                                       {c(10000), c(329), QStringLiteral("DINHEIRO")})
+            << linha("CREDIARIO", "R1", "5750", "10000", "0", "329", "0", "10329", "DINHEIRO", "4",
+                     "1000", "PARCELA", "");
+        QTest::newRow("recebimento das contas do cliente")
+            << lancamentoDoRecebimentoDoCliente({c(30000), c(9000), c(3000), c(10000)},
+                                                {QStringLiteral("ACERTO"), QStringLiteral("D1"),
+                                                 QStringLiteral("ACERTO DO MES"),
+                                                 {c(5000), c(100), QStringLiteral("CHEQUE")}},
+                                                2)
+            << linha("ACERTO", "D1", "1500", "5000", "0", "100", "0", "5100", "CHEQUE", "2", "500",
+                     "ACERTO DO MES", "");
+        QTest::newRow("pagamento de uma conta")
+            << lancamentoDoPagamento({QStringLiteral("ALUGUEL"), QStringLiteral("P1"),
+                                      QStringLiteral("MARÇO"), c(90000), c(30000), c(0)},
+                                     {c(45000), c(150), QStringLiteral("BOLETO")}, 5)
+            << linha("ALUGUEL", "P1", "15000", "0", "45000", "0", "150", "-45150", "BOLETO", "5",
+                     "0", "MARÇO", "");
+        QTest::newRow("pagamento das contas do fornecedor")
+            << lancamentoDoPagamentoAoFornecedor({c(1000), c(333), c(0), c(0)},
+                                                 {QStringLiteral("FORN"), QStringLiteral("X"),
+                                                  QStringLiteral("OBS"), {c(500), c(7), QStringLiteral("OUTROS")}},
+                                                 6)
+            << linha("FORN", "X", "167", "0", "500", "0", "7", "-507", "OUTROS", "6", "0", "OBS", "");
+        QTest::newRow("pagamento de funcionário")
+            << lancamentoDoSalario(31, c(117050), QStringLiteral("PAGAMENTO PARA O FUNCIONARIO"), 1)
+            << linha("PAGAMENTOS DE FUNCIONARIOS", "*", "117050", "0", "117050", "0", "0",
+                     "-117050", "31", "1", "0", "PAGAMENTO PARA O FUNCIONARIO", "");
+        Lancamento manual = movimento(QStringLiteral("SANGRIA"), 0, 5000, 10, 20);
+        manual.documento = QStringLiteral("S-1");
+        manual.custo = c(5000);
+        manual.comissao = c(33);
+        manual.formaPagamento = QStringLiteral("DINHEIRO");
+        manual.funcionario = 9;
+        manual.observacao = QStringLiteral("COFRE");
+        manual.atendimento = 77;  // never kept by a hand entry
+        QTest::newRow("entrada manual")
+            << lancamentoManual(manual)
+            << linha("SANGRIA", "S-1", "5000", "0", "5000", "10", "20", "-5010", "DINHEIRO", "9",
+                     "33", "COFRE", "");
+    }
+    void linhaGravadaPorTipo() {
+        QFETCH(Lancamento, l);
+        QFETCH(QStringList, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Lancado feito = LivroCaixa(conexao()).lancar(l, AGORA);
+        const sql::Linhas r = sql::linhas(
+            conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+            {{QStringLiteral("c"), feito.codigo}});
+        QCOMPARE(r.quantidade(), 1);
+        const auto texto = [&](const char* col) {
+            const QVariant v = r.valor(0, QLatin1String(col));
+            if (v.isNull()) return QString();
+            return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                       : v.toString();
+        };
+        const auto dinheiro = [&](const char* col) {
+            const QVariant v = r.valor(0, QLatin1String(col));
+            return v.isNull() ? QStringLiteral("NULO") : QString::number(r.centavos(0, QLatin1String(col)));
+        };
+        const QStringList gravado{texto("CAIXA_CONTA"),      texto("CAIXA_DOCUMENTO"),
+                                  dinheiro("CAIXA_VCUSTO"),  dinheiro("CAIXA_ENTRADA"),
+                                  dinheiro("CAIXA_SAIDA"),   dinheiro("CAIXA_RJUROS"),
+                                  dinheiro("CAIXA_PJUROS"),  dinheiro("CAIXA_VATUAL"),
+                                  texto("CAIXA_FPAGAMENTO"), texto("CAIXA_FUNCIONARIO"),
+                                  dinheiro("CAIXA_VCOMISSAO"), texto("CAIXA_OBS"),
+                                  texto("CAIXA_VPAGAMENTO")};
+        QCOMPARE(gravado, esperado);
+        QCOMPARE(r.valor(0, QStringLiteral("CAIXA_DATA")).toDate(), AGORA.date());
+        QCOMPARE(r.valor(0, QStringLiteral("CAIXA_HORA")).toTime(), AGORA.time());
+        QCOMPARE(feito.saldo.centavos(), esperado[7].toLongLong());
+    }
+
+    // An operation that books three rows and fails in the middle leaves none, and the next
+    // booking goes through with the balance of before.
+    void tresLancamentosFalhaNoMeio() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        QVERIFY_THROWS_EXCEPTION(DbError, inTransaction(conexao(), [&] {
+            livro.lancar(movimento(QStringLiteral("PRIMEIRO"), 1000, 0), AGORA);
+            livro.lancar(movimento(QStringLiteral("SEGUNDO"), 2000, 0), AGORA);
+            sql::executar(conexao(), QStringLiteral("UPDATE CAIXA SET CAIXA_NAO_EXISTE = 1"));
+            livro.lancar(movimento(QStringLiteral("TERCEIRO"), 3000, 0), AGORA);
+        }));
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 0);
+        QCOMPARE(livro.lancar(movimento(QStringLiteral("DEPOIS"), 5, 0), AGORA).saldo, c(5));
+    }
+
+    // A correction writes only what it is given and no balance moves; a row another
+    // workstation deleted changes nothing and says so by its count.
+    void correcaoEExclusaoDeUmaLinha() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        const int a = livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA).codigo;
+        const int b = livro.lancar(movimento(QStringLiteral("B"), 0, 300), AGORA).codigo;
+        QCOMPARE(livro.corrigir(a, {{QStringLiteral("CAIXA_ENTRADA"), c(99900).paraBanco()},
+                                    {QStringLiteral("caixa_obs"), QStringLiteral("D'ÁGUA 100%")}}),
+                 1);
+        const sql::Linhas l = sql::linhas(conexao(), QStringLiteral(
+            "SELECT CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_OBS, CAIXA_CONTA FROM CAIXA ORDER BY CAIXA_CODIGO"));
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 99900);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 1000);
+        QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
+                 QStringLiteral("D'ÁGUA 100%"));
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("A"));
+        QCOMPARE(l.centavos(1, QStringLiteral("CAIXA_VATUAL")), 700);
+
+        const QVariantMap errados[] = {
+            {{QStringLiteral("CAIXA_CODIGO"), 5}},
+            {{QStringLiteral("CAIXA_VATUAL"), QVariant(QMetaType(QMetaType::Double))}},
+            {{QStringLiteral("CAIXA_CONTA"), QString(31, QLatin1Char('X'))}},
+            {{QStringLiteral("CAIXA_CONTA"), QStringLiteral("  ")}},
+            {{QStringLiteral("CAIXA_ENTRADA = 0, CAIXA_SAIDA"), 1}},
+        };
+        for (const QVariantMap& e : errados)
+            QVERIFY_THROWS_EXCEPTION(DbError, livro.corrigir(a, e));
+
+        QCOMPARE(livro.apagar(b), 1);
+        QCOMPARE(livro.apagar(b), 0);
+        QCOMPARE(livro.corrigir(b, {{QStringLiteral("CAIXA_ENTRADA"), 1.0}}), 0);
+        QCOMPARE(livro.saldoAtual(), c(1000));  // the newest remaining row's
+    }
+
+    // The accounts in use, each once, in order; the summary figures of a range, empty when
+    // no row falls in it.
+    void contasEResumo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        QCOMPARE(livro.contasEmUso(), QStringList());
+        QVERIFY(!livro.resumo(QDate(2026, 1, 1), QDate(2026, 12, 31)).entrada);
+        const QDate d1(2026, 3, 1), d2(2026, 3, 31);
+        Lancamento pagamento = movimento(QStringLiteral("FORNECEDOR"), 0, 10000, 0, 50);
+        pagamento.custo = c(3000);
+        livro.lancar(pagamento, QDateTime(d1, QTime(8, 0)));
+        livro.lancar(movimento(QStringLiteral("ATENDIMENTO"), 2000, 0, 100), QDateTime(d2, QTime(23, 59)));
+        livro.lancar(movimento(QStringLiteral("ATENDIMENTO"), 700, 0), QDateTime(d2.addDays(1), QTime(0, 0)));
+        livro.lancar(movimento(QStringLiteral("BANCO"), 1, 0), QDateTime(d1.addDays(-1), QTime(0, 0)));
+        QCOMPARE(livro.contasEmUso(),
+                 (QStringList{QStringLiteral("ATENDIMENTO"), QStringLiteral("BANCO"), QStringLiteral("FORNECEDOR")}));
+
+        const ResumoCaixa r = livro.resumo(d1, d2);
+        QCOMPARE(r.linhas, 2);
+        QCOMPARE(*r.custo, c(3000));
+        QCOMPARE(*r.entrada, c(2000));
+        QCOMPARE(*r.saida, c(10000));
+        QCOMPARE(*r.jurosRecebidos, c(100));
+        QCOMPARE(*r.jurosPagos, c(50));
+        QCOMPARE(*r.lucro, c(2000 + 100 - 3000 - 50));  // the principal paid out is neutral
+        const ResumoCaixa vazio = livro.resumo(QDate(2027, 1, 1), QDate(2027, 1, 31));
+        QCOMPARE(vazio.linhas, 0);
+        QVERIFY(!vazio.custo && !vazio.entrada && !vazio.saida && !vazio.lucro);
+        QCOMPARE(livro.resumo(d2, d1).linhas, 0);  // end before start: nothing
     }
 };
 

@@ -44,6 +44,12 @@ void inserirCaixa(int quantas, bool comSalto) {
                         .arg(comSalto ? 1 : 0));
 }
 
+QString sqlValor(const char* sql) {
+    QSqlQuery q(formBanco->Banco());
+    if (!q.exec(QLatin1String(sql)) || !q.next()) return {};
+    return q.value(0).toString();
+}
+
 OrdemGrade ordemCaixa() {
     OrdemGrade o;
     o.tabela = QStringLiteral("CAIXA");
@@ -447,9 +453,10 @@ private slots:
         o.tabela = QStringLiteral("PRODUTOS");
         o.colunas = QStringList{QStringLiteral("PRO_CODIGO"), QStringLiteral("FORNECEDOR_NOME"),
                                 QStringLiteral("PRO_NOME")};
-        o.buscadas = {{QStringLiteral("FORNECEDOR_NOME"), QStringLiteral("Fornecedor"),
-                       QStringLiteral("PRO_FORNECEDOR"), QStringLiteral("FORNECEDORES"),
-                       QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME")}};
+        o.calculadas = {{QStringLiteral("FORNECEDOR_NOME"),
+                         QStringLiteral("SELECT FIRST 1 FOR_NOME FROM FORNECEDORES "
+                                        "WHERE FOR_CODIGO = PRODUTOS.PRO_FORNECEDOR"),
+                         QStringLiteral("Fornecedor")}};
         o.chave = QStringLiteral("PRO_CODIGO");
         o.colunaOrdem = QStringLiteral("PRO_NOME");
         o.descendente = true;
@@ -469,6 +476,49 @@ private slots:
         QCOMPARE(g.index(1, 1).data().toString(), QStringLiteral("DISTRIBUIDORA NORTE"));
         QCOMPARE(g.linhaDaChave(1), 1);
         QCOMPARE(g.linhaDaChave(2), -1);
+    }
+
+    // A calculated column shows a name looked up by key (empty when there is none) with its
+    // own caption, beside a filter; the row colour comes from the row's own values.
+    void colunaCalculadaECorDaLinha() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(150, false);
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_FUNCIONARIO = IIF(CAIXA_CODIGO = 140, 999, 1)"));
+        GradeJanelada g(formBanco->alvo());
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        OrdemGrade o = ordemCaixa();
+        o.colunas = QStringList{QStringLiteral("CAIXA_CODIGO"), QStringLiteral("NOME"),
+                                QStringLiteral("CAIXA_ENTRADA")};
+        o.calculadas = {{QStringLiteral("NOME"),
+                         QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = CAIXA_FUNCIONARIO"),
+                         QStringLiteral("Nome do Funcionario")}};
+        o.filtro = QStringLiteral("CAIXA_CODIGO <= ?");
+        o.valoresFiltro = {140};
+        g.setCorDaLinha([&g](int linha) -> QVariant {
+            return g.valor(linha, QStringLiteral("CAIXA_CODIGO")).toInt() % 2 ? QVariant(QColor(Qt::red))
+                                                                                : QVariant();
+        });
+        g.abrir(o);
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 140);
+        QCOMPARE(g.columnCount(), 3);
+        QCOMPARE(g.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome do Funcionario"));
+        const QString padrao = sqlValor("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = 1");
+        QVERIFY(!padrao.isEmpty());
+        QCOMPARE(g.index(0, 1).data().toString(), QString());  // 140: no such employee
+        QCOMPARE(g.index(1, 1).data().toString(), padrao);
+        QCOMPARE(g.index(139, 0).data(Qt::EditRole).toInt(), 1);
+        QCOMPARE(g.index(139, 1).data().toString(), padrao);
+        QCOMPARE(g.index(139, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!g.index(138, 0).data(Qt::BackgroundRole).isValid());
+
+        // With every column of the table too.
+        o.colunas.clear();
+        g.abrir(o);
+        QCOMPARE(g.nomeDaColuna(g.columnCount() - 1), QStringLiteral("NOME"));
+        QCOMPARE(g.valor(1, QStringLiteral("NOME")).toString(), padrao);
+        QVERIFY(g.indiceDaColuna(QStringLiteral("CAIXA_OBS")) < 0);  // blobs stay out
     }
 };
 

@@ -1,0 +1,3 @@
+#pragma once
+// The finance windows, registered with the controller so the main window opens them.
+void registrarOperacoesFinanceiras();

@@ -1,0 +1,480 @@
+// The cash book's windows as a user works them: the book with its filters, colours and
+// buttons, the entry window adding and correcting rows, and the balance window.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "Consultas.h"
+#include "Financas.h"
+#include "GradeJanelada.h"
+#include "LivroCaixa.h"
+#include "Permissoes.h"
+#include "TestePrograma.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloCaixa.h"
+#include "uModuloCaixaEditar.h"
+#include "uModuloCaixaSaldo.h"
+#include "uModuloVariaveisGlobais.h"
+#include "ui_uModuloCaixa.h"
+#include "ui_uModuloCaixaEditar.h"
+#include "ui_uModuloCaixaSaldo.h"
+
+using namespace financeiro;
+using Kind = plataforma::MessageBoxes::Kind;
+
+namespace {
+
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
+
+int lancar(const QString& conta, qint64 entrada, qint64 saida, QDate dia, const QString& obs = {},
+           qint64 rjuros = 0, int funcionario = 1) {
+    Lancamento l;
+    l.conta = conta;
+    l.documento = QStringLiteral("DOC-") + conta;
+    l.entrada = c(entrada);
+    l.saida = c(saida);
+    l.jurosRecebidos = c(rjuros);
+    l.formaPagamento = QStringLiteral("DINHEIRO");
+    l.funcionario = funcionario;
+    l.observacao = obs;
+    return LivroCaixa(conexao()).lancar(l, QDateTime(dia, QTime(9, 30))).codigo;
+}
+
+// Types into whatever has the focus, as a keyboard does; Enter at the end when asked.
+void digitar(const QString& texto, bool enter = true) {
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    if (!texto.isEmpty()) QTest::keyClicks(foco, texto);
+    if (enter) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Empties the box that has the focus and types the text.
+void redigitar(const QString& texto, bool enter = true) {
+    QWidget* foco = QApplication::focusWidget();
+    QLineEdit* linha = qobject_cast<QLineEdit*>(foco);
+    if (auto* combo = qobject_cast<QComboBox*>(foco)) linha = combo->lineEdit();
+    if (linha) linha->selectAll();  // as a double click does
+    else QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(foco, Qt::Key_Backspace);
+    digitar(texto, enter);
+}
+
+sql::Linhas linha(int codigo) {
+    return sql::linhas(conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+                       {{QStringLiteral("c"), codigo}});
+}
+
+// Shows the window as the active one, so keys reach the control that has the focus.
+bool mostrar(QWidget& janela) {
+    janela.show();
+    janela.activateWindow();
+    return QTest::qWaitForWindowActive(&janela);
+}
+
+int contar() { return sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(); }
+
+}  // namespace
+
+class TesteJanelasCaixa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        globais().funcionarioCodigo = 1;
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        definirPedidoDeSenha([](QWidget*) { return true; });
+    }
+
+    // The book opens on every row, newest first, coloured by the row's movement, with the
+    // employee's name; the filters run from their boxes with Enter.
+    void livroAbreColoreEFiltra() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        const QDate hoje = QDate::currentDate();
+        const QDate inicioMes(hoje.year(), hoje.month(), 1);
+        lancar(QStringLiteral("ANTIGA"), 100, 0, inicioMes.addDays(-1));
+        for (int d = 0; d < inicioMes.daysTo(hoje) + 1; ++d)
+            lancar(d % 3 ? QStringLiteral("ATENDIMENTO") : QStringLiteral("FORNECEDOR"),
+                   d % 3 ? 4500 + d * 10 : 0, d % 3 ? 0 : 12000, inicioMes.addDays(d),
+                   QStringLiteral("MOVIMENTO %1 DO MÊS").arg(d));
+        const int soJuros = lancar(QStringLiteral("JUROS"), 0, 0, hoje, QStringLiteral("SÓ 10% DE JUROS"), 250);
+        lancar(QStringLiteral("SEM FUNCIONARIO"), 10, 0, hoje, {}, 0, 999);
+        plataforma::ScopedMessageBoxes caixas;
+
+        TformModuloCaixaLivro janela;
+        janela.FormShow();
+        QVERIFY(mostrar(janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->datainicial);
+        QCOMPARE(janela.ui->datainicial->date(), inicioMes);
+        QCOMPARE(janela.ui->datafinal->date(), hoje);
+        plataforma::GradeJanelada* g = janela.grade();
+        QVERIFY(g->esperarContagem());
+        QCOMPARE(g->rowCount(), contar());
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QCOMPARE(g->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Nome do Funcionario"));
+        QCOMPARE(g->index(0, 12).data().toString(), QString());  // no employee 999
+        QCOMPARE(g->index(1, 12).data().toString(), QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(g->chaveDaLinha(1).toInt(), soJuros);
+        const auto fundo = [&](int row) { return g->index(row, 3).data(Qt::BackgroundRole).value<QColor>(); };
+        QCOMPARE(fundo(1), QColor(255, 232, 185));                      // interest only: neutral
+        QCOMPARE(fundo(g->rowCount() - 1), QColor(213, 255, 213));      // money in: credit
+        QCOMPARE(fundo(g->rowCount() - 2), QColor(255, 191, 191));      // first of the month: debit
+        QTest::qWait(50);  // the columns are fitted once the window is shown
+        teste::capturar(&janela, QStringLiteral("caixaLivro"));
+
+        // Dates: Enter in the final date runs the filter; both ends are included.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->datafinal);
+        QTest::keyClick(janela.ui->datafinal, Qt::Key_Return);
+        QCOMPARE(janela.filtro(), FiltroCaixa::datas(inicioMes, hoje));
+        QVERIFY(g->esperarContagem());
+        QCOMPARE(g->rowCount(), contar() - 1);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        // The end before the start is refused, the list as it was.
+        janela.ui->datafinal->setDate(inicioMes.addDays(-1));
+        janela.ui->datainicial->setDate(inicioMes);
+        janela.bntFiltrarDatasClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("A data final não pode ser anterior à data inicial."));
+        QCOMPARE(janela.filtro(), FiltroCaixa::datas(inicioMes, hoje));
+
+        // Description: "%" means itself.
+        janela.ui->obs->setFocus();
+        digitar(QStringLiteral("10%"));
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->chaveDaLinha(0).toInt(), soJuros);
+        // Document: exact; no rows says so and keeps the focus in the box.
+        caixas.boxes.clear();
+        janela.ui->ed_documento->setFocus();
+        digitar(QStringLiteral("doc-"));
+        QCOMPARE(g->rowCount(), 0);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, Kind::Information);
+        QCOMPARE(caixas.boxes.lastText(),
+                 QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!"));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_documento);
+        redigitar(QStringLiteral("doc-antiga"));  // the box writes upper case
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->index(0, 1).data().toString(), QStringLiteral("ANTIGA"));
+        // Editing and deleting on an empty list say there is nothing.
+        redigitar(QStringLiteral("NENHUM"));
+        caixas.boxes.clear();
+        janela.bntEditarClick();
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->datainicial);
+        janela.bntTodosClick();
+        QVERIFY(g->esperarContagem());
+        QCOMPARE(g->rowCount(), contar());
+
+        // The grouped lists are read on their own: the grid stays on its rows.
+        const sql::Linhas porConta = janela.linhasAgrupadas(QStringLiteral("CAIXA_CONTA"));
+        QCOMPARE(porConta.quantidade(), 5);
+        QCOMPARE(g->rowCount(), contar());
+        QCOMPARE(janela.filtro(), FiltroCaixa::todos());
+        // Their menu entries wait for the report engine; the hidden two stay hidden.
+        janela.bntRelatoriosClick();
+        QVERIFY(janela.PopRelatorios->isVisible());
+        QVERIFY(!janela.ListaporConta1->isEnabled());
+        QVERIFY(!janela.ListaDetalhada1->isVisible() && !janela.FichaCompleta1->isVisible());
+        janela.PopRelatorios->close();
+    }
+
+    // Adding by keyboard: a cost typed alone becomes the outflow when the outflow box is
+    // entered; the balance shown is a preview of the one the database stores.
+    void adicionarPeloTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        lancar(QStringLiteral("ABERTURA"), 10000, 0, QDate::currentDate());
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaEditar janela(true, 0);
+        QVERIFY(janela.FormShow());
+        QVERIFY(mostrar(janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_conta);
+        QCOMPARE(janela.ui->ed_conta->count(), 1);  // the accounts in use
+        QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("100,00"));
+        digitar(QStringLiteral("compras"));
+        digitar(QStringLiteral("nf 7"));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_Vr_Custo);
+        redigitar(QStringLiteral("50"));
+        digitar(QString());  // through the inflow
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_saida);
+        QCOMPARE(janela.ui->ed_saida->text(), QStringLiteral("50,00"));
+        QCOMPARE(janela.ui->ed_Vr_Custo->text(), QStringLiteral("50,00"));
+        QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("50,00"));
+        digitar(QString());
+        digitar(QString());
+        digitar(QString());  // to the form of payment: the balance box is not in the way
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_pagamento);
+        digitar(QStringLiteral("dinheiro"));
+        QCOMPARE(janela.ui->ed_funcionario->currentText(), QStringLiteral("FUNCIONARIO PADRAO"));
+        janela.ui->ed_obs->setFocus();
+        digitar(QStringLiteral("Esmaltes"), false);
+        caixas.boxes.answers = {true};
+        janela.ui->bntConfirmar->click();
+        QVERIFY2(janela.feito(), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Dados salvos com sucesso!"));
+        QCOMPARE(caixas.boxes.shown.last().kind, Kind::Plain);
+        const sql::Linhas l = linha(janela.codigo());
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("COMPRAS"));
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_DOCUMENTO")).toString(), QStringLiteral("NF 7"));
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VCUSTO")), 5000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_SAIDA")), 5000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 5000);
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_FUNCIONARIO")).toInt(), 1);
+        QVERIFY(l.valor(0, QStringLiteral("CAIXA_VPAGAMENTO")).isNull());
+        teste::capturar(&janela, QStringLiteral("caixaEditar"));
+    }
+
+    // What the entry window refuses, with its message; nothing is stored.
+    void entradaRecusada_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("negativo") << "ed_entrada" << "-5" << "Valor de Entrada: O valor não pode ser negativo.";
+        QTest::newRow("acima do limite") << "ed_saida" << "10000000000,01"
+                                         << "Saída de Caixa: O valor não pode passar de R$ 10.000.000.000,00.";
+        QTest::newRow("só um sinal") << "ed_comissao" << "-" << "\"-\" não é um valor válido em \"Comissão\".";
+        QTest::newRow("letras não entram") << "ed_entrada" << "abc"
+                                           << "Informe o valor de entrada, ou deixe zerado!";
+        QTest::newRow("zero em tudo") << "ed_juros_recebidos" << "15"
+                                      << "ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!";
+        QTest::newRow("sem conta") << "ed_conta" << "" << "Preencha a conta de lançamento.";
+        QTest::newRow("sem documento") << "ed_documento" << "" << "Preencha o campo \"Documento\".";
+        QTest::newRow("funcionário inexistente") << "ed_funcionario_codigo" << "999" << "Informe o funcionário.";
+        QTest::newRow("sem forma") << "ed_pagamento" << "" << "Informe a forma de pagamento";
+    }
+    void entradaRecusada() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaEditar janela(true, 0);
+        QVERIFY(janela.FormShow());
+        QVERIFY(mostrar(janela));
+        janela.ui->ed_conta->setEditText(QStringLiteral("CONTA"));
+        janela.ui->ed_documento->setText(QStringLiteral("D"));
+        janela.ui->ed_pagamento->setEditText(QStringLiteral("PIX"));
+        janela.ui->ed_obs->setPlainText(QStringLiteral("MOTIVO"));
+        if (caixa != QLatin1String("ed_juros_recebidos")) janela.ui->ed_entrada->setText(QStringLiteral("10,00"));
+        QWidget* w = janela.findChild<QWidget*>(caixa);
+        QVERIFY(w);
+        w->setFocus();
+        redigitar(texto, false);
+        caixas.boxes.answers = {true};
+        janela.bntConfirmarClick();
+        QVERIFY(!caixas.boxes.shown.isEmpty());
+        QCOMPARE(caixas.boxes.shown[0].text, mensagem);
+        QCOMPARE(caixas.boxes.shown[0].kind, Kind::Warning);
+        QVERIFY(!janela.feito());
+        QCOMPARE(contar(), 0);
+        // Closing without saving asks first; No keeps the window.
+        caixas.boxes.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(janela.isVisible());
+        QCOMPARE(caixas.boxes.shown.last().kind, Kind::Question);
+    }
+
+    // Editing writes only what changed and moves no balance; an emptied balance is refused;
+    // a row deleted meanwhile is said so; closing with Yes leaves the row as stored.
+    void editarUmaLinha() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        const QDate hoje = QDate::currentDate();
+        const int a = lancar(QStringLiteral("A"), 1000, 0, hoje, QStringLiteral("PRIMEIRA"));
+        const int b = lancar(QStringLiteral("B"), 0, 300, hoje, QStringLiteral("SEGUNDA"));
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_DOCUMENTO = 'O''BRIEN' WHERE CAIXA_CODIGO = 1"));
+        plataforma::ScopedMessageBoxes caixas;
+        {
+            TformModuloCaixaEditar janela(false, a);
+            QVERIFY(janela.FormShow());
+            QVERIFY(mostrar(janela));
+            QCOMPARE(janela.ui->DBEdit1->text(), QStringLiteral("00001"));
+            QCOMPARE(janela.ui->ed_documento->text(), QStringLiteral("O'BRIEN"));
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));
+            janela.ui->ed_entrada->setFocus();
+            redigitar(QStringLiteral("25,5"), false);
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));  // not recomputed
+            janela.ui->ed_saldo_caixa->setFocus();
+            redigitar(QString(), false);
+            janela.bntConfirmarClick();
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe o saldo em caixa."));
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_saldo_caixa);
+            digitar(QStringLiteral("10"), false);
+            // Meanwhile another workstation changed the description: it is not overwritten.
+            teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = 'DE OUTRA ESTACAO' WHERE CAIXA_CODIGO = 1"));
+            caixas.boxes.answers = {true};
+            janela.bntConfirmarClick();
+            QVERIFY(janela.feito());
+        }
+        sql::Linhas l = linha(a);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 1000);
+        QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
+                 QStringLiteral("DE OUTRA ESTACAO"));
+        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 700);
+
+        // Deleted by another workstation while the window was open.
+        {
+            TformModuloCaixaEditar janela(false, b);
+            QVERIFY(janela.FormShow());
+            QVERIFY(mostrar(janela));
+            janela.ui->ed_saida->setFocus();
+            redigitar(QStringLiteral("1"), false);
+            teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = 2"));
+            caixas.boxes.clear();
+            caixas.boxes.answers = {true};
+            janela.bntConfirmarClick();
+            QVERIFY(caixas.boxes.lastText().contains(QStringLiteral("outra estação a apagou")));
+            QCOMPARE(contar(), 1);
+            QVERIFY(!janela.isVisible());
+            TformModuloCaixaEditar sumida(false, b);
+            QVERIFY(!sumida.FormShow());
+        }
+        // Cancelled with Yes: the row as stored.
+        {
+            TformModuloCaixaEditar janela(false, a);
+            QVERIFY(janela.FormShow());
+            QVERIFY(mostrar(janela));
+            janela.ui->ed_entrada->setFocus();
+            redigitar(QStringLiteral("1"), false);
+            caixas.boxes.answers = {true};
+            janela.ui->bntCancelar->click();
+            QVERIFY(!janela.isVisible());
+        }
+        QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
+    }
+
+    // The book's buttons: permissions, the password, the confirmation; deleting the newest
+    // row makes the one before it give the next balance.
+    void botoesDoLivro() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        const QDate hoje = QDate::currentDate();
+        lancar(QStringLiteral("A"), 1000, 0, hoje);
+        lancar(QStringLiteral("B"), 500, 0, hoje);
+        const int c3 = lancar(QStringLiteral("C"), 0, 200, hoje);
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaLivro janela;
+        janela.FormShow();
+        QVERIFY(mostrar(janela));
+        QCOMPARE(janela.codigoAtual(), c3);
+
+        definirVerificadorDePermissao([](const QString& a) { return a != QLatin1String("ApagarMovimentacoesDoCaixa"); });
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
+        QCOMPARE(caixas.boxes.shown.last().kind, Kind::Warning);
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        caixas.boxes.clear();
+        definirPedidoDeSenha([](QWidget*) { return false; });
+        janela.bntApagarClick();
+        janela.bntEditarClick();
+        QVERIFY(caixas.boxes.shown.isEmpty());  // a refused password ends silently
+        definirPedidoDeSenha([](QWidget*) { return true; });
+        caixas.boxes.answers = {false};
+        janela.bntApagarClick();
+        QCOMPARE(contar(), 3);
+
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
+        QCOMPARE(contar(), 2);
+        QCOMPARE(janela.grade()->rowCount(), 2);
+        QCOMPARE(LivroCaixa(conexao()).lancar(
+                     [] { Lancamento l; l.conta = QStringLiteral("D"); l.entrada = c(1); return l; }(),
+                     QDateTime::currentDateTime()).saldo,
+                 c(1501));
+        janela.bntTodosClick();
+        // Deleted elsewhere first: said so, never "success".
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CONTA = 'D'"));
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QVERIFY(caixas.boxes.lastText().contains(QStringLiteral("outra estação a apagou")));
+
+        // Editing opens the entry window on the current row.
+        int aberto = -1;
+        QTimer::singleShot(0, [&] {
+            auto* e = qobject_cast<TformModuloCaixaEditar*>(QApplication::activeModalWidget());
+            if (!e) return;
+            aberto = e->codigo();
+            caixas.boxes.answers = {true};
+            e->ui->bntCancelar->click();
+        });
+        janela.bntEditarClick();
+        QCOMPARE(aberto, janela.codigoAtual());
+    }
+
+    // The balance window: the month's figures and the current balance; a range with no rows
+    // shows empty figures and says so; an end before the start is refused.
+    void janelaDeSaldo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        const QDate hoje = QDate::currentDate();
+        lancar(QStringLiteral("A"), 123450, 0, hoje, {}, 100);
+        lancar(QStringLiteral("B"), 0, 2000, hoje.addMonths(-2));
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaSaldo janela;
+        janela.FormShow();
+        QVERIFY(mostrar(janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->datainicial);
+        QCOMPARE(janela.ui->ed_entrada->text(), QStringLiteral("R$ 1.234,50"));
+        QCOMPARE(janela.ui->ed_saida->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(janela.ui->ed_lucro->text(), QStringLiteral("R$ 1.235,50"));
+        QCOMPARE(janela.ui->saldo_atual->text(), QStringLiteral("R$ 1.215,50"));
+        QCOMPARE(janela.ui->status->text(), QStringLiteral("Exibindo valores com base em todos os lançamentos."));
+        teste::capturar(&janela, QStringLiteral("caixaSaldo"));
+
+        janela.ui->datainicial->setDate(QDate(2001, 1, 1));
+        janela.ui->datafinal->setDate(QDate(2001, 1, 31));
+        janela.ui->datafinal->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(janela.ui->ed_entrada->text(), QString());
+        QCOMPARE(janela.ui->ed_lucro->text(), QString());
+        QCOMPARE(caixas.boxes.shown.last().kind, Kind::Plain);
+        QCOMPARE(janela.ui->status->text(),
+                 QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: 01/01/2001 e 31/01/2001."));
+        QCOMPARE(janela.ui->saldo_atual->text(), QStringLiteral("R$ 1.215,50"));
+        janela.ui->datafinal->setDate(QDate(2000, 12, 31));
+        janela.bntFiltrarClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("A data final não pode ser anterior à data inicial."));
+    }
+
+    // The main window's "Livro do Caixa..." and "Saldo em Caixa..." open these windows.
+    void abertosPeloControlador() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // logged in as the default employee
+        registrarOperacoesFinanceiras();
+        QStringList abertas;
+        for (const auto op : {controller::Operacao::LivroCaixa, controller::Operacao::SaldoCaixa}) {
+            QVERIFY(controller::disponivel(op));
+            QTimer::singleShot(0, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w) return;
+                abertas << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            });
+            controller::executar(op);
+        }
+        QCOMPARE(abertas, (QStringList{QStringLiteral("TformModuloCaixaLivro"),
+                                       QStringLiteral("TformModuloCaixaSaldo")}));
+    }
+};
+
+VORN_TEST_MAIN(TesteJanelasCaixa)
+#include "tst_janelasCaixa.moc"
