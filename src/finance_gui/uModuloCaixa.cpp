@@ -150,7 +150,7 @@ void TformModuloCaixaLivro::FormShow() {
 void TformModuloCaixaLivro::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Fitted to what is in sight once the grid has its size.
-    QTimer::singleShot(0, this, [this] { plataforma::ajustarColunasATela(ui->ExibeDados); });
+    QTimer::singleShot(0, this, [this] { ajustarColunas(); });
 }
 
 void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas) {
@@ -179,11 +179,25 @@ void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas)
         return;
     }
     if (!m_grade->vazia()) {
+        ajustarColunas();
         ui->ExibeDados->setCurrentIndex(m_grade->index(0, 0));
     } else if (focoSemLinhas) {
         focoSemLinhas->setFocus();
         mensagens().information(legendaComVersao(), textos::semResultado());
     }
+}
+
+void TformModuloCaixaLivro::ajustarColunas() {
+    // Fitted to the rows in sight once the grid has its size. An empty book (the first day of a
+    // month) gets the catalogue's widths, so the first rows booked show whole, and is fitted
+    // to its rows when they come.
+    if (!isVisible() || m_ajustadaAsLinhas) return;
+    if (m_grade->vazia()) {
+        plataforma::largurasDoCatalogo(ui->ExibeDados, [this](int c) { return m_grade->infoDaColuna(c); });
+        return;
+    }
+    plataforma::ajustarColunasATela(ui->ExibeDados);
+    m_ajustadaAsLinhas = true;
 }
 
 void TformModuloCaixaLivro::recarregar(bool irParaONovo) {
@@ -194,6 +208,7 @@ void TformModuloCaixaLivro::recarregar(bool irParaONovo) {
         return;
     }
     if (m_grade->vazia()) return;
+    ajustarColunas();
     if (irParaONovo || !ui->ExibeDados->currentIndex().isValid())
         ui->ExibeDados->setCurrentIndex(m_grade->index(0, 0));
 }

@@ -63,9 +63,11 @@ private:
     // Reads the list again (other windows and workstations wrote), the current row kept on
     // its key, or on the newest row.
     void recarregar(bool irParaONovo);
+    void ajustarColunas();
     bool temLinha();  // false (after saying so) when the list is empty
 
     plataforma::GradeJanelada* m_grade = nullptr;
+    bool m_ajustadaAsLinhas = false;
     financeiro::FiltroCaixa m_filtro;
     financeiro::LivroCaixa m_livro;
 };

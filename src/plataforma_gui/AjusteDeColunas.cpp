@@ -6,7 +6,34 @@
 
 namespace plataforma {
 
-void ajustarColunasATela(QTableView* grade, int maxLargura) {
+void largurasDoCatalogo(QTableView* grade, const std::function<FieldInfo(int)>& info,
+                        int maxLargura) {
+    QAbstractItemModel* m = grade ? grade->model() : nullptr;
+    if (!m) return;
+    const QFontMetrics cabecalho(grade->horizontalHeader()->font());
+    const QFontMetrics celulas(grade->font());
+    using K = FieldInfo::Kind;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const FieldInfo i = info(c);
+        QString modelo;
+        switch (i.kind) {
+            case K::Text:
+            case K::FixedText: modelo.fill(QLatin1Char('A'), qBound(4, i.size > 0 ? i.size : 30, 35)); break;
+            case K::TextBlob: modelo.fill(QLatin1Char('A'), 30); break;
+            case K::Integer: modelo.fill(QLatin1Char('0'), qMax(int(i.displayFormat.size()), 6)); break;
+            case K::Money: modelo = QStringLiteral("R$ 00.000,00"); break;
+            case K::Number: modelo = QStringLiteral("0.000,00"); break;
+            case K::Date: modelo = QStringLiteral("00/00/0000"); break;
+            case K::Time: modelo = QStringLiteral("00:00:00"); break;
+            case K::DateTime: modelo = QStringLiteral("00/00/0000 00:00:00"); break;
+            case K::Blob: break;
+        }
+        const int titulo = cabecalho.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + 16;
+        grade->setColumnWidth(c, qMin(qMax(titulo, celulas.horizontalAdvance(modelo) + 10), maxLargura));
+    }
+}
+
+void ajustarColunasATela(QTableView* grade, int maxLargura, bool soAlargar) {
     QAbstractItemModel* m = grade ? grade->model() : nullptr;
     if (!m) return;
     const QFontMetrics cabecalho(grade->horizontalHeader()->font());
@@ -21,7 +48,9 @@ void ajustarColunasATela(QTableView* grade, int maxLargura) {
             cabecalho.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + 16;
         for (int r = primeira; r < ultima; ++r)
             largura = qMax(largura, celulas.horizontalAdvance(m->index(r, c).data().toString()));
-        grade->setColumnWidth(c, qMin(largura + 10, maxLargura));
+        largura = qMin(largura + 10, maxLargura);
+        if (soAlargar && largura <= grade->columnWidth(c)) continue;
+        grade->setColumnWidth(c, largura);
     }
 }
 

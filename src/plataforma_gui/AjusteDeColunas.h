@@ -1,13 +1,24 @@
 #pragma once
-// Fits a grid's columns to what the user sees: the header and the rows of one screenful,
-// never the whole listing (a grid over a million rows is not read to measure it).
+// Column widths of a grid: from the catalogue before any row is read, and fitted to what the
+// user sees (the header and the rows of one screenful, never the whole listing: a grid over a
+// million rows is not read to measure it).
+
+#include <functional>
+
+#include "Dataset.h"
 
 class QTableView;
 
 namespace plataforma {
 
-// Widens (or narrows) each visible column to its caption and the widest text among the rows
-// in sight (from the first row shown, as many as fit the view's height), up to maxLargura.
-void ajustarColunasATela(QTableView* grade, int maxLargura = 480);
+// Each column as wide as its catalogue size asks, never narrower than its title, up to
+// maxLargura: a grid opens readable with no row read. `info` describes column c.
+void largurasDoCatalogo(QTableView* grade, const std::function<FieldInfo(int)>& info,
+                        int maxLargura = 480);
+
+// Fits each visible column to its caption and the widest text among the rows in sight (from
+// the first row shown, as many as fit the view's height), up to maxLargura. soAlargar: a
+// column only grows (over widths the catalogue gave).
+void ajustarColunasATela(QTableView* grade, int maxLargura = 480, bool soAlargar = false);
 
 }  // namespace plataforma

@@ -9,8 +9,6 @@
 #include <QMenu>
 
 #include "AjusteDeColunas.h"
-#include "Textos.h"
-#include "Transaction.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "DelegadoSimples.h"
@@ -243,27 +241,7 @@ void TformPesquisaCadastro::focarTexto() {
 void TformPesquisaCadastro::largurasPadrao() {
     // Without fitting, each column is as wide as its catalogue size asks (the title at least),
     // so a list opens readable; fitting to the rows comes on top where the window does it.
-    const QFontMetrics cabecalho(ui->ExibeDados->horizontalHeader()->font());
-    const QFontMetrics celulas(ui->ExibeDados->font());
-    using K = plataforma::FieldInfo::Kind;
-    for (int c = 0; c < m_grade->columnCount(); ++c) {
-        const plataforma::FieldInfo info = m_grade->infoDaColuna(c);
-        QString modelo;
-        switch (info.kind) {
-            case K::Text:
-            case K::FixedText: modelo.fill(QLatin1Char('A'), qBound(4, info.size > 0 ? info.size : 30, 35)); break;
-            case K::TextBlob: modelo.fill(QLatin1Char('A'), 30); break;
-            case K::Integer: modelo.fill(QLatin1Char('0'), qMax(int(info.displayFormat.size()), 6)); break;
-            case K::Money: modelo = QStringLiteral("R$ 00.000,00"); break;
-            case K::Number: modelo = QStringLiteral("0.000,00"); break;
-            case K::Date: modelo = QStringLiteral("00/00/0000"); break;
-            case K::Time: modelo = QStringLiteral("00:00:00"); break;
-            case K::DateTime: modelo = QStringLiteral("00/00/0000 00:00:00"); break;
-            case K::Blob: break;
-        }
-        const int titulo = cabecalho.horizontalAdvance(m_grade->headerData(c, Qt::Horizontal).toString()) + 16;
-        ui->ExibeDados->setColumnWidth(c, qMin(qMax(titulo, celulas.horizontalAdvance(modelo) + 10), 480));
-    }
+    plataforma::largurasDoCatalogo(ui->ExibeDados, [this](int c) { return m_grade->infoDaColuna(c); });
 }
 
 bool TformPesquisaCadastro::FormShow() {
