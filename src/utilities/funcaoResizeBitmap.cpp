@@ -61,6 +61,9 @@ QByteArray jpegDeArquivo(const QString& arquivo) {
     QSize alvo = tamanhoImagemArmazenada(girada ? original.transposed() : original);
     if (girada) alvo.transpose();
     leitor.setScaledSize(alvo);
+    // JPEG decodes straight at the small size; PNG and BMP decode whole and are scaled after,
+    // so a large one (a phone's screenshot, a scan) needs more than Qt's default 128 MB.
+    leitor.setAllocationLimit(1024);
     QImage imagem = leitor.read();
     if (imagem.isNull()) throw recusar(leitor.errorString());
     const QByteArray jpeg = jpegArmazenado(imagem);

@@ -1,7 +1,8 @@
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -412,6 +413,35 @@ private slots:
         const QString normal = dir.filePath(QStringLiteral("retrato.png"));
         retrato.save(normal);
         QCOMPARE(QImage::fromData(jpegDeArquivo(normal), "JPG").size(), QSize(200, 300));
+
+        // A phone photo stored sideways (300 x 200) with EXIF orientation 6: it comes out
+        // upright, a portrait 200 wide.
+        QImage deitada(300, 200, QImage::Format_RGB32);
+        deitada.fill(Qt::green);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(deitada.save(&buffer, "JPG"));
+        // APP1 "Exif": a little-endian TIFF header and one entry, Orientation (0x0112) = 6.
+        const QByteArray tiff = QByteArray("II*\0\x08\0\0\0", 8) +
+                                QByteArray("\x01\0" "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0" "\0\0\0\0", 18);
+        const QByteArray dados = QByteArray("Exif\0\0", 6) + tiff;
+        const int tamanho = dados.size() + 2;
+        const QByteArray app1 = QByteArray("\xFF\xE1", 2) + char(tamanho >> 8) + char(tamanho & 0xFF) + dados;
+        jpeg.insert(2, app1);
+        const QString girada = dir.filePath(QStringLiteral("girada.jpg"));
+        QFile f(girada);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+        f.close();
+        QCOMPARE(QImageReader(girada).transformation(), QImageIOHandler::TransformationRotate90);
+        QCOMPARE(QImage::fromData(jpegDeArquivo(girada), "JPG").size(), QSize(200, 300));
+
+        // A PNG cannot be decoded at a smaller size: a large one is decoded whole (above
+        // what Qt decodes by default) and still stored 200 wide.
+        const QString png = dir.filePath(QStringLiteral("grande.png"));
+        QImage(12000, 12000, QImage::Format_Grayscale8).save(png, "PNG", 0);
+        QCOMPARE(QImage::fromData(jpegDeArquivo(png), "JPG").size(), QSize(200, 200));
     }
 
     // --- what each register adds ------------------------------------------------------------
