@@ -61,12 +61,7 @@ class TesteConexaoPerdida : public QObject {
 
     // The workstation's program, connected to the server's database.
     void conectarNoServidor(teste::PastaPrograma& pasta) {
-        const QString s = QStringLiteral("Banco_Dados");
-        pasta.configurar(s, QStringLiteral("HostName"), alvo.host);
-        pasta.configurar(s, QStringLiteral("Port"), QString::number(alvo.port));
-        pasta.configurar(s, QStringLiteral("Password"), alvo.password);
-        pasta.configurar(s, QStringLiteral("Database"), alvo.database);
-        pasta.conectar();
+        pasta.conectarNoServidor(alvo);
     }
 
     // A user's action that reads the database, run from the event loop as a click would;

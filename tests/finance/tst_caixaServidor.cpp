@@ -54,12 +54,7 @@ private slots:
         }
         qInfo("%d lançamentos em %lld ms", estacoes * porEstacao, relogio.elapsed());
 
-        const QString s = QStringLiteral("Banco_Dados");
-        pasta.configurar(s, QStringLiteral("Database"), alvo.database);
-        pasta.configurar(s, QStringLiteral("HostName"), alvo.host);
-        pasta.configurar(s, QStringLiteral("Port"), QString::number(alvo.port));
-        pasta.configurar(s, QStringLiteral("Password"), alvo.password);
-        pasta.conectar();
+        pasta.conectarNoServidor(alvo);
         const sql::Linhas l = sql::linhas(
             TformBanco::CONEXAO_BANCO,
             QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_ENTRADA + CAIXA_RJUROS - CAIXA_SAIDA - "

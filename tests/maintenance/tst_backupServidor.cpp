@@ -27,12 +27,7 @@ class TesteBackupServidor : public QObject {
         alvo.database = servidor.pastaDados() + QLatin1Char('/') + nome;
         const plataforma::GbakResult r = plataforma::restoreDatabase(teste::backupVazio(), alvo);
         if (!r.ok) qFatal("banco no servidor: %s", qPrintable(r.error));
-        const QString s = QStringLiteral("Banco_Dados");
-        pasta.configurar(s, QStringLiteral("Database"), alvo.database);
-        pasta.configurar(s, QStringLiteral("HostName"), alvo.host);
-        pasta.configurar(s, QStringLiteral("Port"), QString::number(alvo.port));
-        pasta.configurar(s, QStringLiteral("Password"), alvo.password);
-        pasta.conectar();
+        pasta.conectarNoServidor(alvo);
         return alvo;
     }
 

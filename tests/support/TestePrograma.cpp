@@ -116,4 +116,13 @@ void PastaPrograma::configurar(const QString& secao, const QString& chave, const
     configLocal().writeString(secao, chave, valor);
 }
 
+TformBanco* PastaPrograma::conectarNoServidor(const plataforma::FirebirdTarget& alvo) {
+    const QString s = QStringLiteral("Banco_Dados");
+    configurar(s, QStringLiteral("HostName"), alvo.host);
+    configurar(s, QStringLiteral("Port"), QString::number(alvo.port));
+    configurar(s, QStringLiteral("Password"), alvo.password);
+    configurar(s, QStringLiteral("Database"), alvo.database);
+    return conectar();
+}
+
 }  // namespace teste

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "Firebird.h"
 #include "MessageBoxes.h"
 
 class TformBanco;
@@ -31,6 +32,8 @@ public:
     TformBanco* conectar();
     // Writes a key of config-local.ini.
     void configurar(const QString& secao, const QString& chave, const QString& valor);
+    // Points the program at a database on a server (host, port, password, file) and connects.
+    TformBanco* conectarNoServidor(const plataforma::FirebirdTarget& alvo);
 
 private:
     QTemporaryDir m_dir;
