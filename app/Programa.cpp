@@ -7,6 +7,7 @@
 #include "Catalogo.h"
 #include "ConexaoPerdida.h"
 #include "InputHelpers.h"
+#include "Relatorios.h"
 #include "uBanco.h"
 #include "uInicial.h"
 #include "uModuloBackup.h"
@@ -27,6 +28,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeAcesso();
     registrarOperacoesDeCadastros();
     registrarOperacoesManutencao();
+    relatorios::registrarRelatorios();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);

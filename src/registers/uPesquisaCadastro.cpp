@@ -33,8 +33,8 @@ QHash<int, AbridorCadastro>& janelasDeCadastro() {
     return j;
 }
 
-std::function<void(const QString&, QWidget*)>& impressaoDeLista() {
-    static std::function<void(const QString&, QWidget*)> f;
+ImpressaoDeLista& impressaoDeLista() {
+    static ImpressaoDeLista f;
     return f;
 }
 
@@ -65,7 +65,7 @@ void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor) {
     janelasDeCadastro().insert(int(cadastro), std::move(abridor));
 }
 
-void definirImpressaoDeLista(std::function<void(const QString&, QWidget*)> imprimir) {
+void definirImpressaoDeLista(ImpressaoDeLista imprimir) {
     impressaoDeLista() = std::move(imprimir);
 }
 
@@ -155,7 +155,7 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     connect(todos, &QAction::triggered, this, &TformPesquisaCadastro::bntTodosClick);
     connect(relatorios, &QAction::triggered, this, [this] { PopRelatorios->popup(QCursor::pos()); });
     connect(lista, &QAction::triggered, this, [this] {
-        if (impressaoDeLista()) impressaoDeLista()(m_config.relatorio, this);
+        if (impressaoDeLista()) impressaoDeLista()(m_config.relatorio, m_sqlAtual, m_valoresAtuais, this);
     });
     connect(ui->bntPesquisar, &QPushButton::clicked, this, &TformPesquisaCadastro::bntPesquisarClick);
     connect(ui->bntTodos, &QPushButton::clicked, this, &TformPesquisaCadastro::bntTodosClick);
@@ -237,6 +237,8 @@ bool TformPesquisaCadastro::FormShow() {
     d->close();
     d->clearBindings();
     d->setSql(m_config.sqlAbertura);
+    m_sqlAtual = m_config.sqlAbertura;
+    m_valoresAtuais.clear();
     if (g) {
         g->setSql(m_config.sqlGrupos);
         g->open();
@@ -309,6 +311,8 @@ int TformPesquisaCadastro::grupoEscolhido() const {
 }
 
 void TformPesquisaCadastro::listar(const QString& sql, const QVariantMap& valores) {
+    m_sqlAtual = sql;
+    m_valoresAtuais = valores;
     dados()->openSql(sql, valores);
 }
 

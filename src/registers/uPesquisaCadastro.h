@@ -66,6 +66,9 @@ private:
 
     const ConfigPesquisa& m_config;
     plataforma::GradeDados* m_grade = nullptr;
+    // The statement the grid shows, with its values, for the printed list.
+    QString m_sqlAtual;
+    QVariantMap m_valoresAtuais;
 };
 
 // Shows a register's search over the parent as its browser.
@@ -78,7 +81,10 @@ std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);
 // the register windows; while none is installed those two buttons are disabled.
 using AbridorCadastro = std::function<void(QWidget* pai, bool novo)>;
 void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);
-// Prints the simple list of a register; while none is installed the item is disabled.
-void definirImpressaoDeLista(std::function<void(const QString& modelo, QWidget* pai)> imprimir);
+// Prints the simple list of a register over the window's current statement and its bound
+// values (the rows the window shows); while none is installed the item is disabled.
+using ImpressaoDeLista =
+    std::function<void(const QString& modelo, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
+void definirImpressaoDeLista(ImpressaoDeLista imprimir);
 
 }  // namespace cadastros
