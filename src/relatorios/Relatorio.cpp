@@ -703,7 +703,11 @@ struct Relatorio::Dados {
                 break;
             }
             Unidade& u = e.fila.front();
-            if (modelo.porPagina > 0 && u.tipo == Unidade::Tipo::Detalhe && detalhes == modelo.porPagina) break;
+            if (modelo.porPagina > 0 && u.tipo == Unidade::Tipo::Detalhe) {
+                if (detalhes == modelo.porPagina) break;
+                // Documents: every record in its own slot of the page.
+                y = corpo + detalhes * ((limite - corpo) / modelo.porPagina);
+            }
             Contexto ux = cx;
             ux.linha = &u.linha;
             if (u.tipo == Unidade::Tipo::RodGrupo || u.tipo == Unidade::Tipo::Resumo) ux.acum = &u.acum;
@@ -735,13 +739,8 @@ struct Relatorio::Dados {
                     desenharUnidade(*p, u, y, cheia, ux);
                 }
             }
-            if (modelo.porPagina > 0 && u.tipo == Unidade::Tipo::Detalhe) {
-                ++detalhes;
-                // Documents: every record in its own slot of the page.
-                y = corpo + detalhes * ((limite - corpo) / modelo.porPagina);
-            } else {
-                y += h;
-            }
+            if (u.tipo == Unidade::Tipo::Detalhe) ++detalhes;
+            y += h;
             e.fila.pop_front();
         }
         if (!erro.isEmpty()) return false;

@@ -114,6 +114,8 @@ TformVisualizarRelatorio::TformVisualizarRelatorio(std::unique_ptr<Relatorio> re
     m_area->setBackgroundRole(QPalette::Dark);
     m_vista = new VistaPagina(this);
     m_area->setWidget(m_vista);
+    // The page follows the room it has ("Largura da página", "Página inteira").
+    m_area->viewport()->installEventFilter(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(barra);
     l->addWidget(m_area, 1);
@@ -215,6 +217,11 @@ void TformVisualizarRelatorio::keyPressEvent(QKeyEvent* e) {
 void TformVisualizarRelatorio::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     m_vista->ajustar();
+}
+
+bool TformVisualizarRelatorio::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_area->viewport() && e->type() == QEvent::Resize) m_vista->ajustar();
+    return QDialog::eventFilter(o, e);
 }
 
 bool TformVisualizarRelatorio::completarComProgresso(const QString& texto) {

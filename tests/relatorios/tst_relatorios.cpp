@@ -100,6 +100,7 @@ private slots:
         const QString t = pdf(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
                               comEmpresa(QStringLiteral("Caixa"), QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")),
                               pasta.caminho(QStringLiteral("caixa.pdf")));
+        if (qEnvironmentVariableIsSet("VORN_DUMP")) qWarning().noquote() << t;
         QVERIFY2(t.contains(QStringLiteral("Livro do Caixa")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("Entrada")) && t.contains(QStringLiteral("Forma de Pagamento")));
         QVERIFY(t.contains(QStringLiteral("R$ 1.234,50")));
@@ -245,13 +246,14 @@ private slots:
         escrever(arquivo, R"({"principal":"Clientes","porPagina":3,"bandas":{
             "detalhe":{"altura":60,"itens":[
               {"texto":"RECIBO Nº [CLI_CODIGO]","x":0,"y":0,"largura":100,"fonte":12,"negrito":true},
-              {"texto":"Recebi de [CLI_NOME] a quantia de [CLI_SALARIO] ([EXTENSO(CLI_SALARIO)]).","x":0,"y":10,"largura":150,"borda":true}]},
+              {"texto":"Recebi de [CLI_NOME] a quantia de [CLI_SALARIO] ([EXTENSO(CLI_SALARIO)]).","x":0,"y":10,"largura":185,"borda":true}]},
             "subDetalhes":[{"conjunto":"Parcelas","titulo":"Parcelas","colunas":[{"campo":"REC_PARCELA","titulo":"Parc.","largura":20},{"campo":"REC_VR_TOTAL","titulo":"Valor","largura":30}]}],
             "rodapePagina":{"altura":6,"itens":[{"texto":"Folha [PAGINA]/[PAGINAS]","x":0,"y":0,"largura":50}]}}})");
         Fontes f{{QStringLiteral("Clientes"), Fonte{QStringLiteral("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"), {}, {}, {}}},
                  {QStringLiteral("Parcelas"), Fonte{QStringLiteral("SELECT * FROM RECEBER WHERE REC_CLIENTE = :cliente ORDER BY REC_CODIGO"),
                                                     {}, {}, {{QStringLiteral("cliente"), QStringLiteral("CLI_CODIGO")}}}}};
         const QString t = pdf(arquivo, f, pasta.caminho(QStringLiteral("recibos.pdf")));
+        if (qEnvironmentVariableIsSet("VORN_DUMP")) qWarning().noquote() << t;
         QCOMPARE(paginasDoTexto(t), 2);
         QVERIFY2(t.contains(QStringLiteral("Recebi de ANA a quantia de R$ 2.500,75")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("dois mil, quinhentos reais e setenta e cinco centavos")));
