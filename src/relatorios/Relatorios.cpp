@@ -67,11 +67,15 @@ QString sqlCaixaAgrupado(const QString& sql, const QString& coluna) {
     return s + QStringLiteral("\n GROUP BY %1 ORDER BY %1").arg(coluna);
 }
 
+Fontes fontesCaixaSimples(const Consulta& caixa) {
+    return comEmpresa({{QStringLiteral("Caixa"),
+                        fonte(comNome(caixa, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"),
+                                      QStringLiteral("FUN_NOME"), QStringLiteral("CAIXA_FUNCIONARIO"),
+                                      QStringLiteral("FUNCIONARIO_NOME")))}});
+}
+
 void imprimirCaixaSimples(const Consulta& caixa, QWidget* pai) {
-    mostrar(QStringLiteral("relatorios/modulo/CaixaLista.fr3"), QStringLiteral("Caixa"),
-            comNome(caixa, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"),
-                    QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("FUNCIONARIO_NOME")),
-            pai);
+    mostrarRelatorio(QStringLiteral("relatorios/modulo/CaixaLista.fr3"), fontesCaixaSimples(caixa), pai);
 }
 
 void imprimirCaixaPorConta(const Consulta& caixa, QWidget* pai) {

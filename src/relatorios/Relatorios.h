@@ -3,6 +3,7 @@
 // and the launchers of the main window's "Relatórios" menu. Windows that list rows print
 // exactly the rows they show by handing over their current statement and bound values.
 
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 
@@ -24,6 +25,10 @@ void imprimirCaixaPorFormaPagamento(const Consulta& caixa, QWidget* pai);
 // The cash book's statement grouped by a column (CAIXA_CONTA or CAIXA_FPAGAMENTO): the
 // statement's own rows, summed per group, in the group's order.
 QString sqlCaixaAgrupado(const QString& sql, const QString& coluna);
+// The record sets the cash book's simple list is handed ("Caixa" with the employee's name,
+// "Empresa").
+struct Fonte;
+QMap<QString, Fonte> fontesCaixaSimples(const Consulta& caixa);
 
 // A register's simple list ("relatorios/modulo/ClientesLista.fr3" and its siblings).
 void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWidget* pai);

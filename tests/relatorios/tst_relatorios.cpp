@@ -339,10 +339,11 @@ private slots:
             rotuloInicial = v->lb_pagina->text();
             QTRY_VERIFY_WITH_TIMEOUT(v->relatorio().paginacaoCompleta(), 30000);
             rotuloFinal = v->lb_pagina->text();
+            teste::capturar(v, QStringLiteral("relatorio_clientes"));
             QTest::keyClick(v, Qt::Key_End);
             if (v->paginaAtual() != v->relatorio().totalPaginas() - 1) problema = QStringLiteral("End não levou à última página");
             v->ComboZoom->setCurrentText(QStringLiteral("75%"));
-            teste::capturar(v, QStringLiteral("relatorio_clientes"));
+            teste::capturar(v, QStringLiteral("relatorio_clientes_ultima"));
             {
                 teste::DialogoArquivo dialogo(destino);
                 QTimer::singleShot(0, v->bntPdf, &QToolButton::click);
