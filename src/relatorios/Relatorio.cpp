@@ -38,6 +38,7 @@ namespace {
 const QString kConexaoPadrao = QStringLiteral("Banco");
 constexpr double kPadding = 8;   // 0.8 mm around a cell's text
 constexpr double kA4Largura = 2100, kA4Altura = 2970;
+constexpr int kPaginasPorMarca = 16;
 
 QLocale brasil() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
@@ -910,7 +911,9 @@ bool Relatorio::paginar(int ms) {
     QElapsedTimer t;
     t.start();
     do {
-        d->inicios.push_back(d->corrente);
+        // A page's start is kept for one page in kPaginasPorMarca: memory stays small over
+        // a list of any length, and a page is reached from the nearest mark before it.
+        if (m_prontas % kPaginasPorMarca == 0) d->inicios.push_back(d->corrente);
         const bool continua = d->pagina(d->corrente, m_prontas, -1, nullptr, m_erro);
         ++m_prontas;
         m_lidas = d->corrente.lidas;
@@ -924,8 +927,9 @@ bool Relatorio::paginar(int ms) {
 
 void Relatorio::desenharPagina(int pagina, QPainter& p) {
     if (pagina < 0 || pagina >= m_prontas) return;
-    Estado e = d->inicios[size_t(pagina)];
+    Estado e = d->inicios[size_t(pagina / kPaginasPorMarca)];
     QString erro;
+    for (int i = pagina - pagina % kPaginasPorMarca; i < pagina; ++i) d->pagina(e, i, totalPaginas(), nullptr, erro);
     p.save();
     p.fillRect(QRectF(0, 0, d->largura(), d->altura()), Qt::white);
     p.setPen(QPen(Qt::black, 2));
@@ -970,9 +974,18 @@ bool Relatorio::desenharTodas(QPagedPaintDevice& dev, int dpi, const Progresso& 
         return false;
     }
     p.scale(dpi / 254.0, dpi / 254.0);
+    // Page after page from the first start: each page's layout is done once.
+    Estado e = d->inicios.front();
     for (int i = 0; i < m_prontas; ++i) {
         if (i > 0) dev.newPage();
-        desenharPagina(i, p);
+        p.save();
+        p.setPen(QPen(Qt::black, 2));
+        d->pagina(e, i, m_prontas, &p, erro);
+        p.restore();
+        if (!erro.isEmpty()) {
+            p.end();
+            return false;
+        }
         if (progresso && !progresso(i + 1, m_prontas)) {
             p.end();
             erro = QStringLiteral("Cancelado.");
