@@ -8,6 +8,7 @@
 #include "ConexaoPerdida.h"
 #include "Financas.h"
 #include "InputHelpers.h"
+#include "Relatorios.h"
 #include "uBanco.h"
 #include "uInicial.h"
 #include "uModuloBackup.h"
@@ -29,6 +30,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeCadastros();
     registrarOperacoesFinanceiras();
     registrarOperacoesManutencao();
+    relatorios::registrarRelatorios();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);

@@ -54,6 +54,11 @@
 #include "uModuloPermissoes.h"
 #include "uModuloVariaveisGlobais.h"
 #include "uPesquisaCadastro.h"
+#include "Consultas.h"
+#include "Modelo.h"
+#include "Relatorio.h"
+#include "Relatorios.h"
+#include "Visualizador.h"
 #include "ui_uPesquisaCadastro.h"
 
 namespace {
@@ -581,6 +586,105 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
     return 0;
 }
 
+// --- the cash book's printed list, in a process of its own (its peak memory is its own) --
+
+int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& escala) {
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    definirTextosDoPrograma();
+    plataforma::ScopedMessageBoxes caixas;
+    if (conectarBanco() != ResultadoConexao::Conectado) {
+        std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
+        return 1;
+    }
+    const bool grande = escala == QLatin1String("grande");
+    const QString modelo = relatorios::arquivoDoModelo(QStringLiteral(VORN_PROGRAMA_DIR),
+                                                       QStringLiteral("relatorios/modulo/CaixaLista.fr3"));
+    const relatorios::Fontes fontes = relatorios::fontesCaixaSimples(
+        {QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"), {}});
+    const qint64 linhas = sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toLongLong();
+
+    // From the launcher to the first page painted in the preview; then the preview is left
+    // counting pages for a while and closed, as a user who gives up on a long list.
+    std::vector<double> primeiras, cancelar;
+    int paginasContadas = 0;
+    for (int i = 0; i < (grande ? 4 : 6); ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto r = std::make_unique<relatorios::Relatorio>();
+        QString erro;
+        if (!r->preparar(modelo, fontes, erro)) {
+            std::fprintf(stderr, "o relatório não abriu: %s\n", qPrintable(erro));
+            return 1;
+        }
+        auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
+        v->show();
+        esperarPintura(v.get());
+        esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+        const double primeira = ms(t);
+        QElapsedTimer contando;
+        contando.start();
+        while (contando.elapsed() < 2000 && !v->relatorio().paginacaoCompleta()) QCoreApplication::processEvents();
+        paginasContadas = v->relatorio().paginasProntas();
+        QElapsedTimer fechar;
+        fechar.start();
+        v->reject();
+        v.reset();
+        QCoreApplication::processEvents();
+        if (i > 0) {  // the first is the warm-up
+            primeiras.push_back(primeira);
+            cancelar.push_back(ms(fechar));
+        }
+    }
+    relatar(QStringLiteral("Relatório do livro caixa (%1 linhas): primeira página na visualização").arg(linhas),
+            QStringLiteral("relatorio"), mediana(primeiras), NADA);
+    relatar(QStringLiteral("Relatório do livro caixa: fechar a visualização durante a contagem (%1 páginas em 2 s)")
+                .arg(paginasContadas),
+            QStringLiteral("interativo"), mediana(cancelar), NADA);
+
+    // The whole PDF: pages counted, then drawn (only at the small scale: a million rows make
+    // some twenty thousand pages).
+    if (!grande) {
+        std::vector<double> pdfs;
+        int paginas = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            relatorios::Relatorio r;
+            QString erro;
+            const QString destino = QDir(pasta).filePath(QStringLiteral("caixa.pdf"));
+            if (!r.preparar(modelo, fontes, erro) || !r.gravarPdf(destino, erro)) {
+                std::fprintf(stderr, "o PDF falhou: %s\n", qPrintable(erro));
+                return 1;
+            }
+            paginas = r.totalPaginas();
+            pdfs.push_back(ms(t));
+            progresso(QStringLiteral("PDF do livro caixa: %1 páginas, %2 KiB, %3 ms")
+                          .arg(paginas).arg(QFileInfo(destino).size() / 1024).arg(pdfs.back(), 0, 'f', 0));
+            QFile::remove(destino);
+        }
+        relatar(QStringLiteral("Relatório do livro caixa: PDF inteiro (%1 páginas)").arg(paginas),
+                QStringLiteral("relatorioPdf"), mediana(pdfs), NADA);
+    } else {
+        // Every page counted once, to see that memory stays bounded over the whole list.
+        QElapsedTimer t;
+        t.start();
+        relatorios::Relatorio r;
+        QString erro;
+        if (!r.preparar(modelo, fontes, erro)) return 1;
+        while (!r.paginar(1000)) progresso(QStringLiteral("contando páginas: %1").arg(r.paginasProntas()));
+        relatar(QStringLiteral("Relatório do livro caixa: contar todas as páginas (%1)").arg(r.totalPaginas()),
+                QStringLiteral("relatorioPdf"), ms(t), NADA);
+    }
+    for (const auto& c : caixas.boxes.shown)
+        progresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+    relatar(QStringLiteral("Memória de pico: relatório do livro caixa"), QStringLiteral("memoriaRelatorio"),
+            double(picoMemoriaKiB()) / 1024.0, NADA);
+    delete formBanco;
+    return 0;
+}
+
 // --- the orchestrating process ---------------------------------------------------------
 
 struct Medida {
@@ -777,7 +881,26 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                          resto.constData(), pendente.constData());
             return 1;
         }
-        for (const QByteArray& l : p.readAllStandardOutput().split('\n')) {
+        QByteArray saidaMedicao = p.readAllStandardOutput();
+        // The printed list, in a process of its own.
+        QProcess rel;
+        rel.setProcessEnvironment(ambiente());
+        rel.start(eu, {QStringLiteral("--relatorio"), QStringLiteral("--pasta"), pasta,
+                       QStringLiteral("--escala"), escala});
+        QByteArray pendenteRel, restoRel;
+        limite.restart();
+        while (!rel.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
+            repassarProgresso(rel, pendenteRel, restoRel);
+        repassarProgresso(rel, pendenteRel, restoRel);
+        if (rel.state() != QProcess::NotRunning || rel.exitCode() != 0) {
+            rel.kill();
+            rel.waitForFinished(10000);
+            std::fprintf(stderr, "A medição do relatório na escala %s falhou:\n%s%s\n", qPrintable(escala),
+                         restoRel.constData(), pendenteRel.constData());
+        } else {
+            saidaMedicao += rel.readAllStandardOutput();
+        }
+        for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
             if (c.value(0) != "R" || c.size() < 5) continue;
             Linha& ln = linha(QString::fromUtf8(c[1]), QString::fromUtf8(c[2]));
@@ -845,6 +968,18 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 meta = QStringLiteral("< 150 MB");
                 veredito = prog * 1.048576 < 150 ? QStringLiteral("ok")
                                                   : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("relatorio")) {
+                meta = QStringLiteral("< 1 s");
+                veredito = prog < 1000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("relatorioPdf")) {
+                meta = escala == QLatin1String("grande") ? QStringLiteral("sem meta definida") : QStringLiteral("< 10 s");
+                veredito = escala == QLatin1String("grande") ? QStringLiteral("—")
+                           : prog < 10000                    ? QStringLiteral("ok")
+                                                             : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("memoriaRelatorio")) {
+                programa = numero(prog, 0) + QStringLiteral(" MiB");
+                meta = QStringLiteral("< 200 MB");
+                veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
             } else if (l.tipo == QLatin1String("interativo")) {
                 meta = QStringLiteral("< 100 ms e ≤ 1,5× o motor");
                 QStringList falhas;
@@ -884,6 +1019,8 @@ int main(int argc, char** argv) {
     };
     if (args.contains(QStringLiteral("--inicio")))
         return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
+    if (args.contains(QStringLiteral("--relatorio")))
+        return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
     if (args.contains(QStringLiteral("--medir")))
         return modoMedir(argc, argv, valor(QStringLiteral("--pasta")),
                          valor(QStringLiteral("--escala")));

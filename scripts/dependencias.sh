@@ -9,6 +9,7 @@ PACOTES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server  # a private server for the tests of several workstations
   libarchive-dev
+  poppler-utils  # pdftotext: the tests read the text of the PDFs the reports write
 )
 
 faltando=()

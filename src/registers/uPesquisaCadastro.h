@@ -92,7 +92,10 @@ std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);
 // register windows; while none is installed "Cadastar" and "Editar" are disabled.
 using AbridorCadastro = std::function<std::optional<QVariant>(QWidget* pai, const QVariant& chave)>;
 void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);  // empty: none
-// Prints the simple list of a register; while none is installed the item is disabled.
-void definirImpressaoDeLista(std::function<void(const QString& modelo, QWidget* pai)> imprimir);
+// Prints the simple list of a register over the window's current statement and its bound
+// values (the rows the window shows); while none is installed the item is disabled.
+using ImpressaoDeLista =
+    std::function<void(const QString& modelo, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
+void definirImpressaoDeLista(ImpressaoDeLista imprimir);
 
 }  // namespace cadastros

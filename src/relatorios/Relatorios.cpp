@@ -1,0 +1,165 @@
+#include "Relatorios.h"
+
+#include <QRegularExpression>
+
+#include "MessageBoxes.h"
+#include "Relatorio.h"
+#include "Visualizador.h"
+#include "uController.h"
+#include "uPesquisaCadastro.h"
+
+namespace relatorios {
+
+namespace {
+
+using controller::Operacao;
+
+const QString kTodosOsDados = QStringLiteral(
+    "Será o relatório com todos os dados, caso queira filtrar entre na pesquisa, faça sua busca e clique em "
+    "Relatórios escolhendo a opção desejada.");
+
+Fonte fonte(const Consulta& c) { return Fonte{c.sql, c.valores, {}, {}}; }
+
+// Every list carries the salon's name and picture in its header.
+Fontes comEmpresa(Fontes f) {
+    f.insert(QStringLiteral("Empresa"), Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}});
+    return f;
+}
+
+// Names from other registers come beside each row, in the statement's own order.
+Consulta comNome(const Consulta& c, const QString& tabela, const QString& chave, const QString& nome,
+                 const QString& colunaDaLinha, const QString& apelido) {
+    return Consulta{QStringLiteral("SELECT L.*, (SELECT %1 FROM %2 X WHERE X.%3 = L.%4) AS %5 FROM (%6) L")
+                        .arg(nome, tabela, chave, colunaDaLinha, apelido, c.sql),
+                    c.valores};
+}
+
+void mostrar(const QString& modelo, const QString& conjunto, const Consulta& c, QWidget* pai) {
+    mostrarRelatorio(modelo, comEmpresa({{conjunto, fonte(c)}}), pai);
+}
+
+void avisarTodos() { plataforma::mensagens().information(QStringLiteral("Mensagem"), kTodosOsDados); }
+
+QString conjuntoDoModelo(const QString& modelo) {
+    if (modelo.contains(QLatin1String("Clientes"))) return QStringLiteral("Clientes");
+    if (modelo.contains(QLatin1String("Fornecedores"))) return QStringLiteral("Fornecedores");
+    if (modelo.contains(QLatin1String("Funcionarios"))) return QStringLiteral("Funcionarios");
+    if (modelo.contains(QLatin1String("Produtos"))) return QStringLiteral("Produtos");
+    return QStringLiteral("Servicos");
+}
+
+}  // namespace
+
+QString sqlCaixaAgrupado(const QString& sql, const QString& coluna) {
+    // Only what a group's rows can be summed into; the other columns of a group have no
+    // single value and are not printed.
+    const QString soma = QStringLiteral(
+        "SELECT %1, COUNT(*) AS CAIXA_LANCAMENTOS, SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, "
+        "SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS FROM CAIXA ")
+                              .arg(coluna);
+    QString s = sql;
+    static const QRegularExpression ordem(QStringLiteral("\\s*ORDER\\s+BY\\s+CAIXA_CODIGO\\s+DESC\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    s.remove(ordem);
+    static const QRegularExpression todos(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    s.replace(todos, soma);
+    return s + QStringLiteral("\n GROUP BY %1 ORDER BY %1").arg(coluna);
+}
+
+Fontes fontesCaixaSimples(const Consulta& caixa) {
+    return comEmpresa({{QStringLiteral("Caixa"),
+                        fonte(comNome(caixa, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"),
+                                      QStringLiteral("FUN_NOME"), QStringLiteral("CAIXA_FUNCIONARIO"),
+                                      QStringLiteral("FUNCIONARIO_NOME")))}});
+}
+
+void imprimirCaixaSimples(const Consulta& caixa, QWidget* pai) {
+    mostrarRelatorio(QStringLiteral("relatorios/modulo/CaixaLista.fr3"), fontesCaixaSimples(caixa), pai);
+}
+
+void imprimirCaixaPorConta(const Consulta& caixa, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/CaixaConta.fr3"), QStringLiteral("Caixa"),
+            Consulta{sqlCaixaAgrupado(caixa.sql, QStringLiteral("CAIXA_CONTA")), caixa.valores}, pai);
+}
+
+void imprimirCaixaPorFormaPagamento(const Consulta& caixa, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/CaixaForma.fr3"), QStringLiteral("Caixa"),
+            Consulta{sqlCaixaAgrupado(caixa.sql, QStringLiteral("CAIXA_FPAGAMENTO")), caixa.valores}, pai);
+}
+
+void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWidget* pai) {
+    const QString conjunto = conjuntoDoModelo(modelo);
+    Consulta c = consulta;
+    if (conjunto == QLatin1String("Clientes"))
+        c = comNome(consulta, QStringLiteral("CLIENTES_GRUPO"), QStringLiteral("CLI_GRUPO_ID"),
+                    QStringLiteral("CLI_GRUPO_NOME"), QStringLiteral("CLI_GRUPO"), QStringLiteral("GRUPO_NOME"));
+    else if (conjunto == QLatin1String("Servicos"))
+        c = comNome(consulta, QStringLiteral("SERVICOS_GRUPO"), QStringLiteral("SER_GRUPO_ID"),
+                    QStringLiteral("SER_GRUPO_NOME"), QStringLiteral("SER_GRUPO"), QStringLiteral("GRUPO_NOME"));
+    mostrar(modelo, conjunto, c, pai);
+}
+
+void imprimirContasReceber(const Consulta& receber, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/ContasReceber.fr3"), QStringLiteral("Receber"),
+            comNome(receber, QStringLiteral("CLIENTES"), QStringLiteral("CLI_CODIGO"), QStringLiteral("CLI_NOME"),
+                    QStringLiteral("REC_CLIENTE"), QStringLiteral("CLIENTE_NOME")),
+            pai);
+}
+
+void imprimirContasPagar(const Consulta& pagar, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/ContasPagar.fr3"), QStringLiteral("Pagar"),
+            comNome(pagar, QStringLiteral("FORNECEDORES"), QStringLiteral("FOR_CODIGO"), QStringLiteral("FOR_NOME"),
+                    QStringLiteral("PAG_FORNECEDOR"), QStringLiteral("FORNECEDOR_NOME")),
+            pai);
+}
+
+void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/FuncionariosPagamentos.fr3"), QStringLiteral("FuncionariosPagamentos"),
+            comNome(pagamentos, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_CODIGO"), QStringLiteral("FUN_NOME"),
+                    QStringLiteral("FPAG_FUNCIONARIO"), QStringLiteral("FUNCIONARIO_NOME")),
+            pai);
+}
+
+void registrarRelatorios() {
+    auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
+    controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirListaCadastro(QStringLiteral("relatorios/modulo/ClientesLista.fr3"),
+                              tudo("SELECT * FROM CLIENTES ORDER BY CLI_CODIGO"), pai);
+    });
+    controller::registrar(Operacao::RelatorioFornecedores, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirListaCadastro(QStringLiteral("relatorios/modulo/FornecedoresLista.fr3"),
+                              tudo("SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO"), pai);
+    });
+    controller::registrar(Operacao::RelatorioFuncionarios, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirListaCadastro(QStringLiteral("relatorios/modulo/FuncionariosLista.fr3"),
+                              tudo("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"), pai);
+    });
+    controller::registrar(Operacao::RelatorioLivroCaixa, [tudo](QWidget* pai) {
+        const Consulta caixa = tudo("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC");
+        avisarTodos();
+        imprimirCaixaSimples(caixa, pai);
+    });
+    controller::registrar(Operacao::RelatorioContasPagar, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirContasPagar(tudo("SELECT * FROM PAGAR ORDER BY PAG_DT_EMISSAO DESC"), pai);
+    });
+    controller::registrar(Operacao::RelatorioContasReceber, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirContasReceber(tudo("SELECT * FROM RECEBER ORDER BY REC_DT_EMISSAO DESC"), pai);
+    });
+    controller::registrar(Operacao::RelatorioFuncionariosPagamentos, [tudo](QWidget* pai) {
+        avisarTodos();
+        imprimirPagamentosFuncionarios(
+            tudo("SELECT * FROM FUNCIONARIOS_PAGAMENTOS ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC"), pai);
+    });
+    cadastros::definirImpressaoDeLista(
+        [](const QString& modelo, const QString& sql, const QVariantMap& valores, QWidget* pai) {
+            imprimirListaCadastro(modelo, Consulta{sql, valores}, pai);
+        });
+}
+
+}  // namespace relatorios

@@ -1,0 +1,42 @@
+#pragma once
+// The salon's printed lists: which template each list uses, the record sets it is handed,
+// and the launchers of the main window's "Relatórios" menu. Windows that list rows print
+// exactly the rows they show by handing over their current statement and bound values.
+
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+class QWidget;
+
+namespace relatorios {
+
+// A window's current statement with its bound values.
+struct Consulta {
+    QString sql;
+    QVariantMap valores;
+};
+
+// The cash book lists; the grouped ones sum the rows of the statement per account or per
+// form of payment.
+void imprimirCaixaSimples(const Consulta& caixa, QWidget* pai);
+void imprimirCaixaPorConta(const Consulta& caixa, QWidget* pai);
+void imprimirCaixaPorFormaPagamento(const Consulta& caixa, QWidget* pai);
+// The cash book's statement grouped by a column (CAIXA_CONTA or CAIXA_FPAGAMENTO): the
+// statement's own rows, summed per group, in the group's order.
+QString sqlCaixaAgrupado(const QString& sql, const QString& coluna);
+// The record sets the cash book's simple list is handed ("Caixa" with the employee's name,
+// "Empresa").
+struct Fonte;
+QMap<QString, Fonte> fontesCaixaSimples(const Consulta& caixa);
+
+// A register's simple list ("relatorios/modulo/ClientesLista.fr3" and its siblings).
+void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWidget* pai);
+void imprimirContasReceber(const Consulta& receber, QWidget* pai);
+void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
+void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+
+// Installs the "Relatórios" menu launchers and the search windows' simple list.
+void registrarRelatorios();
+
+}  // namespace relatorios
