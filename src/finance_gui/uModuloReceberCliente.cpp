@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "DbError.h"
+#include "Textos.h"
 #include "FormasDePagamento.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"

@@ -14,6 +14,7 @@
 
 #include "Consultas.h"
 #include "DbError.h"
+#include "Textos.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include "Consultas.h"
 #include "DbError.h"
+#include "Textos.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"

@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("mensal de 31/01 em ano bissexto") << QDate(2028, 1, 31) << "MENSAL"
             << QList<QDate>{{2028, 1, 31}, {2028, 2, 29}, {2028, 3, 31}};
         QTest::newRow("anual de 29/02") << QDate(2028, 2, 29) << "ANUAL"
-            << QList<QDate>{{2028, 2, 29}, {2029, 2, 28}, {2030, 2, 28}, {2032, 2, 29}};
+            << QList<QDate>{{2028, 2, 29}, {2029, 2, 28}, {2030, 2, 28}, {2031, 2, 28}};
         QTest::newRow("bimestral de 31/12") << QDate(2025, 12, 31) << "BIMESTRAL"
             << QList<QDate>{{2025, 12, 31}, {2026, 2, 28}, {2026, 4, 30}};
         QTest::newRow("semestral") << QDate(2026, 8, 31) << "SEMESTRAL"
