@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include "AjusteDeColunas.h"
@@ -80,7 +81,10 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         connect(checas[i], &QCheckBox::toggled, this,
                 [this, i](bool marcada) { situacaoMarcada(i, marcada); });
     }
-    checas[0]->setChecked(true);
+    {
+        const QSignalBlocker quieto(checas[0]);
+        checas[0]->setChecked(true);
+    }
     for (int i = 1; i < 6; ++i) checas[i]->setEnabled(false);
     filtros->addWidget(grupoSituacao);
 
