@@ -181,6 +181,10 @@ const std::vector<Indice>& indices() {
         {"IX_SERVICOS_NOME_CODIGO_D", "SERVICOS", "SER_NOME, SER_CODIGO", true, false},
         {"IX_SERVICOS_CODIGO_D", "SERVICOS", "SER_CODIGO", true, false},
         {"IX_RECEBER_EMISSAO_CODIGO_D", "RECEBER", "REC_DT_EMISSAO, REC_CODIGO", true, false},
+        // Whether a receivable is open compares two of its columns, which no plain index
+        // serves: the status filters of the list use exactly this expression.
+        {"IX_RECEBER_ABERTA", "RECEBER",
+         "COMPUTED BY (IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0))", false, false},
     };
     return i;
 }

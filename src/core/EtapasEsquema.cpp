@@ -109,6 +109,7 @@ const std::vector<Etapa>& etapas() {
         {4, "Índices das listas por nome e código e das contas a receber por emissão",
          sincronizarCatalogo},
         {5, "Índices das contas e dos documentos do caixa", sincronizarCatalogo},
+        {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
     };
     return lista;
 }

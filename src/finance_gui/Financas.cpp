@@ -3,8 +3,12 @@
 #include "uController.h"
 #include "uModuloCaixa.h"
 #include "uModuloCaixaSaldo.h"
+#include "uModuloReceber.h"
+#include "uModuloReceberCliente.h"
 
 void registrarOperacoesFinanceiras() {
     controller::registrar(controller::Operacao::LivroCaixa, abrirModuloCaixaLivro);
     controller::registrar(controller::Operacao::SaldoCaixa, abrirModuloCaixaSaldo);
+    controller::registrar(controller::Operacao::Receber, abrirModuloReceber);
+    controller::registrar(controller::Operacao::ReceberCliente, abrirModuloReceberCliente);
 }

@@ -1,6 +1,9 @@
 // The receivables windows as a user uses them: the list's status filters over mixed
 // states, generating and saving an instalment plan, and receiving one account.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include "GradeJanelada.h"
 #include "JanelaContas.h"
 #include "TestePrograma.h"
+#include "funcaoPegaConfig.h"
 #include "uBanco.h"
 #include "uModuloReceber.h"
 #include "uModuloReceberParcelas.h"
@@ -77,6 +81,7 @@ private slots:
         TformModuloReceber j(janelaReceber());
         j.FormShow();
         j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.datainicial));
         // Missing setting: every row, and the setting is created empty.
         QCOMPARE(documentos(j).size(), 5);
@@ -105,7 +110,7 @@ private slots:
         TformModuloReceber j(janelaReceber());
         j.FormShow();
         QCOMPARE(documentos(j).size(), 5);
-        sql::executar(conexao(), QStringLiteral("UPDATE CONFIGURACOES SET VALOR = 'ATRASADAS' WHERE CHAVE = 'formReceber_SELECT_INICIAL'"));
+        QVERIFY(GravarConfiguracao(QStringLiteral("ATRASADAS"), QStringLiteral("formReceber_SELECT_INICIAL")));
         TformModuloReceber k(janelaReceber());
         k.FormShow();
         QCOMPARE(documentos(k), QStringList{"ATRASADA"});
@@ -122,6 +127,7 @@ private slots:
         TformModuloReceberParcelas j;
         j.FormShow();
         j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.ed_conta));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("crediario"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -168,6 +174,7 @@ private slots:
         TformModuloReceberReceber j(*lida);
         j.FormShow();
         j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.ed_valor_recebido));
         QCOMPARE(j.ed_valor_recebido->text(), QStringLiteral("80,00"));
         QCOMPARE(j.ed_juros_recebidos->text(), QStringLiteral("0,00"));  // due today: no interest

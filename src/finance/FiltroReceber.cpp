@@ -1,0 +1,111 @@
+#include "FiltroReceber.h"
+
+namespace financeiro {
+
+Estado estadoDaConta(Dinheiro total, Dinheiro quitado, QDate vencimento, QDate hoje) {
+    if (quitado >= total) return Estado::Quitada;
+    if (vencimento.isValid() && vencimento < hoje) return Estado::Atrasada;
+    if (vencimento == hoje) return Estado::VenceHoje;
+    return Estado::EmDia;
+}
+
+QString expressaoAberta(const DescricaoContas& d) {
+    return QStringLiteral("IIF(COALESCE(%1, 0) < %2, 1, 0)").arg(d.quitado, d.total);
+}
+
+namespace {
+
+// The status part of the condition and its values.
+void acrescentarSituacao(const DescricaoContas& d, Situacao s, QDate hoje, QStringList* partes,
+                         QVariantList* valores) {
+    const QString aberta = expressaoAberta(d) + QStringLiteral(" = 1");
+    switch (s) {
+        case Situacao::Todas: return;
+        case Situacao::Abertas: *partes << aberta; return;
+        case Situacao::Quitadas: *partes << expressaoAberta(d) + QStringLiteral(" = 0"); return;
+        case Situacao::Atrasadas:
+            *partes << aberta << d.vencimento + QStringLiteral(" < ?");
+            *valores << hoje;
+            return;
+        case Situacao::VenceHoje:
+            *partes << aberta << d.vencimento + QStringLiteral(" = ?");
+            *valores << hoje;
+            return;
+        case Situacao::EmDia:
+            *partes << aberta << d.vencimento + QStringLiteral(" >= ?");
+            *valores << hoje;
+            return;
+    }
+}
+
+}  // namespace
+
+ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, QDate hoje) {
+    QStringList partes;
+    ConsultaContas c;
+    switch (f.tipo) {
+        case FiltroReceber::Tipo::Todos: break;
+        case FiltroReceber::Tipo::Vencimento:
+        case FiltroReceber::Tipo::Emissao: {
+            const QString col =
+                f.tipo == FiltroReceber::Tipo::Vencimento ? d.vencimento : d.dtEmissao;
+            partes << col + QStringLiteral(" >= ?") << col + QStringLiteral(" <= ?");
+            c.valores << f.inicio << f.fim;
+            break;
+        }
+        case FiltroReceber::Tipo::Documento:
+            // Cast wider than the column: a longer text finds nothing instead of failing.
+            partes << d.documento + QStringLiteral(" = CAST(? AS VARCHAR(200))");
+            c.valores << f.texto;
+            break;
+        case FiltroReceber::Tipo::Conta:
+            partes << d.conta + QStringLiteral(" = CAST(? AS VARCHAR(200))");
+            c.valores << f.texto;
+            break;
+        case FiltroReceber::Tipo::Parte:
+            partes << d.parte + QStringLiteral(" = ?");
+            c.valores << f.parte;
+            break;
+    }
+    acrescentarSituacao(d, f.situacao, hoje, &partes, &c.valores);
+    c.condicao = partes.join(QStringLiteral(" AND "));
+    return c;
+}
+
+Situacao situacaoInicial(const QString& valor, bool* reconhecida) {
+    struct Par {
+        const char* texto;
+        Situacao s;
+    };
+    static const Par pares[] = {{"TODAS", Situacao::Todas},
+                                {"À RECEBER", Situacao::Abertas},
+                                {"ATRASADAS", Situacao::Atrasadas},
+                                {"VENCENDO HOJE", Situacao::VenceHoje}};
+    for (const Par& p : pares)
+        if (valor == QString::fromUtf8(p.texto)) {
+            if (reconhecida) *reconhecida = true;
+            return p.s;
+        }
+    if (reconhecida) *reconhecida = false;
+    return Situacao::Todas;
+}
+
+QString complementoExibindo(const FiltroReceber& f, const QString& palavraParte) {
+    const auto dia = [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    switch (f.tipo) {
+        case FiltroReceber::Tipo::Todos: return QStringLiteral(".");
+        case FiltroReceber::Tipo::Vencimento:
+            return QStringLiteral(" que vencerá entre: %1 e %2.").arg(dia(f.inicio), dia(f.fim));
+        case FiltroReceber::Tipo::Emissao:
+            return QStringLiteral(" que foram Emitidas entre: %1 e %2.")
+                .arg(dia(f.inicio), dia(f.fim));
+        case FiltroReceber::Tipo::Documento:
+            return QStringLiteral(" com o Documento: %1.").arg(f.texto);
+        case FiltroReceber::Tipo::Conta: return QStringLiteral(" para a conta: %1.").arg(f.texto);
+        case FiltroReceber::Tipo::Parte:
+            return QStringLiteral(" para o %1: %2.").arg(palavraParte, f.nomeParte);
+    }
+    return QStringLiteral(".");
+}
+
+}  // namespace financeiro

@@ -1,0 +1,57 @@
+#pragma once
+// What a list of receivables (or payables) is filtering by, as a value: one search at a time
+// (due dates, issue dates, document, account, party) combined with a status. The window
+// keeps the value; the grid's condition and the caption are built from it. Values are
+// always bound ('?' marks).
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include "DescricaoContas.h"
+#include "Dinheiro.h"
+
+namespace financeiro {
+
+// The status boxes of the list.
+enum class Situacao { Todas, Abertas, Quitadas, Atrasadas, VenceHoje, EmDia };
+
+// The state of one account, always computed: settled when what was received reaches the
+// total; otherwise overdue before its due date, due today, or on time.
+enum class Estado { Quitada, Atrasada, VenceHoje, EmDia };
+Estado estadoDaConta(Dinheiro total, Dinheiro quitado, QDate vencimento, QDate hoje);
+
+struct FiltroReceber {
+    enum class Tipo { Todos, Vencimento, Emissao, Documento, Conta, Parte };
+    Tipo tipo = Tipo::Todos;
+    QDate inicio, fim;     // Vencimento, Emissao: both days included
+    QString texto;         // Documento, Conta: the exact text
+    int parte = 0;         // Parte: the client's (or supplier's) code
+    QString nomeParte;     // Parte: the name, for the caption
+    Situacao situacao = Situacao::Todas;
+    bool operator==(const FiltroReceber&) const = default;
+};
+
+struct ConsultaContas {
+    QString condicao;      // the WHERE condition alone (empty: every row)
+    QVariantList valores;  // for its '?' marks, in order
+};
+
+// The expression the "open" status compares: 1 for an open account, 0 for a settled one.
+// An index is built on exactly this expression (it compares two columns, which no plain
+// index serves), so the filter must use it as it is.
+QString expressaoAberta(const DescricaoContas& d);
+
+// The condition of the filter, with `hoje` as today's date for the statuses that need it.
+ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, QDate hoje);
+
+// The status the setting of the list's first view names: "TODAS", "À RECEBER", "ATRASADAS",
+// "VENCENDO HOJE" (compared exactly). Anything else (a missing, empty or unknown value)
+// gives Todas, with `reconhecida` false.
+Situacao situacaoInicial(const QString& valor, bool* reconhecida = nullptr);
+
+// The end of the caption after the status caption: " que vencerá entre: 01/03/2026 e
+// 31/03/2026." and so on; `palavraParte` is "cliente" or "fornecedor". Just "." for Todos.
+QString complementoExibindo(const FiltroReceber& f, const QString& palavraParte);
+
+}  // namespace financeiro

@@ -1,0 +1,543 @@
+#include "uModuloReceber.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include "AjusteDeColunas.h"
+#include "DbError.h"
+#include "Receber.h"
+#include "Transaction.h"
+#include "Consultas.h"
+#include "DelegadoSimples.h"
+#include "GradeJanelada.h"
+#include "InputHelpers.h"
+#include "MessageBoxes.h"
+#include "Permissoes.h"
+#include "Textos.h"
+#include "funcaoPegaConfig.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+
+using financeiro::FiltroReceber;
+using financeiro::Situacao;
+using plataforma::mensagens;
+
+namespace {
+
+const QColor kQuitada(213, 255, 213);
+const QColor kAtrasada(255, 191, 191);
+const QColor kEmDia(255, 232, 185);
+
+QPushButton* botao(const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
+    : QDialog(parent), m_j(j) {
+    setObjectName(QStringLiteral("TformModuloReceber"));
+    setWindowTitle(j.titulo);
+    resize(1180, 640);
+    const financeiro::DescricaoContas& d = *j.dados;
+
+    auto* principal = new QVBoxLayout(this);
+    exibindo = new QLabel(QStringLiteral("Exibindo todas as contas existentes."));
+    exibindo->setObjectName(QStringLiteral("exibindo"));
+    QFont f = exibindo->font();
+    f.setBold(true);
+    exibindo->setFont(f);
+    principal->addWidget(exibindo);
+
+    auto* filtros = new QHBoxLayout;
+    auto* grupoSituacao = new QGroupBox(QStringLiteral("Opções de filtro..."));
+    auto* gs = new QGridLayout(grupoSituacao);
+    for (int i = 0; i < 6; ++i) {
+        checas[i] = new QCheckBox(j.rotulosSituacao.value(i));
+        checas[i]->setObjectName(j.nomesSituacao[i]);
+        plataforma::setEnterMovesFocus(checas[i], true);
+        gs->addWidget(checas[i], i / 3, i % 3);
+        connect(checas[i], &QCheckBox::toggled, this,
+                [this, i](bool marcada) { situacaoMarcada(i, marcada); });
+    }
+    {
+        const QSignalBlocker quieto(checas[0]);
+        checas[0]->setChecked(true);
+    }
+    for (int i = 1; i < 6; ++i) checas[i]->setEnabled(false);
+    filtros->addWidget(grupoSituacao);
+
+    auto* grupoDatas = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."));
+    auto* gd = new QGridLayout(grupoDatas);
+    datainicial = new QDateEdit;
+    datainicial->setObjectName(QStringLiteral("datainicial"));
+    datafinal = new QDateEdit;
+    datafinal->setObjectName(QStringLiteral("datafinal"));
+    for (QDateEdit* de : {datainicial, datafinal}) {
+        de->setCalendarPopup(true);
+        de->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        de->setMinimumWidth(110);
+    }
+    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("Vencimento"));
+    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("Emissão"));
+    gd->addWidget(datainicial, 0, 0);
+    gd->addWidget(datafinal, 0, 1);
+    gd->addWidget(bntFiltrarDatas, 1, 0);
+    gd->addWidget(bntFiltrarEmissao, 1, 1);
+    filtros->addWidget(grupoDatas);
+
+    auto* coluna = new QVBoxLayout;
+    auto* grupoDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."));
+    auto* gdoc = new QHBoxLayout(grupoDoc);
+    ed_documento = new QLineEdit;
+    ed_documento->setObjectName(QStringLiteral("ed_documento"));
+    ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
+    ed_documento->setToolTip(QStringLiteral("Documento..."));
+    ed_documento->setMaxLength(25);
+    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pesquisar"));
+    gdoc->addWidget(ed_documento);
+    gdoc->addWidget(bntPesquisaNumero);
+    coluna->addWidget(grupoDoc);
+    auto* grupoConta = new QGroupBox(QStringLiteral("Pesquisar por Conta..."));
+    auto* gc = new QHBoxLayout(grupoConta);
+    ed_conta = new QComboBox;
+    ed_conta->setObjectName(QStringLiteral("ed_conta"));
+    ed_conta->setEditable(true);
+    ed_conta->setMinimumWidth(180);
+    ed_conta->lineEdit()->setMaxLength(30);
+    PesquisarConta = new QToolButton;
+    PesquisarConta->setObjectName(QStringLiteral("PesquisarConta"));
+    PesquisarConta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    PesquisarConta->setToolTip(QStringLiteral("Pesquisar"));
+    gc->addWidget(ed_conta, 1);
+    gc->addWidget(PesquisarConta);
+    coluna->addWidget(grupoConta);
+    filtros->addLayout(coluna);
+
+    auto* grupoParte = new QGroupBox(j.grupoParte);
+    auto* gp = new QHBoxLayout(grupoParte);
+    ed_cliente_nome = new QLineEdit;
+    ed_cliente_nome->setObjectName(QStringLiteral("ed_cliente_nome"));
+    ed_cliente_nome->setReadOnly(true);
+    ed_cliente_nome->setMinimumWidth(240);
+    ed_cliente_nome->setText(QStringLiteral("CLIQUE AQUI PARA ALTERAR O %1...").arg(j.palavraParte.toUpper()));
+    ed_cliente_nome->installEventFilter(this);
+    PesquisarCliente = new QToolButton;
+    PesquisarCliente->setObjectName(QStringLiteral("PesquisarCliente"));
+    PesquisarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    PesquisarCliente->setToolTip(QStringLiteral("Pesquisar"));
+    gp->addWidget(ed_cliente_nome, 1);
+    gp->addWidget(PesquisarCliente);
+    filtros->addWidget(grupoParte, 1);
+    principal->addLayout(filtros);
+
+    ExibeDados = new QTableView;
+    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
+    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    principal->addWidget(ExibeDados, 1);
+
+    auto* botoes = new QHBoxLayout;
+    const struct {
+        const char* nome;
+        QString texto;
+        QColor cor;
+    } legendas[] = {{"Recebidas", j.rotuloLegendaQuitadas, kQuitada},
+                    {"Atrasadas", QStringLiteral("  Atrasadas"), kAtrasada},
+                    {"Em_Dias", QStringLiteral("  Em Dias"), kEmDia}};
+    for (const auto& l : legendas) {
+        auto* r = new QLabel(l.texto);
+        r->setObjectName(QLatin1String(l.nome));
+        r->setMinimumSize(90, 24);
+        r->setAutoFillBackground(true);
+        QPalette lp = r->palette();
+        lp.setColor(QPalette::Window, l.cor);
+        lp.setColor(QPalette::WindowText, Qt::black);
+        r->setPalette(lp);
+        r->setFrameShape(QFrame::Box);
+        botoes->addWidget(r);
+    }
+    botoes->addStretch(1);
+    bntReceber = botao(QStringLiteral("bntReceber"), j.rotuloQuitar);
+    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("Adicionar"));
+    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("Editar"));
+    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apagar"));
+    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Relatórios"));
+    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("Documentos"));
+    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir Todos"));
+    for (QPushButton* b : {bntReceber, bntAdicionar, bntEditar, bntApagar, Button5, bntDocumentos, bntTodos})
+        botoes->addWidget(b);
+    bntDocumentos->setVisible(j.temDocumentos);
+    principal->addLayout(botoes);
+
+    // Menus.
+    PopAdicionar = new QMenu(this);
+    PopAdicionar->setObjectName(QStringLiteral("PopAdicionar"));
+    AdicionarApenasUmLanamento1 = PopAdicionar->addAction(QStringLiteral("Adicionar Apenas Um Lançamento"));
+    AdicionarApenasUmLanamento1->setObjectName(QStringLiteral("AdicionarApenasUmLanamento1"));
+    AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em Parcelas"));
+    AdicionarLanamentosemParcelas1->setObjectName(QStringLiteral("AdicionarLanamentosemParcelas1"));
+    connect(AdicionarApenasUmLanamento1, &QAction::triggered, this, [this] {
+        if (m_j.adicionarUm) m_j.adicionarUm(this);
+        recarregar(true);
+    });
+    connect(AdicionarLanamentosemParcelas1, &QAction::triggered, this, [this] {
+        if (m_j.adicionarParcelas) m_j.adicionarParcelas(this);
+        recarregar(true);
+    });
+    // The list and the documents print through the report engine, which this build does
+    // not have yet: their entries are shown, disabled, with the reason.
+    const QString semRelatorios = QStringLiteral("Disponível quando o módulo de relatórios estiver instalado.");
+    PopRelatorios = new QMenu(this);
+    PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
+    PopRelatorios->setToolTipsVisible(true);
+    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    lista->setObjectName(QStringLiteral("ListaSimplificada1"));
+    lista->setEnabled(false);
+    lista->setToolTip(semRelatorios);
+    PopPagamento = new QMenu(this);
+    PopPagamento->setObjectName(QStringLiteral("PopPagamento"));
+    PopPagamento->setToolTipsVisible(true);
+    const QStringList docs{QStringLiteral("Duplicatas p/ Todos..."), QStringLiteral("Carnês p/ Todos..."),
+                           QStringLiteral("Promissória p/ Todos..."), QString(),
+                           QStringLiteral("Duplicata p/ Selecionado..."), QStringLiteral("Carnê p/ Selecionado..."),
+                           QStringLiteral("Promissória p/ Selecionado...")};
+    for (const QString& t : docs) {
+        if (t.isEmpty()) {
+            PopPagamento->addSeparator();
+            continue;
+        }
+        QAction* a = PopPagamento->addAction(t);
+        a->setEnabled(false);
+        a->setToolTip(semRelatorios);
+    }
+
+    // The grid.
+    m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
+    plataforma::GradeJanelada* g = m_grade;
+    const QString cTotal = d.total, cQuitado = d.quitado, cVenc = d.vencimento;
+    m_grade->setCorDaLinha([g, cTotal, cQuitado, cVenc](int linha) -> QVariant {
+        switch (financeiro::estadoDaConta(Dinheiro::doBanco(g->valor(linha, cTotal)),
+                                          Dinheiro::doBanco(g->valor(linha, cQuitado)),
+                                          g->valor(linha, cVenc).toDate(), QDate::currentDate())) {
+            case financeiro::Estado::Quitada: return kQuitada;
+            case financeiro::Estado::Atrasada: return kAtrasada;
+            default: return kEmDia;
+        }
+    });
+    connect(m_grade, &plataforma::GradeJanelada::falhou, this,
+            [this](const QString& m) { mensagens().error(legendaComVersao(), m); });
+    ExibeDados->setModel(m_grade);
+    ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ExibeDados));
+    ExibeDados->verticalHeader()->hide();
+    ExibeDados->verticalHeader()->setDefaultSectionSize(ExibeDados->fontMetrics().height() + 6);
+    QPalette p = ExibeDados->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Highlight, QColor(0, 128, 255));
+        p.setColor(grupo, QPalette::HighlightedText, Qt::black);
+    }
+    ExibeDados->setPalette(p);
+
+    // Enter runs the search of the document and account boxes.
+    for (QWidget* w : {static_cast<QWidget*>(ed_documento), static_cast<QWidget*>(ed_conta)}) {
+        plataforma::setEnterMovesFocus(w, false);
+        w->installEventFilter(this);
+    }
+    setTabOrder(datainicial, datafinal);
+
+    connect(bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloReceber::bntFiltrarDatasClick);
+    connect(bntFiltrarEmissao, &QPushButton::clicked, this, &TformModuloReceber::bntFiltrarEmissaoClick);
+    connect(bntPesquisaNumero, &QPushButton::clicked, this, &TformModuloReceber::bntPesquisaNumeroClick);
+    connect(PesquisarConta, &QToolButton::clicked, this, &TformModuloReceber::PesquisarContaClick);
+    connect(PesquisarCliente, &QToolButton::clicked, this, &TformModuloReceber::PesquisarClienteClick);
+    connect(bntTodos, &QPushButton::clicked, this, &TformModuloReceber::bntTodosClick);
+    connect(bntAdicionar, &QPushButton::clicked, this, &TformModuloReceber::bntAdicionarClick);
+    connect(bntEditar, &QPushButton::clicked, this, &TformModuloReceber::bntEditarClick);
+    connect(bntApagar, &QPushButton::clicked, this, &TformModuloReceber::bntApagarClick);
+    connect(bntReceber, &QPushButton::clicked, this, &TformModuloReceber::bntReceberClick);
+    connect(Button5, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
+    connect(bntDocumentos, &QPushButton::clicked, this, [this] { PopPagamento->popup(QCursor::pos()); });
+    connect(ExibeDados, &QTableView::doubleClicked, this, &TformModuloReceber::bntEditarClick);
+}
+
+TformModuloReceber::~TformModuloReceber() = default;
+
+bool TformModuloReceber::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == ed_documento) bntPesquisaNumeroClick();
+            else if (o == ed_conta) PesquisarContaClick();
+            else return QDialog::eventFilter(o, e);
+            return true;
+        }
+    }
+    if (o == ed_cliente_nome && e->type() == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, &TformModuloReceber::PesquisarClienteClick);
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TformModuloReceber::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    QTimer::singleShot(0, this, [this] { plataforma::ajustarColunasATela(ExibeDados); });
+}
+
+void TformModuloReceber::FormShow() {
+    datainicial->setFocus();
+    const QDate hoje = QDate::currentDate();
+    datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    datafinal->setDate(hoje);
+    // The first view comes from the setting; a missing, empty or unknown value opens every
+    // row. The setting is created empty when missing.
+    bool reconhecida = false;
+    const Situacao s = financeiro::situacaoInicial(pegaConfigFacilitaPesquisa(m_j.chaveSelectInicial), &reconhecida);
+    m_legenda = m_j.legendasSituacao.value(int(s));
+    FiltroReceber f;
+    f.situacao = s;
+    listar(f, nullptr);
+    try {
+        ed_conta->addItems(financeiro::contasDosRecebiveis(TformBanco::CONEXAO_BANCO));
+    } catch (const plataforma::DbError&) {
+        // The accounts in use are a convenience: the account is typed all the same.
+    }
+    ed_conta->setCurrentIndex(-1);
+    ed_conta->setEditText(QString());
+}
+
+Situacao TformModuloReceber::situacaoAtual() const {
+    for (int i = 1; i < 6; ++i)
+        if (checas[i]->isChecked()) return Situacao(i);
+    return Situacao::Todas;
+}
+
+void TformModuloReceber::situacaoMarcada(int indice, bool marcada) {
+    if (m_mudandoCaixas) return;
+    m_mudandoCaixas = true;
+    const auto fim = qScopeGuard([this] { m_mudandoCaixas = false; });
+    if (indice == 0) {
+        for (int i = 1; i < 6; ++i) {
+            checas[i]->setEnabled(!marcada);
+            if (marcada) checas[i]->setChecked(false);
+        }
+        if (!marcada) return;  // the list stays; later searches carry no status
+        m_legenda = m_j.legendasSituacao.value(0);
+        listar(FiltroReceber{}, nullptr);
+        return;
+    }
+    if (!marcada) return;  // the list stays; later searches carry no status
+    checas[0]->setChecked(false);
+    for (int i = 1; i < 6; ++i)
+        if (i != indice) checas[i]->setChecked(false);
+    m_legenda = m_j.legendasSituacao.value(indice);
+    FiltroReceber f;
+    f.situacao = Situacao(indice);
+    listar(f, checas[indice]);
+}
+
+void TformModuloReceber::listar(const FiltroReceber& f, QWidget* focoSemLinhas) {
+    m_filtro = f;
+    const financeiro::DescricaoContas& d = *m_j.dados;
+    const financeiro::ConsultaContas c = financeiro::consultaContas(d, f, QDate::currentDate());
+    plataforma::OrdemGrade o;
+    o.tabela = d.tabela;
+    o.chave = d.chave;
+    o.colunaOrdem = d.dtEmissao;
+    o.descendente = true;
+    o.colunas = QStringList{d.conta, d.parcela, d.documento, m_j.colunaParteNome, d.dtEmissao,
+                            d.hrEmissao, d.vencimento, d.dtQuitacao, d.hrQuitacao, d.custo,
+                            d.total, d.quitado};
+    o.calculadas = {{m_j.colunaParteNome, m_j.expressaoParteNome, m_j.rotuloParteNome}};
+    if (!d.funcionario.isEmpty()) {
+        o.colunas << QStringLiteral("NOME_FUNCIONARIO") << d.comissao;
+        o.calculadas.append({QStringLiteral("NOME_FUNCIONARIO"),
+                             QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = %1").arg(d.funcionario),
+                             QStringLiteral("Nome do Funcionario")});
+    }
+    o.filtro = c.condicao;
+    o.valoresFiltro = c.valores;
+    try {
+        m_grade->abrir(o);
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
+        return;
+    }
+    if (!m_grade->vazia()) {
+        ExibeDados->setCurrentIndex(m_grade->index(0, 0));
+    } else if (focoSemLinhas) {
+        focoSemLinhas->setFocus();
+        mensagens().information(legendaComVersao(), textos::semResultado());
+    }
+    exibindo->setText(m_legenda + financeiro::complementoExibindo(f, m_j.palavraParte));
+}
+
+void TformModuloReceber::recarregar(bool irParaOPrimeiro) {
+    try {
+        m_grade->atualizar();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
+        return;
+    }
+    if (m_grade->vazia()) return;
+    if (irParaOPrimeiro || !ExibeDados->currentIndex().isValid())
+        ExibeDados->setCurrentIndex(m_grade->index(0, 0));
+}
+
+void TformModuloReceber::bntFiltrarDatasClick() {
+    // A due-today status and a date range are not combined.
+    if (!checas[0]->isChecked() && checas[int(Situacao::VenceHoje)]->isChecked()) {
+        m_mudandoCaixas = true;
+        checas[int(Situacao::VenceHoje)]->setChecked(false);
+        m_mudandoCaixas = false;
+    }
+    if (datafinal->date() < datainicial->date()) {
+        mensagens().warning(legendaComVersao(), QStringLiteral("A data final não pode ser anterior à data inicial."));
+        datafinal->setFocus();
+        return;
+    }
+    FiltroReceber f;
+    f.tipo = FiltroReceber::Tipo::Vencimento;
+    f.inicio = datainicial->date();
+    f.fim = datafinal->date();
+    f.situacao = situacaoAtual();
+    listar(f, datainicial);
+}
+
+void TformModuloReceber::bntFiltrarEmissaoClick() {
+    if (!checas[0]->isChecked() && checas[int(Situacao::VenceHoje)]->isChecked()) {
+        m_mudandoCaixas = true;
+        checas[int(Situacao::VenceHoje)]->setChecked(false);
+        m_mudandoCaixas = false;
+    }
+    if (datafinal->date() < datainicial->date()) {
+        mensagens().warning(legendaComVersao(), QStringLiteral("A data final não pode ser anterior à data inicial."));
+        datafinal->setFocus();
+        return;
+    }
+    FiltroReceber f;
+    f.tipo = FiltroReceber::Tipo::Emissao;
+    f.inicio = datainicial->date();
+    f.fim = datafinal->date();
+    f.situacao = situacaoAtual();
+    listar(f, datainicial);
+}
+
+void TformModuloReceber::bntPesquisaNumeroClick() {
+    FiltroReceber f;
+    f.tipo = FiltroReceber::Tipo::Documento;
+    f.texto = ed_documento->text();
+    f.situacao = situacaoAtual();
+    listar(f, ed_documento);
+}
+
+void TformModuloReceber::PesquisarContaClick() {
+    FiltroReceber f;
+    f.tipo = FiltroReceber::Tipo::Conta;
+    f.texto = ed_conta->currentText().trimmed();
+    f.situacao = situacaoAtual();
+    listar(f, ed_conta);
+}
+
+void TformModuloReceber::PesquisarClienteClick() {
+    if (!m_j.escolherParte) return;
+    const auto escolhido = m_j.escolherParte(this);
+    if (!escolhido) return;
+    ed_cliente_nome->setText(escolhido->second);
+    FiltroReceber f;
+    f.tipo = FiltroReceber::Tipo::Parte;
+    f.parte = escolhido->first;
+    f.nomeParte = escolhido->second;
+    f.situacao = situacaoAtual();
+    listar(f, ed_cliente_nome);
+}
+
+void TformModuloReceber::bntTodosClick() {
+    // Every row; the boxes and the caption stay as they are.
+    const QString antes = exibindo->text();
+    listar(FiltroReceber{}, nullptr);
+    exibindo->setText(antes);
+}
+
+int TformModuloReceber::codigoAtual() const {
+    if (!m_grade->aberta() || m_grade->vazia()) return 0;
+    const QModelIndex i = ExibeDados->currentIndex();
+    return m_grade->chaveDaLinha(i.isValid() ? i.row() : 0).toInt();
+}
+
+bool TformModuloReceber::temLinha() {
+    if (codigoAtual() > 0) return true;
+    datainicial->setFocus();
+    mensagens().information(legendaComVersao(), textos::semResultado());
+    return false;
+}
+
+void TformModuloReceber::bntAdicionarClick() {
+    if (!exigirPermissao(m_j.acaoAdicionarEditar, legendaComVersao())) return;
+    PopAdicionar->popup(QCursor::pos());
+}
+
+void TformModuloReceber::bntEditarClick() {
+    if (!exigirPermissao(m_j.acaoAdicionarEditar, legendaComVersao())) return;
+    if (!temLinha()) return;
+    if (m_j.editar) m_j.editar(this, codigoAtual());
+    recarregar(false);
+}
+
+void TformModuloReceber::bntApagarClick() {
+    if (!exigirPermissao(m_j.acaoExcluir, legendaComVersao())) return;
+    if (!temLinha()) return;
+    const int codigo = codigoAtual();
+    if (!mensagens().question(legendaComVersao(), m_j.perguntaApagar)) return;
+    int foram = 0;
+    try {
+        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
+            foram = sql::executar(TformBanco::CONEXAO_BANCO,
+                                  QStringLiteral("DELETE FROM %1 WHERE %2 = :c").arg(m_j.dados->tabela, m_j.dados->chave),
+                                  {{QStringLiteral("c"), codigo}});
+        });
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao apagar a conta."), e);
+        return;
+    }
+    recarregar(false);
+    if (foram == 1)
+        mensagens().information(legendaComVersao(), QStringLiteral("Conta excluída com sucesso!"));
+    else
+        mensagens().warning(legendaComVersao(), QStringLiteral("Esta conta não existe mais: outra estação a apagou. A lista foi atualizada."));
+}
+
+void TformModuloReceber::bntReceberClick() {
+    if (!exigirPermissao(m_j.acaoQuitar, legendaComVersao())) return;
+    if (!temLinha()) return;
+    if (m_j.quitar) m_j.quitar(this, codigoAtual());
+    recarregar(false);
+}
+
+void abrirModuloReceber(QWidget* pai) {
+    TformModuloReceber janela(janelaReceber(), pai);
+    janela.FormShow();
+    janela.exec();
+}

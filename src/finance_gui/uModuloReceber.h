@@ -1,0 +1,85 @@
+#pragma once
+// The list of receivables (and, with its own description, of payables): a status combined
+// with one search at a time, rows coloured by their state, read in windows so a table of
+// any size opens at once; adding single charges and instalment plans, editing, deleting,
+// receiving.
+
+#include <QDialog>
+
+#include "FiltroReceber.h"
+#include "JanelaContas.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTableView;
+class QToolButton;
+namespace plataforma {
+class GradeJanelada;
+}
+
+class TformModuloReceber : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformModuloReceber(const JanelaContas& j, QWidget* parent = nullptr);
+    ~TformModuloReceber() override;
+
+    void FormShow();
+    void bntFiltrarDatasClick();
+    void bntFiltrarEmissaoClick();
+    void bntPesquisaNumeroClick();
+    void PesquisarContaClick();
+    void PesquisarClienteClick();
+    void bntTodosClick();
+    void bntAdicionarClick();
+    void bntEditarClick();
+    void bntApagarClick();
+    void bntReceberClick();
+
+    const financeiro::FiltroReceber& filtro() const { return m_filtro; }
+    plataforma::GradeJanelada* grade() const { return m_grade; }
+    int codigoAtual() const;  // 0 when the list has no rows
+
+    QLabel* exibindo = nullptr;
+    QCheckBox* checas[6] = {};
+    QDateEdit *datainicial = nullptr, *datafinal = nullptr;
+    QPushButton *bntFiltrarDatas = nullptr, *bntFiltrarEmissao = nullptr;
+    QLineEdit* ed_documento = nullptr;
+    QPushButton* bntPesquisaNumero = nullptr;
+    QComboBox* ed_conta = nullptr;
+    QToolButton* PesquisarConta = nullptr;
+    QLineEdit* ed_cliente_nome = nullptr;
+    QToolButton* PesquisarCliente = nullptr;
+    QTableView* ExibeDados = nullptr;
+    QPushButton *bntReceber = nullptr, *bntAdicionar = nullptr, *bntEditar = nullptr,
+                *bntApagar = nullptr, *Button5 = nullptr, *bntDocumentos = nullptr,
+                *bntTodos = nullptr;
+    QMenu *PopAdicionar = nullptr, *PopRelatorios = nullptr, *PopPagamento = nullptr;
+    QAction *AdicionarApenasUmLanamento1 = nullptr, *AdicionarLanamentosemParcelas1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // Shows the rows of the filter and updates the caption; when there are none, focuses
+    // the control and says so (no control: nothing is said).
+    void listar(const financeiro::FiltroReceber& f, QWidget* focoSemLinhas);
+    void recarregar(bool irParaOPrimeiro);
+    void situacaoMarcada(int indice, bool marcada);
+    financeiro::Situacao situacaoAtual() const;
+    bool temLinha();
+
+    const JanelaContas& m_j;
+    plataforma::GradeJanelada* m_grade = nullptr;
+    financeiro::FiltroReceber m_filtro;
+    QString m_legenda;  // the status caption; kept when no box is checked
+    bool m_mudandoCaixas = false;
+};
+
+void abrirModuloReceber(QWidget* pai);

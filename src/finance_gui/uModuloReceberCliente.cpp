@@ -1,0 +1,237 @@
+#include "uModuloReceberCliente.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "DbError.h"
+#include "Textos.h"
+#include "FormasDePagamento.h"
+#include "InputHelpers.h"
+#include "JanelaContas.h"
+#include "MessageBoxes.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+
+using plataforma::mensagens;
+
+TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString& nome, QWidget* parent)
+    : QDialog(parent), m_cliente(cliente), m_nome(nome) {
+    setObjectName(QStringLiteral("TformModuloReceberCliente"));
+    setWindowTitle(QStringLiteral(".:: Contas a Receber por Cliente ::."));
+    resize(980, 620);
+    auto* principal = new QVBoxLayout(this);
+    auto* topo = new QFormLayout;
+    auto* codigo = new QLineEdit(QStringLiteral("%1").arg(cliente, 5, 10, QLatin1Char('0')));
+    codigo->setObjectName(QStringLiteral("DBEdit1"));
+    ed_nome_cliente = new QLineEdit(nome);
+    ed_nome_cliente->setObjectName(QStringLiteral("ed_nome_cliente"));
+    for (QLineEdit* e : {codigo, ed_nome_cliente}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    topo->addRow(QStringLiteral("Código"), codigo);
+    topo->addRow(QStringLiteral("Nome / Razão Social"), ed_nome_cliente);
+    principal->addLayout(topo);
+
+    ExibeDados = new QTableView;
+    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
+    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ExibeDados->setFocusPolicy(Qt::NoFocus);
+    ExibeDados->verticalHeader()->hide();
+    m_modelo = new QSqlQueryModel(this);
+    ExibeDados->setModel(m_modelo);
+    principal->addWidget(ExibeDados, 1);
+
+    auto* grupo = new QGroupBox(QStringLiteral("Informe o Valor Recebido e os Juros se houver e os demais dados para lançar no caixa:"));
+    auto* f = new QFormLayout(grupo);
+    edReceberAgora = new QLineEdit;
+    edReceberAgora->setObjectName(QStringLiteral("edReceberAgora"));
+    edJurosReceber = new QLineEdit;
+    edJurosReceber->setObjectName(QStringLiteral("edJurosReceber"));
+    for (QLineEdit* c : {edReceberAgora, edJurosReceber}) {
+        plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        c->setMaxLength(20);
+        connect(c, &QLineEdit::textChanged, this, &TformModuloReceberCliente::atualizarBotao);
+    }
+    edValorDevido = new QLineEdit;
+    edValorDevido->setObjectName(QStringLiteral("edValorDevido"));
+    edValorDevido->setReadOnly(true);
+    edValorDevido->setFocusPolicy(Qt::NoFocus);
+    ed_pagamento = new QComboBox;
+    ed_pagamento->setObjectName(QStringLiteral("ed_pagamento"));
+    ed_pagamento->setEditable(true);
+    ed_pagamento->addItems(formasDePagamento());
+    edContaLacamento = new QComboBox;
+    edContaLacamento->setObjectName(QStringLiteral("edContaLacamento"));
+    edContaLacamento->setEditable(true);
+    edContaLacamento->lineEdit()->setMaxLength(30);
+    ed_documento = new QLineEdit;
+    ed_documento->setObjectName(QStringLiteral("ed_documento"));
+    ed_documento->setMaxLength(25);
+    ed_obs = new QPlainTextEdit;
+    ed_obs->setObjectName(QStringLiteral("ed_obs"));
+    ed_obs->setMaximumHeight(70);
+    f->addRow(QStringLiteral("Valor Recebido:"), edReceberAgora);
+    f->addRow(QStringLiteral("Juros Recebido:"), edJurosReceber);
+    f->addRow(QStringLiteral("Saldo Devedor:"), edValorDevido);
+    f->addRow(QStringLiteral("Forma de Pagamento:"), ed_pagamento);
+    f->addRow(QStringLiteral("Conta de Lançamento:"), edContaLacamento);
+    f->addRow(QStringLiteral("Documento:"), ed_documento);
+    f->addRow(QStringLiteral("Observações/Descrição/Motivo:"), ed_obs);
+    principal->addWidget(grupo);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    bntReceber = new QPushButton(QStringLiteral("Receber (R$ 0,00)"));
+    bntReceber->setObjectName(QStringLiteral("bntReceber"));
+    bntFechar = new QPushButton(QStringLiteral("Fechar"));
+    bntFechar->setObjectName(QStringLiteral("bntFechar"));
+    for (QPushButton* b : {bntReceber, bntFechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    principal->addLayout(botoes);
+    setTabOrder(edReceberAgora, edJurosReceber);
+    setTabOrder(edJurosReceber, ed_pagamento);
+    setTabOrder(ed_pagamento, edContaLacamento);
+    setTabOrder(edContaLacamento, ed_documento);
+    setTabOrder(ed_documento, ed_obs);
+    setTabOrder(ed_obs, bntReceber);
+    connect(bntReceber, &QPushButton::clicked, this, &TformModuloReceberCliente::bntReceberClick);
+    connect(bntFechar, &QPushButton::clicked, this, &TformModuloReceberCliente::reject);
+}
+
+TformModuloReceberCliente::~TformModuloReceberCliente() = default;
+
+void TformModuloReceberCliente::atualizarBotao() {
+    if (!bntReceber->isEnabled()) return;
+    const auto x = financeiro::valorDigitado(edReceberAgora->text());
+    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    if (x && j) bntReceber->setText(QStringLiteral("Receber (R$ %1)").arg((*x + *j).entrada()));
+}
+
+void TformModuloReceberCliente::bntVerificarClienteClick() {
+    const QString c = TformBanco::CONEXAO_BANCO;
+    try {
+        m_abertas = financeiro::abertasDoCliente(c, m_cliente);
+        QSqlQuery q(QSqlDatabase::database(c));
+        q.prepare(QStringLiteral(
+            "SELECT REC_CONTA AS \"Conta\", REC_PARCELA AS \"Parc.\", REC_DOCUMENTO AS \"Documento\", "
+            "REC_DT_EMISSAO AS \"Dt. Emissão\", REC_DT_VENCIMENTO AS \"Dt. Vencimento\", "
+            "REC_VR_CUSTO AS \"Vr. de Custo\", REC_VR_TOTAL AS \"Vr. Total\", "
+            "REC_VR_RECEBIDO AS \"Vr. Recebido\", REC_COMISSAO AS \"Comissão\" FROM RECEBER "
+            "WHERE REC_CLIENTE = ? AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
+            "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"));
+        q.addBindValue(m_cliente);
+        q.exec();
+        m_modelo->setQuery(std::move(q));
+        while (m_modelo->canFetchMore()) m_modelo->fetchMore();
+        m_modelo->query().finish();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler as contas do cliente."), e);
+    }
+    ExibeDados->resizeColumnsToContents();
+    edValorDevido->setText(m_abertas.aberto.exibicao());
+    const bool emDebito = m_abertas.aberto.positivo();
+    for (QWidget* w : std::initializer_list<QWidget*>{edReceberAgora, edJurosReceber, bntReceber, ed_pagamento,
+                                                      edContaLacamento, ed_documento, ed_obs})
+        w->setEnabled(emDebito);
+    if (!emDebito)
+        mensagens().information(legendaComVersao(),
+                                QStringLiteral("O cliente \"%1\" não está em débito.").arg(m_nome));
+}
+
+void TformModuloReceberCliente::FormShow() {
+    bntVerificarClienteClick();
+    if (edReceberAgora->isEnabled()) edReceberAgora->setFocus();
+    edReceberAgora->setText(QStringLiteral("0,00"));
+    edJurosReceber->setText(QStringLiteral("0,00"));
+    ed_pagamento->setCurrentIndex(-1);
+    ed_pagamento->setEditText(QString());
+    try {
+        edContaLacamento->addItems(financeiro::contasDosRecebiveis(TformBanco::CONEXAO_BANCO));
+    } catch (const plataforma::DbError&) {
+        // A convenience: the account is typed all the same.
+    }
+    edContaLacamento->setCurrentIndex(-1);
+    edContaLacamento->setEditText(QString());
+    ed_documento->clear();
+    ed_obs->setPlainText(QStringLiteral("Recebimento de Valores do Cliente ") + m_nome);
+    edReceberAgora->selectAll();
+}
+
+void TformModuloReceberCliente::bntReceberClick() {
+    const QString legenda = legendaComVersao();
+    const auto recusar = [&](QWidget* foco, const QString& texto) {
+        mensagens().warning(legenda, texto);
+        foco->setFocus();
+    };
+    const auto x = financeiro::valorDigitado(edReceberAgora->text());
+    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    if (!x) return recusar(edReceberAgora, QStringLiteral("O valor informado não é válido!"));
+    if (!j) return recusar(edJurosReceber, QStringLiteral("O valor informado não é válido!"));
+    if (!x->positivo()) return recusar(edReceberAgora, QStringLiteral("Informe um valor positivo."));
+    if (*x > m_abertas.aberto)
+        return recusar(edReceberAgora, QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida."));
+    if (j->centavos() < 0) return recusar(edJurosReceber, QStringLiteral("Os juros não podem ser negativos."));
+    if (ed_pagamento->currentText().trimmed().isEmpty())
+        return recusar(ed_pagamento, QStringLiteral("Informe a forma de pagamento"));
+    if (edContaLacamento->currentText().trimmed().isEmpty())
+        return recusar(edContaLacamento, QStringLiteral("Informe a conta de lançamento."));
+    if (ed_documento->text().trimmed().isEmpty())
+        return recusar(ed_documento, QStringLiteral("Informe o campo \"Documento\"."));
+    if (ed_obs->toPlainText().trimmed().isEmpty())
+        return recusar(ed_obs, QStringLiteral("Informe o motivo (descrição) do lançamento."));
+    if (!mensagens().question(legenda, QStringLiteral("Confirmar Recebimento de: %1 com juros de: %2 do cliente: %3")
+                                           .arg(x->exibicao(), j->exibicao(), m_nome))) {
+        mensagens().warning(legenda, QStringLiteral("Operação cancelada!"));
+        return;
+    }
+    try {
+        financeiro::receberDoCliente(
+            TformBanco::CONEXAO_BANCO, m_cliente,
+            {edContaLacamento->currentText().trimmed(), ed_documento->text().trimmed(),
+             ed_obs->toPlainText().left(255), {*x, *j, ed_pagamento->currentText().trimmed()}},
+            globais().funcionarioCodigo, QDateTime::currentDateTime());
+    } catch (const financeiro::RecusaReceber& r) {
+        mensagens().warning(legenda, r.texto());
+        bntVerificarClienteClick();
+        return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda, QStringLiteral("Desculpe-nos! Houve um erro ao tentar receber."), e);
+        return;
+    }
+    edReceberAgora->setText(QStringLiteral("0,00"));
+    edJurosReceber->setText(QStringLiteral("0,00"));
+    m_concluido = true;
+    bntVerificarClienteClick();
+    mensagens().information(legenda, QStringLiteral("Operação concluída com sucesso!"));
+    bntFechar->setFocus();
+}
+
+void TformModuloReceberCliente::done(int r) {
+    if (!m_concluido &&
+        !mensagens().question(legendaComVersao(), QStringLiteral("Ainda não foi recebido nenhum valor. Deseja realmente fechar?")))
+        return;
+    QDialog::done(r);
+}
+
+void abrirModuloReceberCliente(QWidget* pai) {
+    const auto cliente = escolherCliente(pai);
+    if (!cliente) return;
+    TformModuloReceberCliente janela(cliente->first, cliente->second, pai);
+    janela.FormShow();
+    janela.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One receivable typed in: a new single charge, or an existing account changed. It never
+// writes the amount received (only receipts do), and refuses to save an account that
+// another workstation changed since it was opened here.
+
+#include <QDialog>
+#include <optional>
+
+#include "Receber.h"
+
+class QComboBox;
+class QDateEdit;
+class QTimeEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+class TformModuloReceberEditar : public QDialog {
+    Q_OBJECT
+public:
+    // codigo 0: a new single charge.
+    explicit TformModuloReceberEditar(int codigo, QWidget* parent = nullptr);
+    ~TformModuloReceberEditar() override;
+
+    bool FormShow();  // false when the account could not be read (already told)
+    void bntConfirmarClick();
+    void done(int r) override;
+    int codigoGravado() const { return m_codigo; }
+
+    QComboBox* ed_conta = nullptr;
+    QLineEdit *ed_parcela = nullptr, *ed_documento = nullptr, *ed_codigo_cliente = nullptr,
+              *ed_nome_cliente = nullptr, *ed_valor_custo = nullptr, *ed_valor_total = nullptr,
+              *valor_recebido = nullptr, *ed_funcionario_codigo = nullptr,
+              *ed_funcionario_nome = nullptr, *ed_vr_comissao = nullptr;
+    QDateEdit *ed_dt_emissao = nullptr, *ed_dt_vencimento = nullptr, *ed_dt_recebimento = nullptr;
+    QTimeEdit *ed_hr_emissao = nullptr, *ed_hr_recimento = nullptr;
+    QToolButton *Image1 = nullptr, *Image2 = nullptr;
+    QPlainTextEdit* ed_obs = nullptr;
+    QPushButton *bntConfirmar = nullptr, *bntCancelar = nullptr;
+
+private:
+    void mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql);
+    int m_codigo;
+    std::optional<financeiro::ContaLida> m_lida;
+    bool m_fechando = false;
+};
+
+void abrirReceberEditar(QWidget* pai, int codigo);

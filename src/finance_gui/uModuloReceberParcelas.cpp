@@ -1,0 +1,362 @@
+#include "uModuloReceberParcelas.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "Textos.h"
+#include "InputHelpers.h"
+#include "JanelaContas.h"
+#include "MessageBoxes.h"
+#include "Transaction.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloVariaveisGlobais.h"
+
+using plataforma::mensagens;
+
+namespace {
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+QString temp() { return TformBanco::CONEXAO_TEMP; }
+}  // namespace
+
+TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TformModuloReceberParcelas"));
+    setWindowTitle(QStringLiteral(".:: Contas À Receber - Adicionar Parcelas ::."));
+    resize(900, 640);
+    auto* principal = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    const auto linha = [](const char* nome, int max = 0) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QLatin1String(nome));
+        if (max) e->setMaxLength(max);
+        return e;
+    };
+    const auto comBotao = [](QWidget* a, QWidget* b, QToolButton* t) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        h->addWidget(t);
+        return h;
+    };
+    ed_conta = new QComboBox;
+    ed_conta->setObjectName(QStringLiteral("ed_conta"));
+    ed_conta->setEditable(true);
+    ed_conta->lineEdit()->setMaxLength(30);
+    ed_documento = linha("ed_documento", 25);
+    ed_codigo_cliente = linha("ed_codigo_cliente", 9);
+    ed_codigo_cliente->setToolTip(QStringLiteral("Código..."));
+    ed_nome_cliente = linha("ed_nome_cliente");
+    ed_funcionario_codigo = linha("ed_funcionario_codigo", 9);
+    ed_funcionario_nome = linha("ed_funcionario_nome");
+    for (QLineEdit* c : {ed_codigo_cliente, ed_funcionario_codigo}) {
+        c->setValidator(new QIntValidator(0, 999999999, c));
+        c->setMaximumWidth(90);
+    }
+    for (QLineEdit* n : {ed_nome_cliente, ed_funcionario_nome}) {
+        n->setReadOnly(true);
+        n->setFocusPolicy(Qt::NoFocus);
+        n->setMinimumWidth(280);
+    }
+    ImageCliente = new QToolButton;
+    ImageCliente->setObjectName(QStringLiteral("ImageCliente"));
+    ImageCliente->setText(QStringLiteral("..."));
+    ImageFuncionario = new QToolButton;
+    ImageFuncionario->setObjectName(QStringLiteral("ImageFuncionario"));
+    ImageFuncionario->setText(QStringLiteral("..."));
+    ed_valor_custo = linha("ed_valor_custo", 20);
+    ed_valor_total = linha("ed_valor_total", 20);
+    ed_vr_comissao = linha("ed_vr_comissao", 20);
+    for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao}) {
+        plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        c->setText(QStringLiteral("0,00"));
+    }
+    ed_obs = new QPlainTextEdit;
+    ed_obs->setObjectName(QStringLiteral("ed_obs"));
+    ed_obs->setMaximumHeight(70);
+    f->addRow(QStringLiteral("Conta"), ed_conta);
+    f->addRow(QStringLiteral("Documento"), ed_documento);
+    f->addRow(QStringLiteral("Cod. Cliente"), comBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
+    auto* valores = new QHBoxLayout;
+    for (auto [rotulo, caixa] : {std::pair{"Vr. de Custo", ed_valor_custo}, std::pair{"Vr. Total", ed_valor_total},
+                                 std::pair{"Comissão", ed_vr_comissao}}) {
+        valores->addWidget(new QLabel(QString::fromUtf8(rotulo)));
+        valores->addWidget(caixa);
+    }
+    f->addRow(QString(), valores);
+    f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
+    f->addRow(QStringLiteral("Funcionario"), comBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
+    principal->addLayout(f);
+
+    auto* grupo = new QGroupBox(QStringLiteral("Configure as opções abaixo para gerar pagamento parcelado para esta Venda"));
+    grupo->setObjectName(QStringLiteral("grupo_parcelado"));
+    auto* g = new QHBoxLayout(grupo);
+    parcelas = linha("parcelas", 2);
+    parcelas->setText(QStringLiteral("1"));
+    parcelas->setToolTip(QStringLiteral("N° Parc."));
+    parcelas->setValidator(new QIntValidator(0, 99, parcelas));
+    parcelas->setMaximumWidth(50);
+    vencimento = new QDateEdit;
+    vencimento->setObjectName(QStringLiteral("vencimento"));
+    vencimento->setCalendarPopup(true);
+    vencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Intervalo = new QComboBox;
+    Intervalo->setObjectName(QStringLiteral("Intervalo"));
+    Intervalo->addItems(financeiro::nomesDosCiclos());
+    Intervalo->setCurrentText(QStringLiteral("MENSAL"));
+    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar Parcelas"));
+    bntAddPagmento->setObjectName(QStringLiteral("bntAddPagmento"));
+    bntLimpar = new QPushButton(QStringLiteral("Limpar Parcelas"));
+    bntLimpar->setObjectName(QStringLiteral("bntLimpar"));
+    g->addWidget(new QLabel(QStringLiteral("Parc.:")));
+    g->addWidget(parcelas);
+    g->addWidget(new QLabel(QStringLiteral("1° Vencimento")));
+    g->addWidget(vencimento);
+    g->addWidget(new QLabel(QStringLiteral("Clico")));
+    g->addWidget(Intervalo);
+    g->addStretch(1);
+    g->addWidget(bntAddPagmento);
+    g->addWidget(bntLimpar);
+    principal->addWidget(grupo);
+
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->verticalHeader()->hide();
+    m_modelo = new QSqlQueryModel(this);
+    DBGrid1->setModel(m_modelo);
+    principal->addWidget(DBGrid1, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    bntConfirmar = new QPushButton(QStringLiteral("Confirmar (Salvar)"));
+    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
+    bntConfirmar->setEnabled(false);
+    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    botoes->addWidget(bntConfirmar);
+    botoes->addWidget(bntCancelar);
+    principal->addLayout(botoes);
+    for (QPushButton* b : {bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar}) b->setAutoDefault(false);
+    QWidget* ordem[] = {ed_conta, ed_documento, ed_codigo_cliente, ImageCliente, ed_valor_custo, ed_valor_total,
+                        ed_vr_comissao, ed_obs, ed_funcionario_codigo, ImageFuncionario, parcelas, vencimento,
+                        Intervalo, bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar};
+    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+
+    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
+        bool ok = false;
+        const int c = ed_codigo_cliente->text().toInt(&ok);
+        QString nome;
+        if (ok && c > 0) {
+            try {
+                const sql::Linhas l = sql::linhas(conexao(), QStringLiteral("SELECT CLI_NOME, CLI_APELIDO FROM CLIENTES WHERE CLI_CODIGO = :c"),
+                                                  {{QStringLiteral("c"), c}});
+                if (!l.vazio())
+                    nome = l.valor(0, QStringLiteral("CLI_NOME")).toString() + QStringLiteral(" (") +
+                           l.valor(0, QStringLiteral("CLI_APELIDO")).toString() + QLatin1Char(')');
+            } catch (const plataforma::DbError&) {
+            }
+        }
+        ed_nome_cliente->setText(nome);
+    });
+    connect(ed_funcionario_codigo, &QLineEdit::textChanged, this, [this] {
+        bool ok = false;
+        const int c = ed_funcionario_codigo->text().toInt(&ok);
+        QString nome;
+        if (ok && c > 0) {
+            try {
+                nome = sql::valor(conexao(), QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
+                                  {{QStringLiteral("c"), c}}).toString();
+            } catch (const plataforma::DbError&) {
+            }
+        }
+        ed_funcionario_nome->setText(nome);
+    });
+    connect(ImageCliente, &QToolButton::clicked, this, [this] {
+        if (const auto c = escolherCliente(this)) ed_codigo_cliente->setText(QString::number(c->first));
+    });
+    connect(ImageFuncionario, &QToolButton::clicked, this, [this] {
+        if (controller::escolherFuncionario(this) && formBanco && formBanco->qFuncionarios)
+            ed_funcionario_codigo->setText(formBanco->qFuncionarios->value(QStringLiteral("FUN_CODIGO")).toString());
+    });
+    connect(Intervalo, &QComboBox::currentTextChanged, this, [this](const QString& nome) {
+        vencimento->setDate(financeiro::vencimentoDaParcela(QDate::currentDate(), financeiro::cicloDoNome(nome), 2));
+    });
+    connect(bntAddPagmento, &QPushButton::clicked, this, &TformModuloReceberParcelas::bntAddPagmentoClick);
+    connect(bntLimpar, &QPushButton::clicked, this, &TformModuloReceberParcelas::bntLimparClick);
+    connect(bntConfirmar, &QPushButton::clicked, this, &TformModuloReceberParcelas::bntConfirmarClick);
+    connect(bntCancelar, &QPushButton::clicked, this, &TformModuloReceberParcelas::reject);
+}
+
+TformModuloReceberParcelas::~TformModuloReceberParcelas() = default;
+
+void TformModuloReceberParcelas::FormShow() {
+    vencimento->setDate(QDate::currentDate().addMonths(1));
+    bntLimparClick();
+    try {
+        ed_conta->addItems(financeiro::contasDosRecebiveis(conexao()));
+    } catch (const plataforma::DbError&) {
+    }
+    ed_conta->setCurrentIndex(-1);
+    ed_conta->setEditText(QString());
+    if (globais().funcionarioCodigo > 0) ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
+    ed_conta->setFocus();
+}
+
+void TformModuloReceberParcelas::travarDivida(bool travar) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ed_conta, ed_documento, ed_codigo_cliente, ImageCliente, ed_valor_custo,
+                                                      ed_valor_total, ed_vr_comissao, ed_obs, ed_funcionario_codigo,
+                                                      ImageFuncionario})
+        w->setEnabled(!travar);
+}
+
+void TformModuloReceberParcelas::mostrarPlano() {
+    QSqlQuery q(QSqlDatabase::database(temp()));
+    q.exec(QStringLiteral("SELECT T_REC_PARCELA AS \"Parc.\", T_REC_DT_EMISSAO AS \"Data de Emissão\", "
+                          "T_REC_HR_EMISSAO AS \"Hora de Emissão\", T_REC_DT_VENCIMENTO AS \"Data de Vencimento\", "
+                          "printf('%.2f', T_REC_VR_TOTAL) AS \"Valor Total\", printf('%.2f', T_REC_COMISSAO) AS \"Comissão ($)\" "
+                          "FROM RECEBER_TEMP ORDER BY T_REC_CODIGO"));
+    m_modelo->setQuery(std::move(q));
+    while (m_modelo->canFetchMore()) m_modelo->fetchMore();
+    DBGrid1->resizeColumnsToContents();
+}
+
+void TformModuloReceberParcelas::bntLimparClick() {
+    QSqlQuery q(QSqlDatabase::database(temp()));
+    q.exec(QStringLiteral("DELETE FROM RECEBER_TEMP"));
+    m_plano.clear();
+    m_gerado = false;
+    bntConfirmar->setEnabled(false);
+    travarDivida(false);
+    mostrarPlano();
+}
+
+void TformModuloReceberParcelas::bntAddPagmentoClick() {
+    const QString legenda = legendaComVersao();
+    const auto recusar = [&](QWidget* foco, const QString& texto) {
+        mensagens().warning(legenda, texto);
+        foco->setFocus();
+    };
+    if (m_gerado) {
+        recusar(bntLimpar, QStringLiteral("ATENÇÃO: As parcelas para este laçamento já foram geradas, caso deseje mudar clique em \"Limpar Parcelas\" e gere novamente!"));
+        return;
+    }
+    if (ed_conta->currentText().trimmed().isEmpty()) return recusar(ed_conta, QStringLiteral("Preencha a conta de lançamento."));
+    if (ed_documento->text().trimmed().isEmpty()) return recusar(ed_documento, QStringLiteral("Preencha o campo \"Documento\"."));
+    if (ed_codigo_cliente->text().isEmpty() || ed_nome_cliente->text().isEmpty())
+        return recusar(ed_codigo_cliente, QStringLiteral("Informe o cliente."));
+    const auto custo = financeiro::valorDigitado(ed_valor_custo->text());
+    const auto total = financeiro::valorDigitado(ed_valor_total->text());
+    const auto comissao = financeiro::valorDigitado(ed_vr_comissao->text());
+    if (ed_valor_custo->text().isEmpty() || !custo || custo->centavos() < 0)
+        return recusar(ed_valor_custo, QStringLiteral("Informe se houve valor de custo, ou deixe zerado!"));
+    if (ed_valor_total->text().isEmpty() || !total || !total->positivo())
+        return recusar(ed_valor_total, QStringLiteral("Informe o valor total da dívida."));
+    if (ed_vr_comissao->text().isEmpty() || !comissao || comissao->centavos() < 0)
+        return recusar(ed_vr_comissao, QStringLiteral("Informe se houve valor de comissão, ou deixe zerado!"));
+    if (ed_obs->toPlainText().trimmed().isEmpty()) return recusar(ed_obs, QStringLiteral("Informe o motivo do lançamento."));
+    if (ed_funcionario_codigo->text().isEmpty() || ed_funcionario_nome->text().isEmpty())
+        return recusar(ed_funcionario_codigo, QStringLiteral("Informe o funcionário responsável por este lançamento."));
+    if (parcelas->text().trimmed().isEmpty())
+        return recusar(parcelas, QStringLiteral("Informe a quantidade de parcelas que queira dividir."));
+    const auto r = financeiro::gerarPlano({*total, *custo, *comissao, parcelas->text().toInt(), vencimento->date(),
+                                           financeiro::cicloDoNome(Intervalo->currentText())});
+    if (const auto* recusa = std::get_if<financeiro::RecusaDoPlano>(&r))
+        return recusar(parcelas, recusa->texto);
+    const auto& plano = std::get<std::vector<financeiro::ParcelaDoPlano>>(r);
+    // The plan goes to the scratch table whole or not at all: the first instalment that
+    // fails stops it and leaves no plan.
+    const QDateTime agora = QDateTime::currentDateTime();
+    QSqlDatabase db = QSqlDatabase::database(temp());
+    db.transaction();
+    QString falha;
+    for (const financeiro::ParcelaDoPlano& p : plano) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "INSERT INTO RECEBER_TEMP (T_REC_CONTA, T_REC_PARCELA, T_REC_DOCUMENTO, T_REC_CLIENTE, "
+            "T_REC_DT_EMISSAO, T_REC_HR_EMISSAO, T_REC_DT_VENCIMENTO, T_REC_VR_CUSTO, T_REC_VR_TOTAL, "
+            "T_REC_VR_RECEBIDO, T_REC_FUNCIONARIO, T_REC_COMISSAO, T_REC_OBS) VALUES (?,?,?,?,?,?,?,?,?,0,?,?,?)"));
+        for (const QVariant& v : QVariantList{ed_conta->currentText().trimmed(), p.rotulo, ed_documento->text().trimmed(),
+                                              ed_codigo_cliente->text().toInt(), agora.date(), agora.time().toString(QStringLiteral("HH:mm:ss")),
+                                              p.vencimento, p.custo.reais(), p.total.reais(),
+                                              ed_funcionario_codigo->text().toInt(), p.comissao.reais(), ed_obs->toPlainText()})
+            q.addBindValue(v);
+        if (!q.exec()) {
+            falha = q.lastError().text();
+            break;
+        }
+    }
+    if (!falha.isEmpty()) {
+        db.rollback();
+        bntLimparClick();
+        plataforma::erroDeBanco(legenda, QStringLiteral("Erro ao gerar parcelas, verifique suas informações."),
+                                plataforma::DbError(falha));
+        return;
+    }
+    db.commit();
+    m_plano = plano;
+    m_gerado = true;
+    bntConfirmar->setEnabled(true);
+    travarDivida(true);
+    mostrarPlano();
+}
+
+void TformModuloReceberParcelas::bntConfirmarClick() {
+    const QString legenda = legendaComVersao();
+    if (!m_gerado) {
+        mensagens().warning(legenda, QStringLiteral("ATENÇÃO: Você precisa gerar as parcelas para continuar"));
+        parcelas->setFocus();
+        return;
+    }
+    financeiro::PlanoAGravar p{ed_conta->currentText().trimmed(), ed_documento->text().trimmed(),
+                               ed_obs->toPlainText(), ed_codigo_cliente->text().toInt(),
+                               ed_funcionario_codigo->text().toInt(), m_plano};
+    try {
+        financeiro::gravarPlano(conexao(), p, QDateTime::currentDateTime());
+    } catch (const financeiro::RecusaReceber& r) {
+        mensagens().warning(legenda, r.texto());
+        return;
+    } catch (const plataforma::DbError& e) {
+        // Nothing was stored; the plan stays on screen to try again.
+        plataforma::erroDeBanco(legenda, QStringLiteral("Erro salvar dados."), e);
+        return;
+    }
+    m_gravado = true;
+    accept();
+}
+
+void TformModuloReceberParcelas::done(int r) {
+    if (!m_gravado &&
+        !mensagens().question(legendaComVersao(),
+                              QStringLiteral("Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!")))
+        return;
+    QSqlQuery q(QSqlDatabase::database(temp()));
+    q.exec(QStringLiteral("DELETE FROM RECEBER_TEMP"));
+    QDialog::done(r);
+}
+
+void abrirReceberParcelas(QWidget* pai) {
+    TformModuloReceberParcelas janela(pai);
+    janela.FormShow();
+    janela.exec();
+}
