@@ -100,7 +100,6 @@ private slots:
         const QString t = pdf(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
                               comEmpresa(QStringLiteral("Caixa"), QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")),
                               pasta.caminho(QStringLiteral("caixa.pdf")));
-        if (qEnvironmentVariableIsSet("VORN_DUMP")) qWarning().noquote() << t;
         QVERIFY2(t.contains(QStringLiteral("Livro do Caixa")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("Entrada")) && t.contains(QStringLiteral("Forma de Pagamento")));
         QVERIFY(t.contains(QStringLiteral("R$ 1.234,50")));
@@ -253,7 +252,6 @@ private slots:
                  {QStringLiteral("Parcelas"), Fonte{QStringLiteral("SELECT * FROM RECEBER WHERE REC_CLIENTE = :cliente ORDER BY REC_CODIGO"),
                                                     {}, {}, {{QStringLiteral("cliente"), QStringLiteral("CLI_CODIGO")}}}}};
         const QString t = pdf(arquivo, f, pasta.caminho(QStringLiteral("recibos.pdf")));
-        if (qEnvironmentVariableIsSet("VORN_DUMP")) qWarning().noquote() << t;
         QCOMPARE(paginasDoTexto(t), 2);
         QVERIFY2(t.contains(QStringLiteral("Recebi de ANA a quantia de R$ 2.500,75")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("dois mil, quinhentos reais e setenta e cinco centavos")));
