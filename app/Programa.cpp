@@ -6,6 +6,7 @@
 #include "Cadastros.h"
 #include "Catalogo.h"
 #include "ConexaoPerdida.h"
+#include "Atendimento.h"
 #include "Financas.h"
 #include "InputHelpers.h"
 #include "uBanco.h"
@@ -28,6 +29,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeAcesso();
     registrarOperacoesDeCadastros();
     registrarOperacoesFinanceiras();
+    registrarOperacoesDeAtendimento();
     registrarOperacoesManutencao();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
