@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QStyle>
 
 #include "Consultas.h"
 #include "DbError.h"
@@ -74,6 +75,8 @@ TformAtendimentoSalaoNovo::~TformAtendimentoSalaoNovo() = default;
 void TformAtendimentoSalaoNovo::preparar() {
     ui->setupUi(this);
     setObjectName(QStringLiteral("formAtendimentoSalaoNovo"));
+    for (QToolButton* b : {ui->PesquisarCliente, ui->PesquisarProfissional})
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->edFormadePagamentoSendoFeita->addItems(
         {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
          QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
@@ -158,7 +161,9 @@ void TformAtendimentoSalaoNovo::mostrarPassos() {
                        static_cast<QWidget*>(ui->btnProdutos), static_cast<QWidget*>(ui->bntSalvarCadastro),
                        static_cast<QWidget*>(ui->bntCancelarEdicao)})
         w->setVisible(m_edicao);
-    adjustSize();
+    // The header step is a small window; the working step has room for the payments.
+    if (m_edicao) resize(qMax(width(), 900), qMax(height(), 600));
+    else adjustSize();
 }
 
 void TformAtendimentoSalaoNovo::showEvent(QShowEvent* e) {

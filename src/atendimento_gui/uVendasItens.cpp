@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QRegularExpressionValidator>
 
 #include "Atendimentos.h"
@@ -60,6 +61,7 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
             break;
     }
     ui->bntSalvarCadastro->setVisible(modo == ModoItens::Estoque);
+    ui->Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui->DBGrid1->addAction(ui->acRemover);
     const QStringList titulos = {servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
                                  modo == ModoItens::Estoque ? QStringLiteral("Nome do Produto") : QStringLiteral("Nome"),
