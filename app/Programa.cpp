@@ -6,6 +6,7 @@
 #include "Cadastros.h"
 #include "Catalogo.h"
 #include "ConexaoPerdida.h"
+#include "Atendimento.h"
 #include "Financas.h"
 #include "InputHelpers.h"
 #include "Relatorios.h"
@@ -29,6 +30,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeAcesso();
     registrarOperacoesDeCadastros();
     registrarOperacoesFinanceiras();
+    registrarOperacoesDeAtendimento();
     registrarOperacoesManutencao();
     relatorios::registrarRelatorios();
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });

@@ -17,7 +17,8 @@ plataforma::FieldInfo::Kind tipoParaKind(esquema::Tipo t) {
         case T::Hora: return K::Time;
         case T::DataHora: return K::DateTime;
         case T::Moeda: return K::Money;
-        case T::Numero: return K::Number;
+        case T::Numero:
+        case T::Quantidade: return K::Number;
         case T::TextoLongo: return K::TextBlob;
         case T::Imagem: return K::Blob;
     }
@@ -40,6 +41,23 @@ void registrarCatalogoDeCampos() {
             i.label = QString::fromUtf8(c->rotulo);
             i.displayFormat = QString::fromUtf8(c->formato);
             i.mask = QString::fromUtf8(c->mascara);
+            // Quantities: a whole number as the column's format says ("005"), a fraction with
+            // its decimals and no trailing zeros ("2,5").
+            if (c->tipo == esquema::Tipo::Quantidade) {
+                const QString formato = i.displayFormat;
+                i.formatter = [formato](const QVariant& v) {
+                    const qint64 mil = qRound64(v.toDouble() * 1000.0);
+                    if (mil % 1000 == 0) {
+                        const QString n = QString::number(qAbs(mil / 1000));
+                        return (mil < 0 ? QStringLiteral("-") : QString()) +
+                               n.rightJustified(formato.size(), QLatin1Char('0'));
+                    }
+                    QString s = QString::number(qAbs(mil) / 1000) + QLatin1Char(',') +
+                                QString::number(qAbs(mil) % 1000).rightJustified(3, QLatin1Char('0'));
+                    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+                    return (mil < 0 ? QStringLiteral("-") : QString()) + s;
+                };
+            }
             // Taxpayer numbers are stored as digits and shown as CPF or CNPJ.
             if (coluna.endsWith(QLatin1String("_DOC_FIN"), Qt::CaseInsensitive) && i.mask.isEmpty())
                 i.formatter = [](const QVariant& v) {

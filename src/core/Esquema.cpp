@@ -71,6 +71,7 @@ QString tipoFirebird(const Coluna& c) {
         case Tipo::DataHora: return QStringLiteral("TIMESTAMP");
         case Tipo::Moeda: return QStringLiteral("DECIMAL(15,2) DEFAULT 0");
         case Tipo::Numero: return QStringLiteral("DOUBLE PRECISION");
+        case Tipo::Quantidade: return QStringLiteral("DECIMAL(15,3) DEFAULT 0");
         case Tipo::TextoLongo: return QStringLiteral("BLOB SUB_TYPE 1");
         case Tipo::Imagem: return QStringLiteral("BLOB SUB_TYPE 0");
     }
@@ -87,7 +88,8 @@ QString tipoSqlite(const Coluna& c) {
         case Tipo::Hora: return QStringLiteral("TIME");
         case Tipo::DataHora: return QStringLiteral("DATETIME");
         case Tipo::Moeda: return QStringLiteral("NUMERIC(15,2)");
-        case Tipo::Numero: return QStringLiteral("DOUBLE");
+        case Tipo::Numero:
+        case Tipo::Quantidade: return QStringLiteral("DOUBLE");
         case Tipo::TextoLongo: return QStringLiteral("TEXT");
         case Tipo::Imagem: return QStringLiteral("BLOB");
     }

@@ -18,7 +18,8 @@ enum class Tipo {
     Hora,
     DataHora,
     Moeda,      // DECIMAL(15,2) DEFAULT 0, carried in whole cents
-    Numero,     // DOUBLE PRECISION (percentages, quantities)
+    Numero,     // DOUBLE PRECISION (percentages)
+    Quantidade, // DECIMAL(15,3) DEFAULT 0: stock and sold quantities, to the thousandth
     TextoLongo, // text blob
     Imagem      // binary blob holding a JPEG or bitmap
 };

@@ -98,6 +98,26 @@ void ordemDoCaixa(const QString& c) {
     ddl(c, ddlGatilhoCaixa());
 }
 
+// Stock is counted to the thousandth (2,5 units sold or received): an older database keeps
+// it as a whole number, which would round every fraction away. Whole-number columns widen
+// to DECIMAL(15,3) with their values kept; the quantity columns of the attendance lines are
+// floating already in such a database (the engine cannot turn those into decimals), and the
+// program reads them to the thousandth.
+void estoqueComFracoes(const QString& c) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS R "
+                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                          "WHERE TRIM(R.RDB$RELATION_NAME) = 'PRODUTOS' AND "
+                          "TRIM(R.RDB$FIELD_NAME) = 'PRO_QTD_ESTOQUE'"));
+    if (l.vazio()) return;
+    const int tipo = l.linhas[0][0].toInt();
+    const int escala = l.linhas[0][1].toInt();
+    const bool inteiro = (tipo == 7 || tipo == 8 || tipo == 16) && escala == 0;
+    if (!inteiro) return;
+    ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE TYPE DECIMAL(15,3)"));
+    ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE SET DEFAULT 0"));
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -110,6 +130,7 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {5, "Índices das contas e dos documentos do caixa", sincronizarCatalogo},
         {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
+        {7, "Estoque dos produtos com três casas decimais", estoqueComFracoes},
     };
     return lista;
 }

@@ -509,7 +509,8 @@ ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& item, co
                 break;
             }
             case esquema::Tipo::Moeda:
-            case esquema::Tipo::Numero: {
+            case esquema::Tipo::Numero:
+            case esquema::Tipo::Quantidade: {
                 bool ok = false;
                 const double v = QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
                 if (!ok) {

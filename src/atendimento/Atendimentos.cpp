@@ -1,0 +1,427 @@
+#include "Atendimentos.h"
+
+#include "Consultas.h"
+#include "ContasReceber.h"
+#include "DbError.h"
+#include "Lancamento.h"
+#include "LivroCaixa.h"
+#include "Quantidade.h"
+#include "Transaction.h"
+
+namespace atendimento {
+
+using plataforma::inTransaction;
+
+namespace mensagens {
+QString jaFinalizado() {
+    return QStringLiteral("Este atendimento já foi finalizado (talvez em outro terminal) e não "
+                          "pode mais ser alterado.");
+}
+QString naoEncontrado() {
+    return QStringLiteral("Este atendimento não existe mais (talvez tenha sido cancelado em "
+                          "outro terminal).");
+}
+QString informeQuantidade() { return QStringLiteral("Informe a quantidade."); }
+QString informeValorUnitario() { return QStringLiteral("Informe o valor unitário."); }
+QString informeValorPago() { return QStringLiteral("Informe o valor pago."); }
+QString informeFormaPagamento() { return QStringLiteral("Informe a forma de pagamento."); }
+QString valoresSuficientes() {
+    return QStringLiteral("Já existem valores suficientes recebidos.\r\n\r\n"
+                          "Se precisar, remova alguns lançamentos da lista.");
+}
+QString valorMaiorQueRestante() {
+    return QStringLiteral("Informe um valor menor ou igual ao valor restante.");
+}
+QString faltaPagamento() {
+    return QStringLiteral("Para encerrar o atendimento você deve informar as condições de "
+                          "pagamentos.\r\n\r\nVocê pode receber à vista, adicionar ao contas à "
+                          "receber ou proporcionar um desconto!");
+}
+QString valoresNegativos() {
+    return QStringLiteral("Você não pode encerrar o atendimento com valores negativos.\r\n\r\n"
+                          "Você pode receber à vista, adicionar ao contas à receber ou "
+                          "proporcionar um desconto!");
+}
+QString excluaAntesItens() {
+    return QStringLiteral("Se você deseja cancelar este atendimento, exclua antes os Serviços, "
+                          "Produtos e Pagamentos lançados.");
+}
+}  // namespace mensagens
+
+namespace {
+
+const QString P_ATE = QStringLiteral("a");
+
+QVariant inteiroOuNulo(const std::optional<int>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
+}
+QVariant textoOuNulo(const QString& t) {
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+// Takes the attendance's row lock for this transaction, on the condition that it exists and
+// is not finalized. A workstation that changed the row since this transaction began makes
+// it an update conflict, and the whole operation is tried again on fresh figures.
+void travarAberto(const QString& c, int atendimento) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT COALESCE(ATE_STATUS, 0) FROM ATENDIMENTOS WHERE ATE_CODIGO = :a "
+                          "WITH LOCK"),
+        {{P_ATE, atendimento}});
+    if (l.vazio()) throw Recusa(mensagens::naoEncontrado());
+    if (l.linhas[0][0].toInt() != kAberto) throw Recusa(mensagens::jaFinalizado());
+}
+
+Dinheiro soma(const QString& c, const QString& instrucao, int atendimento) {
+    return Dinheiro::doBanco(sql::valor(c, instrucao, {{P_ATE, atendimento}}));
+}
+
+void moverAgendamento(const QString& c, const std::optional<int>& horario, int status) {
+    if (!horario) return;
+    sql::executar(c, QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s WHERE "
+                                    "HAGE_CODIGO = :h"),
+                  {{QStringLiteral("s"), status}, {QStringLiteral("h"), *horario}});
+}
+
+void conferirItem(qint64 quantidade, Dinheiro unitario) {
+    if (quantidade <= 0) throw Recusa(mensagens::informeQuantidade());
+    if (unitario.centavos() < 0) throw Recusa(mensagens::informeValorUnitario());
+}
+
+QVariantMap valoresDoCabecalho(const Cabecalho& c) {
+    return {{QStringLiteral("cliente"), inteiroOuNulo(c.cliente)},
+            {QStringLiteral("nome"), textoOuNulo(c.nome.left(100))},
+            {QStringLiteral("prof"), inteiroOuNulo(c.profissional)},
+            {QStringLiteral("horario"), inteiroOuNulo(c.horario)},
+            {QStringLiteral("obs"), textoOuNulo(c.observacao.left(255))}};
+}
+
+}  // namespace
+
+Totais calcularTotais(Dinheiro servicos, Dinheiro produtos, Dinheiro desconto, Dinheiro acrescimo,
+                      Dinheiro recebido) {
+    Totais t;
+    t.servicos = servicos;
+    t.produtos = produtos;
+    t.subtotal = servicos + produtos;
+    t.desconto = desconto;
+    t.acrescimo = acrescimo;
+    t.total = t.subtotal + acrescimo - desconto;
+    t.recebido = recebido;
+    t.restante = t.total - recebido;
+    return t;
+}
+
+Totais totaisDoBanco(const QString& c, int atendimento, Dinheiro desconto, Dinheiro acrescimo) {
+    const Dinheiro servicos = soma(
+        c, QStringLiteral("SELECT SUM(ASER_VR_TOTAL) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a"),
+        atendimento);
+    const Dinheiro produtos = soma(
+        c, QStringLiteral("SELECT SUM(APROD_VR_TOTAL) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a"),
+        atendimento);
+    const Dinheiro recebido = soma(
+        c, QStringLiteral("SELECT SUM(APAG_VALOR) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a"),
+        atendimento);
+    return calcularTotais(servicos, produtos, desconto, acrescimo, recebido);
+}
+
+int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime& inicio) {
+    int codigo = 0;
+    inTransaction(c, [&] {
+        QVariantMap v = valoresDoCabecalho(cab);
+        v.insert(QStringLiteral("inicio"), inicio);
+        v.insert(QStringLiteral("status"), kAberto);
+        codigo = sql::inserirRetornando(
+                     c, QStringLiteral(
+                            "INSERT INTO ATENDIMENTOS (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, "
+                            "ATE_HORARIO, ATE_OBS, ATE_INICIO, ATE_STATUS, ATE_SUBTOTAL, "
+                            "ATE_DESCONTO, ATE_ACRESCIMO, ATE_TOTAL) VALUES (:cliente, :nome, :prof, "
+                            ":horario, :obs, :inicio, :status, 0, 0, 0, 0) RETURNING ATE_CODIGO"),
+                     v)
+                     .toInt();
+        moverAgendamento(c, cab.horario, 3);
+    });
+    return codigo;
+}
+
+void confirmarAtendimentoGravado(const QString& c, int atendimento, const Cabecalho& cab,
+                                 const QDateTime& inicio) {
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        QVariantMap v = valoresDoCabecalho(cab);
+        v.remove(QStringLiteral("horario"));
+        v.insert(QStringLiteral("inicio"), inicio);
+        v.insert(QStringLiteral("status"), kAberto);
+        v.insert(P_ATE, atendimento);
+        // The header row has no status yet: this is still the step that opens it.
+        sql::executar(c, QStringLiteral(
+                             "UPDATE ATENDIMENTOS SET ATE_CLIENTE = :cliente, ATE_NOME = :nome, "
+                             "ATE_PROFISSIONAL = :prof, ATE_OBS = :obs, ATE_INICIO = :inicio, "
+                             "ATE_STATUS = :status WHERE ATE_CODIGO = :a AND ATE_STATUS IS NULL"),
+                      v);
+        moverAgendamento(c, cab.horario, 3);
+    });
+}
+
+int gravarCabecalho(const QString& c, const Cabecalho& cab) {
+    int codigo = 0;
+    inTransaction(c, [&] {
+        codigo = sql::inserirRetornando(
+                     c, QStringLiteral(
+                            "INSERT INTO ATENDIMENTOS (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, "
+                            "ATE_HORARIO, ATE_OBS, ATE_SUBTOTAL, ATE_DESCONTO, ATE_ACRESCIMO, "
+                            "ATE_TOTAL) VALUES (:cliente, :nome, :prof, :horario, :obs, 0, 0, 0, 0) "
+                            "RETURNING ATE_CODIGO"),
+                     valoresDoCabecalho(cab))
+                     .toInt();
+    });
+    return codigo;
+}
+
+void gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colunas) {
+    static const QStringList permitidas = {
+        QStringLiteral("ATE_CLIENTE"),  QStringLiteral("ATE_NOME"),     QStringLiteral("ATE_PROFISSIONAL"),
+        QStringLiteral("ATE_SUBTOTAL"), QStringLiteral("ATE_DESCONTO"), QStringLiteral("ATE_ACRESCIMO"),
+        QStringLiteral("ATE_TOTAL"),    QStringLiteral("ATE_OBS"),      QStringLiteral("ATE_FIM")};
+    QStringList sets;
+    QVariantMap valores{{P_ATE, atendimento}};
+    int n = 0;
+    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
+        const QString col = it.key().toUpper();
+        if (!permitidas.contains(col))
+            throw plataforma::DbError(
+                QStringLiteral("A coluna %1 não é gravada pelo atendimento.").arg(it.key()));
+        const QString p = QStringLiteral("v%1").arg(n++);
+        sets << col + QStringLiteral(" = :") + p;
+        valores.insert(p, it.value());
+    }
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        if (sets.isEmpty()) return;
+        sql::executar(c, QStringLiteral("UPDATE ATENDIMENTOS SET %1 WHERE ATE_CODIGO = :a AND "
+                                        "COALESCE(ATE_STATUS, 0) = 0")
+                             .arg(sets.join(QStringLiteral(", "))),
+                      valores);
+    });
+}
+
+void cancelarAtendimento(const QString& c, int atendimento) {
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        const int itens =
+            sql::valor(c, QStringLiteral(
+                              "SELECT (SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a) + "
+                              "(SELECT COUNT(*) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a) + "
+                              "(SELECT COUNT(*) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a) "
+                              "FROM RDB$DATABASE"),
+                       {{P_ATE, atendimento}})
+                .toInt();
+        if (itens > 0) throw Recusa(mensagens::excluaAntesItens());
+        sql::executar(c, QStringLiteral("DELETE FROM ATENDIMENTOS WHERE ATE_CODIGO = :a AND "
+                                        "COALESCE(ATE_STATUS, 0) = 0"),
+                      {{P_ATE, atendimento}});
+    });
+}
+
+int adicionarServico(const QString& c, int atendimento, const NovoServico& s) {
+    conferirItem(s.quantidade, s.unitario);
+    int codigo = 0;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        codigo = sql::inserirRetornando(
+                     c, QStringLiteral("INSERT INTO ATENDIMENTOS_SERVICOS (ASER_ATENDIMENTO, ASER_SERVICO, "
+                                       "ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, ASER_VR_TOTAL) "
+                                       "VALUES (:a, :s, :n, :q, :u, :t) RETURNING ASER_CODIGO"),
+                     {{P_ATE, atendimento},
+                      {QStringLiteral("s"), s.servico},
+                      {QStringLiteral("n"), textoOuNulo(s.nome.left(100))},
+                      {QStringLiteral("q"), quantidadeParaBanco(s.quantidade)},
+                      {QStringLiteral("u"), s.unitario.paraBanco()},
+                      {QStringLiteral("t"), totalDaLinha(s.quantidade, s.unitario).paraBanco()}})
+                     .toInt();
+    });
+    return codigo;
+}
+
+int adicionarProduto(const QString& c, int atendimento, const NovoProduto& p) {
+    conferirItem(p.quantidade, p.unitario);
+    int codigo = 0;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        // The stock-control flag as the product has it now.
+        const sql::Linhas prod = sql::linhas(
+            c, QStringLiteral("SELECT PRO_CON_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"),
+            {{QStringLiteral("p"), p.produto}});
+        if (prod.vazio()) throw Recusa(QStringLiteral("Informe o produto."));
+        const QVariant controle = prod.linhas[0][0];
+        if (controle.toInt() == 1)
+            sql::executar(c, QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = "
+                                            "COALESCE(PRO_QTD_ESTOQUE, 0) - :q WHERE PRO_CODIGO = :p"),
+                          {{QStringLiteral("q"), quantidadeParaBanco(p.quantidade)},
+                           {QStringLiteral("p"), p.produto}});
+        codigo = sql::inserirRetornando(
+                     c, QStringLiteral("INSERT INTO ATENDIMENTOS_PRODUTOS (APROD_ATENDIMENTO, APROD_PRODUTO, "
+                                       "APROD_NOME, APROD_QUANTIDADE, APROD_VR_UNITARIO, APROD_VR_TOTAL, "
+                                       "APROD_CON_ESTOQUE) VALUES (:a, :p, :n, :q, :u, :t, :ce) "
+                                       "RETURNING APROD_CODIGO"),
+                     {{P_ATE, atendimento},
+                      {QStringLiteral("p"), p.produto},
+                      {QStringLiteral("n"), textoOuNulo(p.nome.left(100))},
+                      {QStringLiteral("q"), quantidadeParaBanco(p.quantidade)},
+                      {QStringLiteral("u"), p.unitario.paraBanco()},
+                      {QStringLiteral("t"), totalDaLinha(p.quantidade, p.unitario).paraBanco()},
+                      {QStringLiteral("ce"), controle.isNull() ? QVariant(QMetaType(QMetaType::Int))
+                                                               : QVariant(controle.toInt())}})
+                     .toInt();
+    });
+    return codigo;
+}
+
+bool removerServico(const QString& c, int atendimento, int item) {
+    bool removido = false;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        removido = sql::executar(c, QStringLiteral("DELETE FROM ATENDIMENTOS_SERVICOS WHERE "
+                                                   "ASER_CODIGO = :i AND ASER_ATENDIMENTO = :a"),
+                                 {{QStringLiteral("i"), item}, {P_ATE, atendimento}}) == 1;
+    });
+    return removido;
+}
+
+bool removerProduto(const QString& c, int atendimento, int item) {
+    bool removido = false;
+    inTransaction(c, [&] {
+        removido = false;
+        travarAberto(c, atendimento);
+        const sql::Linhas l = sql::linhas(
+            c, QStringLiteral("SELECT APROD_PRODUTO, APROD_QUANTIDADE, APROD_CON_ESTOQUE FROM "
+                              "ATENDIMENTOS_PRODUTOS WHERE APROD_CODIGO = :i AND APROD_ATENDIMENTO = :a"),
+            {{QStringLiteral("i"), item}, {P_ATE, atendimento}});
+        if (l.vazio()) return;
+        // Stock goes back only for the row this transaction really deleted: two windows
+        // removing the same item return it once.
+        if (sql::executar(c, QStringLiteral("DELETE FROM ATENDIMENTOS_PRODUTOS WHERE APROD_CODIGO = :i"),
+                          {{QStringLiteral("i"), item}}) != 1)
+            return;
+        removido = true;
+        if (l.linhas[0][2].toInt() == 1)
+            sql::executar(c, QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = "
+                                            "COALESCE(PRO_QTD_ESTOQUE, 0) + :q WHERE PRO_CODIGO = :p"),
+                          {{QStringLiteral("q"), l.linhas[0][1]}, {QStringLiteral("p"), l.linhas[0][0]}});
+    });
+    return removido;
+}
+
+int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p, Dinheiro desconto,
+                       Dinheiro acrescimo) {
+    if (!p.valor.positivo()) throw Recusa(mensagens::informeValorPago());
+    if (p.forma.trimmed().isEmpty()) throw Recusa(mensagens::informeFormaPagamento());
+    if (p.forma.size() > 30)
+        throw Recusa(QStringLiteral("A forma de pagamento aceita no máximo 30 caracteres."));
+    int codigo = 0;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        const Totais t = totaisDoBanco(c, atendimento, desconto, acrescimo);
+        if (t.total <= t.recebido) throw Recusa(mensagens::valoresSuficientes());
+        if (p.valor > t.restante) throw Recusa(mensagens::valorMaiorQueRestante());
+        codigo = sql::inserirRetornando(
+                     c, QStringLiteral("INSERT INTO ATENDIMENTOS_PAGAMENTOS (APAG_ATENDIMENTO, APAG_VALOR, "
+                                       "APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO) VALUES (:a, :v, "
+                                       ":f, :c, :n, :d) RETURNING APAG_CODIGO"),
+                     {{P_ATE, atendimento},
+                      {QStringLiteral("v"), p.valor.paraBanco()},
+                      {QStringLiteral("f"), p.forma.toUpper()},
+                      {QStringLiteral("c"), inteiroOuNulo(p.cliente)},
+                      {QStringLiteral("n"), textoOuNulo(p.nome.left(100))},
+                      {QStringLiteral("d"), p.receber ? kDestinoReceber : kDestinoCaixa}})
+                     .toInt();
+    });
+    return codigo;
+}
+
+bool removerPagamento(const QString& c, int atendimento, int pagamento) {
+    bool removido = false;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        removido = sql::executar(c, QStringLiteral("DELETE FROM ATENDIMENTOS_PAGAMENTOS WHERE "
+                                                   "APAG_CODIGO = :i AND APAG_ATENDIMENTO = :a"),
+                                 {{QStringLiteral("i"), pagamento}, {P_ATE, atendimento}}) == 1;
+    });
+    return removido;
+}
+
+Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
+    Finalizado feito;
+    inTransaction(c, [&] {
+        feito = Finalizado{};
+        travarAberto(c, f.atendimento);
+        // The figures as stored now: another workstation may have changed them since the
+        // window last computed.
+        const Totais t = totaisDoBanco(c, f.atendimento, f.desconto, f.acrescimo);
+        if (t.restante.positivo()) throw Recusa(mensagens::faltaPagamento());
+        if (t.restante.centavos() < 0 || t.total.centavos() < 0)
+            throw Recusa(mensagens::valoresNegativos());
+        feito.totais = t;
+
+        QVariantMap v{{P_ATE, f.atendimento},
+                      {QStringLiteral("fim"), kFinalizado},
+                      {QStringLiteral("sub"), t.subtotal.paraBanco()},
+                      {QStringLiteral("des"), t.desconto.paraBanco()},
+                      {QStringLiteral("acr"), t.acrescimo.paraBanco()},
+                      {QStringLiteral("tot"), t.total.paraBanco()}};
+        QString obs;
+        if (f.observacao) {
+            obs = QStringLiteral(", ATE_OBS = :obs");
+            v.insert(QStringLiteral("obs"), textoOuNulo(f.observacao->left(255)));
+        }
+        const int mudou = sql::executar(
+            c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = :fim, ATE_SUBTOTAL = :sub, "
+                              "ATE_DESCONTO = :des, ATE_ACRESCIMO = :acr, ATE_TOTAL = :tot%1 "
+                              "WHERE ATE_CODIGO = :a AND COALESCE(ATE_STATUS, 0) = 0")
+                   .arg(obs),
+            v);
+        if (mudou != 1) throw Recusa(mensagens::jaFinalizado());
+
+        const sql::Linhas pag = sql::linhas(
+            c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO "
+                              "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
+            {{P_ATE, f.atendimento}});
+        std::vector<financeiro::Lancamento> lancamentos;
+        for (int i = 0; i < pag.quantidade(); ++i) {
+            financeiro::PagamentoDoAtendimento p;
+            p.atendimento = f.atendimento;
+            p.cliente = pag.valor(i, QStringLiteral("APAG_CLIENTE")).toInt();
+            p.nomeCliente = pag.valor(i, QStringLiteral("APAG_NOME")).toString();
+            p.forma = pag.valor(i, QStringLiteral("APAG_FORMA")).toString();
+            p.valor = Dinheiro::deCentavos(pag.centavos(i, QStringLiteral("APAG_VALOR")));
+            const financeiro::Lancamento l = financeiro::lancamentoDoAtendimento(p, f.funcionarioLogado);
+            const int destino = pag.valor(i, QStringLiteral("APAG_DESTINO")).toInt();
+            if (destino == kDestinoCaixa) {
+                lancamentos.push_back(l);
+            } else if (destino == kDestinoReceber) {
+                financeiro::NovaContaReceber r;
+                r.conta = QStringLiteral("ATENDIMENTO");
+                r.parcela = QStringLiteral("1/1");
+                r.documento = QString::number(f.atendimento);
+                const QVariant cli = pag.valor(i, QStringLiteral("APAG_CLIENTE"));
+                if (!cli.isNull()) r.cliente = cli.toInt();
+                r.emissao = f.quando.date();
+                r.horaEmissao = f.quando.time();
+                r.vencimento = f.quando.date().addDays(7);
+                r.total = p.valor;
+                r.funcionario = f.funcionarioLogado;
+                r.observacao = l.observacao;
+                feito.receber.push_back(financeiro::criarContaReceber(c, r));
+            }
+        }
+        const QVariant horario = sql::valor(
+            c, QStringLiteral("SELECT ATE_HORARIO FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+            {{P_ATE, f.atendimento}});
+        if (!horario.isNull()) moverAgendamento(c, horario.toInt(), 4);
+        // Bookings last: the cash book's lock is held from here to the commit.
+        const financeiro::LivroCaixa livro(c);
+        for (const auto& l : lancamentos) feito.caixa.push_back(livro.lancar(l, f.quando).codigo);
+    }, financeiro::kTentativasDeLancamento);
+    return feito;
+}
+
+}  // namespace atendimento

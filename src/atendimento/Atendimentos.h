@@ -1,0 +1,145 @@
+#pragma once
+// The attendance (one client's visit) as operations on the database: each is one
+// transaction, returns values and never shows a box. A refusal the user can act on comes as
+// Recusa with its Portuguese text; a database failure as plataforma::DbError.
+//
+// Once an attendance is finalized (ATE_STATUS 1) nothing changes it any more: every write
+// here takes the attendance's row lock on the condition that it is not finalized, so a
+// window opened before another workstation finalized it can neither reopen it nor book it
+// twice. Only finalization writes ATE_STATUS after "Confirmar".
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "Dinheiro.h"
+
+namespace atendimento {
+
+// A refusal: the operation changed nothing; the text is for the user as it stands.
+class Recusa : public std::runtime_error {
+public:
+    explicit Recusa(const QString& texto)
+        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    const QString& texto() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+// The texts of the refusals.
+namespace mensagens {
+QString jaFinalizado();     // the attendance was finalized (here or on another workstation)
+QString naoEncontrado();    // the attendance no longer exists
+QString informeQuantidade();
+QString informeValorUnitario();
+QString informeValorPago();
+QString informeFormaPagamento();
+QString valoresSuficientes();
+QString valorMaiorQueRestante();
+QString faltaPagamento();   // remaining amount above 0 at finalization
+QString valoresNegativos(); // remaining amount or total below 0 at finalization
+QString excluaAntesItens(); // "Cancelar" with items or payments
+}  // namespace mensagens
+
+// Payment destinations (APAG_DESTINO).
+constexpr int kDestinoCaixa = 1;
+constexpr int kDestinoReceber = 2;
+// ATE_STATUS
+constexpr int kAberto = 0;
+constexpr int kFinalizado = 1;
+
+// The figures of an attendance, all in centavos.
+struct Totais {
+    Dinheiro servicos, produtos, subtotal, desconto, acrescimo, total, recebido, restante;
+};
+// The pure rule: subtotal = services + products; total = subtotal + increase - discount;
+// remaining = total - received.
+Totais calcularTotais(Dinheiro servicos, Dinheiro produtos, Dinheiro desconto, Dinheiro acrescimo,
+                      Dinheiro recebido);
+// The stored items and payments of an attendance with the given discount and increase.
+Totais totaisDoBanco(const QString& conexao, int atendimento, Dinheiro desconto, Dinheiro acrescimo);
+
+// The header typed at the first step.
+struct Cabecalho {
+    std::optional<int> cliente;
+    QString nome;
+    std::optional<int> profissional;
+    std::optional<int> horario;  // the appointment it came from
+    QString observacao;
+};
+
+// "Confirmar": stores a new attendance as open, started at `inicio`, and moves its
+// appointment (if any) to "EM ATENDIMENTO". Returns ATE_CODIGO.
+int confirmarAtendimento(const QString& conexao, const Cabecalho& c, const QDateTime& inicio);
+// "Confirmar" of a header row stored before (closed at the header step): makes it open.
+void confirmarAtendimentoGravado(const QString& conexao, int atendimento, const Cabecalho& c,
+                                 const QDateTime& inicio);
+// "Fechar Janela" at the header step: the row as typed, with no start and no status.
+int gravarCabecalho(const QString& conexao, const Cabecalho& c);
+
+// Writes only the given columns (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL,
+// ATE_DESCONTO, ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_FIM; money as Dinheiro::paraBanco())
+// while the attendance is not finalized. Throws Recusa when it is finalized or gone.
+void gravarAlteracoes(const QString& conexao, int atendimento, const QVariantMap& colunas);
+
+// "Cancelar": deletes an attendance that has no item and no payment.
+void cancelarAtendimento(const QString& conexao, int atendimento);
+
+struct NovoServico {
+    int servico = 0;
+    QString nome;
+    qint64 quantidade = 0;  // thousandths
+    Dinheiro unitario;
+};
+struct NovoProduto {
+    int produto = 0;
+    QString nome;
+    qint64 quantidade = 0;  // thousandths
+    Dinheiro unitario;
+};
+// Adds an item; its total is always quantity x price. A product whose stock is controlled
+// leaves stock in the same transaction (a relative update: sales of other workstations
+// meanwhile are kept). Returns the item's key.
+int adicionarServico(const QString& conexao, int atendimento, const NovoServico& s);
+int adicionarProduto(const QString& conexao, int atendimento, const NovoProduto& p);
+// Removes an item; false when it was no longer there (removed by another window, whose
+// removal already returned the stock).
+bool removerServico(const QString& conexao, int atendimento, int item);
+bool removerProduto(const QString& conexao, int atendimento, int item);
+
+struct NovoPagamento {
+    Dinheiro valor;
+    QString forma;
+    std::optional<int> cliente;
+    QString nome;
+    bool receber = false;  // deferred: to accounts receivable
+};
+// Adds a payment after checking it against the stored items and payments (with the given
+// discount and increase). Returns APAG_CODIGO.
+int adicionarPagamento(const QString& conexao, int atendimento, const NovoPagamento& p,
+                       Dinheiro desconto, Dinheiro acrescimo);
+bool removerPagamento(const QString& conexao, int atendimento, int pagamento);
+
+struct Finalizacao {
+    int atendimento = 0;
+    Dinheiro desconto, acrescimo;  // as the window holds them
+    std::optional<QString> observacao;  // written when given
+    int funcionarioLogado = 0;     // credited with the cash rows and receivables
+    QDateTime quando;
+};
+struct Finalizado {
+    Totais totais;
+    std::vector<int> caixa;    // CAIXA_CODIGO of each payment received now
+    std::vector<int> receber;  // REC_CODIGO of each deferred payment
+};
+// "Finalizar Atendimento", all or nothing: re-reads the items and payments, requires the
+// remaining amount to be exactly 0 and the total not negative, marks the attendance
+// finalized (only if it was not), creates one receivable per deferred payment, moves the
+// appointment to "FINALIZADO" and books one cash row per payment received now.
+Finalizado finalizarAtendimento(const QString& conexao, const Finalizacao& f);
+
+}  // namespace atendimento

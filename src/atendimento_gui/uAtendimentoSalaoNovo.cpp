@@ -1,0 +1,596 @@
+#include "uAtendimentoSalaoNovo.h"
+
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QStyle>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "InputHelpers.h"
+#include "MessageBoxes.h"
+#include "Textos.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+#include "uPesquisaCadastro.h"
+#include "uVendasItens.h"
+#include "Quantidade.h"
+#include "ui_uAtendimentoSalaoNovo.h"
+
+using plataforma::mensagens;
+namespace at = atendimento;
+
+namespace atendimento_gui {
+
+namespace {
+
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+QString legenda() { return legendaComTitulo(); }
+const QString MENSAGEM = QStringLiteral("Mensagem");
+const QString kDesconto = QStringLiteral("ATE_DESCONTO");
+const QString kAcrescimo = QStringLiteral("ATE_ACRESCIMO");
+
+QVariant inteiroOuNulo(const QString& t) {
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QString nomeDe(const QString& instrucao, const QVariant& codigo) {
+    if (codigo.isNull()) return {};
+    return sql::valor(conexao(), instrucao, {{QStringLiteral("c"), codigo}}).toString();
+}
+
+QString formatoCodigo(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toInt()).rightJustified(4, QLatin1Char('0'));
+}
+
+}  // namespace
+
+TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(const at::Cabecalho& inicial, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformAtendimentoSalaoNovo>()) {
+    preparar();
+    m_horario = inicial.horario;
+    if (inicial.cliente) ui->ed_cliente->setText(QString::number(*inicial.cliente));
+    ui->ed_cliente_nome->setText(inicial.nome);
+    if (inicial.profissional) {
+        ui->DBEdit4->setText(QString::number(*inicial.profissional));
+        DBEdit4Exit();
+    }
+    ui->DBMemo1->setPlainText(inicial.observacao);
+    mostrarPassos();
+}
+
+TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(int codigo, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformAtendimentoSalaoNovo>()) {
+    preparar();
+    m_edicao = true;
+    m_codigo = codigo;
+    carregar();
+    mostrarPassos();
+}
+
+TformAtendimentoSalaoNovo::~TformAtendimentoSalaoNovo() = default;
+
+void TformAtendimentoSalaoNovo::preparar() {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("formAtendimentoSalaoNovo"));
+    for (QToolButton* b : {ui->PesquisarCliente, ui->PesquisarProfissional})
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->edFormadePagamentoSendoFeita->addItems(
+        {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
+         QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
+         QStringLiteral("CHEQUE"), QStringLiteral("OUTROS")});
+    ui->edFormadePagamentoSendoFeita->setCurrentIndex(-1);
+    ui->edFormadePagamentoSendoFeita->lineEdit()->setPlaceholderText(QStringLiteral("Escolher..."));
+    ui->edFormadePagamentoSendoFeita->lineEdit()->setMaxLength(30);
+    ui->edFormadePagamentoSendoFeita->setInsertPolicy(QComboBox::NoInsert);
+    ui->edFormadePagamentoSendoFeita->installEventFilter(this);
+    for (QLineEdit* e : {ui->ed_valor_sendo_pago, ui->DBEdit6, ui->DBEdit7})
+        plataforma::applyMoneyKeys(e, plataforma::MoneyKeys::Amount);
+    for (QLineEdit* e : {ui->ed_cliente, ui->DBEdit4}) e->setValidator(new QIntValidator(1, 999999999, e));
+    for (QLineEdit* e : {ui->DBEdit5, ui->DBEdit6, ui->DBEdit7, ui->DBEdit8, ui->ed_valor_sendo_pago,
+                         ui->ed_recebido_total, ui->ed_valor_restante})
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->DBMemo1->setProperty("caixa", QStringLiteral("nenhuma"));
+    ui->ed_recebido_total->setText(Dinheiro().exibicao());
+    ui->ed_valor_restante->setText(Dinheiro().exibicao());
+    ui->DBEdit6->setText(Dinheiro().entrada());
+    ui->DBEdit7->setText(Dinheiro().entrada());
+    ui->TabelaPagamentos->addAction(ui->ExcluirPagamentodaLista1);
+    ui->TabelaPagamentos->setColumnCount(4);
+    ui->TabelaPagamentos->setHorizontalHeaderLabels(
+        {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Cliente"),
+         QStringLiteral("Nome do Cliente")});
+    ui->TabelaPagamentos->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    ui->TabelaPagamentos->verticalHeader()->hide();
+    for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(ui->DBEdit4),
+                       static_cast<QWidget*>(ui->DBEdit6), static_cast<QWidget*>(ui->DBEdit7)})
+        w->installEventFilter(this);
+
+    connect(ui->bntConfirmar, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntConfirmarClick);
+    connect(ui->btnServicos, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::btnServicosClick);
+    connect(ui->btnProdutos, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::btnProdutosClick);
+    connect(ui->checaContasReceber, &QCheckBox::clicked, this, &TformAtendimentoSalaoNovo::checaContasReceberClick);
+    connect(ui->adicionarPagamento, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::adicionarPagamentoClick);
+    connect(ui->ExcluirPagamentodaLista1, &QAction::triggered, this, &TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click);
+    connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntSalvarCadastroClick);
+    connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntCancelarEdicaoClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::Button1Click);
+    connect(ui->PesquisarCliente, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarClienteClick);
+    connect(ui->PesquisarProfissional, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarProfissionalClick);
+}
+
+void TformAtendimentoSalaoNovo::carregar() {
+    const sql::Linhas l = sql::linhas(
+        conexao(), QStringLiteral("SELECT ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL, ATE_DESCONTO, "
+                                  "ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_INICIO, ATE_FIM, ATE_HORARIO "
+                                  "FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+        {{QStringLiteral("a"), *m_codigo}});
+    if (l.vazio()) throw at::Recusa(at::mensagens::naoEncontrado());
+    m_lido.clear();
+    for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL"),
+                             QStringLiteral("ATE_OBS")})
+        m_lido.insert(c, l.valor(0, c));
+    for (const QString& c : {QStringLiteral("ATE_SUBTOTAL"), kDesconto, kAcrescimo, QStringLiteral("ATE_TOTAL")})
+        m_lido.insert(c, Dinheiro::doBanco(l.valor(0, c)).paraBanco());
+    const QVariant h = l.valor(0, QStringLiteral("ATE_HORARIO"));
+    if (!h.isNull()) m_horario = h.toInt();
+    ui->DBEdit1->setText(formatoCodigo(*m_codigo));
+    const QVariant cli = l.valor(0, QStringLiteral("ATE_CLIENTE"));
+    ui->ed_cliente->setText(cli.isNull() ? QString() : QString::number(cli.toInt()));
+    ui->ed_cliente_nome->setText(l.valor(0, QStringLiteral("ATE_NOME")).toString());
+    const QVariant prof = l.valor(0, QStringLiteral("ATE_PROFISSIONAL"));
+    ui->DBEdit4->setText(prof.isNull() ? QString() : QString::number(prof.toInt()));
+    DBEdit4Exit();
+    ui->DBEdit6->setText(Dinheiro::doBanco(l.valor(0, kDesconto)).entrada());
+    ui->DBEdit7->setText(Dinheiro::doBanco(l.valor(0, kAcrescimo)).entrada());
+    ui->DBMemo1->setPlainText(l.valor(0, QStringLiteral("ATE_OBS")).toString());
+    const auto hora = [](const QVariant& v) {
+        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    };
+    ui->DBEdit9->setText(hora(l.valor(0, QStringLiteral("ATE_INICIO"))));
+    ui->DBEdit10->setText(hora(l.valor(0, QStringLiteral("ATE_FIM"))));
+    recarregarPagamentos();
+    bntCalcularClick();
+}
+
+void TformAtendimentoSalaoNovo::mostrarPassos() {
+    ui->bntConfirmar->setVisible(!m_edicao);
+    for (QWidget* w : {static_cast<QWidget*>(ui->painel), static_cast<QWidget*>(ui->btnServicos),
+                       static_cast<QWidget*>(ui->btnProdutos), static_cast<QWidget*>(ui->bntSalvarCadastro),
+                       static_cast<QWidget*>(ui->bntCancelarEdicao)})
+        w->setVisible(m_edicao);
+    // The header step is a small window; the working step has room for the payments.
+    if (m_edicao) resize(qMax(width(), 900), qMax(height(), 600));
+    else adjustSize();
+}
+
+void TformAtendimentoSalaoNovo::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_edicao) ui->ed_cliente->setFocus();
+    else ui->ed_valor_sendo_pago->setFocus();
+}
+
+bool TformAtendimentoSalaoNovo::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        if (o == ui->ed_cliente) ed_clienteExit();
+        else if (o == ui->DBEdit4) DBEdit4Exit();
+        else if (o == ui->DBEdit6 || o == ui->DBEdit7) {
+            if (conferirValor(o == ui->DBEdit6 ? kDesconto : kAcrescimo) && m_codigo && m_edicao) bntCalcularClick();
+        }
+    } else if (e->type() == QEvent::FocusIn && o == ui->edFormadePagamentoSendoFeita) {
+        if (ui->edFormadePagamentoSendoFeita->currentText().isEmpty())
+            ui->edFormadePagamentoSendoFeita->setEditText(QStringLiteral("DINHEIRO"));
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+std::optional<Dinheiro> TformAtendimentoSalaoNovo::valorDe(const QString& coluna) const {
+    const QString t = (coluna == kDesconto ? ui->DBEdit6 : ui->DBEdit7)->text();
+    if (t.trimmed().isEmpty()) return Dinheiro();
+    return at::valorDeTexto(t);
+}
+
+bool TformAtendimentoSalaoNovo::conferirValor(const QString& coluna) {
+    if (valorDe(coluna)) return true;
+    QLineEdit* caixa = coluna == kDesconto ? ui->DBEdit6 : ui->DBEdit7;
+    mensagens().warning(legenda(), QStringLiteral("Informe um valor válido, com no máximo duas casas decimais."));
+    caixa->setText(Dinheiro::doBanco(m_lido.value(coluna)).entrada());
+    caixa->setFocus();
+    return false;
+}
+
+void TformAtendimentoSalaoNovo::ed_clienteExit() {
+    const QVariant c = inteiroOuNulo(ui->ed_cliente->text());
+    if (c.isNull()) return;
+    try {
+        // A code no client has leaves no name behind: the finalization then asks for one.
+        ui->ed_cliente_nome->setText(nomeDe(QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = :c"), c));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o cliente."), e);
+    }
+}
+
+void TformAtendimentoSalaoNovo::DBEdit4Exit() {
+    try {
+        ui->ed_profissional_nome->setText(nomeDe(
+            QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"), inteiroOuNulo(ui->DBEdit4->text())));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o profissional."), e);
+    }
+}
+
+void TformAtendimentoSalaoNovo::PesquisarClienteClick() {
+    const auto r = cadastros::escolherNaPesquisa(cadastros::Cadastro::Clientes, this);
+    if (!r) return;
+    ui->ed_cliente->setText(QString::number(r->value(QStringLiteral("CLI_CODIGO")).toInt()));
+    ed_clienteExit();
+}
+
+void TformAtendimentoSalaoNovo::PesquisarProfissionalClick() {
+    const auto r = cadastros::escolherNaPesquisa(cadastros::Cadastro::Funcionarios, this);
+    if (!r) return;
+    ui->DBEdit4->setText(QString::number(r->value(QStringLiteral("FUN_CODIGO")).toInt()));
+    DBEdit4Exit();
+}
+
+at::Cabecalho TformAtendimentoSalaoNovo::cabecalho() const {
+    at::Cabecalho c;
+    const QVariant cli = inteiroOuNulo(ui->ed_cliente->text());
+    if (!cli.isNull()) c.cliente = cli.toInt();
+    const QVariant prof = inteiroOuNulo(ui->DBEdit4->text());
+    if (!prof.isNull()) c.profissional = prof.toInt();
+    c.nome = ui->ed_cliente_nome->text();
+    c.horario = m_horario;
+    c.observacao = ui->DBMemo1->toPlainText();
+    return c;
+}
+
+void TformAtendimentoSalaoNovo::bntConfirmarClick() {
+    if (ui->ed_cliente->hasFocus()) ed_clienteExit();
+    if (ui->DBEdit4->hasFocus()) DBEdit4Exit();
+    if (ui->ed_cliente->text().trimmed().isEmpty()) {
+        mensagens().warning(MENSAGEM, QStringLiteral("Informe o cliente."));
+        PesquisarClienteClick();
+        return;
+    }
+    if (ui->DBEdit4->text().trimmed().isEmpty()) {
+        mensagens().warning(MENSAGEM, QStringLiteral("Informe o profissional."));
+        PesquisarProfissionalClick();
+        return;
+    }
+    try {
+        const QDateTime agora = QDateTime::currentDateTime();
+        if (m_codigo)
+            at::confirmarAtendimentoGravado(conexao(), *m_codigo, cabecalho(), agora);
+        else
+            m_codigo = at::confirmarAtendimento(conexao(), cabecalho(), agora);
+        m_edicao = true;
+        carregar();
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+        return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível confirmar o atendimento."), e);
+        return;
+    }
+    mostrarPassos();
+    ui->btnServicos->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::recarregarPagamentos() {
+    const sql::Linhas l = sql::linhas(
+        conexao(), QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME FROM "
+                                  "ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
+        {{QStringLiteral("a"), *m_codigo}});
+    ui->TabelaPagamentos->setRowCount(l.quantidade());
+    for (int i = 0; i < l.quantidade(); ++i) {
+        auto* v = new QTableWidgetItem(Dinheiro::doBanco(l.linhas[size_t(i)][1]).exibicao());
+        v->setData(Qt::UserRole, l.linhas[size_t(i)][0]);
+        v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui->TabelaPagamentos->setItem(i, 0, v);
+        ui->TabelaPagamentos->setItem(i, 1, new QTableWidgetItem(l.linhas[size_t(i)][2].toString()));
+        ui->TabelaPagamentos->setItem(i, 2, new QTableWidgetItem(formatoCodigo(l.linhas[size_t(i)][3])));
+        ui->TabelaPagamentos->setItem(i, 3, new QTableWidgetItem(l.linhas[size_t(i)][4].toString()));
+    }
+    ui->TabelaPagamentos->resizeColumnToContents(0);
+    ui->TabelaPagamentos->resizeColumnToContents(1);
+}
+
+void TformAtendimentoSalaoNovo::bntCalcularClick() {
+    if (!m_codigo) return;
+    try {
+        m_totais = at::totaisDoBanco(conexao(), *m_codigo, valorDe(kDesconto).value_or(Dinheiro()),
+                                     valorDe(kAcrescimo).value_or(Dinheiro()));
+        recarregarPagamentos();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível calcular os totais."), e);
+        return;
+    }
+    ui->DBEdit5->setText(m_totais.subtotal.exibicao());
+    ui->DBEdit8->setText(m_totais.total.exibicao());
+    ui->ed_recebido_total->setText(m_totais.recebido.exibicao());
+    ui->ed_valor_restante->setText(m_totais.restante.exibicao());
+}
+
+void TformAtendimentoSalaoNovo::btnServicosClick() {
+    abrirServicosVendas(this, *m_codigo);
+    bntCalcularClick();
+    ui->ed_valor_sendo_pago->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::btnProdutosClick() {
+    abrirProdutosVendas(this, *m_codigo);
+    bntCalcularClick();
+    ui->ed_valor_sendo_pago->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::checaContasReceberClick() {
+    QComboBox* forma = ui->edFormadePagamentoSendoFeita;
+    if (ui->checaContasReceber->isChecked()) {
+        forma->setEditText(QStringLiteral("CONTAS À RECEBER"));
+        forma->setEnabled(false);
+    } else {
+        forma->setEditText(QString());
+        forma->setEnabled(true);
+    }
+    ui->ed_valor_sendo_pago->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
+    const auto valor = at::valorDeTexto(ui->ed_valor_sendo_pago->text());
+    if (!valor || !valor->positivo()) {
+        mensagens().warning(legenda(), at::mensagens::informeValorPago());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    }
+    const QString forma = ui->edFormadePagamentoSendoFeita->currentText().trimmed().toUpper();
+    if (forma.isEmpty()) {
+        mensagens().warning(legenda(), at::mensagens::informeFormaPagamento());
+        ui->edFormadePagamentoSendoFeita->setFocus();
+        return;
+    }
+    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    bntCalcularClick();
+    if (m_totais.total <= m_totais.recebido) {
+        mensagens().warning(legenda(), at::mensagens::valoresSuficientes());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    }
+    if (*valor > m_totais.restante) {
+        mensagens().warning(legenda(), at::mensagens::valorMaiorQueRestante());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    }
+    at::NovoPagamento p;
+    p.valor = *valor;
+    p.forma = forma;
+    const at::Cabecalho c = cabecalho();
+    p.cliente = c.cliente;
+    p.nome = c.nome;
+    p.receber = ui->checaContasReceber->isChecked();
+    try {
+        at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(kDesconto), *valorDe(kAcrescimo));
+    } catch (const at::Recusa& r) {
+        bntCalcularClick();
+        mensagens().warning(legenda(), r.texto());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    } catch (const plataforma::DbError&) {
+        bntCalcularClick();
+        mensagens().plain(QStringLiteral("Houve um erro, reveja os dados."));
+        return;
+    }
+    bntCalcularClick();
+    ui->ed_valor_sendo_pago->clear();
+    ui->checaContasReceber->setChecked(false);
+    ui->edFormadePagamentoSendoFeita->setEnabled(true);
+    ui->edFormadePagamentoSendoFeita->setEditText(QString());
+    if (m_totais.restante.positivo()) ui->ed_valor_sendo_pago->setFocus();
+    else ui->bntSalvarCadastro->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click() {
+    const int linha = ui->TabelaPagamentos->currentRow();
+    if (linha < 0 || !m_codigo) return;
+    const int pagamento = ui->TabelaPagamentos->item(linha, 0)->data(Qt::UserRole).toInt();
+    try {
+        if (!at::removerPagamento(conexao(), *m_codigo, pagamento))
+            mensagens().information(legenda(), QStringLiteral("Este pagamento já tinha sido excluído em outro terminal."));
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível excluir o pagamento."), e);
+    }
+    bntCalcularClick();
+}
+
+QVariantMap TformAtendimentoSalaoNovo::valoresAtuais() const {
+    const at::Cabecalho c = cabecalho();
+    QVariantMap v;
+    v.insert(QStringLiteral("ATE_CLIENTE"), c.cliente ? QVariant(*c.cliente) : QVariant(QMetaType(QMetaType::Int)));
+    v.insert(QStringLiteral("ATE_NOME"), c.nome.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.nome));
+    v.insert(QStringLiteral("ATE_PROFISSIONAL"),
+             c.profissional ? QVariant(*c.profissional) : QVariant(QMetaType(QMetaType::Int)));
+    v.insert(QStringLiteral("ATE_OBS"),
+             c.observacao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.observacao));
+    if (const auto d = valorDe(kDesconto)) v.insert(kDesconto, d->paraBanco());
+    if (const auto a = valorDe(kAcrescimo)) v.insert(kAcrescimo, a->paraBanco());
+    if (m_codigo && m_edicao) {
+        v.insert(QStringLiteral("ATE_SUBTOTAL"), m_totais.subtotal.paraBanco());
+        v.insert(QStringLiteral("ATE_TOTAL"), m_totais.total.paraBanco());
+    }
+    return v;
+}
+
+void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
+    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    bntCalcularClick();
+    if (m_totais.restante.positivo()) {
+        mensagens().warning(legenda(), at::mensagens::faltaPagamento());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    }
+    if (m_totais.restante.centavos() < 0 || m_totais.total.centavos() < 0) {
+        mensagens().warning(legenda(), at::mensagens::valoresNegativos());
+        ui->ed_valor_sendo_pago->setFocus();
+        return;
+    }
+    if (ui->ed_cliente->text().trimmed().isEmpty() || ui->ed_cliente_nome->text().trimmed().isEmpty()) {
+        mensagens().warning(MENSAGEM, QStringLiteral("Informe o cliente."));
+        PesquisarClienteClick();
+        return;
+    }
+    if (ui->DBEdit4->text().trimmed().isEmpty() || ui->ed_profissional_nome->text().trimmed().isEmpty()) {
+        mensagens().warning(MENSAGEM, QStringLiteral("Informe o Profissional."));
+        PesquisarProfissionalClick();
+        return;
+    }
+    try {
+        // The header as typed, then the closing: the figures are checked again inside it.
+        QVariantMap mudou;
+        const QVariantMap atual = valoresAtuais();
+        for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL")})
+            if (atual.value(c) != m_lido.value(c)) mudou.insert(c, atual.value(c));
+        if (!mudou.isEmpty()) at::gravarAlteracoes(conexao(), *m_codigo, mudou);
+        at::Finalizacao f;
+        f.atendimento = *m_codigo;
+        f.desconto = *valorDe(kDesconto);
+        f.acrescimo = *valorDe(kAcrescimo);
+        f.observacao = ui->DBMemo1->toPlainText();
+        f.funcionarioLogado = globais().funcionarioCodigo;
+        f.quando = QDateTime::currentDateTime();
+        at::finalizarAtendimento(conexao(), f);
+    } catch (const at::Recusa& r) {
+        bntCalcularClick();
+        mensagens().warning(legenda(), r.texto());
+        if (r.texto() == at::mensagens::jaFinalizado() || r.texto() == at::mensagens::naoEncontrado()) {
+            m_fechando = true;
+            QDialog::reject();
+        }
+        return;
+    } catch (const plataforma::DbError& e) {
+        bntCalcularClick();
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível finalizar o atendimento."), e);
+        return;
+    }
+    m_fechando = true;
+    accept();
+}
+
+void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {
+    if (!m_codigo) return;
+    try {
+        const int itens =
+            sql::valor(conexao(), QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a) + "
+                "(SELECT COUNT(*) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a) + "
+                "(SELECT COUNT(*) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a) FROM RDB$DATABASE"),
+                       {{QStringLiteral("a"), *m_codigo}}).toInt();
+        if (itens > 0) {
+            mensagens().warning(legenda(), at::mensagens::excluaAntesItens());
+            return;
+        }
+        if (!mensagens().question(legenda(), QStringLiteral("Tem certeza que deseja cancelar este atendimento já iniciado?")))
+            return;
+        at::cancelarAtendimento(conexao(), *m_codigo);
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+        return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível cancelar o atendimento."), e);
+        return;
+    }
+    m_fechando = true;
+    QDialog::reject();
+    mensagens().information(legenda(), QStringLiteral("Atendimento cancelado com sucesso!"));
+}
+
+void TformAtendimentoSalaoNovo::Button1Click() { fechar(); }
+
+void TformAtendimentoSalaoNovo::reject() {
+    if (m_fechando) {
+        QDialog::reject();
+        return;
+    }
+    fechar();
+}
+
+void TformAtendimentoSalaoNovo::fechar() {
+    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    // Esc leaves the code boxes without their exit having run: the names follow the codes.
+    if (ui->ed_cliente->hasFocus()) ed_clienteExit();
+    if (ui->DBEdit4->hasFocus()) DBEdit4Exit();
+    try {
+        if (!m_codigo) {
+            // Closed at the header step: the row as typed, unless nothing was typed at all.
+            const at::Cabecalho c = cabecalho();
+            if (c.cliente || c.profissional || c.horario || !c.observacao.isEmpty())
+                m_codigo = at::gravarCabecalho(conexao(), c);
+        } else {
+            if (m_edicao) bntCalcularClick();
+            QVariantMap mudou;
+            const QVariantMap atual = valoresAtuais();
+            for (auto it = atual.cbegin(); it != atual.cend(); ++it)
+                if (it.value() != m_lido.value(it.key())) mudou.insert(it.key(), it.value());
+            if (!mudou.isEmpty()) at::gravarAlteracoes(conexao(), *m_codigo, mudou);
+        }
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível gravar o atendimento."), e);
+        return;  // stays open, for another try
+    }
+    m_fechando = true;
+    QDialog::reject();
+}
+
+void abrirNovoAtendimento(QWidget* pai) {
+    TformAtendimentoSalaoNovo j(at::Cabecalho{}, pai);
+    j.exec();
+}
+
+bool abrirAtendimento(QWidget* pai, int codigo) {
+    try {
+        at::gravarAlteracoes(conexao(), codigo, {{QStringLiteral("ATE_FIM"), QDateTime::currentDateTime()}});
+        TformAtendimentoSalaoNovo j(codigo, pai);
+        j.exec();
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+        return false;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível abrir o atendimento."), e);
+        return false;
+    }
+    return true;
+}
+
+void abrirAtendimentoDoHorario(QWidget* pai, int horario) {
+    try {
+        const QVariant existente = sql::valor(
+            conexao(), QStringLiteral("SELECT MAX(ATE_CODIGO) FROM ATENDIMENTOS WHERE ATE_HORARIO = :h"),
+            {{QStringLiteral("h"), horario}});
+        if (!existente.isNull()) {
+            abrirAtendimento(pai, existente.toInt());
+            return;
+        }
+        const sql::Linhas l = sql::linhas(
+            conexao(), QStringLiteral("SELECT HAGE_CLIENTE, HAG_PROFISSIONAL, HAGE_DESCRICAO FROM HORARIOS_AGENDADOS "
+                                      "WHERE HAGE_CODIGO = :h"),
+            {{QStringLiteral("h"), horario}});
+        at::Cabecalho c;
+        c.horario = horario;
+        if (!l.vazio()) {
+            if (!l.linhas[0][0].isNull()) c.cliente = l.linhas[0][0].toInt();
+            if (!l.linhas[0][1].isNull()) c.profissional = l.linhas[0][1].toInt();
+            c.nome = l.linhas[0][2].toString();
+        }
+        TformAtendimentoSalaoNovo j(c, pai);
+        j.exec();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível abrir o atendimento."), e);
+    }
+}
+
+}  // namespace atendimento_gui

@@ -1,0 +1,84 @@
+#pragma once
+// The attendance window: the header step ("Confirmar"), the working step (items, discount,
+// increase, payments now or deferred) and the closing ("Finalizar Atendimento"). It gathers
+// input and calls one operation of the attendance services per action.
+
+#include <QDialog>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+#include "Atendimentos.h"
+
+namespace Ui {
+class TformAtendimentoSalaoNovo;
+}
+
+namespace atendimento_gui {
+
+class TformAtendimentoSalaoNovo : public QDialog {
+    Q_OBJECT
+public:
+    // A new attendance at the header step, filled with what the opener knows.
+    TformAtendimentoSalaoNovo(const atendimento::Cabecalho& inicial, QWidget* parent = nullptr);
+    // An attendance already stored (edicao true), continued.
+    TformAtendimentoSalaoNovo(int codigo, QWidget* parent = nullptr);
+    ~TformAtendimentoSalaoNovo() override;
+
+    Ui::TformAtendimentoSalaoNovo* interface() const { return ui.get(); }
+    std::optional<int> codigo() const { return m_codigo; }
+    bool edicao() const { return m_edicao; }
+    atendimento::Totais totais() const { return m_totais; }
+
+    void bntConfirmarClick();
+    void btnServicosClick();
+    void btnProdutosClick();
+    void bntCalcularClick();
+    void checaContasReceberClick();
+    void adicionarPagamentoClick();
+    void ExcluirPagamentodaLista1Click();
+    void bntSalvarCadastroClick();
+    void bntCancelarEdicaoClick();
+    void Button1Click();
+    void PesquisarClienteClick();
+    void PesquisarProfissionalClick();
+    void ed_clienteExit();
+    void DBEdit4Exit();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;  // Esc and the title bar: as "Fechar Janela"
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void preparar();
+    void carregar();
+    void mostrarPassos();
+    QVariantMap valoresAtuais() const;
+    atendimento::Cabecalho cabecalho() const;
+    // The discount or increase typed; nothing when the text is not an amount.
+    std::optional<Dinheiro> valorDe(const QString& coluna) const;
+    void recarregarPagamentos();
+    bool conferirValor(const QString& coluna);
+    void fechar();
+
+    std::unique_ptr<Ui::TformAtendimentoSalaoNovo> ui;
+    bool m_edicao = false;
+    std::optional<int> m_codigo;
+    std::optional<int> m_horario;
+    QVariantMap m_lido;  // the stored values, to write only what changed
+    atendimento::Totais m_totais;
+    bool m_fechando = false;
+};
+
+// The openers.
+// "Novo Atendimento" (and the main menu's "Atendimento..."): a new attendance.
+void abrirNovoAtendimento(QWidget* pai);
+// An open attendance continued: its end time is set to now first. False (told) when it was
+// finalized or no longer exists.
+bool abrirAtendimento(QWidget* pai, int codigo);
+// "Iniciar Atendimento..." of an appointment: its attendance when it has one, otherwise a
+// new one filled from the appointment.
+void abrirAtendimentoDoHorario(QWidget* pai, int horario);
+
+}  // namespace atendimento_gui

@@ -1,0 +1,342 @@
+#include "uVendasItens.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QRegularExpressionValidator>
+
+#include "Atendimentos.h"
+#include "Consultas.h"
+#include "DbError.h"
+#include "Estoque.h"
+#include "InputHelpers.h"
+#include "MessageBoxes.h"
+#include "Quantidade.h"
+#include "Textos.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uPesquisaCadastro.h"
+#include "ui_uVendasItens.h"
+
+using plataforma::mensagens;
+
+namespace atendimento_gui {
+
+namespace {
+
+QTableWidgetItem* celula(const QString& texto, bool direita = false) {
+    auto* i = new QTableWidgetItem(texto);
+    if (direita) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
+}
+
+}  // namespace
+
+TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformVendasItens>()), m_modo(modo), m_atendimento(atendimento) {
+    ui->setupUi(this);
+    const bool servicos = modo == ModoItens::Servicos;
+    switch (modo) {
+        case ModoItens::Servicos:
+            setObjectName(QStringLiteral("formServicosVendas"));
+            setWindowTitle(QStringLiteral(".:: Vorn Parvella :: Venda de Servicos ::."));
+            ui->lbCodigo->setText(QStringLiteral("Código"));
+            ui->lbNome->setText(QStringLiteral("Nome do Servico"));
+            ui->ed_produto_nome->setObjectName(QStringLiteral("ed_servico_nome"));
+            ui->lbTotalCompra->setText(QStringLiteral("Total de Servicos Vendidos:"));
+            ui->acRemover->setText(QStringLiteral("Cancelar Venda de Serviço (Excluir da Lista)"));
+            // The service code is a number: only digits are typed.
+            ui->ed_codigo_barras->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
+            break;
+        case ModoItens::Produtos:
+            setObjectName(QStringLiteral("formProdutosVendas"));
+            setWindowTitle(QStringLiteral(".:: Vorn Parvella :: Venda de Produtos ::."));
+            break;
+        case ModoItens::Estoque:
+            setObjectName(QStringLiteral("formEstoqueEntrada"));
+            setWindowTitle(QStringLiteral(".:: Entrada de Estoque ::."));
+            ui->lbTotalCompra->setText(QStringLiteral("Total da Compra:"));
+            ui->acRemover->setText(QStringLiteral("Cancelar Entrada (Excluir da Lista)"));
+            break;
+    }
+    ui->bntSalvarCadastro->setVisible(modo == ModoItens::Estoque);
+    ui->Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->DBGrid1->addAction(ui->acRemover);
+    const QStringList titulos = {servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
+                                 modo == ModoItens::Estoque ? QStringLiteral("Nome do Produto") : QStringLiteral("Nome"),
+                                 QStringLiteral("Quantidade"), QStringLiteral("Vr. Unitário"),
+                                 QStringLiteral("Vr. Total")};
+    ui->DBGrid1->setColumnCount(titulos.size());
+    ui->DBGrid1->setHorizontalHeaderLabels(titulos);
+    ui->DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui->DBGrid1->verticalHeader()->hide();
+
+    // Quantities to the thousandth; the unit price as an amount.
+    ui->ed_quantidade->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[+-]?\\d{0,9}(,\\d{0,3})?")), this));
+    plataforma::applyMoneyKeys(ui->ed_valor_unitario, plataforma::MoneyKeys::Amount);
+    for (QLineEdit* e : {ui->ed_quantidade, ui->ed_valor_unitario, ui->ed_valor_total, ui->edTotalCompra})
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Enter in the code box looks the item up and adds it.
+    plataforma::setEnterMovesFocus(ui->ed_codigo_barras, false);
+    ui->ed_codigo_barras->installEventFilter(this);
+    ui->ed_produto_nome->installEventFilter(this);
+    ui->ed_quantidade->installEventFilter(this);
+    ui->ed_valor_unitario->installEventFilter(this);
+
+    connect(ui->Image1, &QToolButton::clicked, this, &TformVendasItens::Image1Click);
+    connect(ui->bntAdicionar, &QPushButton::clicked, this, &TformVendasItens::bntAdicionarClick);
+    connect(ui->acRemover, &QAction::triggered, this, &TformVendasItens::removerClick);
+    connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformVendasItens::bntSalvarCadastroClick);
+    connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (modo == ModoItens::Estoque) {
+        try {
+            atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).esvaziar();
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível preparar a lista de entrada."), e);
+        }
+    }
+    recarregar();
+    ui->ed_codigo_barras->setFocus();
+}
+
+TformVendasItens::~TformVendasItens() = default;
+
+QString TformVendasItens::legenda() const { return legendaComTitulo(); }
+QString TformVendasItens::conexao() const { return TformBanco::CONEXAO_BANCO; }
+
+bool TformVendasItens::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->ed_codigo_barras) {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                ui->bntAdicionar->setFocus();  // leaving the box looks the code up
+                bntAdicionarClick();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            ed_codigo_barrasExit();
+        }
+    } else if (o == ui->ed_produto_nome && e->type() == QEvent::MouseButtonDblClick) {
+        Image1Click();
+        return true;
+    } else if ((o == ui->ed_quantidade || o == ui->ed_valor_unitario) && e->type() == QEvent::FocusOut) {
+        calcularLinha();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool TformVendasItens::escolher(const QVariant& chave, bool porCodigo) {
+    const bool servicos = m_modo == ModoItens::Servicos;
+    const QString precoCol = m_modo == ModoItens::Estoque ? QStringLiteral("PRO_P_COMPRA") : QStringLiteral("PRO_P_VAREJO");
+    const QString instrucao =
+        servicos ? QStringLiteral("SELECT FIRST 2 SER_CODIGO AS CODIGO, SER_NOME AS NOME, SER_PRECO AS PRECO, "
+                                  "CAST(SER_CODIGO AS VARCHAR(50)) AS MOSTRADO FROM SERVICOS WHERE SER_CODIGO = :c")
+                 : QStringLiteral("SELECT FIRST 2 PRO_CODIGO AS CODIGO, PRO_NOME AS NOME, %1 AS PRECO, "
+                                  "PRO_BARRAS AS MOSTRADO FROM PRODUTOS WHERE %2 = :c")
+                       .arg(precoCol, porCodigo ? QStringLiteral("PRO_CODIGO") : QStringLiteral("PRO_BARRAS"));
+    const sql::Linhas l = sql::linhas(conexao(), instrucao, {{QStringLiteral("c"), chave}});
+    // Only one item may answer: a bar code shared by two products chooses nothing.
+    if (l.quantidade() != 1) return false;
+    m_codigo = l.valor(0, QStringLiteral("CODIGO")).toInt();
+    m_codigoMostrado = l.valor(0, QStringLiteral("MOSTRADO")).toString();
+    ui->ed_codigo_barras->setText(m_codigoMostrado);
+    ui->ed_produto_nome->setText(l.valor(0, QStringLiteral("NOME")).toString());
+    ui->ed_quantidade->setText(QStringLiteral("1"));
+    ui->ed_valor_unitario->setText(Dinheiro::deCentavos(l.centavos(0, QStringLiteral("PRECO"))).entrada());
+    calcularLinha();
+    return true;
+}
+
+void TformVendasItens::ed_codigo_barrasExit() {
+    const QString texto = ui->ed_codigo_barras->text().trimmed();
+    if (texto.isEmpty() || (m_codigo && texto == m_codigoMostrado)) return;
+    try {
+        bool ok = true;
+        const qlonglong n = texto.toLongLong(&ok);
+        const bool servicos = m_modo == ModoItens::Servicos;
+        if (servicos && (!ok || n <= 0 || n > std::numeric_limits<int>::max())) ok = false;
+        if (ok && escolher(servicos ? QVariant(int(n)) : QVariant(texto), false)) return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível procurar o item."), e);
+    }
+    // Nothing answers this code: nothing stays chosen from before.
+    m_codigo.reset();
+    m_codigoMostrado.clear();
+    ui->ed_produto_nome->clear();
+    ui->ed_valor_unitario->clear();
+    ui->ed_valor_total->clear();
+}
+
+void TformVendasItens::Image1Click() {
+    const bool servicos = m_modo == ModoItens::Servicos;
+    const auto r = cadastros::escolherNaPesquisa(servicos ? cadastros::Cadastro::Servicos : cadastros::Cadastro::Produtos, this);
+    if (!r) return;
+    const QVariant chave = r->value(servicos ? QStringLiteral("SER_CODIGO") : QStringLiteral("PRO_CODIGO"));
+    try {
+        if (servicos ? escolher(chave, false) : escolher(chave, true)) ui->ed_quantidade->setFocus();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o item escolhido."), e);
+    }
+}
+
+void TformVendasItens::calcularLinha() {
+    const auto q = atendimento::quantidadeDeTexto(ui->ed_quantidade->text());
+    const auto u = atendimento::valorDeTexto(ui->ed_valor_unitario->text());
+    if (q && u && *q > 0 && u->centavos() >= 0)
+        ui->ed_valor_total->setText(atendimento::totalDaLinha(*q, *u).entrada());
+    else
+        ui->ed_valor_total->clear();
+}
+
+void TformVendasItens::limparLinha() {
+    m_codigo.reset();
+    m_codigoMostrado.clear();
+    for (QLineEdit* e : {ui->ed_codigo_barras, ui->ed_produto_nome, ui->ed_quantidade, ui->ed_valor_unitario,
+                         ui->ed_valor_total})
+        e->clear();
+}
+
+void TformVendasItens::bntAdicionarClick() {
+    ed_codigo_barrasExit();
+    calcularLinha();
+    const bool servicos = m_modo == ModoItens::Servicos;
+    if (!m_codigo) {
+        mensagens().warning(legenda(), servicos ? QStringLiteral("Informe o servico.") : QStringLiteral("Informe o produto."));
+        ui->ed_codigo_barras->setFocus();
+        return;
+    }
+    const auto q = atendimento::quantidadeDeTexto(ui->ed_quantidade->text());
+    if (!q || *q <= 0) {
+        mensagens().warning(legenda(), atendimento::mensagens::informeQuantidade());
+        ui->ed_quantidade->setFocus();
+        return;
+    }
+    const auto u = atendimento::valorDeTexto(ui->ed_valor_unitario->text());
+    if (!u || u->centavos() < 0) {
+        mensagens().warning(legenda(), atendimento::mensagens::informeValorUnitario());
+        ui->ed_valor_unitario->setFocus();
+        return;
+    }
+    const QString nome = ui->ed_produto_nome->text();
+    try {
+        switch (m_modo) {
+            case ModoItens::Servicos:
+                atendimento::adicionarServico(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
+                break;
+            case ModoItens::Produtos:
+                atendimento::adicionarProduto(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
+                break;
+            case ModoItens::Estoque:
+                atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).adicionar(*m_codigo, nome, *q, *u);
+                break;
+        }
+    } catch (const atendimento::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+        return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível adicionar o item."), e);
+        return;
+    }
+    limparLinha();
+    recarregar();
+    ui->ed_codigo_barras->setFocus();
+}
+
+void TformVendasItens::removerClick() {
+    const int linha = ui->DBGrid1->currentRow();
+    if (linha < 0) return;
+    const qint64 chave = ui->DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong();
+    try {
+        bool removido = true;
+        switch (m_modo) {
+            case ModoItens::Servicos: removido = atendimento::removerServico(conexao(), m_atendimento, int(chave)); break;
+            case ModoItens::Produtos: removido = atendimento::removerProduto(conexao(), m_atendimento, int(chave)); break;
+            case ModoItens::Estoque: atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).remover(chave); break;
+        }
+        if (!removido)
+            mensagens().information(legenda(), QStringLiteral("Este item já tinha sido excluído em outro terminal."));
+    } catch (const atendimento::Recusa& r) {
+        mensagens().warning(legenda(), r.texto());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível excluir o item."), e);
+    }
+    recarregar();
+}
+
+void TformVendasItens::bntSalvarCadastroClick() {
+    try {
+        const atendimento::ListaEntrada lista(TformBanco::CONEXAO_TEMP);
+        const auto linhas = lista.linhas();
+        if (linhas.empty()) {
+            mensagens().warning(legenda(), QStringLiteral("Primeiro adicione os produtos na lista."));
+            ui->ed_codigo_barras->setFocus();
+            return;
+        }
+        atendimento::confirmarEntradaEstoque(conexao(), linhas);
+        // Applied: the list is not offered again.
+        lista.esvaziar();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível lançar a entrada no estoque."), e);
+        return;
+    }
+    mensagens().information(legenda(), QStringLiteral("Entrada de Produtos no Estoque Concluída com Sucesso!"));
+    accept();
+}
+
+void TformVendasItens::recarregar() {
+    struct L { qint64 chave; QString codigo, nome; qint64 q; qint64 u, t; };
+    std::vector<L> linhas;
+    try {
+        if (m_modo == ModoItens::Estoque) {
+            for (const auto& e : atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).linhas())
+                linhas.push_back({e.codigo, QString::number(e.produto), e.nome, e.quantidade, e.preco.centavos(), e.total.centavos()});
+        } else {
+            const bool s = m_modo == ModoItens::Servicos;
+            const sql::Linhas l = sql::linhas(
+                conexao(),
+                s ? QStringLiteral("SELECT ASER_CODIGO, ASER_SERVICO, ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, "
+                                   "ASER_VR_TOTAL FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_CODIGO")
+                  : QStringLiteral("SELECT APROD_CODIGO, APROD_PRODUTO, APROD_NOME, APROD_QUANTIDADE, APROD_VR_UNITARIO, "
+                                   "APROD_VR_TOTAL FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"),
+                {{QStringLiteral("a"), m_atendimento}});
+            for (const auto& r : l.linhas)
+                linhas.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(), atendimento::quantidadeDoBanco(r[3]),
+                                  Dinheiro::doBanco(r[4]).centavos(), Dinheiro::doBanco(r[5]).centavos()});
+        }
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler os itens."), e);
+    }
+    ui->DBGrid1->setRowCount(int(linhas.size()));
+    Dinheiro total;
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const L& l = linhas[size_t(i)];
+        auto* c0 = celula(l.codigo, true);
+        c0->setData(Qt::UserRole, l.chave);
+        ui->DBGrid1->setItem(i, 0, c0);
+        ui->DBGrid1->setItem(i, 1, celula(l.nome));
+        ui->DBGrid1->setItem(i, 2, celula(atendimento::textoDaQuantidade(l.q), true));
+        ui->DBGrid1->setItem(i, 3, celula(Dinheiro::deCentavos(l.u).exibicao(), true));
+        ui->DBGrid1->setItem(i, 4, celula(Dinheiro::deCentavos(l.t).exibicao(), true));
+        total += Dinheiro::deCentavos(l.t);
+    }
+    ui->DBGrid1->resizeColumnToContents(0);
+    ui->edTotalCompra->setText(total.exibicao());
+}
+
+void abrirServicosVendas(QWidget* pai, int atendimento) {
+    TformVendasItens j(ModoItens::Servicos, atendimento, pai);
+    j.exec();
+}
+void abrirProdutosVendas(QWidget* pai, int atendimento) {
+    TformVendasItens j(ModoItens::Produtos, atendimento, pai);
+    j.exec();
+}
+void abrirEstoqueEntrada(QWidget* pai) {
+    TformVendasItens j(ModoItens::Estoque, 0, pai);
+    j.exec();
+}
+
+}  // namespace atendimento_gui

@@ -1,0 +1,59 @@
+#pragma once
+// The item windows of an attendance (services performed, products sold) and the stock
+// entry: one design. Each addition and removal is one operation, stored at once.
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TformVendasItens;
+}
+
+namespace atendimento_gui {
+
+enum class ModoItens {
+    Servicos,  // formServicosVendas
+    Produtos,  // formProdutosVendas
+    Estoque,   // formEstoqueEntrada: the scratch list of goods received
+};
+
+class TformVendasItens : public QDialog {
+    Q_OBJECT
+public:
+    // `atendimento`: the attendance whose items are shown (not used by the stock entry).
+    TformVendasItens(ModoItens modo, int atendimento, QWidget* parent = nullptr);
+    ~TformVendasItens() override;
+
+    Ui::TformVendasItens* interface() const { return ui.get(); }
+
+    void ed_codigo_barrasExit();
+    void Image1Click();
+    void calcularLinha();
+    void bntAdicionarClick();
+    void removerClick();
+    void bntSalvarCadastroClick();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool escolher(const QVariant& chave, bool porCodigo);
+    void limparLinha();
+    void recarregar();
+    QString legenda() const;
+    QString conexao() const;
+
+    std::unique_ptr<Ui::TformVendasItens> ui;
+    ModoItens m_modo;
+    int m_atendimento;
+    std::optional<int> m_codigo;  // the chosen service or product (the hidden ed_codigo)
+    QString m_codigoMostrado;     // the code or bar code that chose it
+};
+
+// Opens the window modally over the parent.
+void abrirServicosVendas(QWidget* pai, int atendimento);
+void abrirProdutosVendas(QWidget* pai, int atendimento);
+void abrirEstoqueEntrada(QWidget* pai);
+
+}  // namespace atendimento_gui

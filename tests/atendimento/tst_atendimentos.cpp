@@ -1,0 +1,517 @@
+// The attendance's operations against the real engine: money to the centavo, finalization
+// all or nothing and only once, stock moved with the items, stock entry all or nothing.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+#include "Atendimentos.h"
+#include "Consultas.h"
+#include "DbError.h"
+#include "Estoque.h"
+#include "EtapasEsquema.h"
+#include "Quantidade.h"
+#include "TestePrograma.h"
+#include "Transaction.h"
+#include "uBanco.h"
+
+using namespace atendimento;
+using plataforma::DbError;
+
+namespace {
+
+QString con() { return TformBanco::CONEXAO_BANCO; }
+Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
+const QDateTime AGORA(QDate(2026, 3, 14), QTime(15, 9, 26));
+constexpr int kLogado = 7;
+
+int contar(const QString& tabela, const QString& onde = {}) {
+    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
+                                 (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde))
+        .toInt();
+}
+
+qint64 estoque(int produto) {
+    return quantidadeDoBanco(sql::valor(con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"),
+                                        {{QStringLiteral("p"), produto}}));
+}
+
+int status(int atendimento) {
+    return sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+                      {{QStringLiteral("a"), atendimento}})
+        .toInt();
+}
+
+// A salon with one client, one service at 10,01 and two products (one with controlled stock
+// of 5, one without), and an appointment.
+struct Salao {
+    int cliente = 0, servico = 0, controlado = 0, livre = 0, horario = 0;
+    Salao() {
+        cliente = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('MARIA DA SILVA') RETURNING CLI_CODIGO")).toInt();
+        servico = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO) VALUES ('CORTE', 10.01) RETURNING SER_CODIGO")).toInt();
+        controlado = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO, PRO_CON_ESTOQUE, PRO_QTD_ESTOQUE) "
+            "VALUES ('XAMPU', '789', 20.20, 1, 5) RETURNING PRO_CODIGO")).toInt();
+        livre = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO, PRO_CON_ESTOQUE, PRO_QTD_ESTOQUE) "
+            "VALUES ('CREME', '790', 5, 2, 9) RETURNING PRO_CODIGO")).toInt();
+        horario = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
+            "VALUES ('2026-03-14', '15:00', '16:00', 'MARIA', 1) RETURNING HAGE_CODIGO")).toInt();
+    }
+    int abrir(bool comHorario = false) const {
+        Cabecalho cab;
+        cab.cliente = cliente;
+        cab.nome = QStringLiteral("MARIA DA SILVA");
+        cab.profissional = 1;
+        if (comHorario) cab.horario = horario;
+        return confirmarAtendimento(con(), cab, AGORA);
+    }
+};
+
+NovoPagamento pagamento(qint64 centavos, bool receber, const QString& forma = QStringLiteral("DINHEIRO")) {
+    NovoPagamento p;
+    p.valor = c(centavos);
+    p.forma = receber ? QStringLiteral("CONTAS À RECEBER") : forma;
+    p.cliente = 1;
+    p.nome = QStringLiteral("MARIA DA SILVA");
+    p.receber = receber;
+    return p;
+}
+
+Finalizacao fim(int atendimento, qint64 desconto = 0) {
+    Finalizacao f;
+    f.atendimento = atendimento;
+    f.desconto = c(desconto);
+    f.funcionarioLogado = kLogado;
+    f.quando = AGORA;
+    return f;
+}
+
+// A second attachment to the same file, as another workstation.
+class OutraConexao {
+public:
+    OutraConexao(const QString& nome, const QString& arquivo) : m_nome(nome) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(arquivo);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        m_ok = db.open();
+    }
+    ~OutraConexao() {
+        QSqlDatabase::database(m_nome, false).close();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_nome;
+    bool m_ok = false;
+};
+
+void emParalelo(const std::vector<std::function<void()>>& tarefas) {
+    std::vector<QThread*> threads;
+    for (const auto& t : tarefas) threads.push_back(QThread::create(t));
+    for (QThread* t : threads) t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+}
+
+}  // namespace
+
+class TesteAtendimentos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quantidadesEValores_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("quantidade");  // -1: refused
+        QTest::addColumn<qint64>("valor");       // -1: refused
+        QTest::newRow("inteiro") << "2" << qint64(2000) << qint64(200);
+        QTest::newRow("fração") << "2,5" << qint64(2500) << qint64(250);
+        QTest::newRow("três casas") << "0,125" << qint64(125) << qint64(-1);
+        QTest::newRow("quatro casas") << "1,0001" << qint64(-1) << qint64(-1);
+        QTest::newRow("ponto") << "1.5" << qint64(1500) << qint64(-1);
+        QTest::newRow("letras") << "2a" << qint64(-1) << qint64(-1);
+        QTest::newRow("vírgula só") << "," << qint64(-1) << qint64(-1);
+        QTest::newRow("sinal só") << "-" << qint64(-1) << qint64(-1);
+        QTest::newRow("vazio") << "" << qint64(-1) << qint64(-1);
+        QTest::newRow("negativo") << "-3,5" << qint64(-3500) << qint64(-350);
+    }
+    void quantidadesEValores() {
+        QFETCH(QString, texto);
+        QFETCH(qint64, quantidade);
+        QFETCH(qint64, valor);
+        const auto q = quantidadeDeTexto(texto);
+        QCOMPARE(q ? *q : qint64(-1), quantidade);
+        const auto v = valorDeTexto(texto);
+        QCOMPARE(v ? v->centavos() : qint64(-1), valor);
+        if (q) QCOMPARE(quantidadeDeTexto(textoDaQuantidade(*q)), q);
+    }
+
+    void totalDaLinhaArredondaMeioParaLonge_data() {
+        QTest::addColumn<qint64>("quantidade");
+        QTest::addColumn<qint64>("unitario");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("2,5 x 10,01") << qint64(2500) << qint64(1001) << qint64(2503);
+        QTest::newRow("1 x 10,01") << qint64(1000) << qint64(1001) << qint64(1001);
+        QTest::newRow("0,333 x 0,10") << qint64(333) << qint64(10) << qint64(3);
+        QTest::newRow("meio centavo") << qint64(500) << qint64(1) << qint64(1);
+        QTest::newRow("abaixo do meio") << qint64(499) << qint64(1) << qint64(0);
+        QTest::newRow("preço zero") << qint64(3000) << qint64(0) << qint64(0);
+    }
+    void totalDaLinhaArredondaMeioParaLonge() {
+        QFETCH(qint64, quantidade);
+        QFETCH(qint64, unitario);
+        QFETCH(qint64, total);
+        QCOMPARE(totalDaLinha(quantidade, c(unitario)).centavos(), total);
+    }
+
+    // Each way of paying, finalized: the rows in the cash book and the receivables.
+    void finalizacao_data() {
+        QTest::addColumn<QList<qint64>>("agora");
+        QTest::addColumn<QList<qint64>>("depois");
+        QTest::addColumn<qint64>("desconto");
+        QTest::addColumn<bool>("comItens");
+        QTest::addColumn<QString>("recusa");
+        // Items: 2,5 x 10,01 = 25,03 plus 2 x 20,20 = 40,40: 65,43.
+        QTest::newRow("tudo agora") << QList<qint64>{1010, 2020, 3513} << QList<qint64>{} << qint64(0) << true << QString();
+        QTest::newRow("tudo a receber") << QList<qint64>{} << QList<qint64>{6543} << qint64(0) << true << QString();
+        QTest::newRow("misto") << QList<qint64>{4000} << QList<qint64>{2543} << qint64(0) << true << QString();
+        QTest::newRow("total zero sem pagamentos") << QList<qint64>{} << QList<qint64>{} << qint64(0) << false << QString();
+        QTest::newRow("desconto igual ao subtotal") << QList<qint64>{} << QList<qint64>{} << qint64(6543) << true << QString();
+        QTest::newRow("falta pagar") << QList<qint64>{6000} << QList<qint64>{} << qint64(0) << true << mensagens::faltaPagamento();
+        QTest::newRow("restante negativo") << QList<qint64>{6543} << QList<qint64>{} << qint64(100) << true << mensagens::valoresNegativos();
+        QTest::newRow("desconto maior que o subtotal") << QList<qint64>{} << QList<qint64>{} << qint64(7000) << true << mensagens::valoresNegativos();
+    }
+    void finalizacao() {
+        QFETCH(QList<qint64>, agora);
+        QFETCH(QList<qint64>, depois);
+        QFETCH(qint64, desconto);
+        QFETCH(bool, comItens);
+        QFETCH(QString, recusa);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir(true);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 3);
+        if (comItens) {
+            adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 2500, c(1001)});
+            adicionarProduto(con(), a, {s.controlado, QStringLiteral("XAMPU"), 2000, c(2020)});
+        }
+        for (qint64 v : agora) adicionarPagamento(con(), a, pagamento(v, false), {}, {});
+        for (qint64 v : depois) adicionarPagamento(con(), a, pagamento(v, true), {}, {});
+        Finalizacao f = fim(a, desconto);
+        if (!recusa.isEmpty()) {
+            try {
+                finalizarAtendimento(con(), f);
+                QFAIL("a finalização foi aceita");
+            } catch (const Recusa& r) {
+                QCOMPARE(r.texto(), recusa);
+            }
+            QCOMPARE(status(a), kAberto);
+            QCOMPARE(contar(QStringLiteral("CAIXA")) + contar(QStringLiteral("RECEBER")), 0);
+            return;
+        }
+        const Finalizado feito = finalizarAtendimento(con(), f);
+        QCOMPARE(status(a), kFinalizado);
+        QCOMPARE(int(feito.caixa.size()), agora.size());
+        QCOMPARE(int(feito.receber.size()), depois.size());
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 4);
+        const sql::Linhas cx = sql::linhas(con(), QStringLiteral(
+            "SELECT CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_ENTRADA, CAIXA_VCOMISSAO, CAIXA_FUNCIONARIO, "
+            "CAIXA_VPAGAMENTO, CAIXA_OBS, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+        QCOMPARE(cx.quantidade(), agora.size());
+        qint64 saldo = 0;
+        for (int i = 0; i < cx.quantidade(); ++i) {
+            saldo += agora[i];
+            QCOMPARE(cx.valor(i, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("ATENDIMENTO"));
+            QCOMPARE(cx.valor(i, QStringLiteral("CAIXA_DOCUMENTO")).toString(), QString::number(a));
+            QCOMPARE(cx.centavos(i, QStringLiteral("CAIXA_ENTRADA")), agora[i]);
+            QCOMPARE(cx.centavos(i, QStringLiteral("CAIXA_VCOMISSAO")), qint64(0));
+            QCOMPARE(cx.valor(i, QStringLiteral("CAIXA_FUNCIONARIO")).toInt(), kLogado);
+            QCOMPARE(cx.valor(i, QStringLiteral("CAIXA_VPAGAMENTO")).toInt(), a);
+            QCOMPARE(cx.centavos(i, QStringLiteral("CAIXA_VATUAL")), saldo);
+            QCOMPARE(cx.valor(i, QStringLiteral("CAIXA_OBS")).toString(),
+                     QStringLiteral("Referente ao atendimento N°%1 do cliente MARIA DA SILVA (1)").arg(a));
+        }
+        const sql::Linhas rc = sql::linhas(con(), QStringLiteral(
+            "SELECT REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO, "
+            "REC_DT_VENCIMENTO, REC_DT_RECEBIMENTO, REC_FUNCIONARIO FROM RECEBER ORDER BY REC_CODIGO"));
+        QCOMPARE(rc.quantidade(), depois.size());
+        for (int i = 0; i < rc.quantidade(); ++i) {
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_CONTA")).toString().trimmed(), QStringLiteral("ATENDIMENTO"));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_PARCELA")).toString(), QStringLiteral("1/1"));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_DOCUMENTO")).toString(), QString::number(a));
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_VR_TOTAL")), depois[i]);
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_VR_RECEBIDO")), qint64(0));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_DT_VENCIMENTO")).toDate(), AGORA.date().addDays(7));
+            QVERIFY(rc.valor(i, QStringLiteral("REC_DT_RECEBIMENTO")).isNull());
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_FUNCIONARIO")).toInt(), kLogado);
+        }
+        const sql::Linhas ate = sql::linhas(con(), QStringLiteral("SELECT ATE_SUBTOTAL, ATE_TOTAL FROM ATENDIMENTOS"));
+        QCOMPARE(ate.centavos(0, QStringLiteral("ATE_SUBTOTAL")), comItens ? qint64(6543) : qint64(0));
+        QCOMPARE(ate.centavos(0, QStringLiteral("ATE_TOTAL")), (comItens ? qint64(6543) : qint64(0)) - desconto);
+    }
+
+    // Payments are checked against the stored figures: exact cents add up, more than the
+    // remaining amount and anything once it is paid are refused.
+    void pagamentosConferidos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 3000, c(1010)});  // 30,30
+        const auto recusado = [&](qint64 v, const QString& texto) {
+            try {
+                adicionarPagamento(con(), a, pagamento(v, false), {}, {});
+                return QStringLiteral("aceito");
+            } catch (const Recusa& r) {
+                return r.texto() == texto ? QString() : r.texto();
+            }
+        };
+        QCOMPARE(recusado(0, mensagens::informeValorPago()), QString());
+        QCOMPARE(recusado(-100, mensagens::informeValorPago()), QString());
+        QCOMPARE(recusado(3031, mensagens::valorMaiorQueRestante()), QString());
+        adicionarPagamento(con(), a, pagamento(1010, false), {}, {});
+        adicionarPagamento(con(), a, pagamento(2020, false), {}, {});
+        QCOMPARE(recusado(1, mensagens::valoresSuficientes()), QString());
+        QVERIFY(totaisDoBanco(con(), a, {}, {}).restante.zero());
+        // A discount typed after paying makes the remaining amount negative.
+        QCOMPARE(totaisDoBanco(con(), a, c(100), {}).restante.centavos(), qint64(-100));
+        finalizarAtendimento(con(), fim(a));
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 2);
+    }
+
+    // A failure while booking the second payment leaves the attendance open and nothing
+    // booked, received or moved.
+    void falhaNoSegundoLancamentoDesfazTudo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir(true);
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 3000, c(1010)});
+        adicionarPagamento(con(), a, pagamento(1000, true), {}, {});
+        adicionarPagamento(con(), a, pagamento(1010, false), {}, {});
+        adicionarPagamento(con(), a, pagamento(1020, false), {}, {});
+        teste::executar(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha de teste'"));
+        teste::executar(QStringLiteral(
+            "CREATE TRIGGER CAIXA_FALHA FOR CAIXA ACTIVE BEFORE INSERT POSITION 100 AS BEGIN "
+            "IF (NEW.CAIXA_ENTRADA = 10.20) THEN EXCEPTION E_TESTE; END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, finalizarAtendimento(con(), fim(a)));
+        QCOMPARE(status(a), kAberto);
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 0);
+        QCOMPARE(contar(QStringLiteral("RECEBER")), 0);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 3);
+        teste::executar(QStringLiteral("DROP TRIGGER CAIXA_FALHA"));
+        finalizarAtendimento(con(), fim(a));
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 2);
+        QCOMPARE(contar(QStringLiteral("RECEBER")), 1);
+    }
+
+    // Two workstations finalize the same attendance at once: it is booked once, and the
+    // other is told it was finalized.
+    void finalizacaoDuplaLancaUmaVez() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
+        adicionarPagamento(con(), a, pagamento(1001, false), {}, {});
+        formBanco->Banco().close();
+        std::atomic<int> feitos{0}, recusados{0}, outros{0};
+        const auto estacao = [&](const QString& nome) {
+            return [&, nome] {
+                OutraConexao o(nome, pasta.banco());
+                if (!o.ok()) { ++outros; return; }
+                try {
+                    finalizarAtendimento(nome, fim(a));
+                    ++feitos;
+                } catch (const Recusa& r) {
+                    if (r.texto() == mensagens::jaFinalizado()) ++recusados; else ++outros;
+                } catch (const DbError&) {
+                    ++outros;
+                }
+            };
+        };
+        emParalelo({estacao(QStringLiteral("E1")), estacao(QStringLiteral("E2"))});
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(outros.load(), 0);
+        QCOMPARE(feitos.load(), 1);
+        QCOMPARE(recusados.load(), 1);
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 1);
+        // Later, a window opened before: nothing it does reaches the finalized attendance.
+        QVERIFY_THROWS_EXCEPTION(Recusa, finalizarAtendimento(con(), fim(a)));
+        QVERIFY_THROWS_EXCEPTION(Recusa, gravarAlteracoes(con(), a, {{QStringLiteral("ATE_FIM"), AGORA}}));
+        QVERIFY_THROWS_EXCEPTION(Recusa, adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1)}));
+        QVERIFY_THROWS_EXCEPTION(Recusa, removerPagamento(con(), a, 1));
+        QVERIFY_THROWS_EXCEPTION(Recusa, cancelarAtendimento(con(), a));
+        QCOMPARE(status(a), kFinalizado);
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 1);
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS_SERVICOS")), 1);
+    }
+
+    // A header stored by "Fechar Janela" has no status: it is still open, and its changes
+    // write only the columns given.
+    void cabecalhoSemStatusEAlteracoesParciais() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        Cabecalho cab;
+        cab.cliente = s.cliente;
+        cab.nome = QStringLiteral("MARIA");
+        const int a = gravarCabecalho(con(), cab);
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).isNull());
+        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), QStringLiteral("VOLTA AMANHÃ")}});
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
+        cab.profissional = 1;
+        confirmarAtendimentoGravado(con(), a, cab, AGORA);
+        QCOMPARE(status(a), kAberto);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).toDateTime(), AGORA);
+        QVERIFY_THROWS_EXCEPTION(DbError, gravarAlteracoes(con(), a, {{QStringLiteral("ATE_STATUS"), 1}}));
+        // "Cancelar" deletes it only while it is empty.
+        const int item = adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
+        QVERIFY_THROWS_EXCEPTION(Recusa, cancelarAtendimento(con(), a));
+        QVERIFY(removerServico(con(), a, item));
+        cancelarAtendimento(con(), a);
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // Stock leaves with a sale, comes back with its cancellation once, and never for an
+    // uncontrolled product; bad quantities and prices are refused.
+    void estoqueAcompanhaAsVendas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        const int vendido = adicionarProduto(con(), a, {s.controlado, QStringLiteral("XAMPU"), 2000, c(2020)});
+        QCOMPARE(estoque(s.controlado), qint64(3000));
+        adicionarProduto(con(), a, {s.controlado, QStringLiteral("XAMPU"), 500, c(2020)});
+        QCOMPARE(estoque(s.controlado), qint64(2500));
+        adicionarProduto(con(), a, {s.livre, QStringLiteral("CREME"), 1000, c(500)});
+        QCOMPARE(estoque(s.livre), qint64(9000));
+        QVERIFY(removerProduto(con(), a, vendido));
+        QVERIFY(!removerProduto(con(), a, vendido));
+        QCOMPARE(estoque(s.controlado), qint64(4500));
+        for (const qint64 q : {qint64(0), qint64(-1000)})
+            try {
+                adicionarProduto(con(), a, {s.controlado, QStringLiteral("XAMPU"), q, c(2020)});
+                QFAIL("quantidade aceita");
+            } catch (const Recusa& r) {
+                QCOMPARE(r.texto(), mensagens::informeQuantidade());
+            }
+        try {
+            adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(-1)});
+            QFAIL("preço negativo aceito");
+        } catch (const Recusa& r) {
+            QCOMPARE(r.texto(), mensagens::informeValorUnitario());
+        }
+        QCOMPARE(estoque(s.controlado), qint64(4500));
+    }
+
+    // Two workstations selling the same product at once never lose a sale, and removing the
+    // same item from both returns it once.
+    void vendasSimultaneas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        const int b = s.abrir();
+        formBanco->Banco().close();
+        constexpr int vendas = 10;
+        std::atomic<int> falhas{0};
+        const auto estacao = [&](const QString& nome, int atendimento) {
+            return [&, nome, atendimento] {
+                OutraConexao o(nome, pasta.banco());
+                if (!o.ok()) { ++falhas; return; }
+                for (int i = 0; i < vendas; ++i) {
+                    try {
+                        plataforma::inTransaction(nome, [&] {
+                            adicionarProduto(nome, atendimento, {s.controlado, QStringLiteral("XAMPU"), 500, c(100)});
+                        }, 100);
+                    } catch (const std::exception&) {
+                        ++falhas;
+                    }
+                }
+            };
+        };
+        emParalelo({estacao(QStringLiteral("E1"), a), estacao(QStringLiteral("E2"), b)});
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(falhas.load(), 0);
+        QCOMPARE(estoque(s.controlado), qint64(5000 - 2 * vendas * 500));
+        const int item = sql::valor(con(), QStringLiteral("SELECT MIN(APROD_CODIGO) FROM ATENDIMENTOS_PRODUTOS")).toInt();
+        const int dono = sql::valor(con(), QStringLiteral("SELECT APROD_ATENDIMENTO FROM ATENDIMENTOS_PRODUTOS WHERE APROD_CODIGO = :i"),
+                                    {{QStringLiteral("i"), item}}).toInt();
+        formBanco->Banco().close();
+        std::atomic<int> removidos{0};
+        const auto remover = [&](const QString& nome) {
+            return [&, nome] {
+                OutraConexao o(nome, pasta.banco());
+                if (!o.ok()) { ++falhas; return; }
+                try {
+                    if (removerProduto(nome, dono, item)) ++removidos;
+                } catch (const std::exception&) {
+                    ++falhas;
+                }
+            };
+        };
+        emParalelo({remover(QStringLiteral("E1")), remover(QStringLiteral("E2"))});
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(falhas.load(), 0);
+        QCOMPARE(removidos.load(), 1);
+        QCOMPARE(estoque(s.controlado), qint64(5000 - 2 * vendas * 500 + 500));
+    }
+
+    // The stock entry applies every line or none; fractions and the later price are kept.
+    void entradaNoEstoque() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const ListaEntrada lista(TformBanco::CONEXAO_TEMP);
+        lista.esvaziar();
+        lista.adicionar(s.controlado, QStringLiteral("XAMPU"), 2500, c(1000));
+        lista.adicionar(s.controlado, QStringLiteral("XAMPU"), 1000, c(1200));
+        lista.adicionar(s.livre, QStringLiteral("CREME"), 3000, c(300));
+        QCOMPARE(lista.linhas()[0].total, c(2500));
+        QCOMPARE(lista.total(), c(2500 + 1200 + 900));
+        QVERIFY_THROWS_EXCEPTION(Recusa, lista.adicionar(s.livre, QStringLiteral("CREME"), 0, c(300)));
+        QVERIFY_THROWS_EXCEPTION(Recusa, lista.adicionar(s.livre, QStringLiteral("CREME"), 1000, c(-1)));
+
+        // A product gone from the register fails the whole entry.
+        auto comFalha = lista.linhas();
+        comFalha.push_back({0, 99999, QStringLiteral("SUMIU"), 1000, c(100), c(100)});
+        QVERIFY_THROWS_EXCEPTION(DbError, confirmarEntradaEstoque(con(), comFalha));
+        QCOMPARE(estoque(s.controlado), qint64(5000));
+        QCOMPARE(estoque(s.livre), qint64(9000));
+
+        confirmarEntradaEstoque(con(), lista.linhas());
+        QCOMPARE(estoque(s.controlado), qint64(8500));
+        QCOMPARE(estoque(s.livre), qint64(12000));
+        QCOMPARE(Dinheiro::doBanco(sql::valor(con(), QStringLiteral("SELECT PRO_P_COMPRA FROM PRODUTOS WHERE PRO_CODIGO = :p"),
+                                              {{QStringLiteral("p"), s.controlado}})), c(1200));
+        lista.remover(lista.linhas()[0].codigo);
+        QCOMPARE(int(lista.linhas().size()), 2);
+    }
+
+    // A database whose stock is a whole number is widened to thousandths, its figures kept.
+    void estoqueInteiroGanhaDecimais() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral("ALTER TABLE PRODUTOS DROP PRO_QTD_ESTOQUE"));
+        teste::executar(QStringLiteral("ALTER TABLE PRODUTOS ADD PRO_QTD_ESTOQUE INTEGER"));
+        teste::executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_QTD_ESTOQUE) VALUES ('X', 7)"));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 7"));
+        formBanco->Banco().close();
+        pasta.conectar();
+        QVERIFY(esquema::etapasPendentes(con()).empty());
+        teste::executar(QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = PRO_QTD_ESTOQUE - 2.5"));
+        QCOMPARE(quantidadeDoBanco(sql::valor(con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS"))), qint64(4500));
+    }
+};
+
+VORN_TEST_MAIN(TesteAtendimentos)
+#include "tst_atendimentos.moc"

@@ -1,0 +1,274 @@
+// The attendance window and its item windows driven as a receptionist does: keys to the
+// focused box, buttons clicked, boxes answered, rows checked in the database.
+#include <QApplication>
+#include <QTimer>
+
+#include "Consultas.h"
+#include "Quantidade.h"
+#include "TestePrograma.h"
+#include "uAtendimentoSalaoNovo.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+#include "uVendasItens.h"
+#include "ui_uAtendimentoSalaoNovo.h"
+#include "ui_uVendasItens.h"
+
+using namespace atendimento_gui;
+using plataforma::ScopedMessageBoxes;
+
+namespace {
+
+QString con() { return TformBanco::CONEXAO_BANCO; }
+
+int contar(const QString& tabela) {
+    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
+}
+
+void digitar(const QString& texto) {
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f);
+    QTest::keyClicks(f, texto);
+}
+
+void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+// Runs `passos` on the next modal item window once it is open.
+void quandoAbrirItens(std::function<void(TformVendasItens*)> passos) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, passos] {
+        auto* j = qobject_cast<TformVendasItens*>(QApplication::activeModalWidget());
+        if (j && j->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == j) {
+            timer->stop();
+            timer->deleteLater();
+            passos(j);
+        }
+    });
+    timer->start();
+}
+
+struct Salao {
+    int cliente = 0, servico = 0, produto = 0;
+    Salao() {
+        cliente = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA SOUZA') RETURNING CLI_CODIGO")).toInt();
+        servico = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO) VALUES ('ESCOVA', 10.01) RETURNING SER_CODIGO")).toInt();
+        produto = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO, PRO_P_COMPRA, PRO_CON_ESTOQUE, PRO_QTD_ESTOQUE) "
+            "VALUES ('XAMPU', '7891', 20.20, 8, 1, 5) RETURNING PRO_CODIGO")).toInt();
+        // A bar code two products share chooses neither.
+        sql::executar(con(), QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO) VALUES ('A', '55', 1)"));
+        sql::executar(con(), QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO) VALUES ('B', '55', 1)"));
+        globais().funcionarioCodigo = 1;
+    }
+};
+
+qint64 estoque(int produto) {
+    return atendimento::quantidadeDoBanco(sql::valor(
+        con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"), {{QStringLiteral("p"), produto}}));
+}
+
+}  // namespace
+
+class TesteJanelasAtendimento : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Open, add a service and a product, pay part now and part later, finalize: the cash
+    // row and the receivable are there.
+    void atendimentoDoComecoAoFim() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{});
+        auto* ui = janela.interface();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), ui->ed_cliente);
+        QVERIFY(!ui->painel->isVisible());
+        QVERIFY(!ui->bntSalvarCadastro->isVisible());
+        digitar(QString::number(s.cliente));
+        tecla(Qt::Key_Return);
+        QCOMPARE(ui->ed_cliente_nome->text(), QStringLiteral("ANA SOUZA"));
+        QCOMPARE(QApplication::focusWidget(), ui->DBEdit4);
+        digitar(QStringLiteral("1"));
+        tecla(Qt::Key_Tab);
+        QVERIFY(!ui->ed_profissional_nome->text().isEmpty());
+        teste::capturar(&janela, QStringLiteral("atendimento_1_cabecalho"));
+        QTest::mouseClick(ui->bntConfirmar, Qt::LeftButton);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QVERIFY(janela.codigo());
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).toInt(), 0);
+        QVERIFY(ui->painel->isVisible());
+        QVERIFY(!ui->bntConfirmar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), ui->btnServicos);
+
+        // A service of 2,5 units at 10,01: 25,03. A code with letters cannot be typed.
+        quandoAbrirItens([&](TformVendasItens* j) {
+            auto* u = j->interface();
+            QCOMPARE(QApplication::focusWidget(), u->ed_codigo_barras);
+            digitar(QStringLiteral("x") + QString::number(s.servico));
+            QCOMPARE(u->ed_codigo_barras->text(), QString::number(s.servico));
+            tecla(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), u->ed_quantidade);
+            QCOMPARE(u->ed_valor_unitario->text(), QStringLiteral("10,01"));
+            u->ed_quantidade->selectAll();
+            digitar(QStringLiteral("2,5"));
+            tecla(Qt::Key_Tab);
+            QCOMPARE(u->ed_valor_total->text(), QStringLiteral("25,03"));
+            teste::capturar(j, QStringLiteral("atendimento_servicos"));
+            QTest::mouseClick(u->bntAdicionar, Qt::LeftButton);
+            QCOMPARE(u->DBGrid1->rowCount(), 1);
+            QCOMPARE(u->DBGrid1->item(0, 2)->text(), QStringLiteral("2,5"));
+            QCOMPARE(u->edTotalCompra->text(), QStringLiteral("R$ 25,03"));
+            QTest::mouseClick(u->bntCancelarEdicao, Qt::LeftButton);
+        });
+        QTest::mouseClick(ui->btnServicos, Qt::LeftButton);
+
+        // Products by bar code: a shared code chooses nothing; Enter on a good one adds it.
+        quandoAbrirItens([&](TformVendasItens* j) {
+            auto* u = j->interface();
+            digitar(QStringLiteral("55"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe o produto."));
+            u->ed_codigo_barras->setFocus();
+            u->ed_codigo_barras->clear();
+            digitar(QStringLiteral("7891"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(u->DBGrid1->rowCount(), 1);
+            QCOMPARE(u->edTotalCompra->text(), QStringLiteral("R$ 20,20"));
+            teste::capturar(j, QStringLiteral("atendimento_produtos"));
+            QTest::mouseClick(u->bntCancelarEdicao, Qt::LeftButton);
+        });
+        QTest::mouseClick(ui->btnProdutos, Qt::LeftButton);
+        // The offscreen platform does not give the activation back when a modal closes.
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(estoque(s.produto), qint64(4000));
+        QCOMPARE(ui->DBEdit5->text(), QStringLiteral("R$ 45,23"));
+        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
+
+        // Three decimals are refused; more than the remaining amount too.
+        caixas.boxes.clear();
+        digitar(QStringLiteral("10,005"));
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QVERIFY(caixas.boxes.lastText().isEmpty() || caixas.boxes.lastText() == QStringLiteral("Informe o valor pago."));
+        ui->ed_valor_sendo_pago->setFocus();
+        ui->ed_valor_sendo_pago->clear();
+        digitar(QStringLiteral("50,00"));
+        tecla(Qt::Key_Tab);
+        QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("DINHEIRO"));
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe um valor menor ou igual ao valor restante."));
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS_PAGAMENTOS")), 0);
+
+        // 20,00 now, the rest (25,23) deferred.
+        ui->ed_valor_sendo_pago->setFocus();
+        ui->ed_valor_sendo_pago->clear();
+        digitar(QStringLiteral("20"));
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 25,23"));
+        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
+        QTest::mouseClick(ui->checaContasReceber, Qt::LeftButton);
+        QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("CONTAS À RECEBER"));
+        QVERIFY(!ui->edFormadePagamentoSendoFeita->isEnabled());
+        digitar(QStringLiteral("25,23"));
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(ui->ed_recebido_total->text(), QStringLiteral("R$ 45,23"));
+        QCOMPARE(QApplication::focusWidget(), ui->bntSalvarCadastro);
+        QCOMPARE(ui->TabelaPagamentos->rowCount(), 2);
+        teste::capturar(&janela, QStringLiteral("atendimento_2_pagamentos"));
+
+        QTest::mouseClick(ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).toInt(), 1);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT CAIXA_ENTRADA FROM CAIXA")).toDouble(), 20.0);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT CAIXA_FUNCIONARIO FROM CAIXA")).toInt(), 1);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT REC_VR_TOTAL FROM RECEBER")).toDouble(), 25.23);
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 1);
+    }
+
+    // Closing in each state: the header step stores the row as typed (no status), an open
+    // attendance keeps its discount, "Cancelar" deletes an empty one.
+    void fecharECancelar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        ScopedMessageBoxes caixas;
+        {
+            TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{});
+            janela.show();
+            QTest::mouseClick(janela.interface()->Button1, Qt::LeftButton);  // nothing typed
+        }
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+        int codigo = 0;
+        {
+            TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{});
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            digitar(QString::number(s.cliente));
+            QTest::keyClick(&janela, Qt::Key_Escape);  // as "Fechar Janela"
+            QVERIFY(!janela.isVisible());
+            codigo = *janela.codigo();
+        }
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
+        {
+            TformAtendimentoSalaoNovo janela(codigo);
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            auto* ui = janela.interface();
+            QCOMPARE(ui->ed_cliente_nome->text(), QStringLiteral("ANA SOUZA"));
+            ui->DBEdit7->setFocus();
+            ui->DBEdit7->selectAll();
+            digitar(QStringLiteral("5,5"));
+            QTest::mouseClick(ui->Button1, Qt::LeftButton);
+        }
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_ACRESCIMO FROM ATENDIMENTOS")).toDouble(), 5.5);
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
+        {
+            TformAtendimentoSalaoNovo janela(codigo);
+            janela.show();
+            caixas.boxes.answers = {true};
+            QTest::mouseClick(janela.interface()->bntCancelarEdicao, Qt::LeftButton);
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Atendimento cancelado com sucesso!"));
+        }
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // The stock entry: 2,5 units at 10,00 make 25,00; confirming adds them to the stock.
+    void entradaNoEstoque() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        ScopedMessageBoxes caixas;
+        TformVendasItens janela(ModoItens::Estoque, 0);
+        auto* u = janela.interface();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTest::mouseClick(u->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Primeiro adicione os produtos na lista."));
+        QCOMPARE(QApplication::focusWidget(), u->ed_codigo_barras);
+        digitar(QStringLiteral("7891"));
+        tecla(Qt::Key_Tab);
+        QCOMPARE(u->ed_valor_unitario->text(), QStringLiteral("8,00"));
+        u->ed_quantidade->selectAll();
+        digitar(QStringLiteral("2,5"));
+        tecla(Qt::Key_Tab);
+        u->ed_valor_unitario->selectAll();
+        digitar(QStringLiteral("10"));
+        QTest::mouseClick(u->bntAdicionar, Qt::LeftButton);
+        QCOMPARE(u->edTotalCompra->text(), QStringLiteral("R$ 25,00"));
+        teste::capturar(&janela, QStringLiteral("entrada_estoque"));
+        QTest::mouseClick(u->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Entrada de Produtos no Estoque Concluída com Sucesso!"));
+        QCOMPARE(estoque(s.produto), qint64(7500));
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT PRO_P_COMPRA FROM PRODUTOS WHERE PRO_CODIGO = :p"),
+                            {{QStringLiteral("p"), s.produto}}).toDouble(), 10.0);
+    }
+};
+
+VORN_TEST_MAIN(TesteJanelasAtendimento)
+#include "tst_janelasAtendimento.moc"
