@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Consultas.h"
+#include "ContasReceber.h"
 #include "DbError.h"
 #include "Transaction.h"
 
@@ -281,20 +282,21 @@ std::vector<int> gravarPlano(const QString& conexao, const PlanoAGravar& p,
 
 int incluirContaReceber(const QString& conexao, const DadosDaConta& d) {
     conferirDados(d);
+    NovaContaReceber n;
+    n.conta = d.conta;
+    n.parcela = d.parcela.isEmpty() ? QStringLiteral("1/1") : d.parcela;
+    n.documento = d.documento;
+    if (d.cliente > 0) n.cliente = d.cliente;
+    n.emissao = d.emissao;
+    n.horaEmissao = d.horaEmissao;
+    n.vencimento = d.vencimento;
+    n.custo = d.custo;
+    n.total = d.total;
+    n.comissao = d.comissao;
+    if (d.funcionario > 0) n.funcionario = d.funcionario;
+    n.observacao = d.observacao;
     int codigo = 0;
-    plataforma::inTransaction(conexao, [&] {
-        codigo = sql::inserirRetornando(
-                     conexao,
-                     QStringLiteral(
-                         "INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, "
-                         "REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_CUSTO, "
-                         "REC_VR_TOTAL, REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO, REC_OBS) "
-                         "VALUES (:conta, :parcela, :documento, :cliente, :emissao, :hemissao, "
-                         ":vencimento, :custo, :total, 0, :funcionario, :comissao, :obs) "
-                         "RETURNING REC_CODIGO"),
-                     valoresDe(d))
-                     .toInt();
-    });
+    plataforma::inTransaction(conexao, [&] { codigo = criarContaReceber(conexao, n); });
     return codigo;
 }
 
