@@ -180,8 +180,10 @@ bool TformAtendimentoSalaoNovo::eventFilter(QObject* o, QEvent* e) {
             if (conferirValor(o == ui->DBEdit6 ? kDesconto : kAcrescimo) && m_codigo && m_edicao) bntCalcularClick();
         }
     } else if (e->type() == QEvent::FocusIn && o == ui->edFormadePagamentoSendoFeita) {
-        if (ui->edFormadePagamentoSendoFeita->currentText().isEmpty())
+        if (ui->edFormadePagamentoSendoFeita->currentText().isEmpty()) {
             ui->edFormadePagamentoSendoFeita->setEditText(QStringLiteral("DINHEIRO"));
+            plataforma::selectAllOnEntry(ui->edFormadePagamentoSendoFeita->lineEdit());
+        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleFactory>
@@ -213,6 +215,15 @@ private:
         if (!object->isWidgetType()) return false;
         auto* receiver = static_cast<QWidget*>(object);
         if (isEnter(e)) {
+            // A button with the focus is pressed by Enter as by Space: staff go through a
+            // window with Tab and Enter. (Qt already does so for a dialog's auto-default
+            // buttons; the program's windows turn that off so Enter in a box never presses
+            // a default button.)
+            if (auto* b = qobject_cast<QPushButton*>(receiver);
+                b && b->hasFocus() && b->isEnabled() && !b->autoDefault() && !b->isDefault()) {
+                if (!e->isAutoRepeat()) b->click();
+                return true;
+            }
             if (!enterMovesFocus(receiver)) return false;
             focusNextControl(receiver);
             return true;
@@ -517,6 +528,15 @@ QString pastedDigits(const QString& pasted) {
     for (const QChar c : pasted)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
     return digits;
+}
+
+void selectAllOnEntry(QLineEdit* box) {
+    if (!box) return;
+    box->selectAll();
+    QPointer<QLineEdit> guard(box);
+    QTimer::singleShot(0, box, [guard] {
+        if (guard && guard->hasFocus()) guard->selectAll();
+    });
 }
 
 }  // namespace plataforma

@@ -58,6 +58,11 @@ inline const char* const kConventionsProperty = "convencoes";
 // order, as Tab does (a date box's day, month and year count as one control).
 void focusNextControl(QWidget* widget);
 
+// Selects the whole text of a box the user is entering (a default just written into it), so
+// typing replaces it. It holds also when the box was entered with a click, whose press would
+// otherwise put the cursor where it landed and drop the selection.
+void selectAllOnEntry(QLineEdit* box);
+
 // The keystroke rules of money boxes.
 enum class MoneyKeys {
     // Finance windows: Enter moves the focus on and is swallowed; a dot becomes a comma; a

@@ -1,3 +1,4 @@
+#include "InputHelpers.h"
 #include "uCadastroBase.h"
 
 #include <QAbstractSpinBox>
@@ -273,7 +274,7 @@ void TformCadastroBase::aplicarPadrao(const Padrao& p) {
     }
     if (valor.isNull()) return;
     m_campos->mostrarValor(p.coluna, valor);
-    if (auto* e = qobject_cast<QLineEdit*>(m_campos->caixa(p.coluna))) e->selectAll();
+    if (auto* e = qobject_cast<QLineEdit*>(m_campos->caixa(p.coluna))) plataforma::selectAllOnEntry(e);
 }
 
 void TformCadastroBase::checarAoSair(QWidget* caixa, std::function<bool()> checagem) {
@@ -332,7 +333,7 @@ bool TformCadastroBase::eventFilter(QObject* o, QEvent* e) {
     if (!coluna.isEmpty()) {
         if (coluna == m_c.colunaFantasia && vazia(coluna)) {
             m_campos->mostrarValor(coluna, regras::sugerirFantasia(textoDe(m_c.colunaNome)));
-            if (auto* le = qobject_cast<QLineEdit*>(caixa)) le->selectAll();
+            if (auto* le = qobject_cast<QLineEdit*>(caixa)) plataforma::selectAllOnEntry(le);
         }
         for (const Padrao& p : m_c.padroes)
             if (p.coluna == coluna && vazia(coluna)) aplicarPadrao(p);

@@ -164,6 +164,47 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), j.ed_obs);
     }
 
+    // A button reached with Tab is pressed by Enter, once, even when Enter is held down.
+    void enterApertaOBotaoComOFoco() {
+        Janela j;
+        QSignalSpy clique(j.bntSalvar, &QPushButton::clicked);
+        j.bntSalvar->setAutoDefault(false);
+        j.focar(j.checaAtivo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), j.bntSalvar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(clique.count(), 1);
+        QKeyEvent repetido(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repetido);
+        QCOMPARE(clique.count(), 1);
+        j.bntSalvar->setEnabled(false);
+        QTest::keyClick(j.bntSalvar, Qt::Key_Return);
+        QCOMPARE(clique.count(), 1);
+    }
+
+    // A default written into a box as it is entered is replaced by what the user types, also
+    // when the box was entered with a click (the press would put the cursor after it).
+    void padraoSubstituidoAoEntrarComClique() {
+        Janela j;
+        j.focar(j.ed_nome);
+        struct Padrao : QObject {
+            bool eventFilter(QObject* o, QEvent* e) override {
+                auto* caixa = static_cast<QLineEdit*>(o);
+                if (e->type() == QEvent::FocusIn && caixa->text().isEmpty()) {
+                    caixa->setText(QStringLiteral("padrao"));
+                    selectAllOnEntry(caixa);
+                }
+                return false;
+            }
+        } padrao;
+        j.ed_email->installEventFilter(&padrao);
+        QTest::mouseClick(j.ed_email, Qt::LeftButton, {}, QPoint(40, 5));
+        QTRY_COMPARE(QApplication::focusWidget(), j.ed_email);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("novo"));
+        QCOMPARE(j.ed_email->text(), QStringLiteral("novo"));
+    }
+
     void enterComOutroEfeito() {
         Janela j;
         setEnterMovesFocus(j.ed_nome, false);
