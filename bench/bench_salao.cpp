@@ -832,9 +832,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.
-            const QString conexao = livroDeLinhas(pasta, 1000);
+            const QString conexao = livroDeLinhas(plataforma::programFolder(), 1000);
             {
-                fbc::Banco livro(QDir(pasta).filePath(QStringLiteral("LIVRO_MEDICAO.FDB")).toStdString());
+                fbc::Banco livro(
+                    plataforma::inProgramFolder(QStringLiteral("LIVRO_MEDICAO.FDB")).toStdString());
                 medirLancamento(livro, conexao, 21);
             }
             QSqlDatabase::database(conexao, false).close();
