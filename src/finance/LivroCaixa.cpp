@@ -185,7 +185,8 @@ QStringList LivroCaixa::contasEmUso() const {
     // in comparisons), so each step read every row of the account before it: a book of a
     // million rows took seconds. The walk starts instead just past the account's own index
     // entries, which are its text without trailing blanks: at the text followed by
-    // character 1, the smallest there is.
+    // character 1, the smallest there is. (An account that is another one followed by two
+    // control characters below the blank would be passed over; typed accounts have none.)
     QStringList contas;
     try {
         const sql::Linhas l = sql::linhas(
