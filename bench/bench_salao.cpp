@@ -16,10 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlDatabase>
 #include <QSysInfo>
 #include <QTableView>
 #include <QTest>
@@ -38,17 +40,25 @@
 #include "Programa.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
+#include "Consultas.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
 #include "DelegadoSimples.h"
+#include "EtapasEsquema.h"
 #include "FbCliente.h"
+#include "Firebird.h"
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
+#include "Lancamento.h"
+#include "LivroCaixa.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Transaction.h"
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uInicial.h"
+#include "uModuloCaixa.h"
+#include "uModuloCaixaEditar.h"
 #include "uModuloBackup.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloPermissoes.h"
@@ -59,6 +69,7 @@
 #include "Relatorio.h"
 #include "Relatorios.h"
 #include "Visualizador.h"
+#include "ui_uModuloCaixa.h"
 #include "ui_uPesquisaCadastro.h"
 
 namespace {
@@ -176,6 +187,15 @@ void vincular(fbc::Comando& c, int i, const QVariant& v) {
             const QDate d = v.toDate();
             return c.data(i, {d.year(), d.month(), d.day()});
         }
+        case QMetaType::QTime: {
+            const QTime h = v.toTime();
+            return c.hora(i, {h.hour(), h.minute(), h.second()});
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime dh = v.toDateTime();
+            return c.dataHora(i, {dh.date().year(), dh.date().month(), dh.date().day()},
+                              {dh.time().hour(), dh.time().minute(), dh.time().second()});
+        }
         default:
             return c.texto(i, v.toString().toStdString());
     }
@@ -201,7 +221,8 @@ double motor(fbc::Banco& banco, const Posicional& p, int linhas) {
 // Alternates program and engine runs (after one warm-up of each, unless the action is so
 // long that the engine's warm-up is enough to fill the caches) and reports the medians.
 void comparar(const QString& acao, int repeticoes, const std::function<double()>& programa,
-              const std::function<double()>& doMotor, bool aquecerPrograma = true) {
+              const std::function<double()>& doMotor, bool aquecerPrograma = true,
+              const QString& tipo = QStringLiteral("interativo")) {
     if (aquecerPrograma) programa();
     if (doMotor) doMotor();
     std::vector<double> p, m;
@@ -209,7 +230,7 @@ void comparar(const QString& acao, int repeticoes, const std::function<double()>
         p.push_back(programa());
         if (doMotor) m.push_back(doMotor());
     }
-    relatar(acao, QStringLiteral("interativo"), mediana(p), mediana(m));
+    relatar(acao, tipo, mediana(p), mediana(m));
     progresso(QStringLiteral("%1: programa %2 ms, motor %3 ms")
                   .arg(acao)
                   .arg(mediana(p), 0, 'f', 1)
@@ -465,6 +486,81 @@ std::string sobrenomeDeFuncionario(fbc::Banco& banco) {
     return nome.substr(nome.rfind(' ') + 1);
 }
 
+// --- windows: the whole action, its data path and its paint ----------------------------
+
+// What the program ran for the user during one window action: the reads its grids recorded as
+// they ran, and the one-off statements (sql::) with the time each took.
+struct Registro {
+    std::vector<plataforma::GradeJanelada::Leitura> leituras;
+    std::vector<sql::Execucao> comandos;
+    double msComandos = 0;
+    void limpar() {
+        leituras.clear();
+        comandos.clear();
+        msComandos = 0;
+    }
+};
+
+Registro& registro() {
+    static Registro r;
+    return r;
+}
+
+void observarComandos() {
+    sql::definirObservador([](const sql::Execucao& e) {
+        registro().comandos.push_back(e);
+        registro().msComandos += e.ms;
+    });
+}
+
+void registrarLeituras(plataforma::GradeJanelada* grade) {
+    grade->setRegistroDeLeituras(
+        [](const plataforma::GradeJanelada::Leitura& l) { registro().leituras.push_back(l); });
+}
+
+// The engine alone for what a window ran: each one-off statement in a transaction of its own,
+// as the helpers run them (prepared, run, read whole), and the grid's reads (MotorDaGrade).
+double motorDaJanela(fbc::Banco& banco, MotorDaGrade& grade, const Registro& r) {
+    double t = 0;
+    for (const sql::Execucao& e : r.comandos) t += motor(banco, posicional(e.sql, e.valores), -1);
+    return t + grade.executar(r.leituras);
+}
+
+// One window action: `acao` does it and returns the widget whose paint ends it (the window it
+// opened, or the grid it filled again); `tempoDaGrade` is the window's grid reading time so
+// far (0 while there is no window). The data part ends once the layouts are settled and the
+// rows in sight are read; the paint is what follows, up to the window painted.
+TempoGrade medirJanela(const std::function<QWidget*()>& acao,
+                       const std::function<double()>& tempoDaGrade) {
+    QCoreApplication::processEvents();
+    registro().limpar();
+    const double gradeAntes = tempoDaGrade();
+    TempoGrade t;
+    QElapsedTimer r;
+    r.start();
+    QWidget* pintar = acao();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QTableView* v : pintar->window()->findChildren<QTableView*>()) {
+        if (!v->isVisible()) continue;
+        v->doItemsLayout();
+        lerVisiveis(*v);
+    }
+    const double ateDados = ms(r);
+    esperarPintura(pintar);
+    t.total = ms(r);
+    t.pintura = t.total - ateDados;
+    t.dados = registro().msComandos + (tempoDaGrade() - gradeAntes);
+    return t;
+}
+
+// One warm-up, then the repetitions; the medians go to the table.
+void repetirJanela(const QString& acao, int repeticoes, const std::function<TempoGrade()>& uma) {
+    uma();
+    std::vector<TempoGrade> tempos;
+    for (int i = 0; i < repeticoes; ++i) tempos.push_back(uma());
+    relatarGrade(acao, tempos);
+}
+
 void medirPesquisas(fbc::Banco& banco, int repeticoes) {
     using namespace cadastros;
     const std::string sobrenome = sobrenomeDeFuncionario(banco);
@@ -475,74 +571,238 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
                                   {Cadastro::Servicos, "serviços", "CORTE"}};
     QWidget principal;
     principal.resize(1280, 800);
-    using plataforma::GradeJanelada;
     for (const Pesquisa& ps : pesquisas) {
         const ConfigPesquisa& cfg = configPesquisa(ps.cadastro);
-        // Every statement the window ran on the user's behalf goes into the engine figure:
-        // its grid's reads (recorded as they ran) and the groups of the category box.
-        std::vector<GradeJanelada::Leitura> leituras;
-        auto registrar = [&](TformPesquisaCadastro& janela) {
-            janela.grade()->setRegistroDeLeituras(
-                [&](const GradeJanelada::Leitura& l) { leituras.push_back(l); });
+        std::unique_ptr<TformPesquisaCadastro> janela;
+        const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
+        const auto abrir = [&]() -> QWidget* {
+            janela = std::make_unique<TformPesquisaCadastro>(ps.cadastro, &principal);
+            registrarLeituras(janela->grade());
+            janela->editar = true;
+            if (!janela->FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
+            janela->show();
+            return janela.get();
         };
-        comparar(
-            QStringLiteral("Abrir a pesquisa de %1").arg(QString::fromUtf8(ps.nome)), repeticoes,
-            [&] {
-                leituras.clear();
-                QElapsedTimer t;
-                t.start();
-                TformPesquisaCadastro janela(ps.cadastro, &principal);
-                registrar(janela);
-                janela.editar = true;
-                if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
-                janela.show();
-                esperarPintura(janela.ui->ExibeDados->viewport());
-                const double r = ms(t);
-                janela.hide();
-                return r;
-            },
-            [&] {
-                double r = 0;
-                if (!cfg.sqlGrupos.isEmpty()) r += motor(banco, posicional(cfg.sqlGrupos, {}), -1);
-                MotorDaGrade m(banco);  // a window opens its own reading transaction
-                r += m.executar(leituras);
-                return r;
-            });
+        // Every statement the window ran goes into the engine figure: its grid's reads and
+        // the groups of the category box.
+        repetirJanela(QStringLiteral("Abrir a pesquisa de %1").arg(QString::fromUtf8(ps.nome)),
+                      repeticoes, [&] {
+                          janela.reset();
+                          TempoGrade t = medirJanela(abrir, tempoDaGrade);
+                          MotorDaGrade m(banco);  // a window reads in a transaction of its own
+                          t.motor = motorDaJanela(banco, m, registro());
+                          janela->hide();
+                          return t;
+                      });
 
         const CampoPesquisa* campo = nullptr;
         for (const CampoPesquisa& c : cfg.campos)
             if (c.coluna == cfg.colunaNome) campo = &c;
         if (!campo) throw fbc::Erro("a pesquisa não tem campo de nome");
-        TformPesquisaCadastro janela(ps.cadastro, &principal);
-        registrar(janela);
-        janela.editar = true;
-        if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
-        janela.show();
-        janela.ui->ComboCampo->setCurrentText(campo->item);
+        janela.reset();
+        abrir();
+        janela->ui->ComboCampo->setCurrentText(campo->item);
         QCoreApplication::processEvents();
         const QString texto = QString::fromUtf8(ps.texto);
         MotorDaGrade motorPesquisa(banco);
         int linhas = 0;
-        comparar(
+        repetirJanela(
             QStringLiteral("Pesquisar %1 por nome (\"%2\")").arg(QString::fromUtf8(ps.nome), texto),
-            repeticoes,
-            [&] {
-                janela.ui->TextoPesquisa->setEditText(QString());
-                QTest::keyClicks(janela.ui->TextoPesquisa, texto);
-                leituras.clear();
-                QElapsedTimer t;
-                t.start();
-                QTest::mouseClick(janela.ui->bntPesquisar, Qt::LeftButton);
-                esperarPintura(janela.ui->ExibeDados->viewport());
-                const double r = ms(t);
-                linhas = janela.grade()->rowCount();
-                return r;
-            },
-            [&] { return motorPesquisa.executar(leituras); });
+            repeticoes, [&] {
+                janela->ui->TextoPesquisa->setEditText(QString());
+                QTest::keyClicks(janela->ui->TextoPesquisa, texto);
+                TempoGrade t = medirJanela(
+                    [&]() -> QWidget* {
+                        QTest::mouseClick(janela->ui->bntPesquisar, Qt::LeftButton);
+                        return janela->ui->ExibeDados->viewport();
+                    },
+                    tempoDaGrade);
+                t.motor = motorDaJanela(banco, motorPesquisa, registro());
+                linhas = janela->grade()->rowCount();
+                return t;
+            });
         if (linhas == 0)
             progresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
-        janela.hide();
+        janela->hide();
     }
+}
+
+// --- the cash-book windows and the booking ----------------------------------------------
+
+QDate dataDoCaixa(fbc::Banco& banco, const char* sql) {
+    fbc::Transacao t(banco);
+    fbc::Comando c(t, sql);
+    c.executar();
+    if (!c.proxima() || c.ehNulo(0)) throw fbc::Erro("o livro caixa está vazio");
+    const fbc::Data d = c.lerData(0);
+    return QDate(d.ano, d.mes, d.dia);
+}
+
+// The cash-book window opened on the whole book, a month filtered in it (the newest one and
+// one from the middle of the book), and the entry window.
+void medirJanelasCaixa(fbc::Banco& banco, int repeticoes) {
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<TformModuloCaixaLivro> janela;
+    const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
+    const auto abrir = [&]() -> QWidget* {
+        janela = std::make_unique<TformModuloCaixaLivro>(&principal);
+        registrarLeituras(janela->grade());
+        janela->FormShow();
+        janela->show();
+        return janela.get();
+    };
+    repetirJanela(QStringLiteral("Abrir a janela do livro caixa"), repeticoes, [&] {
+        janela.reset();
+        TempoGrade t = medirJanela(abrir, tempoDaGrade);
+        MotorDaGrade m(banco);
+        t.motor = motorDaJanela(banco, m, registro());
+        janela->hide();
+        return t;
+    });
+
+    const QDate ultima = dataDoCaixa(banco, "SELECT MAX(CAIXA_DATA) FROM CAIXA");
+    const QDate primeira = dataDoCaixa(banco, "SELECT MIN(CAIXA_DATA) FROM CAIXA");
+    const QDate meio = primeira.addDays(primeira.daysTo(ultima) / 2);
+    janela.reset();
+    abrir();
+    QCoreApplication::processEvents();
+    MotorDaGrade motorFiltro(banco);
+    const struct {
+        const char* acao;
+        QDate dia;
+    } meses[] = {{"Filtrar o mês mais recente no livro caixa", ultima},
+                 {"Filtrar um mês do meio do livro caixa", meio}};
+    for (const auto& mes : meses) {
+        const QDate inicio(mes.dia.year(), mes.dia.month(), 1);
+        const QDate fim = inicio.addMonths(1).addDays(-1);
+        int linhas = 0;
+        repetirJanela(QString::fromUtf8(mes.acao), repeticoes, [&] {
+            janela->ui->datainicial->setDate(inicio);
+            janela->ui->datafinal->setDate(fim);
+            TempoGrade t = medirJanela(
+                [&]() -> QWidget* {
+                    QTest::mouseClick(janela->ui->bntFiltrarDatas, Qt::LeftButton);
+                    return janela->ui->ExibeDados->viewport();
+                },
+                tempoDaGrade);
+            t.motor = motorDaJanela(banco, motorFiltro, registro());
+            janela->grade()->esperarContagem(60000);
+            linhas = janela->grade()->rowCount();
+            return t;
+        });
+        progresso(QStringLiteral("%1: %2 a %3, %4 linhas")
+                      .arg(QString::fromUtf8(mes.acao), inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                           fim.toString(QStringLiteral("dd/MM/yyyy")))
+                      .arg(linhas));
+    }
+    janela.reset();
+
+    std::unique_ptr<TformModuloCaixaEditar> entrada;
+    int contas = 0;
+    repetirJanela(QStringLiteral("Abrir a janela de lançamento no caixa"), repeticoes, [&] {
+        if (entrada) entrada->hide();
+        entrada.reset();
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                entrada = std::make_unique<TformModuloCaixaEditar>(true, 0, &principal);
+                if (!entrada->FormShow()) throw fbc::Erro("a janela de lançamento não abriu");
+                entrada->show();
+                return entrada.get();
+            },
+            [] { return 0.0; });
+        MotorDaGrade m(banco);
+        t.motor = motorDaJanela(banco, m, registro());
+        contas = entrada->findChild<QComboBox*>(QStringLiteral("ed_conta"))->count();
+        return t;
+    });
+    progresso(QStringLiteral("contas na lista da janela de lançamento: %1").arg(contas));
+    entrada->hide();
+}
+
+int linhasDoCaixa(fbc::Banco& banco) {
+    fbc::Transacao t(banco);
+    fbc::Comando c(t, "SELECT COUNT(*) FROM CAIXA");
+    c.executar();
+    return c.proxima() ? int(c.lerInteiro(0)) : 0;
+}
+
+financeiro::Lancamento lancamentoDeMedida(int i) {
+    financeiro::Lancamento l;
+    l.conta = QStringLiteral("VENDA DE PRODUTOS");
+    l.documento = QStringLiteral("MED-%1").arg(i);
+    l.entrada = Dinheiro::deCentavos(1000 + i % 5000);
+    l.saida = Dinheiro::deCentavos(i % 3 == 0 ? 250 : 0);
+    l.formaPagamento = QStringLiteral("DINHEIRO");
+    l.funcionario = 1;
+    l.observacao = QStringLiteral("Lançamento da medição %1").arg(i);
+    return financeiro::lancamentoManual(l);
+}
+
+// One booking through the cash book's routine (its statements, the wait limit, the commit),
+// against the engine running the same statements with the same values in one transaction
+// with its commit.
+void medirLancamento(fbc::Banco& banco, const QString& conexao, int repeticoes) {
+    const financeiro::LivroCaixa livro(conexao);
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const int linhas = linhasDoCaixa(banco);
+    int n = 0;
+    comparar(
+        QStringLiteral("Lançar um movimento num livro caixa de %1 linhas").arg(br.toString(linhas)),
+        repeticoes,
+        [&] {
+            registro().limpar();
+            const financeiro::Lancamento l = lancamentoDeMedida(++n);
+            QElapsedTimer t;
+            t.start();
+            livro.lancar(l, QDateTime::currentDateTime());
+            return ms(t);
+        },
+        [&] {
+            const Registro feito = registro();  // the booking the program just made
+            QElapsedTimer t;
+            t.start();
+            fbc::Transacao tr(banco);
+            size_t bytes = 0;
+            for (const sql::Execucao& e : feito.comandos) {
+                const Posicional p = posicional(e.sql, e.valores);
+                fbc::Comando c(tr, p.sql);
+                for (size_t i = 0; i < p.valores.size(); ++i) vincular(c, int(i), p.valores[i]);
+                c.executar();
+                while (c.proxima()) bytes += c.lerLinhaInteira();
+            }
+            tr.commit();
+            static volatile size_t recebidos = 0;
+            recebidos = recebidos + bytes;
+            return ms(t);
+        },
+        true, QStringLiteral("lancamento"));
+}
+
+// A cash book of `linhas` rows in a database of its own, restored from the program's empty
+// database and booked through the program's routine; its connection's name.
+QString livroDeLinhas(const QString& pasta, int linhas) {
+    const QString conexao = QStringLiteral("LivroMedicao");
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("LIVRO_MEDICAO.FDB"));
+    QFile::remove(arquivo);
+    plataforma::FirebirdTarget alvo = formBanco->alvo();
+    alvo.database = arquivo;
+    const plataforma::GbakResult r = plataforma::restoreDatabase(
+        QDir(pasta).filePath(QStringLiteral("SALAO_DADOS_VAZIO.fbk")), alvo);
+    if (!r.ok) throw fbc::Erro("o banco vazio não foi restaurado: " + r.error.toStdString());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), conexao);
+    db.setDatabaseName(arquivo);
+    db.setUserName(alvo.user);
+    db.setPassword(alvo.password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) throw fbc::Erro("o livro da medição não abriu");
+    esquema::atualizarEsquema(conexao, [] {});
+    const financeiro::LivroCaixa livro(conexao);
+    plataforma::inTransaction(conexao, [&] {
+        for (int i = 0; i < linhas; ++i)
+            livro.lancar(lancamentoDeMedida(100000 + i), QDateTime::currentDateTime().addSecs(i - linhas));
+    });
+    return conexao;
 }
 
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala) {
@@ -570,8 +830,22 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
     const bool grande = escala == QLatin1String("grande");
     try {
         fbc::Banco banco(formBanco->alvo().database.toStdString());
+        observarComandos();
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
+        medirJanelasCaixa(banco, grande ? 5 : 7);
+        // Bookings last: they add rows to the book.
+        if (!grande) {
+            // The routine on a book of a thousand rows, the smallest a salon has.
+            const QString conexao = livroDeLinhas(plataforma::programFolder(), 1000);
+            {
+                fbc::Banco livro(
+                    plataforma::inProgramFolder(QStringLiteral("LIVRO_MEDICAO.FDB")).toStdString());
+                medirLancamento(livro, conexao, 21);
+            }
+            QSqlDatabase::database(conexao, false).close();
+        }
+        medirLancamento(banco, TformBanco::CONEXAO_BANCO, 21);
     } catch (const plataforma::DbError& e) {
         std::fprintf(stderr, "a medição falhou: %s\n", qPrintable(e.message()));
         return 1;
@@ -980,6 +1254,21 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 programa = numero(prog, 0) + QStringLiteral(" MiB");
                 meta = QStringLiteral("< 200 MB");
                 veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("lancamento")) {
+                // A booking costs the same on a book of any size: against the book of 1,000.
+                double referencia = NADA;
+                for (const Linha& r : linhas)
+                    if (r.tipo == l.tipo && r.acao.endsWith(QStringLiteral(" de 1.000 linhas")))
+                        for (const auto& [e, m] : r.porEscala) referencia = m.programa;
+                meta = QStringLiteral("< 100 ms, ≤ 1,5× o motor e ≤ 1,2× o livro de 1.000 linhas");
+                QStringList falhas;
+                if (!(prog < 100)) falhas << QStringLiteral("tempo");
+                if (temRazao && razao > 1.5) falhas << QStringLiteral("razão");
+                if (!std::isnan(referencia) && prog > 1.2 * referencia)
+                    falhas << QStringLiteral("%1× o de 1.000 linhas").arg(numero(prog / referencia, 1));
+                veredito = falhas.isEmpty() ? QStringLiteral("ok")
+                                            : QStringLiteral("acima da meta (%1)")
+                                                  .arg(falhas.join(QStringLiteral(", ")));
             } else if (l.tipo == QLatin1String("interativo")) {
                 meta = QStringLiteral("< 100 ms e ≤ 1,5× o motor");
                 QStringList falhas;

@@ -11,6 +11,7 @@
 #include "Engine.h"
 #include "Esquema.h"
 #include "EtapasEsquema.h"
+#include "LeituraFirebird.h"
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
@@ -183,6 +184,7 @@ Dataset* TformBanco::criar(const char* nome, const QString& conexao, const QStri
 TformBanco::~TformBanco() {
     // Datasets hold statements of the connections: they go first.
     qDeleteAll(findChildren<Dataset*>());
+    plataforma::liberarConexoesDeLeitura();  // the grids' kept attachments go with it
     if (formBanco == this) formBanco = nullptr;
     for (const QString& nome : {CONEXAO_BANCO, CONEXAO_TEMP}) {
         {
@@ -362,6 +364,8 @@ ResultadoConexao conectarBanco() {
     }
     QSqlDatabase db = formBanco->Banco();
     if (db.isOpen()) db.close();
+    // A (re)connection starts the grids on fresh attachments too.
+    plataforma::liberarConexoesDeLeitura();
     QString falhaSondagem;
     if (!formBanco->alvo().isLocal()) {
         registrarLog(QStringLiteral("Procurando o servidor ") + formBanco->alvo().host);

@@ -8,6 +8,7 @@
 #include "Textos.h"
 #include "Backup.h"
 #include "ConfigLocal.h"
+#include "LeituraFirebird.h"
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -241,6 +242,7 @@ namespace {
 // Closes every Firebird connection of this program, so that the only attachments left to the
 // database are other programs' own; returns the names of those that were open.
 QStringList fecharConexoesFirebird() {
+    plataforma::liberarConexoesDeLeitura();  // the grids' kept reading attachments
     QStringList fechadas;
     for (const QString& nome : QSqlDatabase::connectionNames()) {
         QSqlDatabase db = QSqlDatabase::database(nome, false);

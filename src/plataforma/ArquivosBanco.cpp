@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DbError.h"
+#include "LeituraFirebird.h"
 #include "Plataforma.h"
 #include "StatusFirebird.h"
 
@@ -46,6 +47,8 @@ DatabaseHold::~DatabaseHold() {
 
 DatabaseHold::Result DatabaseHold::take(const FirebirdTarget& target, QString* error) {
     release();
+    // The grids' kept attachments are this program's: they must not count as another's.
+    liberarConexoesDeLeitura();
     ensureFirebirdLockFolder();
     std::vector<char> dpb{isc_dpb_version1};
     acrescentarTexto(dpb, isc_dpb_user_name,

@@ -1,5 +1,6 @@
 #include "Consultas.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +33,28 @@ QSqlQuery preparar(const QString& conexao, const QString& sql, const QVariantMap
     return q;
 }
 
+std::function<void(const Execucao&)>& observador() {
+    static std::function<void(const Execucao&)> o;
+    return o;
+}
+
+// Tells the watcher, if any, about a statement that ran to its end.
+class Observado {
+public:
+    Observado(const QString& sql, const QVariantMap& valores) : m_sql(sql), m_valores(valores) {
+        if (observador()) m_t.start();
+    }
+    void concluido() const {
+        if (observador() && m_t.isValid())
+            observador()({m_sql, m_valores, double(m_t.nsecsElapsed()) / 1e6});
+    }
+
+private:
+    const QString& m_sql;
+    const QVariantMap& m_valores;
+    QElapsedTimer m_t;
+};
+
 // A fetch error ends next() quietly: it is only seen in lastError after the loop.
 void conferirFim(const QSqlQuery& q, const QString& sql) {
     if (q.lastError().isValid()) throw plataforma::DbError(q.lastError(), sql);
@@ -49,17 +72,22 @@ qint64 Linhas::centavos(int linha, const QString& nome) const {
     return Dinheiro::doBanco(valor(linha, nome)).centavos();
 }
 
+void definirObservador(std::function<void(const Execucao&)> o) { observador() = std::move(o); }
+
 QVariant valor(const QString& conexao, const QString& sql, const QVariantMap& valores) {
+    const Observado observado(sql, valores);
     QSqlQuery q = preparar(conexao, sql, valores);
     QVariant v;
     if (q.next()) v = q.value(0);
     while (q.next()) {
     }
     conferirFim(q, sql);
+    observado.concluido();
     return v;
 }
 
 Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& valores) {
+    const Observado observado(sql, valores);
     QSqlQuery q = preparar(conexao, sql, valores);
     Linhas r;
     bool primeira = true;
@@ -85,22 +113,29 @@ Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& val
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) r.colunas << rec.fieldName(i).toUpper();
     }
+    observado.concluido();
     return r;
 }
 
 int executar(const QString& conexao, const QString& sql, const QVariantMap& valores) {
+    const Observado observado(sql, valores);
     QSqlQuery q = preparar(conexao, sql, valores);
-    return q.numRowsAffected();
+    const int n = q.numRowsAffected();
+    observado.concluido();
+    return n;
 }
 
 QVariant inserirRetornando(const QString& conexao, const QString& sql, const QVariantMap& valores) {
+    const Observado observado(sql, valores);
     QSqlQuery q = preparar(conexao, sql, valores);
     if (!q.next()) {
         conferirFim(q, sql);
         throw plataforma::DbError(QStringLiteral("O banco de dados não devolveu a chave do novo "
                                                  "registro."), sql);
     }
-    return q.value(0);
+    const QVariant chave = q.value(0);
+    observado.concluido();
+    return chave;
 }
 
 }  // namespace sql

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace sql {
@@ -32,5 +33,15 @@ int executar(const QString& conexao, const QString& sql, const QVariantMap& valo
 // An INSERT ... RETURNING: the returned value (the new key).
 QVariant inserirRetornando(const QString& conexao, const QString& sql,
                            const QVariantMap& valores = {});
+
+// For measuring the program: every statement these helpers ran to its end, with its values
+// and the milliseconds it took (prepared, run, read whole). One watcher for the process, set
+// (or cleared with an empty one) while no statement runs; none by default.
+struct Execucao {
+    QString sql;
+    QVariantMap valores;
+    double ms = 0;
+};
+void definirObservador(std::function<void(const Execucao&)> observador);
 
 }  // namespace sql

@@ -21,6 +21,7 @@
 
 #include "ArquivosBanco.h"
 #include "Engine.h"
+#include "LeituraFirebird.h"
 #include "StatusFirebird.h"
 #include "Plataforma.h"
 
@@ -514,6 +515,8 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
                       .arg(target.database);
         return r;
     }
+    // The grids' kept attachments would hold the file (or count as a workstation).
+    liberarConexoesDeLeitura();
     const QString dest = QFileInfo(target.database).absoluteFilePath();
     const bool exists = QFileInfo::exists(dest);
     const bool server = !target.isLocal();
@@ -581,6 +584,7 @@ ReplaceResult replaceWithRestored(const FirebirdTarget& fresh, const FirebirdTar
 }
 
 void releaseFirebirdFiles() {
+    liberarConexoesDeLeitura();
     // An abandoned connection attempt ends by itself first (within its time limit).
     waitForBackgroundWork();
     keepEngineLoaded();

@@ -112,6 +112,8 @@ GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
 GradeJanelada::~GradeJanelada() {
     pararAncoras(true);
     m_comandos.clear();
+    // The next grid reads on it without the cost of a new attachment.
+    devolverConexaoLeitura(std::move(m_conexao));
 }
 
 // --- statements -------------------------------------------------------------------------
@@ -269,7 +271,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
     beginResetModel();
     try {
         m_ordem = ordem;
-        if (!m_conexao) m_conexao = std::make_unique<ConexaoLeitura>(m_alvo);
+        if (!m_conexao) m_conexao = tomarConexaoLeitura(m_alvo);
         const QString tabela = identificador(ordem.tabela);
         // The columns as the statement describes them, never one catalogue query each.
         m_expressoes.clear();

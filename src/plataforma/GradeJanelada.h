@@ -21,6 +21,8 @@
 //   view's current row stays on its key.
 // - Reads run on an attachment of the model's own, in one read-only read-committed
 //   transaction (see LeituraFirebird.h): a grid left open holds back nothing in the engine.
+//   A grid that goes leaves its attachment for the next one (tomarConexaoLeitura); fechar()
+//   detaches it for good.
 //
 // Captions, display formats and kinds of the columns come from the catalogue
 // (plataforma::fieldInfo), so values show exactly as Dataset shows them. Statements stay

@@ -2,9 +2,11 @@
 
 #include <ibase.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <QThread>
 #include <QTime>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +87,64 @@ ConexaoLeitura::~ConexaoLeitura() {
     if (m_transacao) isc_commit_transaction(s, &m_transacao);
     if (m_banco) isc_detach_database(s, &m_banco);
 }
+
+bool ConexaoLeitura::responde() {
+    ISC_STATUS_ARRAY s;
+    const char pedido[] = {isc_info_attachment_id, isc_info_end};
+    char resposta[32];
+    return m_banco && !isc_database_info(s, &m_banco, short(sizeof pedido), pedido,
+                                         short(sizeof resposta), resposta);
+}
+
+// --- attachments kept between grids -------------------------------------------------------
+
+namespace {
+
+constexpr size_t kConexoesGuardadas = 2;
+
+std::vector<std::unique_ptr<ConexaoLeitura>>& guardadas() {
+    static std::vector<std::unique_ptr<ConexaoLeitura>> g;
+    return g;
+}
+
+bool mesmoBanco(const FirebirdTarget& a, const FirebirdTarget& b) {
+    return a.database == b.database && a.host == b.host && a.port == b.port && a.user == b.user &&
+           a.password == b.password;
+}
+
+bool naLinhaPrincipal() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+std::unique_ptr<ConexaoLeitura> tomarConexaoLeitura(const FirebirdTarget& alvo) {
+    if (naLinhaPrincipal()) {
+        auto& g = guardadas();
+        for (auto it = g.begin(); it != g.end(); ++it) {
+            if (!mesmoBanco((*it)->alvo(), alvo)) continue;
+            std::unique_ptr<ConexaoLeitura> c = std::move(*it);
+            g.erase(it);
+            if (c->responde()) return c;
+            break;  // gone quiet: a new attachment instead
+        }
+    }
+    return std::make_unique<ConexaoLeitura>(alvo);
+}
+
+void devolverConexaoLeitura(std::unique_ptr<ConexaoLeitura> conexao) {
+    if (!conexao || !naLinhaPrincipal()) return;
+    auto& g = guardadas();
+    g.insert(g.begin(), std::move(conexao));
+    while (g.size() > kConexoesGuardadas) g.pop_back();
+}
+
+void liberarConexoesDeLeitura() {
+    if (naLinhaPrincipal() || !QCoreApplication::instance()) guardadas().clear();
+}
+
+int conexoesDeLeituraGuardadas() { return int(guardadas().size()); }
 
 // --- the statement ------------------------------------------------------------------------
 

@@ -36,6 +36,8 @@ public:
     ConexaoLeitura& operator=(const ConexaoLeitura&) = delete;
 
     const FirebirdTarget& alvo() const { return m_alvo; }
+    // Whether the engine still answers on this attachment.
+    bool responde();
     unsigned int* banco() { return &m_banco; }
     unsigned int* transacao() { return &m_transacao; }
 
@@ -44,6 +46,25 @@ private:
     unsigned int m_banco = 0;
     unsigned int m_transacao = 0;
 };
+
+// Reading attachments kept between grids. A new attachment costs the engine more than the
+// attach itself: its first statement, and its first statement on each table, take about a
+// millisecond more than on an attachment that has read before, which would double the data
+// time of every window that opens a grid. So a grid gives its attachment back when it goes,
+// and the next grid of the same database takes it (its read-only read-committed transaction
+// holds nothing back while it waits). At most two wait, and only for the program's main
+// thread; a kept attachment that no longer answers (a server that restarted) is dropped and
+// a new one made.
+//
+// Takes a kept attachment to this database, or attaches anew. Throws DbError.
+std::unique_ptr<ConexaoLeitura> tomarConexaoLeitura(const FirebirdTarget& alvo);
+// Keeps the attachment for the next grid (on the main thread; elsewhere it detaches).
+void devolverConexaoLeitura(std::unique_ptr<ConexaoLeitura> conexao);
+// Detaches every kept attachment: before the database file is replaced, the program's
+// connection is opened again or the engine ends.
+void liberarConexoesDeLeitura();
+// How many attachments are waiting (for tests).
+int conexoesDeLeituraGuardadas();
 
 // A column of a statement's result, as the statement itself describes it.
 struct ColunaLida {

@@ -651,6 +651,34 @@ private slots:
         livro.lancar(movimento(QStringLiteral("BANCO"), 1, 0), QDateTime(d1.addDays(-1), QTime(0, 0)));
         QCOMPARE(livro.contasEmUso(),
                  (QStringList{QStringLiteral("ATENDIMENTO"), QStringLiteral("BANCO"), QStringLiteral("FORNECEDOR")}));
+        // Accounts that differ from another one only after it (by blanks, by characters just
+        // above or below the blank), by accents, by case or at the 30th character: each once, as
+        // grouping gives. The first three keep their order.
+        for (const char* conta :
+             {"BANCO X", "BANCO  X", "BANCO!", "BANCO ", "BANCOA", "BANCO\x01", "ÁGUA", "AGUA",
+              "banco", "CONTA DE TRINTA CARACTERES 01", "CONTA DE TRINTA CARACTERES 012",
+              "CONTA DE TRINTA CARACTERES 013"})
+            sql::executar(conexao(),
+                          QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA) "
+                                         "VALUES (:conta, DATE '2026-04-01', TIME '10:00:00')"),
+                          {{QStringLiteral("conta"), QString::fromUtf8(conta)}});
+        // "BANCO " is "BANCO": either spelling may stand for the group. The order of a text
+        // below the blank ("BANCO\x01") is the index's, which grouping need not share.
+        const auto semBrancoAoFim = [](QStringList l) {
+            for (QString& t : l)
+                while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+            l.sort();
+            return l;
+        };
+        QStringList agrupadas;
+        for (const auto& linha : sql::linhas(conexao(), QStringLiteral(
+                 "SELECT MIN(CAIXA_CONTA) FROM CAIXA GROUP BY CAIXA_CONTA ORDER BY 1")).linhas)
+            agrupadas << linha[0].toString();
+        QCOMPARE(agrupadas.size(), 14);
+        const QStringList contas = livro.contasEmUso();
+        QCOMPARE(semBrancoAoFim(contas), semBrancoAoFim(agrupadas));
+        QCOMPARE(contas.mid(0, 3), (QStringList{QStringLiteral("AGUA"), QStringLiteral("ATENDIMENTO"),
+                                                QStringLiteral("BANCO")}));
 
         const ResumoCaixa r = livro.resumo(d1, d2);
         QCOMPARE(r.linhas, 2);

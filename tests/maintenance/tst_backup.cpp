@@ -16,6 +16,8 @@
 #include "Backup.h"
 #include "Compactacao.h"
 #include "DadosSalao.h"
+#include "GradeJanelada.h"
+#include "LeituraFirebird.h"
 #include "OutroPrograma.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
@@ -183,13 +185,38 @@ private slots:
             .exec(QStringLiteral("UPDATE CLIENTES SET CLI_NOME = 'OUTRO'"));
         QVERIFY(teste::fotografiaDoSalao(formBanco->Banco()) != antes);
 
+        // A list closed a moment ago left its reading attachment for the next list: it is
+        // the program's own, and goes before the file changes place.
+        {
+            plataforma::GradeJanelada lista(formBanco->alvo());
+            plataforma::OrdemGrade o;
+            o.tabela = QStringLiteral("CLIENTES");
+            o.chave = QStringLiteral("CLI_CODIGO");
+            lista.abrir(o);
+            QCOMPARE(lista.rowCount(), 2);
+        }
+        QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 1);
         formBanco->Banco().close();
+        QString emUso;
+        QVERIFY2(manutencao::bancoLivreParaRestaurar(formBanco->alvo(), &emUso), qPrintable(emUso));
         const manutencao::ResultadoRestauracao r =
             manutencao::restaurarBackup(destino, formBanco->alvo());
         QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
                  qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
+        QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 0);
         QVERIFY(formBanco->Banco().open());
         QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);
+        {
+            // The next list reads the restored file, not the one kept beside it.
+            plataforma::GradeJanelada lista(formBanco->alvo());
+            plataforma::OrdemGrade o;
+            o.tabela = QStringLiteral("CLIENTES");
+            o.chave = QStringLiteral("CLI_CODIGO");
+            lista.abrir(o);
+            QCOMPARE(lista.rowCount(), 2);
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(lista.valor(i, QStringLiteral("CLI_NOME")).toString() != QLatin1String("OUTRO"));
+        }
 
         // The former database is kept beside it, and nothing else is left behind.
         QVERIFY(QFileInfo(r.guardadoComo)

@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -8,6 +9,7 @@
 #include "AjusteDeColunas.h"
 #include "Dataset.h"
 #include "DelegadoSimples.h"
+#include "Firebird.h"
 #include "GradeJanelada.h"
 #include "LeituraFirebird.h"
 #include "TestePrograma.h"
@@ -313,6 +315,59 @@ private slots:
             for (int y = conta.top() + 2; y < conta.bottom() - 2; ++y)
                 if (img.pixelColor(x, y).lightness() < 100) ++escuros;
         QVERIFY(escuros > 10);
+    }
+
+    // A grid that goes leaves its attachment to the next grid of the same database; one that
+    // stopped answering is replaced by a new attachment, and releasing detaches them all.
+    void conexaoGuardadaEntreGrades() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(10, false);
+        plataforma::liberarConexoesDeLeitura();
+        auto anexos = [] {
+            return sqlValor("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                            "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").toInt();
+        };
+        QCOMPARE(anexos(), 0);
+        {
+            GradeJanelada g(formBanco->alvo());
+            g.abrir(ordemCaixa());
+            QCOMPARE(anexos(), 1);
+        }
+        QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 1);
+        QCOMPARE(anexos(), 1);
+        {
+            GradeJanelada g(formBanco->alvo());
+            g.abrir(ordemCaixa());
+            QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 0);
+            QCOMPARE(anexos(), 1);
+            QCOMPARE(lerTodas(g), (QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        }
+        // The kept attachment is killed from outside (a server that restarted).
+        teste::executar(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                       "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        QCOMPARE(anexos(), 0);
+        {
+            GradeJanelada g(formBanco->alvo());
+            g.abrir(ordemCaixa());
+            QCOMPARE(g.rowCount(), 10);
+            QCOMPARE(g.chaveDaLinha(0).toInt(), 10);
+        }
+        // Only the grids of the same database share it.
+        plataforma::FirebirdTarget outro = formBanco->alvo();
+        outro.database = pasta.caminho(QStringLiteral("OUTRO.FDB"));
+        QVERIFY(QFile::copy(teste::backupVazio(), pasta.caminho(QStringLiteral("OUTRO.FBK"))));
+        QVERIFY(plataforma::restoreDatabase(pasta.caminho(QStringLiteral("OUTRO.FBK")), outro).ok);
+        {
+            GradeJanelada g(outro);
+            g.abrir(ordemCaixa());
+            QVERIFY(g.vazia());
+            QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 1);  // the first one still waits
+        }
+        QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 2);
+        plataforma::liberarConexoesDeLeitura();
+        QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 0);
+        QCOMPARE(anexos(), 0);
     }
 
     // A key far from the others (a generator that jumped) does not make a grid of billions
