@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,7 +66,17 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setMaxLength(20);
-        connect(c, &QLineEdit::textChanged, this, &TformModuloReceberCliente::atualizarBotao);
+        // Installed after the money keys, so it sees the keys first: here a dot is dropped.
+        c->installEventFilter(this);
+        connect(c, &QLineEdit::textChanged, this, [this, c](const QString& t) {
+            if (!edReceberAgora->isEnabled()) return;
+            if (t.isEmpty()) {
+                c->setText(QStringLiteral("0,00"));
+                c->selectAll();
+                return;  // setText came back here with the caption
+            }
+            atualizarBotao();
+        });
     }
     edValorDevido = new QLineEdit;
     edValorDevido->setObjectName(QStringLiteral("edValorDevido"));
@@ -115,10 +127,47 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
 
 TformModuloReceberCliente::~TformModuloReceberCliente() = default;
 
+namespace {
+// A money box's text without the currency sign, blanks and thousands dots.
+QString semMoeda(QString t) {
+    t.remove(QStringLiteral("R$"));
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('.'));
+    return t;
+}
+}  // namespace
+
+bool TformModuloReceberCliente::eventFilter(QObject* o, QEvent* e) {
+    auto* caixa = qobject_cast<QLineEdit*>(o);
+    if (caixa != edReceberAgora && caixa != edJurosReceber) return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->text() == QLatin1String(".")) return true;
+            break;
+        case QEvent::FocusIn:
+            // Entering shows the bare figure, selected.
+            if (caixa->text().startsWith(QStringLiteral("R$"))) caixa->setText(caixa->text().mid(2).trimmed());
+            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+            break;
+        case QEvent::MouseButtonRelease: QTimer::singleShot(0, caixa, &QLineEdit::selectAll); break;
+        case QEvent::FocusOut: {
+            if (caixa->text().trimmed().isEmpty()) caixa->setText(QStringLiteral("0,00"));
+            const auto v = financeiro::valorDigitado(semMoeda(caixa->text()));
+            if (v)
+                caixa->setText(QStringLiteral("R$ ") + v->entrada());
+            else
+                mensagens().information(legendaComVersao(), QStringLiteral("ATENÇÃO: Valor parece inválido."));
+            break;
+        }
+        default: break;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TformModuloReceberCliente::atualizarBotao() {
     if (!bntReceber->isEnabled()) return;
-    const auto x = financeiro::valorDigitado(edReceberAgora->text());
-    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
+    const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
     if (x && j) bntReceber->setText(QStringLiteral("Receber (R$ %1)").arg((*x + *j).entrada()));
 }
 
@@ -178,8 +227,8 @@ void TformModuloReceberCliente::bntReceberClick() {
         mensagens().warning(legenda, texto);
         foco->setFocus();
     };
-    const auto x = financeiro::valorDigitado(edReceberAgora->text());
-    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
+    const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
     if (!x) return recusar(edReceberAgora, QStringLiteral("O valor informado não é válido!"));
     if (!j) return recusar(edJurosReceber, QStringLiteral("O valor informado não é válido!"));
     if (!x->positivo()) return recusar(edReceberAgora, QStringLiteral("Informe um valor positivo."));

@@ -31,6 +31,9 @@ public:
     QPushButton *bntReceber = nullptr, *bntFechar = nullptr;
     QTableView* ExibeDados = nullptr;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void atualizarBotao();
     int m_cliente;
