@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include "Consultas.h"
+#include "Dinheiro.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,7 +54,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ExibeDados->setFocusPolicy(Qt::NoFocus);
     ExibeDados->verticalHeader()->hide();
-    m_modelo = new QSqlQueryModel(this);
+    m_modelo = new QStandardItemModel(this);
     ExibeDados->setModel(m_modelo);
     principal->addWidget(ExibeDados, 1);
 
@@ -175,19 +177,42 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
     const QString c = TformBanco::CONEXAO_BANCO;
     try {
         m_abertas = financeiro::abertasDoCliente(c, m_cliente);
-        QSqlQuery q(QSqlDatabase::database(c));
-        q.prepare(QStringLiteral(
-            "SELECT REC_CONTA AS \"Conta\", REC_PARCELA AS \"Parc.\", REC_DOCUMENTO AS \"Documento\", "
-            "REC_DT_EMISSAO AS \"Dt. Emissão\", REC_DT_VENCIMENTO AS \"Dt. Vencimento\", "
-            "REC_VR_CUSTO AS \"Vr. de Custo\", REC_VR_TOTAL AS \"Vr. Total\", "
-            "REC_VR_RECEBIDO AS \"Vr. Recebido\", REC_COMISSAO AS \"Comissão\" FROM RECEBER "
-            "WHERE REC_CLIENTE = ? AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
-            "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"));
-        q.addBindValue(m_cliente);
-        q.exec();
-        m_modelo->setQuery(std::move(q));
-        while (m_modelo->canFetchMore()) m_modelo->fetchMore();
-        m_modelo->query().finish();
+        // Read whole (a client's open accounts are few), shown as the list shows them.
+        const sql::Linhas l = sql::linhas(
+            c,
+            QStringLiteral("SELECT REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_DT_EMISSAO, REC_DT_VENCIMENTO, "
+                           "REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_COMISSAO FROM RECEBER "
+                           "WHERE REC_CLIENTE = :c AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
+                           "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"),
+            {{QStringLiteral("c"), m_cliente}});
+        m_modelo->clear();
+        m_modelo->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Parc."), QStringLiteral("Documento"),
+                                             QStringLiteral("Dt. Emissão"), QStringLiteral("Dt. Vencimento"),
+                                             QStringLiteral("Vr. de Custo"), QStringLiteral("Vr. Total"),
+                                             QStringLiteral("Vr. Recebido"), QStringLiteral("Comissão")});
+        const QDate hoje = QDate::currentDate();
+        for (int r = 0; r < l.quantidade(); ++r) {
+            QList<QStandardItem*> linha;
+            const QDate vencimento = l.valor(r, QStringLiteral("REC_DT_VENCIMENTO")).toDate();
+            // Open accounts only: overdue before today, on time from today on.
+            const QColor cor = vencimento.isValid() && vencimento < hoje ? QColor(255, 191, 191) : QColor(255, 232, 185);
+            for (int col = 0; col < l.colunas.size(); ++col) {
+                const QVariant v = l.linhas[size_t(r)][size_t(col)];
+                auto* item = new QStandardItem;
+                if (col <= 2) {
+                    item->setText(v.toString().trimmed());
+                } else if (col <= 4) {
+                    item->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                } else {
+                    item->setText(Dinheiro::doBanco(v).exibicao());
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
+                item->setBackground(cor);
+                item->setForeground(QColor(Qt::black));
+                linha << item;
+            }
+            m_modelo->appendRow(linha);
+        }
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler as contas do cliente."), e);
     }

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class QSqlQueryModel;
+class QStandardItemModel;
 
 class TformModuloReceberCliente : public QDialog {
     Q_OBJECT
@@ -40,7 +40,7 @@ private:
     QString m_nome;
     financeiro::AbertasDoCliente m_abertas;
     bool m_concluido = false;
-    QSqlQueryModel* m_modelo = nullptr;
+    QStandardItemModel* m_modelo = nullptr;
 };
 
 // Picks a client, then opens the window on it.

@@ -231,6 +231,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&j));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.edReceberAgora));
         QCOMPARE(j.edValorDevido->text(), QStringLiteral("R$ 1.300,00"));
+        // The open accounts, newest first, as the list shows them.
+        QAbstractItemModel* contas = j.ExibeDados->model();
+        QCOMPARE(contas->rowCount(), 2);
+        QCOMPARE(contas->index(0, 2).data().toString(), QStringLiteral("C2"));
+        QCOMPARE(contas->index(0, 6).data().toString(), QStringLiteral("R$ 800,00"));
+        QCOMPARE(contas->index(1, 4).data().toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(contas->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dt. Emissão"));
         j.edReceberAgora->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.234,5"));
         QCOMPARE(j.edReceberAgora->text(), QStringLiteral("1234,5"));
