@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QToolButton>
+#include <QRegularExpression>
 
 #include "Consultas.h"
 #include "GradeJanelada.h"
