@@ -8,6 +8,7 @@
 #include "ConexaoPerdida.h"
 #include "Atendimento.h"
 #include "Financas.h"
+#include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "Relatorios.h"
 #include "uBanco.h"
@@ -33,6 +34,19 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeAtendimento();
     registrarOperacoesManutencao();
     relatorios::registrarRelatorios();
+    // The finance windows' lists print through the report engine, which sits beside them.
+    financas::definirImpressaoDeLista([](financas::ListaFinanceira lista, const QString& sql,
+                                         const QVariantMap& valores, QWidget* pai) {
+        const relatorios::Consulta c{sql, valores};
+        switch (lista) {
+            case financas::ListaFinanceira::CaixaSimples: relatorios::imprimirCaixaSimples(c, pai); return;
+            case financas::ListaFinanceira::CaixaPorConta: relatorios::imprimirCaixaAgrupadoPorConta(c, pai); return;
+            case financas::ListaFinanceira::CaixaPorFormaPagamento:
+                relatorios::imprimirCaixaAgrupadoPorFormaPagamento(c, pai);
+                return;
+            case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
+        }
+    });
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);

@@ -87,6 +87,7 @@ ConsultaCaixa consultaCaixaAgrupada(const FiltroCaixa& f, const QString& coluna)
         lista << QStringLiteral("MAX(%1) AS %1").arg(n);
     }
     for (const char* s : somadas) lista << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(s));
+    lista << QStringLiteral("COUNT(*) AS CAIXA_LANCAMENTOS");
     // A description is text of any length: the group shows the start of its greatest one.
     lista << QStringLiteral("MAX(CAST(SUBSTRING(CAIXA_OBS FROM 1 FOR 1000) AS VARCHAR(1000))) "
                             "AS CAIXA_OBS");

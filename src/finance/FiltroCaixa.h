@@ -43,7 +43,8 @@ constexpr int kTamanhoPesquisaObservacao = 200;
 ConsultaCaixa consultaCaixa(const FiltroCaixa& f);
 
 // One line per value of `coluna` (CAIXA_CONTA or CAIXA_FPAGAMENTO) over the rows of the
-// filter: the amounts summed, the other columns the greatest of the group. Throws
+// filter: the amounts summed, the rows counted (CAIXA_LANCAMENTOS), the other columns the
+// greatest of the group. Throws
 // plataforma::DbError for any other column.
 ConsultaCaixa consultaCaixaAgrupada(const FiltroCaixa& f, const QString& coluna);
 

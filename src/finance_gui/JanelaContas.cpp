@@ -52,6 +52,7 @@ const JanelaContas& janelaReceber() {
         j.expressaoParteNome = QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = REC_CLIENTE");
         j.rotuloParteNome = QStringLiteral("Nome do Cliente");
         j.temDocumentos = true;
+        j.listaImpressa = financas::ListaFinanceira::ContasReceber;
         j.adicionarUm = [](QWidget* pai) { abrirReceberEditar(pai, 0); };
         j.adicionarParcelas = [](QWidget* pai) { abrirReceberParcelas(pai); };
         j.editar = [](QWidget* pai, int codigo) { abrirReceberEditar(pai, codigo); };

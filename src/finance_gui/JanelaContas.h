@@ -11,6 +11,7 @@
 
 #include "DescricaoContas.h"
 #include "FiltroReceber.h"
+#include "ImpressaoFinanceira.h"
 
 class QWidget;
 
@@ -33,6 +34,8 @@ struct JanelaContas {
     QString expressaoParteNome;
     QString rotuloParteNome;        // "Nome do Cliente"
     bool temDocumentos = true;      // the documents menu (duplicates, booklets, notes)
+    // The printed list of the rows shown ("Lista Simplificada..."); none: disabled.
+    std::optional<financas::ListaFinanceira> listaImpressa;
     // The windows it opens over the list; each returns when its window closed.
     std::function<void(QWidget* pai)> adicionarUm, adicionarParcelas;
     std::function<void(QWidget* pai, int codigo)> editar;

@@ -9,6 +9,7 @@
 #include "AjusteDeColunas.h"
 #include "DelegadoSimples.h"
 #include "GradeJanelada.h"
+#include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -107,9 +108,14 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
     FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("Ficha Completa.."));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
-    // The lists print through the report engine, which this build does not have yet.
+    // The lists print the rows of the window's filter through the report engine installed
+    // by the program; without one they are disabled.
+    const bool imprime = bool(financas::impressaoDeLista());
     for (QAction* a : {ListaSimplificada1, ListaporConta1, ListaporFormadePagamento1})
-        a->setEnabled(false);
+        a->setEnabled(imprime);
+    connect(ListaSimplificada1, &QAction::triggered, this, &TformModuloCaixaLivro::ListaSimplificada1Click);
+    connect(ListaporConta1, &QAction::triggered, this, &TformModuloCaixaLivro::ListaporFormaConta1Click);
+    connect(ListaporFormadePagamento1, &QAction::triggered, this, &TformModuloCaixaLivro::FormasdePagamentos1Click);
 
     connect(ui->bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntFiltrarDatasClick);
     connect(ui->bntPesquisaNumero, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisaNumeroClick);
@@ -178,8 +184,10 @@ void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas)
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
         return;
     }
+    // Opening resets the grid's columns to the default width: fitted again to the new rows.
+    m_ajustadaAsLinhas = false;
+    ajustarColunas();
     if (!m_grade->vazia()) {
-        ajustarColunas();
         ui->ExibeDados->setCurrentIndex(m_grade->index(0, 0));
     } else if (focoSemLinhas) {
         focoSemLinhas->setFocus();
@@ -292,6 +300,27 @@ void TformModuloCaixaLivro::bntApagarClick() {
 void TformModuloCaixaLivro::bntBalancoClick() { abrirModuloCaixaSaldo(this); }
 
 void TformModuloCaixaLivro::bntRelatoriosClick() { PopRelatorios->popup(QCursor::pos()); }
+
+void TformModuloCaixaLivro::imprimir(financas::ListaFinanceira lista, const financeiro::ConsultaCaixa& c) {
+    if (!financas::impressaoDeLista()) return;
+    QVariantMap valores;
+    const QString sql = c.sqlComNomes(&valores);
+    financas::impressaoDeLista()(lista, sql, valores, this);
+}
+
+void TformModuloCaixaLivro::ListaSimplificada1Click() {
+    imprimir(financas::ListaFinanceira::CaixaSimples, financeiro::consultaCaixa(m_filtro));
+}
+
+void TformModuloCaixaLivro::ListaporFormaConta1Click() {
+    imprimir(financas::ListaFinanceira::CaixaPorConta,
+             financeiro::consultaCaixaAgrupada(m_filtro, QStringLiteral("CAIXA_CONTA")));
+}
+
+void TformModuloCaixaLivro::FormasdePagamentos1Click() {
+    imprimir(financas::ListaFinanceira::CaixaPorFormaPagamento,
+             financeiro::consultaCaixaAgrupada(m_filtro, QStringLiteral("CAIXA_FPAGAMENTO")));
+}
 
 sql::Linhas TformModuloCaixaLivro::linhasAgrupadas(const QString& coluna) const {
     const financeiro::ConsultaCaixa c = financeiro::consultaCaixaAgrupada(m_filtro, coluna);

@@ -8,6 +8,7 @@
 
 #include "Consultas.h"
 #include "FiltroCaixa.h"
+#include "ImpressaoFinanceira.h"
 #include "LivroCaixa.h"
 
 namespace Ui {
@@ -35,6 +36,10 @@ public:
     void bntApagarClick();
     void bntBalancoClick();
     void bntRelatoriosClick();
+    // The report menu: the rows of the window's filter, as they are or grouped.
+    void ListaSimplificada1Click();
+    void ListaporFormaConta1Click();
+    void FormasdePagamentos1Click();
 
     // The rows the grouped lists print ("Lista por Conta...", "Lista por Forma de
     // Pagamento..."): the current filter's rows grouped by the column, read into a result of
@@ -64,6 +69,7 @@ private:
     // its key, or on the newest row.
     void recarregar(bool irParaONovo);
     void ajustarColunas();
+    void imprimir(financas::ListaFinanceira lista, const financeiro::ConsultaCaixa& c);
     bool temLinha();  // false (after saying so) when the list is empty
 
     plataforma::GradeJanelada* m_grade = nullptr;

@@ -28,6 +28,7 @@
 #include "Consultas.h"
 #include "DelegadoSimples.h"
 #include "GradeJanelada.h"
+#include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -207,16 +208,22 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         if (m_j.adicionarParcelas) m_j.adicionarParcelas(this);
         recarregar(true);
     });
-    // The list and the documents print through the report engine, which this build does
-    // not have yet: their entries are shown, disabled, with the reason.
-    const QString semRelatorios = QStringLiteral("Disponível quando o módulo de relatórios estiver instalado.");
+    // The list prints the rows the window shows through the report engine the program
+    // installs. The documents' templates are not shipped yet: their entries are shown,
+    // disabled, with the reason.
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     PopRelatorios->setToolTipsVisible(true);
-    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
-    lista->setObjectName(QStringLiteral("ListaSimplificada1"));
-    lista->setEnabled(false);
-    lista->setToolTip(semRelatorios);
+    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    ListaSimplificada1->setObjectName(QStringLiteral("ListaSimplificada1"));
+    ListaSimplificada1->setEnabled(bool(financas::impressaoDeLista()) && m_j.listaImpressa.has_value());
+    connect(ListaSimplificada1, &QAction::triggered, this, &TformModuloReceber::ListaSimplificada1Click);
+    for (const char* oculto : {"Lista Detalhada...", "Ficha Completa.."}) {
+        QAction* a = PopRelatorios->addAction(QString::fromUtf8(oculto));
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+    const QString semRelatorios = QStringLiteral("Disponível quando os modelos dos documentos estiverem instalados.");
     PopPagamento = new QMenu(this);
     PopPagamento->setObjectName(QStringLiteral("PopPagamento"));
     PopPagamento->setToolTipsVisible(true);
@@ -303,7 +310,20 @@ bool TformModuloReceber::eventFilter(QObject* o, QEvent* e) {
 
 void TformModuloReceber::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    QTimer::singleShot(0, this, [this] { plataforma::ajustarColunasATela(ExibeDados); });
+    // Fitted to what is in sight once the grid has its size.
+    QTimer::singleShot(0, this, [this] { ajustarColunas(); });
+}
+
+void TformModuloReceber::ajustarColunas() {
+    // An empty list gets the catalogue's widths, so the first rows added show whole, and is
+    // fitted to the rows in sight once rows come.
+    if (!isVisible() || m_ajustadaAsLinhas || !m_grade->aberta()) return;
+    if (m_grade->vazia()) {
+        plataforma::largurasDoCatalogo(ExibeDados, [this](int c) { return m_grade->infoDaColuna(c); });
+        return;
+    }
+    plataforma::ajustarColunasATela(ExibeDados);
+    m_ajustadaAsLinhas = true;
 }
 
 void TformModuloReceber::FormShow() {
@@ -377,6 +397,7 @@ void TformModuloReceber::listar(const FiltroReceber& f, QWidget* focoSemLinhas) 
                              QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = %1").arg(d.funcionario),
                              QStringLiteral("Nome do Funcionario")});
     }
+    o.titulos = {{d.total, QStringLiteral("   Vr. Total   ")}};
     o.filtro = c.condicao;
     o.valoresFiltro = c.valores;
     try {
@@ -385,6 +406,9 @@ void TformModuloReceber::listar(const FiltroReceber& f, QWidget* focoSemLinhas) 
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
         return;
     }
+    // Opening resets the grid's columns to the default width: fitted again to the new rows.
+    m_ajustadaAsLinhas = false;
+    ajustarColunas();
     if (!m_grade->vazia()) {
         ExibeDados->setCurrentIndex(m_grade->index(0, 0));
     } else if (focoSemLinhas) {
@@ -402,6 +426,7 @@ void TformModuloReceber::recarregar(bool irParaOPrimeiro) {
         return;
     }
     if (m_grade->vazia()) return;
+    ajustarColunas();
     if (irParaOPrimeiro || !ExibeDados->currentIndex().isValid())
         ExibeDados->setCurrentIndex(m_grade->index(0, 0));
 }
@@ -527,6 +552,12 @@ void TformModuloReceber::bntApagarClick() {
         mensagens().information(legendaComVersao(), QStringLiteral("Conta excluída com sucesso!"));
     else
         mensagens().warning(legendaComVersao(), QStringLiteral("Esta conta não existe mais: outra estação a apagou. A lista foi atualizada."));
+}
+
+void TformModuloReceber::ListaSimplificada1Click() {
+    if (!financas::impressaoDeLista() || !m_j.listaImpressa || !m_grade->aberta()) return;
+    const auto [sql, valores] = plataforma::consultaDaGrade(m_grade->ordem());
+    financas::impressaoDeLista()(*m_j.listaImpressa, sql, valores, this);
 }
 
 void TformModuloReceber::bntReceberClick() {

@@ -40,6 +40,7 @@ public:
     void bntEditarClick();
     void bntApagarClick();
     void bntReceberClick();
+    void ListaSimplificada1Click();  // the rows shown, in their order
 
     const financeiro::FiltroReceber& filtro() const { return m_filtro; }
     plataforma::GradeJanelada* grade() const { return m_grade; }
@@ -60,7 +61,8 @@ public:
                 *bntApagar = nullptr, *Button5 = nullptr, *bntDocumentos = nullptr,
                 *bntTodos = nullptr;
     QMenu *PopAdicionar = nullptr, *PopRelatorios = nullptr, *PopPagamento = nullptr;
-    QAction *AdicionarApenasUmLanamento1 = nullptr, *AdicionarLanamentosemParcelas1 = nullptr;
+    QAction *AdicionarApenasUmLanamento1 = nullptr, *AdicionarLanamentosemParcelas1 = nullptr,
+            *ListaSimplificada1 = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -74,12 +76,14 @@ private:
     void situacaoMarcada(int indice, bool marcada);
     financeiro::Situacao situacaoAtual() const;
     bool temLinha();
+    void ajustarColunas();
 
     const JanelaContas& m_j;
     plataforma::GradeJanelada* m_grade = nullptr;
     financeiro::FiltroReceber m_filtro;
     QString m_legenda;  // the status caption; kept when no box is checked
     bool m_mudandoCaixas = false;
+    bool m_ajustadaAsLinhas = false;
 };
 
 void abrirModuloReceber(QWidget* pai);

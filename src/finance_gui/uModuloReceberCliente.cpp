@@ -5,11 +5,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include "Consultas.h"
+#include "Dinheiro.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,7 +54,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ExibeDados->setFocusPolicy(Qt::NoFocus);
     ExibeDados->verticalHeader()->hide();
-    m_modelo = new QSqlQueryModel(this);
+    m_modelo = new QStandardItemModel(this);
     ExibeDados->setModel(m_modelo);
     principal->addWidget(ExibeDados, 1);
 
@@ -64,7 +68,17 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setMaxLength(20);
-        connect(c, &QLineEdit::textChanged, this, &TformModuloReceberCliente::atualizarBotao);
+        // Installed after the money keys, so it sees the keys first: here a dot is dropped.
+        c->installEventFilter(this);
+        connect(c, &QLineEdit::textChanged, this, [this, c](const QString& t) {
+            if (!edReceberAgora->isEnabled()) return;
+            if (t.isEmpty()) {
+                c->setText(QStringLiteral("0,00"));
+                c->selectAll();
+                return;  // setText came back here with the caption
+            }
+            atualizarBotao();
+        });
     }
     edValorDevido = new QLineEdit;
     edValorDevido->setObjectName(QStringLiteral("edValorDevido"));
@@ -115,10 +129,47 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
 
 TformModuloReceberCliente::~TformModuloReceberCliente() = default;
 
+namespace {
+// A money box's text without the currency sign, blanks and thousands dots.
+QString semMoeda(QString t) {
+    t.remove(QStringLiteral("R$"));
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('.'));
+    return t;
+}
+}  // namespace
+
+bool TformModuloReceberCliente::eventFilter(QObject* o, QEvent* e) {
+    auto* caixa = qobject_cast<QLineEdit*>(o);
+    if (caixa != edReceberAgora && caixa != edJurosReceber) return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->text() == QLatin1String(".")) return true;
+            break;
+        case QEvent::FocusIn:
+            // Entering shows the bare figure, selected.
+            if (caixa->text().startsWith(QStringLiteral("R$"))) caixa->setText(caixa->text().mid(2).trimmed());
+            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
+            break;
+        case QEvent::MouseButtonRelease: QTimer::singleShot(0, caixa, &QLineEdit::selectAll); break;
+        case QEvent::FocusOut: {
+            if (caixa->text().trimmed().isEmpty()) caixa->setText(QStringLiteral("0,00"));
+            const auto v = financeiro::valorDigitado(semMoeda(caixa->text()));
+            if (v)
+                caixa->setText(QStringLiteral("R$ ") + v->entrada());
+            else
+                mensagens().information(legendaComVersao(), QStringLiteral("ATENÇÃO: Valor parece inválido."));
+            break;
+        }
+        default: break;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TformModuloReceberCliente::atualizarBotao() {
     if (!bntReceber->isEnabled()) return;
-    const auto x = financeiro::valorDigitado(edReceberAgora->text());
-    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
+    const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
     if (x && j) bntReceber->setText(QStringLiteral("Receber (R$ %1)").arg((*x + *j).entrada()));
 }
 
@@ -126,19 +177,42 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
     const QString c = TformBanco::CONEXAO_BANCO;
     try {
         m_abertas = financeiro::abertasDoCliente(c, m_cliente);
-        QSqlQuery q(QSqlDatabase::database(c));
-        q.prepare(QStringLiteral(
-            "SELECT REC_CONTA AS \"Conta\", REC_PARCELA AS \"Parc.\", REC_DOCUMENTO AS \"Documento\", "
-            "REC_DT_EMISSAO AS \"Dt. Emissão\", REC_DT_VENCIMENTO AS \"Dt. Vencimento\", "
-            "REC_VR_CUSTO AS \"Vr. de Custo\", REC_VR_TOTAL AS \"Vr. Total\", "
-            "REC_VR_RECEBIDO AS \"Vr. Recebido\", REC_COMISSAO AS \"Comissão\" FROM RECEBER "
-            "WHERE REC_CLIENTE = ? AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
-            "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"));
-        q.addBindValue(m_cliente);
-        q.exec();
-        m_modelo->setQuery(std::move(q));
-        while (m_modelo->canFetchMore()) m_modelo->fetchMore();
-        m_modelo->query().finish();
+        // Read whole (a client's open accounts are few), shown as the list shows them.
+        const sql::Linhas l = sql::linhas(
+            c,
+            QStringLiteral("SELECT REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_DT_EMISSAO, REC_DT_VENCIMENTO, "
+                           "REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_COMISSAO FROM RECEBER "
+                           "WHERE REC_CLIENTE = :c AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
+                           "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"),
+            {{QStringLiteral("c"), m_cliente}});
+        m_modelo->clear();
+        m_modelo->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Parc."), QStringLiteral("Documento"),
+                                             QStringLiteral("Dt. Emissão"), QStringLiteral("Dt. Vencimento"),
+                                             QStringLiteral("Vr. de Custo"), QStringLiteral("Vr. Total"),
+                                             QStringLiteral("Vr. Recebido"), QStringLiteral("Comissão")});
+        const QDate hoje = QDate::currentDate();
+        for (int r = 0; r < l.quantidade(); ++r) {
+            QList<QStandardItem*> linha;
+            const QDate vencimento = l.valor(r, QStringLiteral("REC_DT_VENCIMENTO")).toDate();
+            // Open accounts only: overdue before today, on time from today on.
+            const QColor cor = vencimento.isValid() && vencimento < hoje ? QColor(255, 191, 191) : QColor(255, 232, 185);
+            for (int col = 0; col < l.colunas.size(); ++col) {
+                const QVariant v = l.linhas[size_t(r)][size_t(col)];
+                auto* item = new QStandardItem;
+                if (col <= 2) {
+                    item->setText(v.toString().trimmed());
+                } else if (col <= 4) {
+                    item->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                } else {
+                    item->setText(Dinheiro::doBanco(v).exibicao());
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
+                item->setBackground(cor);
+                item->setForeground(QColor(Qt::black));
+                linha << item;
+            }
+            m_modelo->appendRow(linha);
+        }
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler as contas do cliente."), e);
     }
@@ -178,8 +252,8 @@ void TformModuloReceberCliente::bntReceberClick() {
         mensagens().warning(legenda, texto);
         foco->setFocus();
     };
-    const auto x = financeiro::valorDigitado(edReceberAgora->text());
-    const auto j = financeiro::valorDigitado(edJurosReceber->text());
+    const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
+    const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
     if (!x) return recusar(edReceberAgora, QStringLiteral("O valor informado não é válido!"));
     if (!j) return recusar(edJurosReceber, QStringLiteral("O valor informado não é válido!"));
     if (!x->positivo()) return recusar(edReceberAgora, QStringLiteral("Informe um valor positivo."));

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class QSqlQueryModel;
+class QStandardItemModel;
 
 class TformModuloReceberCliente : public QDialog {
     Q_OBJECT
@@ -31,13 +31,16 @@ public:
     QPushButton *bntReceber = nullptr, *bntFechar = nullptr;
     QTableView* ExibeDados = nullptr;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void atualizarBotao();
     int m_cliente;
     QString m_nome;
     financeiro::AbertasDoCliente m_abertas;
     bool m_concluido = false;
-    QSqlQueryModel* m_modelo = nullptr;
+    QStandardItemModel* m_modelo = nullptr;
 };
 
 // Picks a client, then opens the window on it.

@@ -155,9 +155,28 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     });
     connect(bntConfirmar, &QPushButton::clicked, this, &TformModuloReceberEditar::bntConfirmarClick);
     connect(bntCancelar, &QPushButton::clicked, this, &TformModuloReceberEditar::reject);
+    ed_valor_total->installEventFilter(this);
+    valor_recebido->installEventFilter(this);
 }
 
 TformModuloReceberEditar::~TformModuloReceberEditar() = default;
+
+bool TformModuloReceberEditar::eventFilter(QObject* o, QEvent* e) {
+    if (o == ed_valor_total && e->type() == QEvent::FocusIn) {
+        // A total still empty or zero starts from the cost.
+        const auto total = financeiro::valorDigitado(ed_valor_total->text());
+        if (ed_valor_total->text().trimmed().isEmpty() || (total && total->centavos() == 0)) {
+            if (const auto custo = financeiro::valorDigitado(ed_valor_custo->text()))
+                ed_valor_total->setText(custo->entrada());
+        }
+    } else if (o == valor_recebido && e->type() == QEvent::MouseButtonRelease) {
+        mensagens().warning(legendaComVersao(), QStringLiteral("ATENÇÃO: Para alterar o valor recebido feche essa "
+                                                               "janela e clique em \"Receber\""));
+        ed_vr_comissao->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
 
 void TformModuloReceberEditar::mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sqlNome) {
     bool ok = false;

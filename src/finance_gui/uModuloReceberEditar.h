@@ -39,6 +39,9 @@ public:
     QPlainTextEdit* ed_obs = nullptr;
     QPushButton *bntConfirmar = nullptr, *bntCancelar = nullptr;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql);
     int m_codigo;

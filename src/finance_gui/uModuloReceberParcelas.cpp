@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Consultas.h"
+#include "Dinheiro.h"
 #include "DbError.h"
 #include "Textos.h"
 #include "InputHelpers.h"
@@ -36,6 +37,31 @@ using plataforma::mensagens;
 namespace {
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 QString temp() { return TformBanco::CONEXAO_TEMP; }
+
+// The plan as the rest of the program shows dates and money: the scratch table keeps ISO
+// dates and amounts in reais.
+class ModeloDoPlano : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    enum Coluna { Parcela, Emissao, Hora, Vencimento, Total, Comissao };
+    QVariant data(const QModelIndex& i, int papel) const override {
+        const int c = i.column();
+        const bool dinheiro = c == Total || c == Comissao;
+        if (papel == Qt::TextAlignmentRole && dinheiro) return int(Qt::AlignRight | Qt::AlignVCenter);
+        const QVariant v = QSqlQueryModel::data(i, papel);
+        if (papel != Qt::DisplayRole || v.isNull()) return v;
+        if (c == Emissao || c == Vencimento) {
+            const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+            return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v;
+        }
+        if (dinheiro) {
+            // The commission's title carries the currency: its cells show the figure alone.
+            const QString t = Dinheiro::doBanco(v).exibicao();
+            return c == Total ? t : t.mid(3);
+        }
+        return v;
+    }
+};
 }  // namespace
 
 TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialog(parent) {
@@ -143,7 +169,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
-    m_modelo = new QSqlQueryModel(this);
+    m_modelo = new ModeloDoPlano(this);
     DBGrid1->setModel(m_modelo);
     principal->addWidget(DBGrid1, 1);
 
@@ -234,7 +260,7 @@ void TformModuloReceberParcelas::mostrarPlano() {
     QSqlQuery q(QSqlDatabase::database(temp()));
     q.exec(QStringLiteral("SELECT T_REC_PARCELA AS \"Parc.\", T_REC_DT_EMISSAO AS \"Data de Emissão\", "
                           "T_REC_HR_EMISSAO AS \"Hora de Emissão\", T_REC_DT_VENCIMENTO AS \"Data de Vencimento\", "
-                          "printf('%.2f', T_REC_VR_TOTAL) AS \"Valor Total\", printf('%.2f', T_REC_COMISSAO) AS \"Comissão ($)\" "
+                          "T_REC_VR_TOTAL AS \"Valor Total\", T_REC_COMISSAO AS \"Comissão ($)\" "
                           "FROM RECEBER_TEMP ORDER BY T_REC_CODIGO"));
     m_modelo->setQuery(std::move(q));
     while (m_modelo->canFetchMore()) m_modelo->fetchMore();

@@ -920,9 +920,30 @@ QVariant GradeJanelada::headerData(int section, Qt::Orientation o, int role) con
     if (o == Qt::Horizontal) {
         if (section < 0 || section >= int(m_colunas.size())) return {};
         const Coluna& c = m_colunas[size_t(section)];
+        if (const auto t = m_ordem.titulos.constFind(c.nome); t != m_ordem.titulos.cend()) return *t;
         return c.info.label.isEmpty() ? c.nome : c.info.label;
     }
     return section + 1;
+}
+
+std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o) {
+    QString filtro;
+    QVariantMap valores;
+    for (const QChar ch : o.filtro) {
+        if (ch != QLatin1Char('?')) {
+            filtro += ch;
+            continue;
+        }
+        const QString nome = QStringLiteral("f%1").arg(valores.size() + 1);
+        valores.insert(nome, o.valoresFiltro.value(int(valores.size())));
+        filtro += QLatin1Char(':') + nome;
+    }
+    const QString direcao = o.descendente ? QStringLiteral(" DESC") : QString();
+    QString ordem = o.chave + direcao;
+    if (!o.colunaOrdem.isEmpty()) ordem.prepend(o.colunaOrdem + direcao + QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT * FROM ") + o.tabela;
+    if (!filtro.isEmpty()) sql += QStringLiteral(" WHERE ") + filtro;
+    return {sql + QStringLiteral(" ORDER BY ") + ordem, valores};
 }
 
 }  // namespace plataforma

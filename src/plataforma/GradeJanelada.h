@@ -83,6 +83,8 @@ struct OrdemGrade {
     // marks for its values ("CAIXA_DATA >= ?").
     QString filtro;
     QVariantList valoresFiltro;  // for the filter's marks, in order; always bound
+    // Optional captions by column name, in place of the catalogue's labels.
+    QHash<QString, QString> titulos;
 };
 
 class GradeJanelada : public QAbstractTableModel {
@@ -237,5 +239,10 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancelar;
     quint64 m_geracao = 0;
 };
+
+// The statement of the rows a grid opened on this order shows (its filter and its order),
+// with named values (":f1"...): what a printed list reads, so it prints exactly the rows of
+// the window.
+std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o);
 
 }  // namespace plataforma

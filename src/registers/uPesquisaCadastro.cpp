@@ -62,28 +62,6 @@ bool teclaDeNavegacao(const QKeyEvent* k) {
     }
 }
 
-// The statement of the rows the grid shows (its filter and its order), with named values:
-// what the printed list reads, so it prints exactly the rows of the window.
-std::pair<QString, QVariantMap> consultaDaGrade(const plataforma::OrdemGrade& o) {
-    QString filtro;
-    QVariantMap valores;
-    for (const QChar ch : o.filtro) {
-        if (ch != QLatin1Char('?')) {
-            filtro += ch;
-            continue;
-        }
-        const QString nome = QStringLiteral("f%1").arg(valores.size() + 1);
-        valores.insert(nome, o.valoresFiltro.value(int(valores.size())));
-        filtro += QLatin1Char(':') + nome;
-    }
-    const QString direcao = o.descendente ? QStringLiteral(" DESC") : QString();
-    QString ordem = o.chave + direcao;
-    if (!o.colunaOrdem.isEmpty()) ordem.prepend(o.colunaOrdem + direcao + QStringLiteral(", "));
-    QString sql = QStringLiteral("SELECT * FROM ") + o.tabela;
-    if (!filtro.isEmpty()) sql += QStringLiteral(" WHERE ") + filtro;
-    return {sql + QStringLiteral(" ORDER BY ") + ordem, valores};
-}
-
 }  // namespace
 
 void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor) {
@@ -184,7 +162,7 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     connect(relatorios, &QAction::triggered, this, [this] { PopRelatorios->popup(QCursor::pos()); });
     connect(lista, &QAction::triggered, this, [this] {
         if (!impressaoDeLista() || !m_grade->aberta()) return;
-        const auto [sql, valores] = consultaDaGrade(m_grade->ordem());
+        const auto [sql, valores] = plataforma::consultaDaGrade(m_grade->ordem());
         impressaoDeLista()(m_config.relatorio, sql, valores, this);
     });
     connect(ui->bntPesquisar, &QPushButton::clicked, this, &TformPesquisaCadastro::bntPesquisarClick);

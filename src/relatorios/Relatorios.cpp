@@ -88,6 +88,14 @@ void imprimirCaixaPorFormaPagamento(const Consulta& caixa, QWidget* pai) {
             Consulta{sqlCaixaAgrupado(caixa.sql, QStringLiteral("CAIXA_FPAGAMENTO")), caixa.valores}, pai);
 }
 
+void imprimirCaixaAgrupadoPorConta(const Consulta& agrupada, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/CaixaConta.fr3"), QStringLiteral("Caixa"), agrupada, pai);
+}
+
+void imprimirCaixaAgrupadoPorFormaPagamento(const Consulta& agrupada, QWidget* pai) {
+    mostrar(QStringLiteral("relatorios/modulo/CaixaForma.fr3"), QStringLiteral("Caixa"), agrupada, pai);
+}
+
 void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWidget* pai) {
     const QString conjunto = conjuntoDoModelo(modelo);
     Consulta c = consulta;

@@ -22,6 +22,10 @@ struct Consulta {
 void imprimirCaixaSimples(const Consulta& caixa, QWidget* pai);
 void imprimirCaixaPorConta(const Consulta& caixa, QWidget* pai);
 void imprimirCaixaPorFormaPagamento(const Consulta& caixa, QWidget* pai);
+// The grouped lists over a statement the caller grouped already: one line per account (or
+// form of payment) with its rows counted in CAIXA_LANCAMENTOS and the amounts summed.
+void imprimirCaixaAgrupadoPorConta(const Consulta& agrupada, QWidget* pai);
+void imprimirCaixaAgrupadoPorFormaPagamento(const Consulta& agrupada, QWidget* pai);
 // The cash book's statement grouped by a column (CAIXA_CONTA or CAIXA_FPAGAMENTO): the
 // statement's own rows, summed per group, in the group's order.
 QString sqlCaixaAgrupado(const QString& sql, const QString& coluna);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -139,6 +140,12 @@ private slots:
         QVERIFY(g->esperarContagem());
         QCOMPARE(g->rowCount(), contar() - 1);
         QVERIFY(caixas.boxes.shown.isEmpty());
+        // A search opens the grid anew: its columns are fitted again, every title whole.
+        const QFontMetrics fm(janela.ui->ExibeDados->horizontalHeader()->font());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QString titulo = g->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(janela.ui->ExibeDados->columnWidth(c) >= fm.horizontalAdvance(titulo), qPrintable(titulo));
+        }
         // The end before the start is refused, the list as it was.
         janela.ui->datafinal->setDate(inicioMes.addDays(-1));
         janela.ui->datainicial->setDate(inicioMes);

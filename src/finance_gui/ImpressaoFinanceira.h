@@ -1,0 +1,27 @@
+#pragma once
+// The printed lists of the finance windows. The report engine sits beside these windows, not
+// under them: the program installs the printing at start-up, and while none is installed the
+// windows' list entries are disabled.
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace financas {
+
+enum class ListaFinanceira {
+    CaixaSimples,            // the cash rows of the window's filter, newest first
+    CaixaPorConta,           // those rows summed per account (one line per CAIXA_CONTA)
+    CaixaPorFormaPagamento,  // those rows summed per form of payment
+    ContasReceber,           // the receivables the list shows, in its order
+};
+
+// Prints a list over a statement with named marks (":p0") and their values.
+using ImpressaoDeLista =
+    std::function<void(ListaFinanceira lista, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
+void definirImpressaoDeLista(ImpressaoDeLista imprimir);  // empty: none
+const ImpressaoDeLista& impressaoDeLista();
+
+}  // namespace financas

@@ -1,0 +1,163 @@
+// The printed lists of the cash book and of the receivables list, as the program installs
+// them: the report menu prints the rows of the window's filter (or of its status), grouped
+// where the entry says so; the PDF is read back with pdftotext.
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+#include <QRegularExpression>
+
+#include "Consultas.h"
+#include "GradeJanelada.h"
+#include "JanelaContas.h"
+#include "Programa.h"
+#include "Relatorio.h"
+#include "TestePrograma.h"
+#include "Visualizador.h"
+#include "uBanco.h"
+#include "uModuloCaixa.h"
+#include "uModuloReceber.h"
+#include "ui_uModuloCaixa.h"
+
+using plataforma::ScopedMessageBoxes;
+using teste::executar;
+
+namespace {
+
+void copiarModelos(const teste::PastaPrograma& pasta) {
+    const QDir origem(QStringLiteral(VORN_MODELOS_DIR "/modulo"));
+    QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/modulo")));
+    for (const QString& f : origem.entryList({QStringLiteral("*.vrel")}, QDir::Files))
+        QFile::copy(origem.filePath(f), pasta.caminho(QStringLiteral("relatorios/modulo/") + f));
+}
+
+QString textoDoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Triggers a menu entry and writes the preview it opens to a PDF; the PDF's text, or what
+// went wrong.
+QString imprimir(QAction* entrada, const QString& destino, const QString& captura) {
+    QString problema;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
+        if (!v) {
+            problema = QStringLiteral("<a visualização não abriu>");
+            return;
+        }
+        teste::capturar(v, captura);
+        QString erro;
+        if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
+        v->bntFechar->click();
+    });
+    if (!entrada->isEnabled()) return QStringLiteral("<entrada desabilitada>");
+    entrada->trigger();
+    return problema.isEmpty() ? textoDoPdf(destino) : problema;
+}
+
+void caixa(const char* conta, const char* data, const char* forma, const char* entrada, const char* saida,
+           const char* obs) {
+    executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, "
+                            "CAIXA_SAIDA, CAIXA_VCUSTO, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_OBS) "
+                            "VALUES ('%1', '%2', '10:00:00', '%3', %4, %5, 0, 0, 0, '%6')")
+                 .arg(QLatin1String(conta), QLatin1String(data), QString::fromUtf8(forma), QLatin1String(entrada),
+                      QLatin1String(saida), QLatin1String(obs)));
+}
+
+}  // namespace
+
+class TesteListasFinanceiras : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registrarJanelasDoPrograma(); }
+
+    // The cash book's three lists after a date filter: only the rows of the range, as they
+    // are or summed per account or per form of payment.
+    void listasDoCaixa_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("simplificada") << "ListaSimplificada1"
+            << QStringList{"Livro do Caixa", "CORTE E ESCOVA", "MANICURE", "CONTA DE LUZ", "R$ 1.234,50", "R$ 300,25"};
+        QTest::newRow("por conta") << "ListaporConta1"
+            << QStringList{"Livro do Caixa por Conta", "CORTE", "R$ 1.314,50", "LUZ", "R$ 300,25"};
+        QTest::newRow("por forma") << "ListaporFormadePagamento1"
+            << QStringList{"Livro do Caixa por Forma de Pagamento", "CARTÃO DE CRÉDITO", "R$ 80,00", "DINHEIRO", "R$ 1.234,50"};
+    }
+    void listasDoCaixa() {
+        QFETCH(QString, entrada);
+        QFETCH(QStringList, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        copiarModelos(pasta);
+        caixa("CORTE", "2025-03-10", "DINHEIRO", "1234.50", "0", "CORTE E ESCOVA");
+        caixa("CORTE", "2025-03-11", "CARTÃO DE CRÉDITO", "80", "0", "MANICURE");
+        caixa("LUZ", "2025-03-12", "DINHEIRO", "0", "300.25", "CONTA DE LUZ");
+        caixa("CORTE", "2025-04-02", "DINHEIRO", "999", "0", "FORA DO PERIODO");
+        ScopedMessageBoxes caixas;
+        TformModuloCaixaLivro janela;
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.ui->datainicial->setDate(QDate(2025, 3, 1));
+        janela.ui->datafinal->setDate(QDate(2025, 3, 31));
+        janela.bntFiltrarDatasClick();
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 3);
+        auto* acao = janela.findChild<QAction*>(entrada);
+        QVERIFY(acao);
+        const QString t = imprimir(acao, pasta.caminho(QStringLiteral("caixa.pdf")), QStringLiteral("caixa_") + entrada);
+        for (const QString& e : esperado) QVERIFY2(t.contains(e), qPrintable(e + QLatin1Char('\n') + t));
+        QVERIFY2(!t.contains(QStringLiteral("999")) && !t.contains(QStringLiteral("FORA DO PERIODO")), qPrintable(t));
+        if (entrada == QLatin1String("ListaporConta1")) {
+            // Two rows of CORTE in the range, one of LUZ.
+            QVERIFY2(t.contains(QRegularExpression(QStringLiteral("CORTE\\s+2\\s"))), qPrintable(t));
+        }
+        // The window still lists the rows of its filter.
+        QCOMPARE(janela.grade()->rowCount(), 3);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // The receivables list prints exactly the rows it shows: here the settled ones.
+    void listaDeContasAReceber() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        copiarModelos(pasta);
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA LÚCIA')"));
+        const auto conta = [](const char* doc, const char* total, const char* recebido) {
+            executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('CREDIARIO', "
+                                    "'1/1', '%1', (SELECT MIN(CLI_CODIGO) FROM CLIENTES), '2025-03-10', '10:00:00', "
+                                    "'2025-04-10', %2, %3)")
+                         .arg(QLatin1String(doc), QLatin1String(total), QLatin1String(recebido)));
+        };
+        conta("PAGA-1", "150", "150");
+        conta("PAGA-2", "1234.5", "1300");
+        conta("ABERTA", "80", "10");
+        ScopedMessageBoxes caixas;
+        TformModuloReceber janela(janelaReceber());
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.checas[0]->setChecked(false);
+        janela.checas[2]->setChecked(true);  // "Recebidas"
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 2);
+        const QString t = imprimir(janela.ListaSimplificada1, pasta.caminho(QStringLiteral("receber.pdf")),
+                                   QStringLiteral("receber_lista_impressa"));
+        for (const char* e : {"Contas a Receber", "PAGA-1", "PAGA-2", "ANA LÚCIA", "R$ 1.234,50", "R$ 1.384,50"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QLatin1Char('\n') + t));
+        QVERIFY2(!t.contains(QStringLiteral("ABERTA")), qPrintable(t));
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+};
+
+VORN_TEST_MAIN(TesteListasFinanceiras)
+#include "tst_listasFinanceiras.moc"
