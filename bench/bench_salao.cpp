@@ -103,7 +103,7 @@ void relatar(const QString& acao, const QString& tipo, double programa, double m
     std::fflush(stdout);
 }
 
-void progresso(const QString& texto) {
+void relatarProgresso(const QString& texto) {
     std::fprintf(stderr, "  %s\n", qPrintable(texto));
     std::fflush(stderr);
 }
@@ -231,7 +231,7 @@ void comparar(const QString& acao, int repeticoes, const std::function<double()>
         if (doMotor) m.push_back(doMotor());
     }
     relatar(acao, tipo, mediana(p), mediana(m));
-    progresso(QStringLiteral("%1: programa %2 ms, motor %3 ms")
+    relatarProgresso(QStringLiteral("%1: programa %2 ms, motor %3 ms")
                   .arg(acao)
                   .arg(mediana(p), 0, 'f', 1)
                   .arg(mediana(m), 0, 'f', 1));
@@ -285,7 +285,7 @@ void relatarGrade(const QString& acao, const std::vector<TempoGrade>& tempos) {
     std::printf("R\t%s\tgrade\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(acao), mediana(total),
                 mediana(m), mediana(d), mediana(p));
     std::fflush(stdout);
-    progresso(QStringLiteral("%1: total %2 ms (dados %3, pintura %4), motor %5 ms, pior %6 ms")
+    relatarProgresso(QStringLiteral("%1: total %2 ms (dados %3, pintura %4), motor %5 ms, pior %6 ms")
                   .arg(acao)
                   .arg(mediana(total), 0, 'f', 1)
                   .arg(mediana(d), 0, 'f', 2)
@@ -396,7 +396,7 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
         t.start();
         abrir();
         if (!modelo.esperarContagem(120000)) throw fbc::Erro("a contagem da grade não chegou");
-        progresso(QStringLiteral("contagem exata e âncoras em %1 ms").arg(ms(t), 0, 'f', 0));
+        relatarProgresso(QStringLiteral("contagem exata e âncoras em %1 ms").arg(ms(t), 0, 'f', 0));
     }
     const QVariant ultimaChave = [&] {
         fbc::Transacao t(banco);
@@ -404,7 +404,7 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
         c.executar();
         return c.proxima() ? QVariant(qlonglong(c.lerInteiro(0))) : QVariant();
     }();
-    progresso(QStringLiteral("linhas na grade: %1 (contagem exata)").arg(modelo.rowCount()));
+    relatarProgresso(QStringLiteral("linhas na grade: %1 (contagem exata)").arg(modelo.rowCount()));
 
     // Ctrl+End on a grid opened afresh, once its count is exact.
     tempos.clear();
@@ -464,7 +464,7 @@ void medirGradeCaixa(fbc::Banco& banco, int repeticoes, int repeticoesRolagem) {
                 "Memória do programa com o livro caixa aberto na grade",
                 double(memoriaAtualKiB()) / 1024.0);
     std::fflush(stdout);
-    progresso(QStringLiteral("janelas em memória: %1, memória: %2 MiB, pico: %3 MiB")
+    relatarProgresso(QStringLiteral("janelas em memória: %1, memória: %2 MiB, pico: %3 MiB")
                   .arg(modelo.janelasEmMemoria())
                   .arg(memoriaAtualKiB() / 1024)
                   .arg(picoMemoriaKiB() / 1024));
@@ -622,7 +622,7 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
                 return t;
             });
         if (linhas == 0)
-            progresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
+            relatarProgresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
         janela->hide();
     }
 }
@@ -691,7 +691,7 @@ void medirJanelasCaixa(fbc::Banco& banco, int repeticoes) {
             linhas = janela->grade()->rowCount();
             return t;
         });
-        progresso(QStringLiteral("%1: %2 a %3, %4 linhas")
+        relatarProgresso(QStringLiteral("%1: %2 a %3, %4 linhas")
                       .arg(QString::fromUtf8(mes.acao), inicio.toString(QStringLiteral("dd/MM/yyyy")),
                            fim.toString(QStringLiteral("dd/MM/yyyy")))
                       .arg(linhas));
@@ -716,7 +716,7 @@ void medirJanelasCaixa(fbc::Banco& banco, int repeticoes) {
         contas = entrada->findChild<QComboBox*>(QStringLiteral("ed_conta"))->count();
         return t;
     });
-    progresso(QStringLiteral("contas na lista da janela de lançamento: %1").arg(contas));
+    relatarProgresso(QStringLiteral("contas na lista da janela de lançamento: %1").arg(contas));
     entrada->hide();
 }
 
@@ -854,7 +854,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         return 1;
     }
     for (const auto& c : caixas.boxes.shown)
-        progresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+        relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
     relatar(QStringLiteral("Memória de pico: grades e pesquisas"), QStringLiteral("memoria"),
             double(picoMemoriaKiB()) / 1024.0, NADA);
     return 0;
@@ -934,7 +934,7 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
             }
             paginas = r.totalPaginas();
             pdfs.push_back(ms(t));
-            progresso(QStringLiteral("PDF do livro caixa: %1 páginas, %2 KiB, %3 ms")
+            relatarProgresso(QStringLiteral("PDF do livro caixa: %1 páginas, %2 KiB, %3 ms")
                           .arg(paginas).arg(QFileInfo(destino).size() / 1024).arg(pdfs.back(), 0, 'f', 0));
             QFile::remove(destino);
         }
@@ -947,12 +947,12 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
         relatorios::Relatorio r;
         QString erro;
         if (!r.preparar(modelo, fontes, erro)) return 1;
-        while (!r.paginar(1000)) progresso(QStringLiteral("contando páginas: %1").arg(r.paginasProntas()));
+        while (!r.paginar(1000)) relatarProgresso(QStringLiteral("contando páginas: %1").arg(r.paginasProntas()));
         relatar(QStringLiteral("Relatório do livro caixa: contar todas as páginas (%1)").arg(r.totalPaginas()),
                 QStringLiteral("relatorioPdf"), ms(t), NADA);
     }
     for (const auto& c : caixas.boxes.shown)
-        progresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+        relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
     relatar(QStringLiteral("Memória de pico: relatório do livro caixa"), QStringLiteral("memoriaRelatorio"),
             double(picoMemoriaKiB()) / 1024.0, NADA);
     delete formBanco;
