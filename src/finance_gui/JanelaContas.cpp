@@ -1,5 +1,9 @@
 #include "JanelaContas.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
 #include "ConfigPesquisa.h"
 #include "uModuloReceberEditar.h"
 #include "uModuloReceberParcelas.h"
@@ -61,4 +65,19 @@ const JanelaContas& janelaReceber() {
         return j;
     }();
     return j;
+}
+
+QLineEdit* caixaDeTexto(const char* nome, int max) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(nome));
+    if (max) e->setMaxLength(max);
+    return e;
+}
+
+QHBoxLayout* linhaComBotao(QWidget* codigo, QWidget* nome, QToolButton* botao) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(codigo);
+    h->addWidget(nome, 1);
+    h->addWidget(botao);
+    return h;
 }

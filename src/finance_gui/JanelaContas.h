@@ -10,6 +10,11 @@
 #include <utility>
 
 #include "DescricaoContas.h"
+
+class QHBoxLayout;
+class QLineEdit;
+class QToolButton;
+class QWidget;
 #include "FiltroReceber.h"
 #include "ImpressaoFinanceira.h"
 
@@ -50,3 +55,8 @@ const JanelaContas& janelaReceber();
 // search window.
 void definirEscolhaDeCliente(std::function<std::optional<std::pair<int, QString>>(QWidget*)> f);
 std::optional<std::pair<int, QString>> escolherCliente(QWidget* pai);
+
+// Pieces the account windows are built of: a named one-line box (max: its size, 0 for none)
+// and a row of a code box, its name box (stretching) and the picker's button.
+QLineEdit* caixaDeTexto(const char* nome, int max = 0);
+QHBoxLayout* linhaComBotao(QWidget* codigo, QWidget* nome, QToolButton* botao);

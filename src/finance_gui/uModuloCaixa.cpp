@@ -196,16 +196,10 @@ void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas)
 }
 
 void TformModuloCaixaLivro::ajustarColunas() {
-    // Fitted to the rows in sight once the grid has its size. An empty book (the first day of a
-    // month) gets the catalogue's widths, so the first rows booked show whole, and is fitted
+    // Fitted once the grid has its size; an empty book (the first day of a month) is fitted
     // to its rows when they come.
     if (!isVisible() || m_ajustadaAsLinhas) return;
-    if (m_grade->vazia()) {
-        plataforma::largurasDoCatalogo(ui->ExibeDados, [this](int c) { return m_grade->infoDaColuna(c); });
-        return;
-    }
-    plataforma::ajustarColunasATela(ui->ExibeDados);
-    m_ajustadaAsLinhas = true;
+    m_ajustadaAsLinhas = plataforma::ajustarColunasDaGrade(ui->ExibeDados, *m_grade);
 }
 
 void TformModuloCaixaLivro::recarregar(bool irParaONovo) {

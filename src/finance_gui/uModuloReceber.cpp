@@ -315,15 +315,8 @@ void TformModuloReceber::showEvent(QShowEvent* e) {
 }
 
 void TformModuloReceber::ajustarColunas() {
-    // An empty list gets the catalogue's widths, so the first rows added show whole, and is
-    // fitted to the rows in sight once rows come.
-    if (!isVisible() || m_ajustadaAsLinhas || !m_grade->aberta()) return;
-    if (m_grade->vazia()) {
-        plataforma::largurasDoCatalogo(ExibeDados, [this](int c) { return m_grade->infoDaColuna(c); });
-        return;
-    }
-    plataforma::ajustarColunasATela(ExibeDados);
-    m_ajustadaAsLinhas = true;
+    if (!isVisible() || m_ajustadaAsLinhas) return;
+    m_ajustadaAsLinhas = plataforma::ajustarColunasDaGrade(ExibeDados, *m_grade);
 }
 
 void TformModuloReceber::FormShow() {

@@ -37,29 +37,16 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     setWindowTitle(QStringLiteral(".:: Contas À Receber - Edição ::."));
     auto* principal = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    const auto linha = [](const char* nome, int max = 0) {
-        auto* e = new QLineEdit;
-        e->setObjectName(QLatin1String(nome));
-        if (max) e->setMaxLength(max);
-        return e;
-    };
-    const auto comBotao = [](QWidget* a, QWidget* b, QToolButton* t) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        h->addWidget(t);
-        return h;
-    };
     ed_conta = new QComboBox;
     ed_conta->setObjectName(QStringLiteral("ed_conta"));
     ed_conta->setEditable(true);
     ed_conta->lineEdit()->setMaxLength(30);
-    ed_parcela = linha("ed_parcela", 5);
-    ed_documento = linha("ed_documento", 25);
-    ed_codigo_cliente = linha("ed_codigo_cliente", 9);
-    ed_nome_cliente = linha("ed_nome_cliente");
-    ed_funcionario_codigo = linha("ed_funcionario_codigo", 9);
-    ed_funcionario_nome = linha("ed_funcionario_nome");
+    ed_parcela = caixaDeTexto("ed_parcela", 5);
+    ed_documento = caixaDeTexto("ed_documento", 25);
+    ed_codigo_cliente = caixaDeTexto("ed_codigo_cliente", 9);
+    ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
+    ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
+    ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
     for (QLineEdit* c : {ed_codigo_cliente, ed_funcionario_codigo}) {
         c->setValidator(new QIntValidator(0, 999999999, c));
         c->setMaximumWidth(90);
@@ -95,10 +82,10 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     }
     for (QDateEdit* d : {ed_dt_emissao, ed_dt_vencimento, ed_dt_recebimento}) d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QTimeEdit* t : {ed_hr_emissao, ed_hr_recimento}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    ed_valor_custo = linha("ed_valor_custo", 20);
-    ed_valor_total = linha("ed_valor_total", 20);
-    ed_vr_comissao = linha("ed_vr_comissao", 20);
-    valor_recebido = linha("valor_recebido");
+    ed_valor_custo = caixaDeTexto("ed_valor_custo", 20);
+    ed_valor_total = caixaDeTexto("ed_valor_total", 20);
+    ed_vr_comissao = caixaDeTexto("ed_vr_comissao", 20);
+    valor_recebido = caixaDeTexto("valor_recebido");
     valor_recebido->setReadOnly(true);
     valor_recebido->setFocusPolicy(Qt::NoFocus);
     valor_recebido->setToolTip(QStringLiteral("Para alterar o valor recebido feche essa janela e clique em \"Receber\""));
@@ -113,7 +100,7 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     f->addRow(QStringLiteral("Conta"), ed_conta);
     f->addRow(QStringLiteral("Parc."), ed_parcela);
     f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(QStringLiteral("Cliente"), comBotao(ed_codigo_cliente, ed_nome_cliente, Image1));
+    f->addRow(QStringLiteral("Cliente"), linhaComBotao(ed_codigo_cliente, ed_nome_cliente, Image1));
     f->addRow(QStringLiteral("Dt. Emissão"), ed_dt_emissao);
     f->addRow(QStringLiteral("Hr. Emissão"), ed_hr_emissao);
     f->addRow(QStringLiteral("Dt. Vencimento"), ed_dt_vencimento);
@@ -122,7 +109,7 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     f->addRow(QStringLiteral("Vr. de Custo"), ed_valor_custo);
     f->addRow(QStringLiteral("Vr. Total"), ed_valor_total);
     f->addRow(QStringLiteral("Vr. Recebido"), valor_recebido);
-    f->addRow(QStringLiteral("Funcionario"), comBotao(ed_funcionario_codigo, ed_funcionario_nome, Image2));
+    f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, Image2));
     f->addRow(QStringLiteral("Comissão"), ed_vr_comissao);
     f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
     principal->addLayout(f);

@@ -70,29 +70,16 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     resize(900, 640);
     auto* principal = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    const auto linha = [](const char* nome, int max = 0) {
-        auto* e = new QLineEdit;
-        e->setObjectName(QLatin1String(nome));
-        if (max) e->setMaxLength(max);
-        return e;
-    };
-    const auto comBotao = [](QWidget* a, QWidget* b, QToolButton* t) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        h->addWidget(t);
-        return h;
-    };
     ed_conta = new QComboBox;
     ed_conta->setObjectName(QStringLiteral("ed_conta"));
     ed_conta->setEditable(true);
     ed_conta->lineEdit()->setMaxLength(30);
-    ed_documento = linha("ed_documento", 25);
-    ed_codigo_cliente = linha("ed_codigo_cliente", 9);
+    ed_documento = caixaDeTexto("ed_documento", 25);
+    ed_codigo_cliente = caixaDeTexto("ed_codigo_cliente", 9);
     ed_codigo_cliente->setToolTip(QStringLiteral("Código..."));
-    ed_nome_cliente = linha("ed_nome_cliente");
-    ed_funcionario_codigo = linha("ed_funcionario_codigo", 9);
-    ed_funcionario_nome = linha("ed_funcionario_nome");
+    ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
+    ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
+    ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
     for (QLineEdit* c : {ed_codigo_cliente, ed_funcionario_codigo}) {
         c->setValidator(new QIntValidator(0, 999999999, c));
         c->setMaximumWidth(90);
@@ -108,9 +95,9 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     ImageFuncionario = new QToolButton;
     ImageFuncionario->setObjectName(QStringLiteral("ImageFuncionario"));
     ImageFuncionario->setText(QStringLiteral("..."));
-    ed_valor_custo = linha("ed_valor_custo", 20);
-    ed_valor_total = linha("ed_valor_total", 20);
-    ed_vr_comissao = linha("ed_vr_comissao", 20);
+    ed_valor_custo = caixaDeTexto("ed_valor_custo", 20);
+    ed_valor_total = caixaDeTexto("ed_valor_total", 20);
+    ed_vr_comissao = caixaDeTexto("ed_vr_comissao", 20);
     for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao}) {
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -121,7 +108,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     ed_obs->setMaximumHeight(70);
     f->addRow(QStringLiteral("Conta"), ed_conta);
     f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(QStringLiteral("Cod. Cliente"), comBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
+    f->addRow(QStringLiteral("Cod. Cliente"), linhaComBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
     auto* valores = new QHBoxLayout;
     for (auto [rotulo, caixa] : {std::pair{"Vr. de Custo", ed_valor_custo}, std::pair{"Vr. Total", ed_valor_total},
                                  std::pair{"Comissão", ed_vr_comissao}}) {
@@ -130,13 +117,13 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     }
     f->addRow(QString(), valores);
     f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
-    f->addRow(QStringLiteral("Funcionario"), comBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
+    f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
     principal->addLayout(f);
 
     auto* grupo = new QGroupBox(QStringLiteral("Configure as opções abaixo para gerar pagamento parcelado para esta Venda"));
     grupo->setObjectName(QStringLiteral("grupo_parcelado"));
     auto* g = new QHBoxLayout(grupo);
-    parcelas = linha("parcelas", 2);
+    parcelas = caixaDeTexto("parcelas", 2);
     parcelas->setText(QStringLiteral("1"));
     parcelas->setToolTip(QStringLiteral("N° Parc."));
     parcelas->setValidator(new QIntValidator(0, 99, parcelas));

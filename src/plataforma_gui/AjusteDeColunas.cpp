@@ -1,5 +1,7 @@
 #include "AjusteDeColunas.h"
 
+#include "GradeJanelada.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
@@ -52,6 +54,16 @@ void ajustarColunasATela(QTableView* grade, int maxLargura, bool soAlargar) {
         if (soAlargar && largura <= grade->columnWidth(c)) continue;
         grade->setColumnWidth(c, largura);
     }
+}
+
+bool ajustarColunasDaGrade(QTableView* grade, const GradeJanelada& dados) {
+    if (!dados.aberta()) return false;
+    if (dados.vazia()) {
+        largurasDoCatalogo(grade, [&dados](int c) { return dados.infoDaColuna(c); });
+        return false;
+    }
+    ajustarColunasATela(grade);
+    return true;
 }
 
 }  // namespace plataforma

@@ -11,6 +11,8 @@ class QTableView;
 
 namespace plataforma {
 
+class GradeJanelada;
+
 // Each column as wide as its catalogue size asks, never narrower than its title, up to
 // maxLargura: a grid opens readable with no row read. `info` describes column c.
 void largurasDoCatalogo(QTableView* grade, const std::function<FieldInfo(int)>& info,
@@ -20,5 +22,10 @@ void largurasDoCatalogo(QTableView* grade, const std::function<FieldInfo(int)>& 
 // the first row shown, as many as fit the view's height), up to maxLargura. soAlargar: a
 // column only grows (over widths the catalogue gave).
 void ajustarColunasATela(QTableView* grade, int maxLargura = 480, bool soAlargar = false);
+
+// The widths of a list over a windowed grid after it opened: the catalogue's while it has
+// no row (so the first rows added show whole), fitted to the rows in sight once it has rows.
+// True once fitted to rows: the window asks again only after its next opening.
+bool ajustarColunasDaGrade(QTableView* grade, const GradeJanelada& dados);
 
 }  // namespace plataforma
