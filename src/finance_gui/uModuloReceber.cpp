@@ -424,7 +424,11 @@ void TformModuloReceber::recarregar(bool irParaOPrimeiro) {
         ExibeDados->setCurrentIndex(m_grade->index(0, 0));
 }
 
-void TformModuloReceber::bntFiltrarDatasClick() {
+void TformModuloReceber::bntFiltrarDatasClick() { filtrarPorDatas(FiltroReceber::Tipo::Vencimento); }
+
+void TformModuloReceber::bntFiltrarEmissaoClick() { filtrarPorDatas(FiltroReceber::Tipo::Emissao); }
+
+void TformModuloReceber::filtrarPorDatas(FiltroReceber::Tipo tipo) {
     // A due-today status and a date range are not combined.
     if (!checas[0]->isChecked() && checas[int(Situacao::VenceHoje)]->isChecked()) {
         m_mudandoCaixas = true;
@@ -437,26 +441,7 @@ void TformModuloReceber::bntFiltrarDatasClick() {
         return;
     }
     FiltroReceber f;
-    f.tipo = FiltroReceber::Tipo::Vencimento;
-    f.inicio = datainicial->date();
-    f.fim = datafinal->date();
-    f.situacao = situacaoAtual();
-    listar(f, datainicial);
-}
-
-void TformModuloReceber::bntFiltrarEmissaoClick() {
-    if (!checas[0]->isChecked() && checas[int(Situacao::VenceHoje)]->isChecked()) {
-        m_mudandoCaixas = true;
-        checas[int(Situacao::VenceHoje)]->setChecked(false);
-        m_mudandoCaixas = false;
-    }
-    if (datafinal->date() < datainicial->date()) {
-        mensagens().warning(legendaComVersao(), QStringLiteral("A data final não pode ser anterior à data inicial."));
-        datafinal->setFocus();
-        return;
-    }
-    FiltroReceber f;
-    f.tipo = FiltroReceber::Tipo::Emissao;
+    f.tipo = tipo;
     f.inicio = datainicial->date();
     f.fim = datafinal->date();
     f.situacao = situacaoAtual();

@@ -69,6 +69,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void filtrarPorDatas(financeiro::FiltroReceber::Tipo tipo);
     // Shows the rows of the filter and updates the caption; when there are none, focuses
     // the control and says so (no control: nothing is said).
     void listar(const financeiro::FiltroReceber& f, QWidget* focoSemLinhas);
