@@ -794,7 +794,7 @@ private slots:
         QCOMPARE(clientes(), 10000);
 
         QSet<int> vistos;
-        for (double fracao : {0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2, 20.0}) {
+        for (double fracao : {0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2}) {
             restaurar(int(inteira * fracao));
             QVERIFY(QFileInfo(pasta.banco()).isFile());
             const int n = clientes();
@@ -803,7 +803,9 @@ private slots:
         }
         qInfo("restauração inteira em %lld ms; antigo visto: %d, restaurado visto: %d", inteira,
               int(vistos.contains(5000)), int(vistos.contains(10000)));
-        QVERIFY(vistos.contains(10000));  // a restore after the killed ones still succeeds
+        // A restore after the killed ones still succeeds, however slow the machine is now.
+        QVERIFY(restaurar(120000));
+        QCOMPARE(clientes(), 10000);
         ScopedMessageBoxes caixas;
         QVERIFY(conectarBanco() == ResultadoConexao::Conectado);
         QVERIFY(manutencao::realizarBackup(formBanco->alvo(), pasta.caminho(QStringLiteral("x.fbk")),
