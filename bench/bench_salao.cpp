@@ -764,8 +764,10 @@ public:
                                                    "FROM SERVICOS WHERE SER_PRECO > 0 ORDER BY SER_CODIGO"));
         m_produtos = sql::linhas(c, QStringLiteral("SELECT FIRST 2 PRO_CODIGO, PRO_NOME, PRO_P_VAREJO "
                                                    "FROM PRODUTOS WHERE PRO_P_VAREJO > 0 ORDER BY PRO_CODIGO"));
+        // Not the newest client: that one owes the booklet the receipts by client are measured
+        // on, and the deferred payments would add to its accounts.
         m_cliente = sql::linhas(c, QStringLiteral("SELECT FIRST 1 CLI_CODIGO, CLI_NOME FROM CLIENTES "
-                                                  "ORDER BY CLI_CODIGO DESC"));
+                                                  "ORDER BY CLI_CODIGO"));
         if (m_servicos.quantidade() < 3 || m_produtos.quantidade() < 2 || m_cliente.vazio())
             throw fbc::Erro("faltam serviços, produtos ou clientes para o atendimento da medição");
     }
@@ -1647,6 +1649,9 @@ int main(int argc, char** argv) {
     }
     QString trabalho = valor(QStringLiteral("--trabalho"));
     if (trabalho.isEmpty()) trabalho = QDir::current().filePath(QStringLiteral("medicao"));
+    // The measuring processes work inside the program folder: a relative path would no
+    // longer lead there (the printed list's PDF went nowhere).
+    trabalho = QDir(trabalho).absolutePath();
     const int rep = valor(QStringLiteral("--repeticoes-inicio")).isEmpty()
                         ? 5
                         : valor(QStringLiteral("--repeticoes-inicio")).toInt();
