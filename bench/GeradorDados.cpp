@@ -1309,8 +1309,12 @@ void quitar(Aleatorio& a, Conta& c, int64_t fim, double quitadas, double parciai
 void Gerador::receber() {
     Aleatorio a = rng(7);
     int64_t documento = 1000;
-    while (int(m_receber.size()) < m_q.receber) {
-        const int64_t restantes = m_q.receber - int64_t(m_receber.size());
+    // A booklet of 24 instalments sold on the last day, none received yet, is added last.
+    constexpr int kParcelasDoCarne = 24;
+    const bool carne = int(m_receber.size()) + kParcelasDoCarne <= m_q.receber;
+    const int alvo = carne ? m_q.receber - kParcelasDoCarne : m_q.receber;
+    while (int(m_receber.size()) < alvo) {
+        const int64_t restantes = alvo - int64_t(m_receber.size());
         int64_t n = a.chance(0.2)   ? 1
                     : a.chance(0.4) ? a.entre(2, 3)
                     : a.chance(0.7) ? a.entre(4, 6)
@@ -1369,6 +1373,35 @@ void Gerador::receber() {
                    ev.vcomissao = proporcao(c.comissao, valor, c.total);
                    m_eventos.push_back(ev);
                });
+    }
+    // The booklet goes to a client with no other account, so that client owes exactly its
+    // 24 instalments: the latest registered such client. Issued at the end of the last day,
+    // it takes the last codes.
+    std::vector<bool> temConta(m_clientes.size() + 1, false);
+    for (const Conta& c : m_receber) temConta[size_t(c.pessoa)] = true;
+    int semConta = int(m_clientes.size());
+    while (semConta > 1 && temConta[size_t(semConta)]) --semConta;
+    if (carne) {
+        const Momento emissao{m_fim, 19 * 3600 + 1800};
+        const int64_t total = int64_t(kParcelasDoCarne) * 8000;
+        const std::string doc = "CRN" + zeros(++documento, 6);
+        const QDate primeiro = QDate::fromJulianDay(m_fim).addDays(30);
+        for (int k = 0; k < kParcelasDoCarne; ++k) {
+            Conta r;
+            r.emissao = emissao;
+            r.vencimento = primeiro.addMonths(k).toJulianDay();
+            r.conta = "CARNÊ";
+            r.documento = doc;
+            r.parcela = std::to_string(k + 1) + "/" + std::to_string(kParcelasDoCarne);
+            r.obs = "CARNÊ - " + m_clientes[size_t(semConta) - 1].nome;
+            r.pessoa = semConta;
+            r.funcionario = profissional(a, m_fim);
+            r.total = total / kParcelasDoCarne;
+            r.custo = r.total * 20 / 100;
+            r.comissao = r.total * 10 / 100;
+            r.ordem = m_ordem++;
+            m_receber.push_back(std::move(r));
+        }
     }
     Escrita e(m_banco);
     auto& cr = e.insercao(

@@ -37,6 +37,12 @@
 #include <vector>
 
 #include "Application.h"
+#include "Atendimentos.h"
+#include "JanelaContas.h"
+#include "Receber.h"
+#include "uAtendimentoSalaoNovo.h"
+#include "uModuloReceber.h"
+#include <QCheckBox>
 #include "Programa.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
@@ -720,6 +726,320 @@ void medirJanelasCaixa(fbc::Banco& banco, int repeticoes) {
     entrada->hide();
 }
 
+// --- the attendance and the receivables ----------------------------------------------
+
+// The engine running what the program ran in one operation: the same statements in one
+// transaction with its commit, each value passed through `trocar` (an operation repeated on
+// a twin row of its own).
+double motorDaOperacao(fbc::Banco& banco, const std::vector<sql::Execucao>& comandos,
+                       const std::function<QVariant(const QVariant&)>& trocar = {}) {
+    QElapsedTimer t;
+    t.start();
+    fbc::Transacao tr(banco);
+    size_t bytes = 0;
+    for (const sql::Execucao& e : comandos) {
+        QVariantMap valores = e.valores;
+        if (trocar)
+            for (auto it = valores.begin(); it != valores.end(); ++it) it.value() = trocar(it.value());
+        const Posicional p = posicional(e.sql, valores);
+        fbc::Comando c(tr, p.sql);
+        for (size_t i = 0; i < p.valores.size(); ++i) vincular(c, int(i), p.valores[i]);
+        c.executar();
+        while (c.proxima()) bytes += c.lerLinhaInteira();
+    }
+    tr.commit();
+    static volatile size_t recebidos = 0;
+    recebidos = recebidos + bytes;
+    return ms(t);
+}
+
+// An open attendance as the window leaves it right before "Finalizar Atendimento": three
+// services, two products and two payments that settle it, one received now and one
+// deferred to accounts receivable. Built through the program's own operations.
+class AtendimentoDeMedida {
+public:
+    AtendimentoDeMedida() {
+        const QString c = TformBanco::CONEXAO_BANCO;
+        m_servicos = sql::linhas(c, QStringLiteral("SELECT FIRST 3 SER_CODIGO, SER_NOME, SER_PRECO "
+                                                   "FROM SERVICOS WHERE SER_PRECO > 0 ORDER BY SER_CODIGO"));
+        m_produtos = sql::linhas(c, QStringLiteral("SELECT FIRST 2 PRO_CODIGO, PRO_NOME, PRO_P_VAREJO "
+                                                   "FROM PRODUTOS WHERE PRO_P_VAREJO > 0 ORDER BY PRO_CODIGO"));
+        // Not the newest client: that one owes the booklet the receipts by client are measured
+        // on, and the deferred payments would add to its accounts.
+        m_cliente = sql::linhas(c, QStringLiteral("SELECT FIRST 1 CLI_CODIGO, CLI_NOME FROM CLIENTES "
+                                                  "ORDER BY CLI_CODIGO"));
+        if (m_servicos.quantidade() < 3 || m_produtos.quantidade() < 2 || m_cliente.vazio())
+            throw fbc::Erro("faltam serviços, produtos ou clientes para o atendimento da medição");
+    }
+
+    int criar() const {
+        namespace at = atendimento;
+        const QString c = TformBanco::CONEXAO_BANCO;
+        at::Cabecalho cab;
+        cab.cliente = m_cliente.valor(0, QStringLiteral("CLI_CODIGO")).toInt();
+        cab.nome = m_cliente.valor(0, QStringLiteral("CLI_NOME")).toString();
+        cab.profissional = 2;
+        const int codigo = at::confirmarAtendimento(c, cab, QDateTime::currentDateTime());
+        for (int i = 0; i < 3; ++i)
+            at::adicionarServico(c, codigo,
+                                 {m_servicos.valor(i, QStringLiteral("SER_CODIGO")).toInt(),
+                                  m_servicos.valor(i, QStringLiteral("SER_NOME")).toString(), 1000,
+                                  Dinheiro::doBanco(m_servicos.valor(i, QStringLiteral("SER_PRECO")))});
+        for (int i = 0; i < 2; ++i)
+            at::adicionarProduto(c, codigo,
+                                 {m_produtos.valor(i, QStringLiteral("PRO_CODIGO")).toInt(),
+                                  m_produtos.valor(i, QStringLiteral("PRO_NOME")).toString(), 1000,
+                                  Dinheiro::doBanco(m_produtos.valor(i, QStringLiteral("PRO_P_VAREJO")))});
+        const Dinheiro total = at::totaisDoBanco(c, codigo, {}, {}).total;
+        const Dinheiro agora = Dinheiro::deCentavos(total.centavos() / 2);
+        at::NovoPagamento p;
+        p.valor = agora;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.cliente = cab.cliente;
+        p.nome = cab.nome;
+        at::adicionarPagamento(c, codigo, p, {}, {});
+        p.valor = total - agora;
+        p.forma = QStringLiteral("CONTAS À RECEBER");
+        p.receber = true;
+        at::adicionarPagamento(c, codigo, p, {}, {});
+        return codigo;
+    }
+
+private:
+    sql::Linhas m_servicos, m_produtos, m_cliente;
+};
+
+// Opening an open attendance (its end time written, then the window reading it with the
+// sums of its items and its payments) and finalizing one.
+void medirAtendimento(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const AtendimentoDeMedida modelo;
+    QWidget principal;
+    principal.resize(1280, 800);
+
+    const int aberto = modelo.criar();
+    std::unique_ptr<atendimento_gui::TformAtendimentoSalaoNovo> janela;
+    size_t escritos = 0;  // the statements of the writing of the end time, first
+    repetirJanela(QStringLiteral("Abrir um atendimento em aberto (3 serviços, 2 produtos, 2 pagamentos)"),
+                  repeticoes, [&] {
+                      if (janela) janela->hide();
+                      janela.reset();
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              // As the opener does: the end time first, then the window.
+                              atendimento::gravarAlteracoes(
+                                  conexao, aberto,
+                                  {{QStringLiteral("ATE_FIM"), QDateTime::currentDateTime()}});
+                              escritos = registro().comandos.size();
+                              janela = std::make_unique<atendimento_gui::TformAtendimentoSalaoNovo>(
+                                  aberto, &principal);
+                              janela->show();
+                              return janela.get();
+                          },
+                          [] { return 0.0; });
+                      const Registro r = registro();
+                      Registro leitura;
+                      leitura.comandos.assign(r.comandos.begin() + long(escritos), r.comandos.end());
+                      MotorDaGrade m(banco);
+                      t.motor = motorDaOperacao(
+                                    banco, {r.comandos.begin(), r.comandos.begin() + long(escritos)}) +
+                                motorDaJanela(banco, m, leitura);
+                      return t;
+                  });
+    if (janela) janela->hide();
+    janela.reset();
+
+    // Each finalization has an attendance of its own, and the engine a twin of it.
+    int gemeo = 0, doPrograma = 0;
+    comparar(
+        QStringLiteral("Finalizar um atendimento (3 serviços, 2 produtos, um pagamento agora e um a receber)"),
+        repeticoes,
+        [&] {
+            doPrograma = modelo.criar();
+            gemeo = modelo.criar();
+            atendimento::Finalizacao f;
+            f.atendimento = doPrograma;
+            f.funcionarioLogado = 1;
+            f.quando = QDateTime::currentDateTime();
+            QCoreApplication::processEvents();
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            const atendimento::Finalizado feito = atendimento::finalizarAtendimento(conexao, f);
+            const double r = ms(t);
+            if (feito.caixa.size() != 1 || feito.receber.size() != 1)
+                throw fbc::Erro("a finalização não lançou um pagamento no caixa e um a receber");
+            return r;
+        },
+        [&] {
+            const Registro feito = registro();
+            const QVariant de(doPrograma), texto(QString::number(doPrograma));
+            return motorDaOperacao(banco, feito.comandos, [&](const QVariant& v) {
+                if (v.metaType().id() == QMetaType::Int && v.toInt() == doPrograma) return QVariant(gemeo);
+                if (v == texto) return QVariant(QString::number(gemeo));
+                return v;
+            });
+        });
+}
+
+// The receivables' list: opened on its default view, then each status box clicked.
+void medirJanelaReceber(fbc::Banco& banco, int repeticoes) {
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<TformModuloReceber> janela;
+    const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
+    const auto abrir = [&]() -> QWidget* {
+        janela = std::make_unique<TformModuloReceber>(janelaReceber(), &principal);
+        registrarLeituras(janela->grade());
+        janela->FormShow();
+        janela->show();
+        return janela.get();
+    };
+    repetirJanela(QStringLiteral("Abrir as contas a receber"), repeticoes, [&] {
+        if (janela) janela->hide();
+        janela.reset();
+        TempoGrade t = medirJanela(abrir, tempoDaGrade);
+        MotorDaGrade m(banco);
+        t.motor = motorDaJanela(banco, m, registro());
+        return t;
+    });
+    relatarProgresso(QStringLiteral("contas a receber na lista: %1").arg([&] {
+        janela->grade()->esperarContagem(120000);
+        return janela->grade()->rowCount();
+    }()));
+    MotorDaGrade motorFiltro(banco);
+    for (int i = 0; i < 6; ++i) {
+        QCheckBox* caixa = janela->checas[i];
+        const QString rotulo = janelaReceber().rotulosSituacao.value(i);
+        int linhas = 0;
+        repetirJanela(QStringLiteral("Filtrar as contas a receber: %1").arg(rotulo), repeticoes, [&] {
+            // The box is clicked unchecked; unchecking lists nothing ("Todas" unchecked lets
+            // the others be clicked).
+            if (janela->checas[0]->isChecked()) janela->checas[0]->setChecked(false);
+            caixa->setChecked(false);
+            TempoGrade t = medirJanela(
+                [&]() -> QWidget* {
+                    QTest::mouseClick(caixa, Qt::LeftButton);
+                    return janela->ExibeDados->viewport();
+                },
+                tempoDaGrade);
+            t.motor = motorDaJanela(banco, motorFiltro, registro());
+            if (!caixa->isChecked()) throw fbc::Erro("o clique não marcou a situação");
+            janela->grade()->esperarContagem(120000);
+            linhas = janela->grade()->rowCount();
+            return t;
+        });
+        relatarProgresso(QStringLiteral("%1: %2 linhas").arg(rotulo).arg(linhas));
+    }
+    janela->hide();
+}
+
+// Receiving one account in full, and receiving by client over a client's 24 open accounts.
+// Each receipt is undone between runs (the accounts as they were; the cash rows stay), so
+// the program and the engine always find the same accounts open.
+void medirRecebimentos(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    struct Estado {
+        int codigo;
+        QVariant recebido, data, hora;
+    };
+    const auto guardar = [&](const QString& condicao, const QVariantMap& valores) {
+        const sql::Linhas l = sql::linhas(
+            conexao, QStringLiteral("SELECT REC_CODIGO, REC_VR_RECEBIDO, REC_DT_RECEBIMENTO, "
+                                    "REC_HR_RECEBIMENTO FROM RECEBER WHERE ") + condicao,
+            valores);
+        std::vector<Estado> e;
+        for (const auto& r : l.linhas) e.push_back({r[0].toInt(), r[1], r[2], r[3]});
+        return e;
+    };
+    const auto desfazer = [&](const std::vector<Estado>& estados) {
+        plataforma::inTransaction(conexao, [&] {
+            for (const Estado& e : estados)
+                sql::executar(conexao,
+                              QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = :r, "
+                                             "REC_DT_RECEBIMENTO = :d, REC_HR_RECEBIMENTO = :h "
+                                             "WHERE REC_CODIGO = :c"),
+                              {{QStringLiteral("r"), e.recebido},
+                               {QStringLiteral("d"), e.data},
+                               {QStringLiteral("h"), e.hora},
+                               {QStringLiteral("c"), e.codigo}});
+        });
+    };
+
+    // One account: the oldest still fully open one of the newest month.
+    const int conta = sql::valor(
+        conexao, QStringLiteral("SELECT FIRST 1 REC_CODIGO FROM RECEBER WHERE "
+                                "COALESCE(REC_VR_RECEBIDO, 0) = 0 AND REC_CONTA <> 'CARNÊ' "
+                                "ORDER BY REC_CODIGO DESC")).toInt();
+    if (conta == 0) throw fbc::Erro("não há conta a receber em aberto");
+    const std::vector<Estado> estadoConta =
+        guardar(QStringLiteral("REC_CODIGO = :c"), {{QStringLiteral("c"), conta}});
+    comparar(
+        QStringLiteral("Receber uma conta"), repeticoes,
+        [&] {
+            desfazer(estadoConta);
+            const std::optional<financeiro::ContaLida> lida =
+                financeiro::lerContaReceber(conexao, conta);
+            QCoreApplication::processEvents();
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            financeiro::receber(conexao, {conta, lida->conta.total, lida->conta.recebido},
+                                {lida->aberto(), {}, QStringLiteral("DINHEIRO")},
+                                QDateTime::currentDateTime());
+            return ms(t);
+        },
+        [&] {
+            const Registro feito = registro();
+            desfazer(estadoConta);
+            return motorDaOperacao(banco, feito.comandos);
+        },
+        true, QStringLiteral("interativo"));
+    desfazer(estadoConta);
+
+    // The client who owes the most open accounts.
+    const sql::Linhas devedor = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST 1 REC_CLIENTE, COUNT(*) FROM RECEBER WHERE "
+                                "COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL AND REC_CLIENTE IS NOT NULL "
+                                "GROUP BY REC_CLIENTE ORDER BY 2 DESC"));
+    if (devedor.vazio()) throw fbc::Erro("nenhum cliente em débito");
+    const int cliente = devedor.linhas[0][0].toInt();
+    const int abertas = devedor.linhas[0][1].toInt();
+    const std::vector<Estado> estadoCliente =
+        guardar(QStringLiteral("REC_CLIENTE = :c AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL"),
+                {{QStringLiteral("c"), cliente}});
+    int alteradas = 0;
+    comparar(
+        QStringLiteral("Receber do cliente a dívida inteira (%1 contas em aberto)").arg(abertas),
+        repeticoes,
+        [&] {
+            desfazer(estadoCliente);
+            const financeiro::AbertasDoCliente a = financeiro::abertasDoCliente(conexao, cliente);
+            financeiro::QuitacaoDigitada d;
+            d.conta = QStringLiteral("RECEBIMENTO DE CLIENTE");
+            d.documento = QStringLiteral("MEDICAO");
+            d.observacao = QStringLiteral("Recebimento da medição");
+            d.quitacao = {a.aberto, {}, QStringLiteral("DINHEIRO")};
+            QCoreApplication::processEvents();
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            alteradas = financeiro::receberDoCliente(conexao, cliente, d, 1,
+                                                     QDateTime::currentDateTime())
+                            .contasAlteradas;
+            return ms(t);
+        },
+        [&] {
+            const Registro feito = registro();
+            desfazer(estadoCliente);
+            return motorDaOperacao(banco, feito.comandos);
+        },
+        true, QStringLiteral("interativo"));
+    desfazer(estadoCliente);
+    relatarProgresso(QStringLiteral("cliente %1: %2 contas em aberto, %3 recebidas de uma vez")
+                         .arg(cliente).arg(abertas).arg(alteradas));
+}
+
 int linhasDoCaixa(fbc::Banco& banco) {
     fbc::Transacao t(banco);
     fbc::Comando c(t, "SELECT COUNT(*) FROM CAIXA");
@@ -834,6 +1154,9 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
+        medirJanelaReceber(banco, grande ? 5 : 7);
+        medirAtendimento(banco, grande ? 7 : 9);
+        medirRecebimentos(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.
@@ -1326,6 +1649,9 @@ int main(int argc, char** argv) {
     }
     QString trabalho = valor(QStringLiteral("--trabalho"));
     if (trabalho.isEmpty()) trabalho = QDir::current().filePath(QStringLiteral("medicao"));
+    // The measuring processes work inside the program folder: a relative path would no
+    // longer lead there (the printed list's PDF went nowhere).
+    trabalho = QDir(trabalho).absolutePath();
     const int rep = valor(QStringLiteral("--repeticoes-inicio")).isEmpty()
                         ? 5
                         : valor(QStringLiteral("--repeticoes-inicio")).toInt();

@@ -265,6 +265,22 @@ private slots:
         QVERIFY(vencidas > 0);
     }
 
+    // One client owes exactly the 24 open instalments of a booklet (receiving by client over
+    // many accounts is measured on it); the booklet's rows are the newest codes.
+    void clienteComCarneAberto() {
+        Leitura l(salao->banco);
+        const auto clientes = l.linhas(QStringLiteral(
+            "SELECT REC_CLIENTE, COUNT(*), "
+            "SUM(IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0)), MIN(REC_CODIGO) "
+            "FROM RECEBER GROUP BY REC_CLIENTE "
+            "HAVING SUM(IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0)) >= 24"));
+        QCOMPARE(clientes.size(), 1);
+        QCOMPARE(clientes[0][1].toInt(), 24);
+        QCOMPARE(clientes[0][2].toInt(), 24);
+        QCOMPARE(clientes[0][3].toInt(),
+                 gerador::quantidades(gerador::Escala::Minima).receber - 23);
+    }
+
     // The program's own inserts continue after the generated keys.
     void novasChavesContinuam() {
         Leitura l(salao->banco);
