@@ -183,6 +183,9 @@ const std::vector<Indice>& indices() {
         {"IX_SERVICOS_NOME_CODIGO_D", "SERVICOS", "SER_NOME, SER_CODIGO", true, false},
         {"IX_SERVICOS_CODIGO_D", "SERVICOS", "SER_CODIGO", true, false},
         {"IX_RECEBER_EMISSAO_CODIGO_D", "RECEBER", "REC_DT_EMISSAO, REC_CODIGO", true, false},
+        // The same order the other way: the list, newest first, also reads its last row (the
+        // oldest), which without this index meant sorting the whole table at every opening.
+        {"IX_RECEBER_EMISSAO_CODIGO", "RECEBER", "REC_DT_EMISSAO, REC_CODIGO", false, false},
         // Whether a receivable is open compares two of its columns, which no plain index
         // serves: the status filters of the list use exactly this expression.
         {"IX_RECEBER_ABERTA", "RECEBER",

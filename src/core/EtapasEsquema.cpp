@@ -131,6 +131,7 @@ const std::vector<Etapa>& etapas() {
         {5, "Índices das contas e dos documentos do caixa", sincronizarCatalogo},
         {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
         {7, "Estoque dos produtos com três casas decimais", estoqueComFracoes},
+        {8, "Índice das contas a receber por emissão, da mais antiga", sincronizarCatalogo},
     };
     return lista;
 }

@@ -70,19 +70,22 @@ private slots:
         QTest::addColumn<QString>("indice");
         QTest::addColumn<QString>("colunas");
         QTest::addColumn<bool>("descendente");
-        QTest::newRow("clientes por nome") << "IX_CLIENTES_NOME_CODIGO" << "CLI_NOME,CLI_CODIGO" << false;
-        QTest::newRow("clientes por nome, descendente") << "IX_CLIENTES_NOME_CODIGO_D" << "CLI_NOME,CLI_CODIGO" << true;
-        QTest::newRow("clientes por código, descendente") << "IX_CLIENTES_CODIGO_D" << "CLI_CODIGO" << true;
-        QTest::newRow("fornecedores por nome") << "IX_FORNECEDORES_NOME_CODIGO" << "FOR_NOME,FOR_CODIGO" << false;
-        QTest::newRow("funcionários por nome") << "IX_FUNCIONARIOS_NOME_CODIGO" << "FUN_NOME,FUN_CODIGO" << false;
-        QTest::newRow("produtos por nome, descendente") << "IX_PRODUTOS_NOME_CODIGO_D" << "PRO_NOME,PRO_CODIGO" << true;
-        QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false;
-        QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true;
+        QTest::addColumn<int>("etapa");
+        QTest::newRow("clientes por nome") << "IX_CLIENTES_NOME_CODIGO" << "CLI_NOME,CLI_CODIGO" << false << 4;
+        QTest::newRow("clientes por nome, descendente") << "IX_CLIENTES_NOME_CODIGO_D" << "CLI_NOME,CLI_CODIGO" << true << 4;
+        QTest::newRow("clientes por código, descendente") << "IX_CLIENTES_CODIGO_D" << "CLI_CODIGO" << true << 4;
+        QTest::newRow("fornecedores por nome") << "IX_FORNECEDORES_NOME_CODIGO" << "FOR_NOME,FOR_CODIGO" << false << 4;
+        QTest::newRow("funcionários por nome") << "IX_FUNCIONARIOS_NOME_CODIGO" << "FUN_NOME,FUN_CODIGO" << false << 4;
+        QTest::newRow("produtos por nome, descendente") << "IX_PRODUTOS_NOME_CODIGO_D" << "PRO_NOME,PRO_CODIGO" << true << 4;
+        QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false << 4;
+        QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true << 4;
+        QTest::newRow("receber por emissão, da mais antiga") << "IX_RECEBER_EMISSAO_CODIGO" << "REC_DT_EMISSAO,REC_CODIGO" << false << 8;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);
         QFETCH(QString, colunas);
         QFETCH(bool, descendente);
+        QFETCH(int, etapa);
         teste::PastaPrograma pasta;
         pasta.conectar();
         const QString c = TformBanco::CONEXAO_BANCO;
@@ -99,7 +102,7 @@ private slots:
         QCOMPARE(comoEsta(), std::make_pair(colunas, descendente));
         // As a database of the program before these orders.
         teste::executar(QStringLiteral("DROP INDEX ") + indice);
-        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 4"));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = %1").arg(etapa));
         QCOMPARE(comoEsta().first, QString());
         formBanco->Banco().close();
         pasta.conectar();
