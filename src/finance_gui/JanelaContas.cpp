@@ -1,6 +1,7 @@
 #include "JanelaContas.h"
 
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -80,4 +81,12 @@ QHBoxLayout* linhaComBotao(QWidget* codigo, QWidget* nome, QToolButton* botao) {
     h->addWidget(nome, 1);
     h->addWidget(botao);
     return h;
+}
+
+void prepararCodigoENome(QLineEdit* codigo, QLineEdit* nome) {
+    codigo->setValidator(new QIntValidator(0, 999999999, codigo));
+    codigo->setMaximumWidth(90);
+    nome->setReadOnly(true);
+    nome->setFocusPolicy(Qt::NoFocus);
+    nome->setMinimumWidth(280);
 }

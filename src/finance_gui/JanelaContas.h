@@ -60,3 +60,6 @@ std::optional<std::pair<int, QString>> escolherCliente(QWidget* pai);
 // and a row of a code box, its name box (stretching) and the picker's button.
 QLineEdit* caixaDeTexto(const char* nome, int max = 0);
 QHBoxLayout* linhaComBotao(QWidget* codigo, QWidget* nome, QToolButton* botao);
+// A code box (digits, narrow) and the read-only name box beside it, which the code or the
+// picker fills and the focus skips.
+void prepararCodigoENome(QLineEdit* codigo, QLineEdit* nome);

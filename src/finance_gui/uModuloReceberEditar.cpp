@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,15 +46,8 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
     ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
     ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
-    for (QLineEdit* c : {ed_codigo_cliente, ed_funcionario_codigo}) {
-        c->setValidator(new QIntValidator(0, 999999999, c));
-        c->setMaximumWidth(90);
-    }
-    for (QLineEdit* n : {ed_nome_cliente, ed_funcionario_nome}) {
-        n->setReadOnly(true);
-        n->setFocusPolicy(Qt::NoFocus);
-        n->setMinimumWidth(280);
-    }
+    prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
+    prepararCodigoENome(ed_funcionario_codigo, ed_funcionario_nome);
     Image1 = new QToolButton;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("..."));

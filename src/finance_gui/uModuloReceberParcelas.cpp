@@ -80,15 +80,8 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
     ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
     ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
-    for (QLineEdit* c : {ed_codigo_cliente, ed_funcionario_codigo}) {
-        c->setValidator(new QIntValidator(0, 999999999, c));
-        c->setMaximumWidth(90);
-    }
-    for (QLineEdit* n : {ed_nome_cliente, ed_funcionario_nome}) {
-        n->setReadOnly(true);
-        n->setFocusPolicy(Qt::NoFocus);
-        n->setMinimumWidth(280);
-    }
+    prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
+    prepararCodigoENome(ed_funcionario_codigo, ed_funcionario_nome);
     ImageCliente = new QToolButton;
     ImageCliente->setObjectName(QStringLiteral("ImageCliente"));
     ImageCliente->setText(QStringLiteral("..."));
