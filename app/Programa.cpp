@@ -47,6 +47,13 @@ void registrarJanelasDoPrograma() {
             case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
         }
     });
+    financas::definirImpressaoDeDocumentos([](financas::DocumentoReceber documento, const QString& sql,
+                                              const QVariantMap& valores, QWidget* pai) {
+        const char* modelo = documento == financas::DocumentoReceber::Duplicata ? "relatorios/modulo/documentos/Duplicata.fr3"
+                             : documento == financas::DocumentoReceber::Carne   ? "relatorios/modulo/documentos/Carnes.fr3"
+                                                                                : "relatorios/modulo/documentos/Promissoria.fr3";
+        relatorios::imprimirDocumentosReceber(QString::fromLatin1(modelo), relatorios::Consulta{sql, valores}, pai);
+    });
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);

@@ -66,6 +66,10 @@ ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, 
             partes << d.parte + QStringLiteral(" = ?");
             c.valores << f.parte;
             break;
+        case FiltroReceber::Tipo::Codigo:
+            partes << d.chave + QStringLiteral(" = ?");
+            c.valores << f.parte;
+            break;
     }
     acrescentarSituacao(d, f.situacao, hoje, &partes, &c.valores);
     c.condicao = partes.join(QStringLiteral(" AND "));
@@ -104,6 +108,8 @@ QString complementoExibindo(const FiltroReceber& f, const QString& palavraParte)
         case FiltroReceber::Tipo::Conta: return QStringLiteral(" para a conta: %1.").arg(f.texto);
         case FiltroReceber::Tipo::Parte:
             return QStringLiteral(" para o %1: %2.").arg(palavraParte, f.nomeParte);
+        case FiltroReceber::Tipo::Codigo:
+            return QStringLiteral(" com o Código: %1.").arg(f.parte, 5, 10, QLatin1Char('0'));
     }
     return QStringLiteral(".");
 }

@@ -22,11 +22,11 @@ enum class Estado { Quitada, Atrasada, VenceHoje, EmDia };
 Estado estadoDaConta(Dinheiro total, Dinheiro quitado, QDate vencimento, QDate hoje);
 
 struct FiltroReceber {
-    enum class Tipo { Todos, Vencimento, Emissao, Documento, Conta, Parte };
+    enum class Tipo { Todos, Vencimento, Emissao, Documento, Conta, Parte, Codigo };
     Tipo tipo = Tipo::Todos;
     QDate inicio, fim;     // Vencimento, Emissao: both days included
     QString texto;         // Documento, Conta: the exact text
-    int parte = 0;         // Parte: the client's (or supplier's) code
+    int parte = 0;         // Parte: the client's (or supplier's) code; Codigo: the account's
     QString nomeParte;     // Parte: the name, for the caption
     Situacao situacao = Situacao::Todas;
     bool operator==(const FiltroReceber&) const = default;

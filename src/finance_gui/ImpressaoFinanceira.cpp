@@ -7,10 +7,18 @@ ImpressaoDeLista& instalada() {
     static ImpressaoDeLista f;
     return f;
 }
+ImpressaoDeDocumento& documentos() {
+    static ImpressaoDeDocumento f;
+    return f;
+}
 }  // namespace
 
 void definirImpressaoDeLista(ImpressaoDeLista imprimir) { instalada() = std::move(imprimir); }
 
 const ImpressaoDeLista& impressaoDeLista() { return instalada(); }
+
+void definirImpressaoDeDocumentos(ImpressaoDeDocumento imprimir) { documentos() = std::move(imprimir); }
+
+const ImpressaoDeDocumento& impressaoDeDocumentos() { return documentos(); }
 
 }  // namespace financas

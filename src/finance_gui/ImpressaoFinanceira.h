@@ -24,4 +24,11 @@ using ImpressaoDeLista =
 void definirImpressaoDeLista(ImpressaoDeLista imprimir);  // empty: none
 const ImpressaoDeLista& impressaoDeLista();
 
+// The payment documents printed over receivables, one per account.
+enum class DocumentoReceber { Duplicata, Carne, Promissoria };
+using ImpressaoDeDocumento =
+    std::function<void(DocumentoReceber documento, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
+void definirImpressaoDeDocumentos(ImpressaoDeDocumento imprimir);  // empty: none
+const ImpressaoDeDocumento& impressaoDeDocumentos();
+
 }  // namespace financas

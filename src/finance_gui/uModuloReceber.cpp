@@ -223,22 +223,31 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         a->setVisible(false);
         a->setEnabled(false);
     }
-    const QString semRelatorios = QStringLiteral("Disponível quando os modelos dos documentos estiverem instalados.");
     PopPagamento = new QMenu(this);
     PopPagamento->setObjectName(QStringLiteral("PopPagamento"));
-    PopPagamento->setToolTipsVisible(true);
-    const QStringList docs{QStringLiteral("Duplicatas p/ Todos..."), QStringLiteral("Carnês p/ Todos..."),
-                           QStringLiteral("Promissória p/ Todos..."), QString(),
-                           QStringLiteral("Duplicata p/ Selecionado..."), QStringLiteral("Carnê p/ Selecionado..."),
-                           QStringLiteral("Promissória p/ Selecionado...")};
-    for (const QString& t : docs) {
-        if (t.isEmpty()) {
-            PopPagamento->addSeparator();
-            continue;
-        }
-        QAction* a = PopPagamento->addAction(t);
+    using financas::DocumentoReceber;
+    const struct {
+        const char* texto;
+        DocumentoReceber documento;
+        bool todos;
+    } docs[] = {{"Duplicatas p/ Todos...", DocumentoReceber::Duplicata, true},
+                {"Carnês p/ Todos...", DocumentoReceber::Carne, true},
+                {"Promissória p/ Todos...", DocumentoReceber::Promissoria, true},
+                {"Duplicata p/ Selecionado...", DocumentoReceber::Duplicata, false},
+                {"Carnê p/ Selecionado...", DocumentoReceber::Carne, false},
+                {"Promissória p/ Selecionado...", DocumentoReceber::Promissoria, false}};
+    for (const auto& doc : docs) {
+        if (!doc.todos && doc.documento == DocumentoReceber::Duplicata) PopPagamento->addSeparator();
+        QAction* a = PopPagamento->addAction(QString::fromUtf8(doc.texto));
+        a->setEnabled(bool(financas::impressaoDeDocumentos()));
+        const DocumentoReceber documento = doc.documento;
+        const bool todos = doc.todos;
+        connect(a, &QAction::triggered, this, [this, documento, todos] { imprimirDocumentos(documento, todos); });
+    }
+    for (const char* oculto : {"Boletos p/ Todos...", "Boleto p/ Selecionado..."}) {
+        QAction* a = PopPagamento->addAction(QString::fromUtf8(oculto));
+        a->setVisible(false);
         a->setEnabled(false);
-        a->setToolTip(semRelatorios);
     }
 
     // The grid.
@@ -536,6 +545,28 @@ void TformModuloReceber::ListaSimplificada1Click() {
     if (!financas::impressaoDeLista() || !m_j.listaImpressa || !m_grade->aberta()) return;
     const auto [sql, valores] = plataforma::consultaDaGrade(m_grade->ordem());
     financas::impressaoDeLista()(*m_j.listaImpressa, sql, valores, this);
+}
+
+void TformModuloReceber::imprimirDocumentos(financas::DocumentoReceber documento, bool todos) {
+    if (!financas::impressaoDeDocumentos() || !m_grade->aberta()) return;
+    if (todos) {
+        mensagens().warning(legendaComVersao(),
+                            QStringLiteral("ATENÇÃO: Serão gerados documentos para todos os itens que estão sendo exibidos.\r"
+                                           "Para que seja exibido apenas de um cliente, faça a busca por cliente antes!"));
+    } else {
+        // The list is narrowed to the chosen account, and stays so until "Exibir Todos".
+        if (!temLinha()) return;
+        FiltroReceber f;
+        f.tipo = FiltroReceber::Tipo::Codigo;
+        f.parte = codigoAtual();
+        listar(f, nullptr);
+    }
+    if (m_grade->vazia()) {
+        mensagens().information(legendaComVersao(), textos::semResultado());
+        return;
+    }
+    const auto [sql, valores] = plataforma::consultaDaGrade(m_grade->ordem());
+    financas::impressaoDeDocumentos()(documento, sql, valores, this);
 }
 
 void TformModuloReceber::bntReceberClick() {

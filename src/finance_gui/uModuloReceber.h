@@ -41,6 +41,9 @@ public:
     void bntApagarClick();
     void bntReceberClick();
     void ListaSimplificada1Click();  // the rows shown, in their order
+    // The payment documents over the rows shown, or over the current row alone (the list is
+    // narrowed to it).
+    void imprimirDocumentos(financas::DocumentoReceber documento, bool todos);
 
     const financeiro::FiltroReceber& filtro() const { return m_filtro; }
     plataforma::GradeJanelada* grade() const { return m_grade; }

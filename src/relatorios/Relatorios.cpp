@@ -129,6 +129,60 @@ void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai) {
             pai);
 }
 
+namespace {
+
+// One line of an address from its parts, leaving out the empty ones: "Rua A, 10 apto 2 -
+// Centro - Cidade/UF - CEP 50.000-000". Each group present comes after " - ", and the first
+// separator is cut off.
+QString enderecoSql(const QString& p) {
+    auto parte = [&p](const char* coluna) {
+        return QStringLiteral("NULLIF(TRIM(COALESCE(%1%2, '')), '')").arg(p, QLatin1String(coluna));
+    };
+    const QString cep = parte("CEP");
+    // Postal codes are kept as digits and shown in their mask.
+    const QString cepFormatado =
+        QStringLiteral("IIF(CHAR_LENGTH(%1) = 8, SUBSTRING(%1 FROM 1 FOR 2) || '.' || SUBSTRING(%1 FROM 3 FOR 3) || '-' || "
+                       "SUBSTRING(%1 FROM 6 FOR 3), %1)")
+            .arg(cep);
+    const QStringList grupos{
+        QStringLiteral("NULLIF(TRIM(COALESCE(%1, '') || COALESCE(', ' || %2, '') || COALESCE(' ' || %3, '')), '')")
+            .arg(parte("LOGADOURO"), parte("NUMERO"), parte("COMPLEMENTO")),
+        parte("BAIRRO"),
+        QStringLiteral("NULLIF(TRIM(COALESCE(%1, '') || COALESCE('/' || %2, '')), '')").arg(parte("CIDADE"), parte("ESTADO")),
+        QStringLiteral("'CEP ' || ") + cepFormatado};
+    QStringList juntos;
+    for (const QString& g : grupos) juntos << QStringLiteral("COALESCE(' - ' || %1, '')").arg(g);
+    return QStringLiteral("SUBSTRING(%1 FROM 4)").arg(juntos.join(QStringLiteral(" || ")));
+}
+
+}  // namespace
+
+Fontes fontesDocumentosReceber(const Consulta& receber) {
+    // The client's columns come beside each account in the statement's own order (a join
+    // could reorder the rows the window shows).
+    QStringList colunas;
+    for (const char* c : {"CLI_NOME AS CLIENTE_NOME", "CLI_DOC_FIN", "CLI_DOC_ID", "CLI_LOGADOURO", "CLI_NUMERO",
+                          "CLI_COMPLEMENTO", "CLI_BAIRRO", "CLI_CEP", "CLI_CIDADE", "CLI_ESTADO"}) {
+        const QString c2 = QString::fromLatin1(c);
+        const QString coluna = c2.section(QLatin1Char(' '), 0, 0);
+        const QString apelido = c2.section(QLatin1Char(' '), -1);
+        colunas << QStringLiteral("(SELECT X.%1 FROM CLIENTES X WHERE X.CLI_CODIGO = L.REC_CLIENTE) AS %2").arg(coluna, apelido);
+    }
+    colunas << QStringLiteral("(SELECT %1 FROM CLIENTES X WHERE X.CLI_CODIGO = L.REC_CLIENTE) AS CLIENTE_ENDERECO")
+                   .arg(enderecoSql(QStringLiteral("X.CLI_")));
+    const QString sql = QStringLiteral("SELECT L.*, %1 FROM (%2) L").arg(colunas.join(QStringLiteral(", ")), receber.sql);
+    Fontes f;
+    f.insert(QStringLiteral("Receber"), Fonte{sql, receber.valores, {}, {}});
+    f.insert(QStringLiteral("Empresa"),
+             Fonte{QStringLiteral("SELECT FIRST 1 E.*, %1 AS EMPRESA_ENDERECO FROM EMPRESA E").arg(enderecoSql(QStringLiteral("E.EMP_"))),
+                   {}, {}, {}});
+    return f;
+}
+
+void imprimirDocumentosReceber(const QString& modelo, const Consulta& receber, QWidget* pai) {
+    mostrarRelatorio(modelo, fontesDocumentosReceber(receber), pai);
+}
+
 void registrarRelatorios() {
     auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
     controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {

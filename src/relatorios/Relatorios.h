@@ -32,6 +32,7 @@ QString sqlCaixaAgrupado(const QString& sql, const QString& coluna);
 // The record sets the cash book's simple list is handed ("Caixa" with the employee's name,
 // "Empresa").
 struct Fonte;
+using Fontes = QMap<QString, Fonte>;
 QMap<QString, Fonte> fontesCaixaSimples(const Consulta& caixa);
 
 // A register's simple list ("relatorios/modulo/ClientesLista.fr3" and its siblings).
@@ -39,6 +40,13 @@ void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWid
 void imprimirContasReceber(const Consulta& receber, QWidget* pai);
 void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
 void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+
+// The payment documents of receivables ("relatorios/modulo/documentos/Duplicata.fr3",
+// "Carnes.fr3", "Promissoria.fr3") over a statement on RECEBER: each account with its
+// client's name, documents and address (CLIENTE_NOME, CLI_DOC_FIN, CLI_DOC_ID,
+// CLIENTE_ENDERECO and the address columns), and the salon's data ("Empresa").
+Fontes fontesDocumentosReceber(const Consulta& receber);
+void imprimirDocumentosReceber(const QString& modelo, const Consulta& receber, QWidget* pai);
 
 // Installs the "Relatórios" menu launchers and the search windows' simple list.
 void registrarRelatorios();

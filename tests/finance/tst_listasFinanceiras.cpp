@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
@@ -29,10 +30,12 @@ using teste::executar;
 namespace {
 
 void copiarModelos(const teste::PastaPrograma& pasta) {
-    const QDir origem(QStringLiteral(VORN_MODELOS_DIR "/modulo"));
-    QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/modulo")));
-    for (const QString& f : origem.entryList({QStringLiteral("*.vrel")}, QDir::Files))
-        QFile::copy(origem.filePath(f), pasta.caminho(QStringLiteral("relatorios/modulo/") + f));
+    for (const QString& rel : {QStringLiteral("modulo"), QStringLiteral("modulo/documentos")}) {
+        const QDir origem(QStringLiteral(VORN_MODELOS_DIR "/") + rel);
+        QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/") + rel));
+        for (const QString& f : origem.entryList({QStringLiteral("*.vrel")}, QDir::Files))
+            QFile::copy(origem.filePath(f), pasta.caminho(QStringLiteral("relatorios/") + rel + QLatin1Char('/') + f));
+    }
 }
 
 QString textoDoPdf(const QString& pdf) {
@@ -156,6 +159,74 @@ private slots:
             QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QLatin1Char('\n') + t));
         QVERIFY2(!t.contains(QStringLiteral("ABERTA")), qPrintable(t));
         QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // The payment documents of the receivables list: over every row shown (after a warning),
+    // or over the current row alone, which the list is narrowed to. Each document carries
+    // its own account's amount, in figures and in words, and its client's address.
+    void documentosDasContas_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("linhas");   // rows the list shows after printing
+        QTest::addColumn<int>("paginas");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<QStringList>("ausente");
+        QTest::newRow("carnês de todos") << QStringLiteral("Carnês p/ Todos...") << 4 << 2
+            << QStringList{"CARNÊ DE PAGAMENTO", "STUDIO BELA", "ANA D'ÁVILA", "123.456.789-09", "1/3", "3/3", "R$ 33,30", "R$ 33,35",
+                           "trinta e três reais e trinta centavos", "Rua das Flores, 10 - Centro - Recife/PE - CEP 50.000-000",
+                           "BRUNO", "cinquenta reais"}
+            << QStringList{};
+        QTest::newRow("duplicata do selecionado") << QStringLiteral("Duplicata p/ Selecionado...") << 1 << 1
+            << QStringList{"DUPLICATA", "BRUNO", "R$ 50,00", "cinquenta reais", "20/04/2025"}
+            << QStringList{"ANA D'ÁVILA", "33,35"};
+        QTest::newRow("promissórias de todos") << QStringLiteral("Promissória p/ Todos...") << 4 << 2
+            << QStringList{"NOTA PROMISSÓRIA", "pagarei", "STUDIO BELA", "ANA D'ÁVILA", "trinta e três reais e trinta e cinco centavos"}
+            << QStringList{};
+    }
+    void documentosDasContas() {
+        QFETCH(QString, entrada);
+        QFETCH(int, linhas);
+        QFETCH(int, paginas);
+        QFETCH(QStringList, esperado);
+        QFETCH(QStringList, ausente);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        copiarModelos(pasta);
+        executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_DOC_FIN, EMP_CIDADE, EMP_ESTADO) "
+                                "VALUES ('STUDIO BELA', '11.222.333/0001-81', 'Recife', 'PE')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_DOC_FIN, CLI_LOGADOURO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, "
+                                "CLI_ESTADO, CLI_CEP) VALUES ('ANA D''ÁVILA', '12345678909', 'Rua das Flores', '10', 'Centro', "
+                                "'Recife', 'PE', '50000000')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BRUNO')"));
+        const auto conta = [](const char* parcela, int cliente, const char* emissao, const char* vencimento, const char* total) {
+            executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('CREDIARIO', "
+                                    "'%1', 'CARNE-7', %2, '%3', '10:00:00', '%4', %5, 0)")
+                         .arg(QLatin1String(parcela)).arg(cliente).arg(QLatin1String(emissao), QLatin1String(vencimento),
+                                                                       QLatin1String(total)));
+        };
+        conta("1/3", 1, "2025-03-10", "2025-04-10", "33.35");
+        conta("2/3", 1, "2025-03-10", "2025-05-10", "33.35");
+        conta("3/3", 1, "2025-03-10", "2025-06-10", "33.30");
+        conta("1/1", 2, "2025-03-20", "2025-04-20", "50");  // the newest: the list's current row
+        ScopedMessageBoxes caixas;
+        TformModuloReceber janela(janelaReceber());
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 4);
+        QAction* acao = nullptr;
+        for (QAction* a : janela.PopPagamento->actions())
+            if (a->text() == entrada) acao = a;
+        QVERIFY(acao);
+        const QString t = imprimir(acao, pasta.caminho(QStringLiteral("documentos.pdf")), QStringLiteral("receber_documentos_") + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QCOMPARE(int(t.count(QLatin1Char('\f'))), paginas);
+        for (const QString& e : esperado) QVERIFY2(t.contains(e), qPrintable(e + QLatin1Char('\n') + t));
+        for (const QString& e : ausente) QVERIFY2(!t.contains(e), qPrintable(e + QLatin1Char('\n') + t));
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), linhas);
+        // Printing for every row warns first; printing the selected one does not.
+        QCOMPARE(caixas.boxes.shown.size(), linhas == 1 ? 0 : 1);
     }
 };
 
