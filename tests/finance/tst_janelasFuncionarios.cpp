@@ -57,7 +57,7 @@ QString textoDoPdf(const QString& pdf) {
 }
 
 // Runs `acao`, which opens a preview, and writes that preview to a PDF: its text.
-QString imprimir(const std::function<void()>& acao, const QString& destino) {
+QString imprimir(const std::function<void()>& acao, const QString& destino, const QString& captura) {
     QString problema;
     QTimer::singleShot(0, [&] {
         auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
@@ -65,6 +65,7 @@ QString imprimir(const std::function<void()>& acao, const QString& destino) {
             problema = QStringLiteral("<a visualização não abriu>");
             return;
         }
+        teste::capturar(v, captura);
         QString erro;
         if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
         v->bntFechar->click();
@@ -346,7 +347,8 @@ private slots:
         h.bntTodos->click();
         h.ExibeDados->setCurrentIndex(h.modelo->index(1, 0));
         QCOMPARE(h.codigoAtual(), ana);
-        const QString recibo = imprimir([&] { h.bntImprimirComprovante->click(); }, pasta.caminho(QStringLiteral("recibo.pdf")));
+        const QString recibo = imprimir([&] { h.bntImprimirComprovante->click(); }, pasta.caminho(QStringLiteral("recibo.pdf")),
+                                       QStringLiteral("funcionarios_recibo"));
         QVERIFY2(recibo.contains(QStringLiteral("ANA PAULA")) && recibo.contains(QStringLiteral("1.170,50")) &&
                      recibo.contains(QStringLiteral("123.456.789-09")) && recibo.contains(QStringLiteral("PAGO EM DINHEIRO")) &&
                      recibo.contains(QStringLiteral("mil, cento e setenta reais e cinquenta centavos")),
@@ -355,7 +357,8 @@ private slots:
         QCOMPARE(h.modelo->rowCount(), 1);
         h.bntTodos->click();
         QCOMPARE(h.modelo->rowCount(), 2);
-        const QString lista = imprimir([&] { h.ListaSimplificada1->trigger(); }, pasta.caminho(QStringLiteral("lista.pdf")));
+        const QString lista = imprimir([&] { h.ListaSimplificada1->trigger(); }, pasta.caminho(QStringLiteral("lista.pdf")),
+                                      QStringLiteral("funcionarios_lista"));
         QVERIFY2(lista.contains(QStringLiteral("ANA PAULA")) && lista.contains(QStringLiteral("BIA")) &&
                      lista.contains(QStringLiteral("Pagamentos listados: 2")),
                  qPrintable(lista));
