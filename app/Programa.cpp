@@ -45,6 +45,8 @@ void registrarJanelasDoPrograma() {
                 relatorios::imprimirCaixaAgrupadoPorFormaPagamento(c, pai);
                 return;
             case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
+            case financas::ListaFinanceira::PagamentosFuncionarios: relatorios::imprimirPagamentosFuncionarios(c, pai); return;
+            case financas::ListaFinanceira::ReciboFuncionario: relatorios::imprimirReciboFuncionario(c, pai); return;
         }
     });
     financas::definirImpressaoDeDocumentos([](financas::DocumentoReceber documento, const QString& sql,

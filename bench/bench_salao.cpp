@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "Application.h"
+#include "Balanco.h"
+#include "PagamentoFuncionarios.h"
 #include "Atendimentos.h"
 #include "JanelaContas.h"
 #include "Receber.h"
@@ -1040,6 +1042,62 @@ void medirRecebimentos(fbc::Banco& banco, int repeticoes) {
                          .arg(cliente).arg(abertas).arg(alteradas));
 }
 
+// The receivables/payables balance over the newest year of due dates, and one employee's
+// commission over a month of the cash book (the employee with the most rows, the newest
+// whole month); each against the engine running the same statements.
+// The engine alone for the one-off statements the program ran last, each in a transaction
+// of its own, as the helpers run them.
+double motorDosComandos(fbc::Banco& banco) {
+    double t = 0;
+    for (const sql::Execucao& e : registro().comandos) t += motor(banco, posicional(e.sql, e.valores), -1);
+    return t;
+}
+
+void medirBalancoEComissao(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const QDate ultimo = dataDoCaixa(banco, "SELECT MAX(CAIXA_DATA) FROM CAIXA");
+    {
+        // Six months each side of the newest cash day: overdue and coming accounts.
+        const QDate inicio = ultimo.addMonths(-6), fim = inicio.addYears(1).addDays(-1);
+        financeiro::Balanco b;
+        comparar(
+            QStringLiteral("Balanço receber/pagar de um ano de vencimentos"), repeticoes,
+            [&] {
+                registro().limpar();
+                QElapsedTimer t;
+                t.start();
+                b = financeiro::calcularBalanco(conexao, inicio, fim);
+                return ms(t);
+            },
+            [&] { return motorDosComandos(banco); });
+        relatarProgresso(QStringLiteral("balanço de %1 a %2: receber %3, pagar %4")
+                             .arg(inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate), b.receber.exibicao(),
+                                  b.pagar.exibicao()));
+    }
+    const sql::Linhas quem = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST 1 CAIXA_FUNCIONARIO, COUNT(*) FROM CAIXA WHERE CAIXA_VCOMISSAO > 0 "
+                                "GROUP BY CAIXA_FUNCIONARIO ORDER BY 2 DESC"));
+    if (quem.vazio()) return;
+    const int funcionario = quem.linhas[0][0].toInt();
+    const QDate inicio = QDate(ultimo.year(), ultimo.month(), 1).addMonths(-1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    Dinheiro comissao;
+    comparar(
+        QStringLiteral("Comissão de um funcionário em um mês do livro caixa"), repeticoes,
+        [&] {
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            comissao = financeiro::comissaoDoPeriodo(conexao, funcionario, inicio, fim);
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    relatarProgresso(QStringLiteral("funcionário %1 (%2 linhas com comissão no caixa), %3 a %4: comissão %5")
+                         .arg(funcionario)
+                         .arg(quem.linhas[0][1].toLongLong())
+                         .arg(inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate), comissao.exibicao()));
+}
+
 int linhasDoCaixa(fbc::Banco& banco) {
     fbc::Transacao t(banco);
     fbc::Comando c(t, "SELECT COUNT(*) FROM CAIXA");
@@ -1157,6 +1215,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirJanelaReceber(banco, grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
+        medirBalancoEComissao(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.

@@ -190,6 +190,9 @@ const std::vector<Indice>& indices() {
         // serves: the status filters of the list use exactly this expression.
         {"IX_RECEBER_ABERTA", "RECEBER",
          "COMPUTED BY (IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0))", false, false},
+        // An employee's commission over a period: one range of this index, whatever the size
+        // of the cash book.
+        {"IX_CAIXA_FUNCIONARIO_DATA", "CAIXA", "CAIXA_FUNCIONARIO, CAIXA_DATA", false, false},
     };
     return i;
 }

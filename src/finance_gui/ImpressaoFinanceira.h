@@ -16,6 +16,8 @@ enum class ListaFinanceira {
     CaixaPorConta,           // those rows summed per account (one line per CAIXA_CONTA)
     CaixaPorFormaPagamento,  // those rows summed per form of payment
     ContasReceber,           // the receivables the list shows, in its order
+    PagamentosFuncionarios,  // the employee payments the history shows, in its order
+    ReciboFuncionario,       // the receipt of the one payment the statement selects
 };
 
 // Prints a list over a statement with named marks (":p0") and their values.

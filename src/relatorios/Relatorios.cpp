@@ -183,6 +183,18 @@ void imprimirDocumentosReceber(const QString& modelo, const Consulta& receber, Q
     mostrarRelatorio(modelo, fontesDocumentosReceber(receber), pai);
 }
 
+void imprimirReciboFuncionario(const Consulta& pagamento, QWidget* pai) {
+    const Consulta c{QStringLiteral("SELECT L.*, F.FUN_NOME AS FUNCIONARIO_NOME, F.FUN_DOC_FIN AS FUNCIONARIO_CPF, "
+                                    "F.FUN_SALARIO AS FUNCIONARIO_SALARIO, F.FUN_ADMISSAO AS FUNCIONARIO_ADMISSAO, "
+                                    "F.FUN_CARTEIRA AS FUNCIONARIO_CARTEIRA, F.FUN_PIS AS FUNCIONARIO_PIS, "
+                                    "L.FPAG_SALARIO + L.FPAG_COMISSAO + L.FPAG_CUSTO AS FPAG_TOTAL "
+                                    "FROM (%1) L LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = L.FPAG_FUNCIONARIO")
+                         .arg(pagamento.sql),
+                     pagamento.valores};
+    mostrar(QStringLiteral("relatorios/modulo/documentos/FuncionariosRecibo.fr3"), QStringLiteral("FuncionariosPagamentos"),
+            c, pai);
+}
+
 void registrarRelatorios() {
     auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
     controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {

@@ -40,6 +40,8 @@ void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWid
 void imprimirContasReceber(const Consulta& receber, QWidget* pai);
 void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
 void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+// The receipt of one employee payment, with the employee's register data beside it.
+void imprimirReciboFuncionario(const Consulta& pagamento, QWidget* pai);
 
 // The payment documents of receivables ("relatorios/modulo/documentos/Duplicata.fr3",
 // "Carnes.fr3", "Promissoria.fr3") over a statement on RECEBER: each account with its

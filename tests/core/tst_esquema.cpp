@@ -80,6 +80,7 @@ private slots:
         QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false << 4;
         QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true << 4;
         QTest::newRow("receber por emissão, da mais antiga") << "IX_RECEBER_EMISSAO_CODIGO" << "REC_DT_EMISSAO,REC_CODIGO" << false << 8;
+        QTest::newRow("comissões por funcionário e data") << "IX_CAIXA_FUNCIONARIO_DATA" << "CAIXA_FUNCIONARIO,CAIXA_DATA" << false << 12;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);

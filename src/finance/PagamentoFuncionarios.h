@@ -1,0 +1,100 @@
+#pragma once
+// Paying an employee: salary, the commissions the cash book credited to the employee over a
+// period, and extra amounts. The payment row and the cash row that takes the money out of
+// the cash are stored together, in one transaction, or neither is. Cancelling a payment
+// removes it with its cash row, again together.
+//
+// Nothing here shows a box. A refusal the user can act on is thrown as RecusaPagamento with
+// its Portuguese text; a database failure as plataforma::DbError. Either way nothing of the
+// operation is stored.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+#include "Dinheiro.h"
+#include "LivroCaixa.h"
+
+namespace financeiro {
+
+class RecusaPagamento : public std::runtime_error {
+public:
+    explicit RecusaPagamento(const QString& texto)
+        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    const QString& texto() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+// The cash account of every employee payment; cancelling looks for the payment's cash row
+// under this account only.
+inline QString contaPagamentoFuncionarios() { return QStringLiteral("PAGAMENTOS DE FUNCIONARIOS"); }
+
+struct PagamentoFuncionario {
+    int funcionario = 0;  // FUN_CODIGO; 0: none chosen
+    QString nome;         // the employee's name, for the cash row's description
+    QDate inicial, final; // the period paid, both days included
+    Dinheiro salario, comissao, extras;
+    QString observacao;
+    // What leaves the cash.
+    Dinheiro total() const { return salario + comissao + extras; }
+};
+
+// The commissions the cash book credited to the employee on the days from `inicio` to `fim`,
+// both included; 0 when there are none.
+Dinheiro comissaoDoPeriodo(const QString& conexao, int funcionario, QDate inicio, QDate fim);
+
+// Why the payment cannot be made (no employee, a negative amount, salary plus commission not
+// above zero, a period that ends before it starts, a total the cash book cannot take); empty
+// when it can.
+QString recusaDoPagamento(const PagamentoFuncionario& p);
+
+// Earlier payments of the same employee whose period shares at least one day with this one:
+// paying again would pay those days' commission twice.
+struct PagamentoAnterior {
+    int codigo = 0;
+    QDate pagoEm, inicial, final;
+};
+std::vector<PagamentoAnterior> pagamentosSobrepostos(const QString& conexao, int funcionario, QDate inicio,
+                                                     QDate fim);
+// The warning for them ("Este funcionário já recebeu ... Deseja continuar?").
+QString avisoDeSobreposicao(const std::vector<PagamentoAnterior>& anteriores);
+
+// The description of the payment's cash row: who was paid, and on which day.
+QString observacaoDoCaixa(const QString& nome, QDate dia);
+
+struct PagamentoFeito {
+    int codigo = 0;   // FPAG_CODIGO
+    Dinheiro valor;   // salary + commission + extras
+    Lancado caixa;    // the cash row that took it out
+};
+
+// Stores the payment dated `quando` and books its total leaving the cash (account
+// "PAGAMENTOS DE FUNCIONARIOS", the payment's code as the form of payment, credited to the
+// logged-in employee), in one transaction. Throws RecusaPagamento (see recusaDoPagamento; or
+// the employee no longer exists) or DbError; then nothing is stored.
+PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionario& p, int funcionarioLogado,
+                                const QDateTime& quando);
+
+// The cash rows of a payment: the employee-pay rows whose form of payment holds its code.
+std::vector<int> linhasDoCaixaDoPagamento(const QString& conexao, int codigo);
+
+enum class Estorno {
+    Feito,             // the payment is gone, with its cash row when it had one
+    SemLinhaNoCaixa,   // its cash row is gone (deleted by hand): nothing done unless accepted
+    VariasLinhas,      // more than one cash row matches: nothing done, the user must look
+    NaoExiste,         // another workstation cancelled it first
+};
+struct ResultadoEstorno {
+    Estorno situacao = Estorno::NaoExiste;
+    int linhasNoCaixa = 0;  // how many cash rows matched
+};
+// Cancels the payment and deletes its cash row, in one transaction. The balances stored in
+// later cash rows stay as they are. With no cash row it cancels the payment alone only when
+// `aceitarSemCaixa`. Throws DbError.
+ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool aceitarSemCaixa);
+
+}  // namespace financeiro
