@@ -45,6 +45,7 @@ void registrarJanelasDoPrograma() {
                 relatorios::imprimirCaixaAgrupadoPorFormaPagamento(c, pai);
                 return;
             case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
+            case financas::ListaFinanceira::ContasPagar: relatorios::imprimirContasPagar(c, pai); return;
         }
     });
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });

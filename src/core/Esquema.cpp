@@ -190,6 +190,11 @@ const std::vector<Indice>& indices() {
         // serves: the status filters of the list use exactly this expression.
         {"IX_RECEBER_ABERTA", "RECEBER",
          "COMPUTED BY (IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0))", false, false},
+        // The payables list reads the same way as the receivables one.
+        {"IX_PAGAR_EMISSAO_CODIGO_D", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", true, false},
+        {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},
+        {"IX_PAGAR_ABERTA", "PAGAR",
+         "COMPUTED BY (IIF(COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL, 1, 0))", false, false},
     };
     return i;
 }

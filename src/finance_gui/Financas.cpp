@@ -11,4 +11,6 @@ void registrarOperacoesFinanceiras() {
     controller::registrar(controller::Operacao::SaldoCaixa, abrirModuloCaixaSaldo);
     controller::registrar(controller::Operacao::Receber, abrirModuloReceber);
     controller::registrar(controller::Operacao::ReceberCliente, abrirModuloReceberCliente);
+    controller::registrar(controller::Operacao::Pagar, abrirModuloPagar);
+    controller::registrar(controller::Operacao::PagarFornecedor, abrirModuloPagarFornecedor);
 }

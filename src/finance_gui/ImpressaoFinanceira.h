@@ -16,6 +16,7 @@ enum class ListaFinanceira {
     CaixaPorConta,           // those rows summed per account (one line per CAIXA_CONTA)
     CaixaPorFormaPagamento,  // those rows summed per form of payment
     ContasReceber,           // the receivables the list shows, in its order
+    ContasPagar,             // the payables the list shows, in its order
 };
 
 // Prints a list over a statement with named marks (":p0") and their values.

@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false << 4;
         QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true << 4;
         QTest::newRow("receber por emissão, da mais antiga") << "IX_RECEBER_EMISSAO_CODIGO" << "REC_DT_EMISSAO,REC_CODIGO" << false << 8;
+        QTest::newRow("pagar por emissão") << "IX_PAGAR_EMISSAO_CODIGO_D" << "PAG_DT_EMISSAO,PAG_CODIGO" << true << 11;
+        QTest::newRow("pagar por emissão, da mais antiga") << "IX_PAGAR_EMISSAO_CODIGO" << "PAG_DT_EMISSAO,PAG_CODIGO" << false << 11;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);
