@@ -141,9 +141,11 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     ed_cliente_nome = new QLineEdit;
     ed_cliente_nome->setObjectName(j.nomeCaixaParte);
     ed_cliente_nome->setReadOnly(true);
-    ed_cliente_nome->setMinimumWidth(240);
     ed_cliente_nome->setText(QStringLiteral("CLIQUE AQUI PARA ALTERAR O %1...").arg(j.palavraParte.toUpper()));
+    // The invitation is read whole.
+    ed_cliente_nome->setMinimumWidth(std::max(240, ed_cliente_nome->fontMetrics().horizontalAdvance(ed_cliente_nome->text()) + 16));
     ed_cliente_nome->installEventFilter(this);
+    if (j.enterNaParteProcura) plataforma::setEnterMovesFocus(ed_cliente_nome, false);
     PesquisarCliente = new QToolButton;
     PesquisarCliente->setObjectName(j.nomeBotaoParte);
     PesquisarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
