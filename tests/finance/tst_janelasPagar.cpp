@@ -24,6 +24,7 @@
 #include "uController.h"
 #include "uModuloReceberCliente.h"
 #include "uModuloReceberEditar.h"
+#include "uModuloReceberParcelas.h"
 #include "uModuloReceberReceber.h"
 
 namespace {
@@ -187,6 +188,43 @@ private slots:
         QVERIFY(acoes.contains(QStringLiteral("AdicionarEditarValoresDoContasPagar")));
         QVERIFY(acoes.contains(QStringLiteral("RealizarPagamentoDasContasPagar")));
         QVERIFY(!acoes.join(QLatin1Char(' ')).contains(QStringLiteral("Receber")));
+    }
+
+    // A bill of 100,00 in 3 through the plan window: the scratch rows show cost and total,
+    // and the stored instalments add up to the bill to the centavo.
+    void planoPelaJanela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        sql::executar(conexao(), QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME, FOR_APELIDO) VALUES ('COSMÉTICOS SUL', 'CS')"));
+        const int fornecedor = sql::valor(conexao(), QStringLiteral("SELECT MAX(FOR_CODIGO) FROM FORNECEDORES")).toInt();
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloReceberParcelas j(janelaPagar());
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(j.windowTitle(), QStringLiteral(".:: Contas À Pagar- Adicionar Parcelas ::."));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.ed_conta));
+        j.ed_conta->setEditText(QStringLiteral("COMPRA DE PRODUTOS"));
+        j.ed_documento->setText(QStringLiteral("NF-3"));
+        j.ed_codigo_cliente->setText(QString::number(fornecedor));
+        QCOMPARE(j.ed_nome_cliente->text(), QStringLiteral("COSMÉTICOS SUL (CS)"));
+        QVERIFY(!j.ed_vr_comissao->isVisible());
+        j.ed_valor_custo->setText(QStringLiteral("100,00"));
+        j.ed_valor_total->setText(QStringLiteral("100,00"));
+        j.ed_obs->setPlainText(QStringLiteral("ESTOQUE"));
+        j.parcelas->setText(QStringLiteral("3"));
+        j.bntAddPagmentoClick();
+        QVERIFY2(j.planoGerado(), qPrintable(caixas.boxes.lastText()));
+        QAbstractItemModel* plano = j.DBGrid1->model();
+        QCOMPARE(plano->rowCount(), 3);
+        QCOMPARE(plano->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Valor de Custo"));
+        QCOMPARE(plano->index(2, 5).data().toString(), QStringLiteral("R$ 33,34"));
+        teste::capturar(&j, QStringLiteral("pagar_parcelas"));
+        j.bntConfirmarClick();
+        QCOMPARE(centavos(QStringLiteral("SELECT SUM(PAG_VR_TOTAL) FROM PAGAR")), qint64(10000));
+        QCOMPARE(centavos(QStringLiteral("SELECT SUM(PAG_VR_CUSTO) FROM PAGAR")), qint64(10000));
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM PAGAR WHERE PAG_FORNECEDOR = :f AND "
+                                                      "PAG_DOCUMENTO = 'NF-3'"), {{QStringLiteral("f"), fornecedor}}).toInt(), 3);
     }
 
     // "Contas a Pagar..." opens the payables list, after its permission; "Contas a Pagar por
