@@ -47,6 +47,7 @@ void registrarJanelasDoPrograma() {
             case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
             case financas::ListaFinanceira::PagamentosFuncionarios: relatorios::imprimirPagamentosFuncionarios(c, pai); return;
             case financas::ListaFinanceira::ReciboFuncionario: relatorios::imprimirReciboFuncionario(c, pai); return;
+            case financas::ListaFinanceira::ContasPagar: relatorios::imprimirContasPagar(c, pai); return;
         }
     });
     financas::definirImpressaoDeDocumentos([](financas::DocumentoReceber documento, const QString& sql,

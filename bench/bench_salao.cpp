@@ -884,20 +884,21 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
         });
 }
 
-// The receivables' list: opened on its default view, then each status box clicked.
-void medirJanelaReceber(fbc::Banco& banco, int repeticoes) {
+// A list of accounts (receivables, payables): opened on its default view, then each status
+// box clicked. `lado` names the side in the rows: "receber", "pagar".
+void medirJanelaContas(fbc::Banco& banco, const JanelaContas& j, const QString& lado, int repeticoes) {
     QWidget principal;
     principal.resize(1280, 800);
     std::unique_ptr<TformModuloReceber> janela;
     const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
     const auto abrir = [&]() -> QWidget* {
-        janela = std::make_unique<TformModuloReceber>(janelaReceber(), &principal);
+        janela = std::make_unique<TformModuloReceber>(j, &principal);
         registrarLeituras(janela->grade());
         janela->FormShow();
         janela->show();
         return janela.get();
     };
-    repetirJanela(QStringLiteral("Abrir as contas a receber"), repeticoes, [&] {
+    repetirJanela(QStringLiteral("Abrir as contas a %1").arg(lado), repeticoes, [&] {
         if (janela) janela->hide();
         janela.reset();
         TempoGrade t = medirJanela(abrir, tempoDaGrade);
@@ -905,16 +906,16 @@ void medirJanelaReceber(fbc::Banco& banco, int repeticoes) {
         t.motor = motorDaJanela(banco, m, registro());
         return t;
     });
-    relatarProgresso(QStringLiteral("contas a receber na lista: %1").arg([&] {
+    relatarProgresso(QStringLiteral("contas a %1 na lista: %2").arg(lado).arg([&] {
         janela->grade()->esperarContagem(120000);
         return janela->grade()->rowCount();
     }()));
     MotorDaGrade motorFiltro(banco);
     for (int i = 0; i < 6; ++i) {
         QCheckBox* caixa = janela->checas[i];
-        const QString rotulo = janelaReceber().rotulosSituacao.value(i);
+        const QString rotulo = j.rotulosSituacao.value(i);
         int linhas = 0;
-        repetirJanela(QStringLiteral("Filtrar as contas a receber: %1").arg(rotulo), repeticoes, [&] {
+        repetirJanela(QStringLiteral("Filtrar as contas a %1: %2").arg(lado, rotulo), repeticoes, [&] {
             // The box is clicked unchecked; unchecking lists nothing ("Todas" unchecked lets
             // the others be clicked).
             if (janela->checas[0]->isChecked()) janela->checas[0]->setChecked(false);
@@ -1212,7 +1213,8 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
-        medirJanelaReceber(banco, grande ? 5 : 7);
+        medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
+        medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);

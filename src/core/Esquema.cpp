@@ -193,6 +193,11 @@ const std::vector<Indice>& indices() {
         // An employee's commission over a period: one range of this index, whatever the size
         // of the cash book.
         {"IX_CAIXA_FUNCIONARIO_DATA", "CAIXA", "CAIXA_FUNCIONARIO, CAIXA_DATA", false, false},
+        // The payables list reads the same way as the receivables one.
+        {"IX_PAGAR_EMISSAO_CODIGO_D", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", true, false},
+        {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},
+        {"IX_PAGAR_ABERTA", "PAGAR",
+         "COMPUTED BY (IIF(COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL, 1, 0))", false, false},
     };
     return i;
 }

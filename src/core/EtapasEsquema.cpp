@@ -132,6 +132,7 @@ const std::vector<Etapa>& etapas() {
         {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
         {7, "Estoque dos produtos com três casas decimais", estoqueComFracoes},
         {8, "Índice das contas a receber por emissão, da mais antiga", sincronizarCatalogo},
+        {11, "Índices das contas a pagar por emissão e das em aberto", sincronizarCatalogo},
         {12, "Índice das comissões do caixa por funcionário e data", sincronizarCatalogo},
     };
     return lista;

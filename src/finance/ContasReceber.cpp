@@ -15,46 +15,58 @@ QVariant inteiroOuNulo(const std::optional<int>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
 }
 
-void conferirTamanho(const QString& texto, int maximo, const char* nome) {
+void conferirTamanho(const DescricaoContas& d, const QString& texto, int maximo, const char* nome) {
     if (texto.size() > maximo)
         throw plataforma::DbError(
-            QStringLiteral("O campo \"%1\" da conta a receber aceita no máximo %2 caracteres.")
-                .arg(QString::fromUtf8(nome))
+            QStringLiteral("O campo \"%1\" da %2 aceita no máximo %3 caracteres.")
+                .arg(QString::fromUtf8(nome), d.nomeDaConta)
                 .arg(maximo));
 }
 
 }  // namespace
 
 int criarContaReceber(const QString& conexao, const NovaContaReceber& c) {
+    return criarConta(contasAReceber(), conexao, c);
+}
+
+int criarConta(const DescricaoContas& d, const QString& conexao, const NovaContaReceber& c) {
     if (!c.emissao.isValid() || !c.horaEmissao.isValid())
         throw plataforma::DbError(
-            QStringLiteral("A conta a receber precisa da data e da hora de emissão."));
-    conferirTamanho(c.conta, 30, "Conta");
-    conferirTamanho(c.parcela, 5, "Parc.");
-    conferirTamanho(c.documento, 25, "Documento");
-    static const QString instrucao = QStringLiteral(
-        "INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, "
-        "REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_CUSTO, REC_VR_TOTAL, "
-        "REC_VR_RECEBIDO, REC_FUNCIONARIO, REC_COMISSAO, REC_OBS) VALUES (:conta, :parcela, "
-        ":documento, :cliente, :emissao, :hora, :vencimento, :custo, :total, :recebido, "
-        ":funcionario, :comissao, :obs) RETURNING REC_CODIGO");
-    return sql::inserirRetornando(
-               conexao, instrucao,
-               {{QStringLiteral("conta"), textoOuNulo(c.conta)},
-                {QStringLiteral("parcela"), textoOuNulo(c.parcela)},
-                {QStringLiteral("documento"), textoOuNulo(c.documento)},
-                {QStringLiteral("cliente"), inteiroOuNulo(c.cliente)},
-                {QStringLiteral("emissao"), c.emissao},
-                {QStringLiteral("hora"), c.horaEmissao},
-                {QStringLiteral("vencimento"),
-                 c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant(QMetaType(QMetaType::QDate))},
-                {QStringLiteral("custo"), c.custo.paraBanco()},
-                {QStringLiteral("total"), c.total.paraBanco()},
-                {QStringLiteral("recebido"), c.recebido.paraBanco()},
-                {QStringLiteral("funcionario"), inteiroOuNulo(c.funcionario)},
-                {QStringLiteral("comissao"), c.comissao.paraBanco()},
-                {QStringLiteral("obs"), textoOuNulo(c.observacao)}})
-        .toInt();
+            QStringLiteral("A %1 precisa da data e da hora de emissão.").arg(d.nomeDaConta));
+    conferirTamanho(d, c.conta, 30, "Conta");
+    conferirTamanho(d, c.parcela, 5, "Parc.");
+    conferirTamanho(d, c.documento, d.tamanhoDocumento, "Documento");
+    QStringList colunas{d.conta,     d.parcela, d.documento, d.parte, d.dtEmissao, d.hrEmissao,
+                        d.vencimento, d.custo,  d.total,     d.quitado, d.obs};
+    QStringList marcas{QStringLiteral(":conta"),      QStringLiteral(":parcela"),
+                       QStringLiteral(":documento"),  QStringLiteral(":cliente"),
+                       QStringLiteral(":emissao"),    QStringLiteral(":hora"),
+                       QStringLiteral(":vencimento"), QStringLiteral(":custo"),
+                       QStringLiteral(":total"),      QStringLiteral(":recebido"),
+                       QStringLiteral(":obs")};
+    QVariantMap valores{
+        {QStringLiteral("conta"), textoOuNulo(c.conta)},
+        {QStringLiteral("parcela"), textoOuNulo(c.parcela)},
+        {QStringLiteral("documento"), textoOuNulo(c.documento)},
+        {QStringLiteral("cliente"), inteiroOuNulo(c.cliente)},
+        {QStringLiteral("emissao"), c.emissao},
+        {QStringLiteral("hora"), c.horaEmissao},
+        {QStringLiteral("vencimento"),
+         c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant(QMetaType(QMetaType::QDate))},
+        {QStringLiteral("custo"), c.custo.paraBanco()},
+        {QStringLiteral("total"), c.total.paraBanco()},
+        {QStringLiteral("recebido"), c.recebido.paraBanco()},
+        {QStringLiteral("obs"), textoOuNulo(c.observacao)}};
+    if (d.temFuncionario()) {
+        colunas << d.funcionario << d.comissao;
+        marcas << QStringLiteral(":funcionario") << QStringLiteral(":comissao");
+        valores.insert(QStringLiteral("funcionario"), inteiroOuNulo(c.funcionario));
+        valores.insert(QStringLiteral("comissao"), c.comissao.paraBanco());
+    }
+    const QString instrucao = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                  .arg(d.tabela, colunas.join(QStringLiteral(", ")),
+                                       marcas.join(QStringLiteral(", ")), d.chave);
+    return sql::inserirRetornando(conexao, instrucao, valores).toInt();
 }
 
 }  // namespace financeiro

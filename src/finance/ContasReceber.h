@@ -6,6 +6,7 @@
 #include <QTime>
 #include <optional>
 
+#include "DescricaoContas.h"
 #include "Dinheiro.h"
 
 namespace financeiro {
@@ -32,5 +33,7 @@ struct NovaContaReceber {
 // REC_CODIGO the database gave it. Throws plataforma::DbError with a Portuguese message when
 // it is incomplete (no issue date or time, a text too long) or the database refuses it.
 int criarContaReceber(const QString& conexao, const NovaContaReceber& c);
+// The same on either side (a payable has no employee nor commission: those stay unwritten).
+int criarConta(const DescricaoContas& d, const QString& conexao, const NovaContaReceber& c);
 
 }  // namespace financeiro

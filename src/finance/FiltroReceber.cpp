@@ -77,16 +77,20 @@ ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, 
 }
 
 Situacao situacaoInicial(const QString& valor, bool* reconhecida) {
+    return situacaoInicial(contasAReceber(), valor, reconhecida);
+}
+
+Situacao situacaoInicial(const DescricaoContas& d, const QString& valor, bool* reconhecida) {
     struct Par {
-        const char* texto;
+        QString texto;
         Situacao s;
     };
-    static const Par pares[] = {{"TODAS", Situacao::Todas},
-                                {"À RECEBER", Situacao::Abertas},
-                                {"ATRASADAS", Situacao::Atrasadas},
-                                {"VENCENDO HOJE", Situacao::VenceHoje}};
+    const Par pares[] = {{QStringLiteral("TODAS"), Situacao::Todas},
+                         {d.valorAbertasInicial, Situacao::Abertas},
+                         {QStringLiteral("ATRASADAS"), Situacao::Atrasadas},
+                         {QStringLiteral("VENCENDO HOJE"), Situacao::VenceHoje}};
     for (const Par& p : pares)
-        if (valor == QString::fromUtf8(p.texto)) {
+        if (valor == p.texto) {
             if (reconhecida) *reconhecida = true;
             return p.s;
         }

@@ -49,6 +49,9 @@ ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, 
 // "VENCENDO HOJE" (compared exactly). Anything else (a missing, empty or unknown value)
 // gives Todas, with `reconhecida` false.
 Situacao situacaoInicial(const QString& valor, bool* reconhecida = nullptr);
+// The same on either side: the payables name their open accounts "À PAGAR".
+Situacao situacaoInicial(const DescricaoContas& d, const QString& valor,
+                         bool* reconhecida = nullptr);
 
 // The end of the caption after the status caption: " que vencerá entre: 01/03/2026 e
 // 31/03/2026." and so on; `palavraParte` is "cliente" or "fornecedor". Just "." for Todos.

@@ -55,8 +55,8 @@ std::variant<std::vector<ParcelaDoPlano>, RecusaDoPlano> gerarPlano(const DadosD
     if (!d.primeiroVencimento.isValid())
         return RecusaDoPlano{QStringLiteral("Informe a data do primeiro vencimento.")};
 
-    const Dinheiro parcela =
-        Dinheiro::deCentavos(arredondarCincoCentavos(d.total.reais() / double(n)));
+    const Dinheiro parcela = Dinheiro::deCentavos(
+        d.aoCentavo ? d.total.centavos() / n : arredondarCincoCentavos(d.total.reais() / double(n)));
     const Dinheiro ultima = d.total - Dinheiro::deCentavos(parcela.centavos() * (n - 1));
     if ((n > 1 && !parcela.positivo()) || !ultima.positivo())
         return RecusaDoPlano{

@@ -2,11 +2,13 @@
 // An instalment plan: one debt split into instalments with due dates spaced by a cycle.
 // Pure rules, no database: the windows show the plan and the receivables service stores it.
 //
-// Amounts: every instalment but the last is the debt divided by the count, rounded to the
-// nearest five centavos (a quotient exactly halfway goes to the even multiple); the last
+// Amounts (receivables): every instalment but the last is the debt divided by the count,
+// rounded to the nearest five centavos (a quotient exactly halfway goes to the even multiple); the last
 // takes what remains, so the plan always adds up to the debt to the centavo. The cost and
 // the commission are split in whole centavos (the equal share rounded down) and the last
 // instalment takes their remainder too.
+// Amounts in whole centavos (payables): the total is split like the cost, the equal share
+// rounded down and the remainder to the last (100,00 in 3: 33,33 + 33,33 + 33,34).
 // Due dates: the first due date moved by k − 1 cycles, always counted from the first date;
 // adding months keeps the day, or takes the last day of a shorter month (31 January, 28 or
 // 29 February, 31 March, 30 April).
@@ -43,6 +45,7 @@ struct DadosDoPlano {
     int quantidade = 0;
     QDate primeiroVencimento;
     Ciclo ciclo = Ciclo::Mensal;
+    bool aoCentavo = false;  // the total split in centavos, not in five-centavo instalments
 };
 
 struct ParcelaDoPlano {

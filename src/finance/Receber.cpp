@@ -11,13 +11,21 @@ namespace financeiro {
 
 namespace {
 
-const QString kSelecionarConta = QStringLiteral(
-    "SELECT R.REC_CODIGO, R.REC_CONTA, R.REC_PARCELA, R.REC_DOCUMENTO, R.REC_CLIENTE, "
-    "R.REC_DT_EMISSAO, R.REC_HR_EMISSAO, R.REC_DT_VENCIMENTO, R.REC_DT_RECEBIMENTO, "
-    "R.REC_HR_RECEBIMENTO, R.REC_VR_CUSTO, R.REC_VR_TOTAL, R.REC_VR_RECEBIDO, "
-    "R.REC_FUNCIONARIO, R.REC_COMISSAO, R.REC_OBS, C.CLI_NOME, F.FUN_NOME FROM RECEBER R "
-    "LEFT JOIN CLIENTES C ON C.CLI_CODIGO = R.REC_CLIENTE "
-    "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = R.REC_FUNCIONARIO WHERE R.REC_CODIGO = :c");
+// One account with its party's name (and its employee's, on the side that has one).
+QString selecionarConta(const DescricaoContas& d) {
+    QStringList cols{d.chave, d.conta, d.parcela, d.documento, d.parte, d.dtEmissao, d.hrEmissao,
+                     d.vencimento, d.dtQuitacao, d.hrQuitacao, d.custo, d.total, d.quitado, d.obs};
+    if (d.temFuncionario()) cols << d.funcionario << d.comissao;
+    for (QString& c : cols) c.prepend(QStringLiteral("R."));
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                  QStringLiteral(", C.%1 AS NOME_PARTE").arg(d.nomeParte);
+    if (d.temFuncionario()) sql += QStringLiteral(", F.FUN_NOME");
+    sql += QStringLiteral(" FROM %1 R LEFT JOIN %2 C ON C.%3 = R.%4")
+               .arg(d.tabela, d.tabelaParte, d.chaveParte, d.parte);
+    if (d.temFuncionario())
+        sql += QStringLiteral(" LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = R.%1").arg(d.funcionario);
+    return sql + QStringLiteral(" WHERE R.%1 = :c").arg(d.chave);
+}
 
 // Text of a column: fixed-size texts come back padded, long texts as UTF-8 bytes.
 QString texto(const QVariant& v) {
@@ -41,25 +49,29 @@ void exigir(bool condicao, const QString& texto) {
     if (!condicao) throw RecusaReceber(texto);
 }
 
-const QString kMudouNoutraEstacao = QStringLiteral(
-    "Esta conta foi alterada em outra estação (recebida ou editada) depois que foi aberta "
-    "aqui. Nada foi gravado; feche a janela e abra a conta novamente para ver os valores "
-    "atuais.");
+QString mudouNoutraEstacao(const DescricaoContas& d) {
+    return QStringLiteral(
+               "Esta conta foi alterada em outra estação (%1 ou editada) depois que foi aberta "
+               "aqui. Nada foi gravado; feche a janela e abra a conta novamente para ver os "
+               "valores atuais.")
+        .arg(d.palavraQuitada);
+}
 const QString kNaoExisteMais =
     QStringLiteral("Esta conta não existe mais: outra estação a apagou. Nada foi gravado.");
 
-void conferirComoLida(const std::optional<ContaLida>& agora, const ContaComoLida& lida) {
+void conferirComoLida(const DescricaoContas& desc, const std::optional<ContaLida>& agora,
+                      const ContaComoLida& lida) {
     exigir(agora.has_value(), kNaoExisteMais);
     exigir(agora->conta.total == lida.total && agora->conta.recebido == lida.recebido,
-           kMudouNoutraEstacao);
+           mudouNoutraEstacao(desc));
 }
 
-void conferirDados(const DadosDaConta& d) {
+void conferirDados(const DescricaoContas& desc, const DadosDaConta& d) {
     exigir(!d.conta.trimmed().isEmpty(), QStringLiteral("Preencha a conta de lançamento."));
     exigir(d.conta.size() <= 30, QStringLiteral("A conta aceita no máximo 30 caracteres."));
     exigir(d.parcela.size() <= 5, QStringLiteral("A parcela aceita no máximo 5 caracteres."));
-    exigir(d.documento.size() <= 25,
-           QStringLiteral("O documento aceita no máximo 25 caracteres."));
+    exigir(d.documento.size() <= desc.tamanhoDocumento,
+           QStringLiteral("O documento aceita no máximo %1 caracteres.").arg(desc.tamanhoDocumento));
     exigir(d.total.positivo(),
            QStringLiteral("ATENÇÃO: O \"Valor Total\" não ser ser igual ou menor a zero!"));
     exigir(d.custo.centavos() >= 0 && d.comissao.centavos() >= 0,
@@ -87,30 +99,37 @@ QVariantMap valoresDe(const DadosDaConta& d) {
 
 }  // namespace
 
-std::optional<ContaLida> lerContaReceber(const QString& conexao, int codigo) {
-    const sql::Linhas l = sql::linhas(conexao, kSelecionarConta, {{QStringLiteral("c"), codigo}});
+std::optional<ContaLida> lerConta(const DescricaoContas& d, const QString& conexao, int codigo) {
+    const sql::Linhas l =
+        sql::linhas(conexao, selecionarConta(d), {{QStringLiteral("c"), codigo}});
     if (l.vazio()) return std::nullopt;
-    const auto v = [&](const char* n) { return l.valor(0, QLatin1String(n)); };
+    const auto v = [&](const QString& n) { return l.valor(0, n); };
     ContaLida c;
-    c.codigo = v("REC_CODIGO").toInt();
-    c.conta.conta = texto(v("REC_CONTA"));
-    c.conta.documento = texto(v("REC_DOCUMENTO"));
-    c.conta.observacao = texto(v("REC_OBS"));
-    c.conta.funcionario = inteiro(v("REC_FUNCIONARIO"));
-    c.conta.total = Dinheiro::doBanco(v("REC_VR_TOTAL"));
-    c.conta.custo = Dinheiro::doBanco(v("REC_VR_CUSTO"));
-    c.conta.comissao = Dinheiro::doBanco(v("REC_COMISSAO"));
-    c.conta.recebido = Dinheiro::doBanco(v("REC_VR_RECEBIDO"));
-    c.parcela = texto(v("REC_PARCELA"));
-    c.cliente = inteiro(v("REC_CLIENTE"));
-    c.nomeCliente = texto(v("CLI_NOME"));
-    c.nomeFuncionario = texto(v("FUN_NOME"));
-    c.emissao = v("REC_DT_EMISSAO").toDate();
-    c.horaEmissao = v("REC_HR_EMISSAO").toTime();
-    c.vencimento = v("REC_DT_VENCIMENTO").toDate();
-    c.dataRecebimento = v("REC_DT_RECEBIMENTO").toDate();
-    c.horaRecebimento = v("REC_HR_RECEBIMENTO").toTime();
+    c.codigo = v(d.chave).toInt();
+    c.conta.conta = texto(v(d.conta));
+    c.conta.documento = texto(v(d.documento));
+    c.conta.observacao = texto(v(d.obs));
+    c.conta.total = Dinheiro::doBanco(v(d.total));
+    c.conta.custo = Dinheiro::doBanco(v(d.custo));
+    c.conta.recebido = Dinheiro::doBanco(v(d.quitado));
+    if (d.temFuncionario()) {
+        c.conta.funcionario = inteiro(v(d.funcionario));
+        c.conta.comissao = Dinheiro::doBanco(v(d.comissao));
+        c.nomeFuncionario = texto(v(QStringLiteral("FUN_NOME")));
+    }
+    c.parcela = texto(v(d.parcela));
+    c.cliente = inteiro(v(d.parte));
+    c.nomeCliente = texto(v(QStringLiteral("NOME_PARTE")));
+    c.emissao = v(d.dtEmissao).toDate();
+    c.horaEmissao = v(d.hrEmissao).toTime();
+    c.vencimento = v(d.vencimento).toDate();
+    c.dataRecebimento = v(d.dtQuitacao).toDate();
+    c.horaRecebimento = v(d.hrQuitacao).toTime();
     return c;
+}
+
+std::optional<ContaLida> lerContaReceber(const QString& conexao, int codigo) {
+    return lerConta(contasAReceber(), conexao, codigo);
 }
 
 int diasDeAtraso(QDate vencimento, QDate hoje) {
@@ -133,6 +152,12 @@ Dinheiro jurosPropostos(Dinheiro aberto, double taxaMensal, int dias) {
 
 Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitacao& q,
                 const QDateTime& quando) {
+    // A receipt is credited to the account's own employee: no logged-in one is needed.
+    return quitar(contasAReceber(), conexao, lida, q, 0, quando);
+}
+
+Lancado quitar(const DescricaoContas& d, const QString& conexao, const ContaComoLida& lida,
+               const Quitacao& q, int funcionarioLogado, const QDateTime& quando) {
     exigir(q.valor.positivo(), QStringLiteral("Informe um valor positivo."));
     exigir(q.juros.centavos() >= 0, QStringLiteral("Os juros não podem ser negativos."));
     exigir(!q.forma.trimmed().isEmpty(), QStringLiteral("Informe a forma de pagamento."));
@@ -140,26 +165,27 @@ Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitaca
     plataforma::inTransaction(
         conexao,
         [&] {
-            const std::optional<ContaLida> agora = lerContaReceber(conexao, lida.codigo);
-            conferirComoLida(agora, lida);
+            const std::optional<ContaLida> agora = lerConta(d, conexao, lida.codigo);
+            conferirComoLida(d, agora, lida);
             const ContaReceber& c = agora->conta;
-            exigir(c.total > c.recebido,
-                   QStringLiteral("Esta conta já foi recebida. Se tiver algum dado errado "
-                                  "edite-a!"));
-            exigir(q.valor <= c.total - c.recebido,
-                   QStringLiteral("O valor a receber deve ser igual ou menor que o valor da "
-                                  "dívida!"));
+            exigir(c.total > c.recebido, d.jaQuitada);
+            exigir(q.valor <= c.total - c.recebido, d.acimaDaDivida);
             const int n = sql::executar(
                 conexao,
-                QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = :r, REC_DT_RECEBIMENTO = :d, "
-                               "REC_HR_RECEBIMENTO = :h WHERE REC_CODIGO = :c"),
+                QStringLiteral("UPDATE %1 SET %2 = :r, %3 = :d, %4 = :h WHERE %5 = :c")
+                    .arg(d.tabela, d.quitado, d.dtQuitacao, d.hrQuitacao, d.chave),
                 {{QStringLiteral("r"), (c.recebido + q.valor + q.juros).paraBanco()},
                  {QStringLiteral("d"), quando.date()},
                  {QStringLiteral("h"), quando.time()},
                  {QStringLiteral("c"), lida.codigo}});
             exigir(n == 1, kNaoExisteMais);
+            const Lancamento l =
+                d.saida ? lancamentoDoPagamento({c.conta, c.documento, c.observacao, c.total,
+                                                 c.custo, c.recebido},
+                                                q, funcionarioLogado)
+                        : lancamentoDoRecebimento(c, q);
             // The booking is the last step: the cash book's lock is held the shortest time.
-            feito = LivroCaixa(conexao).lancar(lancamentoDoRecebimento(c, q), quando);
+            feito = LivroCaixa(conexao).lancar(l, quando);
         },
         kTentativasDeLancamento);
     return feito;
@@ -172,20 +198,20 @@ struct Aberta {
     Dinheiro total, recebido, custo, comissao;
 };
 
-std::vector<Aberta> lerAbertas(const QString& conexao, int cliente) {
+std::vector<Aberta> lerAbertas(const DescricaoContas& d, const QString& conexao, int parte) {
     const sql::Linhas l = sql::linhas(
         conexao,
-        QStringLiteral("SELECT REC_CODIGO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, "
-                       "REC_COMISSAO FROM RECEBER WHERE REC_CLIENTE = :c AND "
-                       "COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL ORDER BY REC_CODIGO"),
-        {{QStringLiteral("c"), cliente}});
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = :c AND "
+                       "COALESCE(%3, 0) < %2 ORDER BY %1")
+            .arg(d.chave, d.total, d.quitado, d.custo,
+                 d.temFuncionario() ? d.comissao : QStringLiteral("0"), d.tabela, d.parte),
+        {{QStringLiteral("c"), parte}});
     std::vector<Aberta> out;
-    for (int i = 0; i < l.quantidade(); ++i)
-        out.push_back({l.valor(i, QStringLiteral("REC_CODIGO")).toInt(),
-                       Dinheiro::doBanco(l.valor(i, QStringLiteral("REC_VR_TOTAL"))),
-                       Dinheiro::doBanco(l.valor(i, QStringLiteral("REC_VR_RECEBIDO"))),
-                       Dinheiro::doBanco(l.valor(i, QStringLiteral("REC_VR_CUSTO"))),
-                       Dinheiro::doBanco(l.valor(i, QStringLiteral("REC_COMISSAO")))});
+    for (int i = 0; i < l.quantidade(); ++i) {
+        const auto& linha = l.linhas[std::size_t(i)];
+        out.push_back({linha[0].toInt(), Dinheiro::doBanco(linha[1]), Dinheiro::doBanco(linha[2]),
+                       Dinheiro::doBanco(linha[3]), Dinheiro::doBanco(linha[4])});
+    }
     return out;
 }
 
@@ -205,11 +231,21 @@ AbertasDoCliente somar(const std::vector<Aberta>& abertas) {
 }  // namespace
 
 AbertasDoCliente abertasDoCliente(const QString& conexao, int cliente) {
-    return somar(lerAbertas(conexao, cliente));
+    return abertasDaParte(contasAReceber(), conexao, cliente);
+}
+
+AbertasDoCliente abertasDaParte(const DescricaoContas& d, const QString& conexao, int parte) {
+    return somar(lerAbertas(d, conexao, parte));
 }
 
 RecebidoDoCliente receberDoCliente(const QString& conexao, int cliente, const QuitacaoDigitada& d,
                                    int funcionarioLogado, const QDateTime& quando) {
+    return quitarDaParte(contasAReceber(), conexao, cliente, d, funcionarioLogado, quando);
+}
+
+RecebidoDoCliente quitarDaParte(const DescricaoContas& desc, const QString& conexao, int parte,
+                                const QuitacaoDigitada& d, int funcionarioLogado,
+                                const QDateTime& quando) {
     const Quitacao& q = d.quitacao;
     exigir(q.valor.positivo(), QStringLiteral("Informe um valor positivo."));
     exigir(q.juros.centavos() >= 0, QStringLiteral("Os juros não podem ser negativos."));
@@ -223,32 +259,33 @@ RecebidoDoCliente receberDoCliente(const QString& conexao, int cliente, const Qu
         conexao,
         [&] {
             r = {};
-            const std::vector<Aberta> abertas = lerAbertas(conexao, cliente);
+            // Read again here: another workstation may have settled some of them meanwhile.
+            const std::vector<Aberta> abertas = lerAbertas(desc, conexao, parte);
             const AbertasDoCliente soma = somar(abertas);
-            exigir(soma.quantidade > 0, QStringLiteral("O cliente não está em débito."));
-            exigir(q.valor <= soma.aberto,
-                   QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida. "
-                                  "Em aberto agora: %1.")
-                       .arg(soma.aberto.exibicao()));
+            exigir(soma.quantidade > 0, desc.parteSemDebito);
+            exigir(q.valor <= soma.aberto, desc.acimaDaDividaDaParte +
+                                               QStringLiteral(" Em aberto agora: %1.")
+                                                   .arg(soma.aberto.exibicao()));
             Dinheiro resta = q.valor;
             for (const Aberta& c : abertas) {
                 if (!resta.positivo()) break;
-                const Dinheiro parte = std::min(resta, c.total - c.recebido);
+                const Dinheiro valor = std::min(resta, c.total - c.recebido);
                 const int n = sql::executar(
                     conexao,
-                    QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = :r, "
-                                   "REC_DT_RECEBIMENTO = :d, REC_HR_RECEBIMENTO = :h "
-                                   "WHERE REC_CODIGO = :c"),
-                    {{QStringLiteral("r"), (c.recebido + parte).paraBanco()},
+                    QStringLiteral("UPDATE %1 SET %2 = :r, %3 = :d, %4 = :h WHERE %5 = :c")
+                        .arg(desc.tabela, desc.quitado, desc.dtQuitacao, desc.hrQuitacao, desc.chave),
+                    {{QStringLiteral("r"), (c.recebido + valor).paraBanco()},
                      {QStringLiteral("d"), quando.date()},
                      {QStringLiteral("h"), quando.time()},
                      {QStringLiteral("c"), c.codigo}});
                 exigir(n == 1, kNaoExisteMais);
-                resta -= parte;
+                resta -= valor;
                 ++r.contasAlteradas;
             }
-            r.lancado = LivroCaixa(conexao).lancar(
-                lancamentoDoRecebimentoDoCliente(soma.somas, d, funcionarioLogado), quando);
+            const Lancamento l =
+                desc.saida ? lancamentoDoPagamentoAoFornecedor(soma.somas, d, funcionarioLogado)
+                           : lancamentoDoRecebimentoDoCliente(soma.somas, d, funcionarioLogado);
+            r.lancado = LivroCaixa(conexao).lancar(l, quando);
         },
         kTentativasDeLancamento);
     return r;
@@ -256,6 +293,11 @@ RecebidoDoCliente receberDoCliente(const QString& conexao, int cliente, const Qu
 
 std::vector<int> gravarPlano(const QString& conexao, const PlanoAGravar& p,
                              const QDateTime& quando) {
+    return gravarPlano(contasAReceber(), conexao, p, quando);
+}
+
+std::vector<int> gravarPlano(const DescricaoContas& desc, const QString& conexao,
+                             const PlanoAGravar& p, const QDateTime& quando) {
     exigir(!p.parcelas.empty(), QStringLiteral("ATENÇÃO: Você precisa gerar as parcelas para continuar"));
     std::vector<int> codigos;
     plataforma::inTransaction(conexao, [&] {
@@ -274,14 +316,18 @@ std::vector<int> gravarPlano(const QString& conexao, const PlanoAGravar& p,
             d.comissao = parcela.comissao;
             d.funcionario = p.funcionario;
             d.observacao = p.observacao;
-            codigos.push_back(incluirContaReceber(conexao, d));
+            codigos.push_back(incluirConta(desc, conexao, d));
         }
     });
     return codigos;
 }
 
 int incluirContaReceber(const QString& conexao, const DadosDaConta& d) {
-    conferirDados(d);
+    return incluirConta(contasAReceber(), conexao, d);
+}
+
+int incluirConta(const DescricaoContas& desc, const QString& conexao, const DadosDaConta& d) {
+    conferirDados(desc, d);
     NovaContaReceber n;
     n.conta = d.conta;
     n.parcela = d.parcela.isEmpty() ? QStringLiteral("1/1") : d.parcela;
@@ -292,60 +338,82 @@ int incluirContaReceber(const QString& conexao, const DadosDaConta& d) {
     n.vencimento = d.vencimento;
     n.custo = d.custo;
     n.total = d.total;
-    n.comissao = d.comissao;
-    if (d.funcionario > 0) n.funcionario = d.funcionario;
+    if (desc.temFuncionario()) {
+        n.comissao = d.comissao;
+        if (d.funcionario > 0) n.funcionario = d.funcionario;
+    }
     n.observacao = d.observacao;
     int codigo = 0;
-    plataforma::inTransaction(conexao, [&] { codigo = criarContaReceber(conexao, n); });
+    plataforma::inTransaction(conexao, [&] { codigo = criarConta(desc, conexao, n); });
     return codigo;
 }
 
 void alterarContaReceber(const QString& conexao, const ContaComoLida& lida, const DadosDaConta& d) {
-    conferirDados(d);
+    alterarConta(contasAReceber(), conexao, lida, d);
+}
+
+void alterarConta(const DescricaoContas& desc, const QString& conexao, const ContaComoLida& lida,
+                  const DadosDaConta& d) {
+    conferirDados(desc, d);
     plataforma::inTransaction(conexao, [&] {
-        conferirComoLida(lerContaReceber(conexao, lida.codigo), lida);
+        // What was paid or received is never written here: the account must still be as the
+        // window read it, or a payment made meanwhile would be lost.
+        conferirComoLida(desc, lerConta(desc, conexao, lida.codigo), lida);
         QVariantMap v = valoresDe(d);
         v.insert(QStringLiteral("codigo"), lida.codigo);
-        QString extra;
+        QString sql = QStringLiteral(
+                          "UPDATE %1 SET %2 = :conta, %3 = :parcela, %4 = :documento, "
+                          "%5 = :cliente, %6 = :emissao, %7 = :hemissao, %8 = :vencimento, "
+                          "%9 = :custo, ")
+                          .arg(desc.tabela, desc.conta, desc.parcela, desc.documento, desc.parte,
+                               desc.dtEmissao, desc.hrEmissao, desc.vencimento, desc.custo) +
+                      QStringLiteral("%1 = :total, %2 = :obs").arg(desc.total, desc.obs);
+        if (desc.temFuncionario()) {
+            sql += QStringLiteral(", %1 = :funcionario, %2 = :comissao")
+                       .arg(desc.funcionario, desc.comissao);
+        } else {
+            v.remove(QStringLiteral("funcionario"));
+            v.remove(QStringLiteral("comissao"));
+        }
         if (d.dataRecebimento) {
-            extra += QStringLiteral(", REC_DT_RECEBIMENTO = :drec");
+            sql += QStringLiteral(", %1 = :drec").arg(desc.dtQuitacao);
             v.insert(QStringLiteral("drec"), d.dataRecebimento->isValid()
                                                  ? QVariant(*d.dataRecebimento)
                                                  : QVariant(QMetaType(QMetaType::QDate)));
         }
         if (d.horaRecebimento) {
-            extra += QStringLiteral(", REC_HR_RECEBIMENTO = :hrec");
+            sql += QStringLiteral(", %1 = :hrec").arg(desc.hrQuitacao);
             v.insert(QStringLiteral("hrec"), d.horaRecebimento->isValid()
                                                  ? QVariant(*d.horaRecebimento)
                                                  : QVariant(QMetaType(QMetaType::QTime)));
         }
         const int n = sql::executar(
-            conexao,
-            QStringLiteral("UPDATE RECEBER SET REC_CONTA = :conta, REC_PARCELA = :parcela, "
-                           "REC_DOCUMENTO = :documento, REC_CLIENTE = :cliente, "
-                           "REC_DT_EMISSAO = :emissao, REC_HR_EMISSAO = :hemissao, "
-                           "REC_DT_VENCIMENTO = :vencimento, REC_VR_CUSTO = :custo, "
-                           "REC_VR_TOTAL = :total, REC_FUNCIONARIO = :funcionario, "
-                           "REC_COMISSAO = :comissao, REC_OBS = :obs") +
-                extra + QStringLiteral(" WHERE REC_CODIGO = :codigo"),
-            v);
+            conexao, sql + QStringLiteral(" WHERE %1 = :codigo").arg(desc.chave), v);
         exigir(n == 1, kNaoExisteMais);
     });
 }
 
 bool apagarContaReceber(const QString& conexao, int codigo) {
+    return apagarConta(contasAReceber(), conexao, codigo);
+}
+
+bool apagarConta(const DescricaoContas& d, const QString& conexao, int codigo) {
     int n = 0;
     plataforma::inTransaction(conexao, [&] {
-        n = sql::executar(conexao, QStringLiteral("DELETE FROM RECEBER WHERE REC_CODIGO = :c"),
+        n = sql::executar(conexao, QStringLiteral("DELETE FROM %1 WHERE %2 = :c").arg(d.tabela, d.chave),
                           {{QStringLiteral("c"), codigo}});
     });
     return n == 1;
 }
 
 QStringList contasDosRecebiveis(const QString& conexao) {
+    return contasEmUso(contasAReceber(), conexao);
+}
+
+QStringList contasEmUso(const DescricaoContas& d, const QString& conexao) {
     const sql::Linhas l = sql::linhas(
-        conexao, QStringLiteral("SELECT DISTINCT REC_CONTA FROM RECEBER WHERE REC_CONTA IS NOT "
-                                "NULL ORDER BY REC_CONTA"));
+        conexao, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
+                     .arg(d.conta, d.tabela));
     QStringList out;
     for (const auto& linha : l.linhas) {
         const QString t = texto(linha[0]);

@@ -1,6 +1,8 @@
 #pragma once
-// The receivables' operations: reading one account, receiving it, receiving over all of a
-// client's open accounts, storing an instalment plan, adding and changing one account.
+// The operations on accounts, receivable or payable (each takes the side's description):
+// reading one account, settling it, settling over all of a party's open accounts, storing
+// an instalment plan, adding, changing and deleting one account. The receivables' names
+// (lerContaReceber, receber, ...) are the same operations on the receivables' description.
 // Each operation is one transaction (retried whole when another workstation wrote the same
 // rows at the same moment), books its cash row last, and returns values; none shows a box.
 // A refusal the user can act on (an amount above the debt, an account received meanwhile
@@ -15,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "DescricaoContas.h"
 #include "Lancamento.h"
 #include "LivroCaixa.h"
 #include "PlanoParcelas.h"
@@ -31,7 +34,10 @@ private:
     QString m_texto;
 };
 
-// One receivable as the windows show it.
+using RecusaConta = RecusaReceber;
+
+// One account as the windows show it (a payable has no employee nor commission; its
+// "recebido" is what was paid, its client the supplier).
 struct ContaLida {
     int codigo = 0;
     ContaReceber conta;   // what a receipt books from (conta, documento, obs, amounts)
@@ -46,6 +52,7 @@ struct ContaLida {
     Dinheiro aberto() const { return conta.total - conta.recebido; }
 };
 // The account of that code; nothing when there is none.
+std::optional<ContaLida> lerConta(const DescricaoContas& d, const QString& conexao, int codigo);
 std::optional<ContaLida> lerContaReceber(const QString& conexao, int codigo);
 
 // Days an account is late on `hoje` (0 when due today or later).
@@ -73,6 +80,10 @@ struct ContaComoLida {
 // or the account changed or went since it was read.
 Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitacao& q,
                 const QDateTime& quando);
+// The same on either side: a payment books money out, its cost share pro-rated, credited to
+// the logged-in employee (a payable has no employee of its own).
+Lancado quitar(const DescricaoContas& d, const QString& conexao, const ContaComoLida& lida,
+               const Quitacao& q, int funcionarioLogado, const QDateTime& quando);
 
 // The open accounts of a client, summed, with the open balance.
 struct AbertasDoCliente {
@@ -81,6 +92,7 @@ struct AbertasDoCliente {
     int quantidade = 0;
 };
 AbertasDoCliente abertasDoCliente(const QString& conexao, int cliente);
+AbertasDoCliente abertasDaParte(const DescricaoContas& d, const QString& conexao, int parte);
 
 struct RecebidoDoCliente {
     Lancado lancado;
@@ -94,6 +106,10 @@ struct RecebidoDoCliente {
 // of the cash row empty.
 RecebidoDoCliente receberDoCliente(const QString& conexao, int cliente, const QuitacaoDigitada& d,
                                    int funcionarioLogado, const QDateTime& quando);
+// The same on either side: paying a supplier books one exit.
+RecebidoDoCliente quitarDaParte(const DescricaoContas& desc, const QString& conexao, int parte,
+                                const QuitacaoDigitada& d, int funcionarioLogado,
+                                const QDateTime& quando);
 
 // A plan to store: what the instalments share, and the instalments.
 struct PlanoAGravar {
@@ -106,6 +122,8 @@ struct PlanoAGravar {
 // in order.
 std::vector<int> gravarPlano(const QString& conexao, const PlanoAGravar& p,
                              const QDateTime& quando);
+std::vector<int> gravarPlano(const DescricaoContas& d, const QString& conexao,
+                             const PlanoAGravar& p, const QDateTime& quando);
 
 // The columns the entry window writes. It never writes the amount received: only receipts
 // do.
@@ -123,14 +141,19 @@ struct DadosDaConta {
 };
 // A new single charge; returns its code.
 int incluirContaReceber(const QString& conexao, const DadosDaConta& d);
+int incluirConta(const DescricaoContas& desc, const QString& conexao, const DadosDaConta& d);
 // Changes an account, refused when it changed since the window read it (another
 // workstation received it or changed its total) or no longer exists.
 void alterarContaReceber(const QString& conexao, const ContaComoLida& lida, const DadosDaConta& d);
+void alterarConta(const DescricaoContas& desc, const QString& conexao, const ContaComoLida& lida,
+                  const DadosDaConta& d);
 // Deletes an account; false when it was already gone.
 bool apagarContaReceber(const QString& conexao, int codigo);
+bool apagarConta(const DescricaoContas& d, const QString& conexao, int codigo);
 
 // The accounts in use in the receivables, in alphabetical order.
 QStringList contasDosRecebiveis(const QString& conexao);
+QStringList contasEmUso(const DescricaoContas& d, const QString& conexao);
 
 }  // namespace financeiro
 

@@ -17,4 +17,6 @@ void registrarOperacoesFinanceiras() {
     controller::registrar(controller::Operacao::BalancoReceberPagar, abrirModuloBalancoReceberPagar);
     controller::registrar(controller::Operacao::PagarFuncionarios, abrirModuloFuncionariosPagar);
     controller::registrar(controller::Operacao::PagamentosFuncionarios, abrirModuloFuncionariosPagamentos);
+    controller::registrar(controller::Operacao::Pagar, abrirModuloPagar);
+    controller::registrar(controller::Operacao::PagarFornecedor, abrirModuloPagarFornecedor);
 }

@@ -18,6 +18,7 @@ enum class ListaFinanceira {
     ContasReceber,           // the receivables the list shows, in its order
     PagamentosFuncionarios,  // the employee payments the history shows, in its order
     ReciboFuncionario,       // the receipt of the one payment the statement selects
+    ContasPagar,             // the payables the list shows, in its order
 };
 
 // Prints a list over a statement with named marks (":p0") and their values.

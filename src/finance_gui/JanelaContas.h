@@ -47,10 +47,55 @@ struct JanelaContas {
     std::function<void(QWidget* pai, int codigo)> quitar;
     // The party picker: code and name, or nothing.
     std::function<std::optional<std::pair<int, QString>>(QWidget* pai)> escolherParte;
+
+    // Object names of the list's party box and button, and of its settle button.
+    QString nomeCaixaParte, nomeBotaoParte, nomeBotaoQuitar;
+    bool enterNaParteProcura = false;  // Enter in the party box opens the party search
+
+    // The entry window.
+    QString tituloEdicao;
+    QString rotuloParteEdicao;                       // "Cliente", "Cod. Fornec."
+    QString nomeCodigoParteEdicao, nomeNomeParteEdicao;
+    QString rotuloDtQuitacao, rotuloHrQuitacao, nomeDtQuitacao, nomeHrQuitacao;
+    QString rotuloCusto, rotuloTotal, rotuloQuitado, nomeQuitado;
+    QString dicaQuitado;     // the settled amount's tooltip
+    QString avisoQuitado;    // said when the settled amount is clicked; empty: nothing
+    QString informeParte;    // "Informe o cliente."
+
+    // The instalment plan window.
+    QString tituloParcelas;
+    QString rotuloParteParcelas;                     // "Cod. Cliente", "Código"
+    QString nomeCodigoParteParcelas, nomeNomeParteParcelas, nomeBotaoParteParcelas;
+
+    // The window that settles one account.
+    QString tituloQuitar;
+    QString rotuloValorQuitar, rotuloJurosQuitar, nomeValorQuitar, nomeJurosQuitar;
+    bool propoeJuros = true;        // late interest proposed from the settings' rate
+    QString avisoAcimaAoSair;       // leaving the amount with more than is open
+    QString perguntaQuitar;         // %1 amount, %2 interest, %3 party's name
+    QString tituloPerguntaQuitar;   // empty: the program's name
+    QString erroQuitar;             // the database failure's text
+
+    // The window that settles over a party's open accounts.
+    QString tituloPorParte;
+    QString grupoPorParte;
+    QString rotuloValorPorParte, rotuloJurosPorParte, nomeValorPorParte, nomeJurosPorParte;
+    QString botaoPorParte;          // "Receber (R$ %1)"
+    QString perguntaPorParte;       // %1 amount, %2 interest, %3 party's name
+    QString semDebito;              // %1 party's name
+    QString obsPorParte;            // the description proposed, before the party's name
+    QString fecharSemQuitar;        // closing before settling anything
+    QString erroLerParte;
 };
 
 // The receivables' description.
 const JanelaContas& janelaReceber();
+// The payables' description.
+const JanelaContas& janelaPagar();
+// Replaces the supplier picker of the payables windows (tests); empty: the register's
+// search window.
+void definirEscolhaDeFornecedor(std::function<std::optional<std::pair<int, QString>>(QWidget*)> f);
+std::optional<std::pair<int, QString>> escolherFornecedor(QWidget* pai);
 // Replaces the client picker of the receivables windows (tests); empty: the register's
 // search window.
 void definirEscolhaDeCliente(std::function<std::optional<std::pair<int, QString>>(QWidget*)> f);

@@ -115,7 +115,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     ed_documento->setObjectName(QStringLiteral("ed_documento"));
     ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
     ed_documento->setToolTip(QStringLiteral("Documento..."));
-    ed_documento->setMaxLength(25);
+    ed_documento->setMaxLength(d.tamanhoDocumento);
     bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pesquisar"));
     gdoc->addWidget(ed_documento);
     gdoc->addWidget(bntPesquisaNumero);
@@ -139,13 +139,15 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     auto* grupoParte = new QGroupBox(j.grupoParte);
     auto* gp = new QHBoxLayout(grupoParte);
     ed_cliente_nome = new QLineEdit;
-    ed_cliente_nome->setObjectName(QStringLiteral("ed_cliente_nome"));
+    ed_cliente_nome->setObjectName(j.nomeCaixaParte);
     ed_cliente_nome->setReadOnly(true);
-    ed_cliente_nome->setMinimumWidth(240);
     ed_cliente_nome->setText(QStringLiteral("CLIQUE AQUI PARA ALTERAR O %1...").arg(j.palavraParte.toUpper()));
+    // The invitation is read whole.
+    ed_cliente_nome->setMinimumWidth(std::max(240, ed_cliente_nome->fontMetrics().horizontalAdvance(ed_cliente_nome->text()) + 16));
     ed_cliente_nome->installEventFilter(this);
+    if (j.enterNaParteProcura) plataforma::setEnterMovesFocus(ed_cliente_nome, false);
     PesquisarCliente = new QToolButton;
-    PesquisarCliente->setObjectName(QStringLiteral("PesquisarCliente"));
+    PesquisarCliente->setObjectName(j.nomeBotaoParte);
     PesquisarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     PesquisarCliente->setToolTip(QStringLiteral("Pesquisar"));
     gp->addWidget(ed_cliente_nome, 1);
@@ -181,7 +183,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         botoes->addWidget(r);
     }
     botoes->addStretch(1);
-    bntReceber = botao(QStringLiteral("bntReceber"), j.rotuloQuitar);
+    bntReceber = botao(j.nomeBotaoQuitar, j.rotuloQuitar);
     bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("Adicionar"));
     bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("Editar"));
     bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apagar"));
@@ -306,6 +308,7 @@ bool TformModuloReceber::eventFilter(QObject* o, QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == ed_documento) bntPesquisaNumeroClick();
             else if (o == ed_conta) PesquisarContaClick();
+            else if (o == ed_cliente_nome && m_j.enterNaParteProcura) PesquisarClienteClick();
             else return QDialog::eventFilter(o, e);
             return true;
         }
@@ -336,13 +339,13 @@ void TformModuloReceber::FormShow() {
     // The first view comes from the setting; a missing, empty or unknown value opens every
     // row. The setting is created empty when missing.
     bool reconhecida = false;
-    const Situacao s = financeiro::situacaoInicial(pegaConfigFacilitaPesquisa(m_j.chaveSelectInicial), &reconhecida);
+    const Situacao s = financeiro::situacaoInicial(*m_j.dados, pegaConfigFacilitaPesquisa(m_j.chaveSelectInicial), &reconhecida);
     m_legenda = m_j.legendasSituacao.value(int(s));
     FiltroReceber f;
     f.situacao = s;
     listar(f, nullptr);
     try {
-        ed_conta->addItems(financeiro::contasDosRecebiveis(TformBanco::CONEXAO_BANCO));
+        ed_conta->addItems(financeiro::contasEmUso(*m_j.dados, TformBanco::CONEXAO_BANCO));
     } catch (const plataforma::DbError&) {
         // The accounts in use are a convenience: the account is typed all the same.
     }
@@ -576,8 +579,12 @@ void TformModuloReceber::bntReceberClick() {
     recarregar(false);
 }
 
-void abrirModuloReceber(QWidget* pai) {
-    TformModuloReceber janela(janelaReceber(), pai);
+void abrirModuloContas(const JanelaContas& j, QWidget* pai) {
+    TformModuloReceber janela(j, pai);
     janela.FormShow();
     janela.exec();
 }
+
+void abrirModuloReceber(QWidget* pai) { abrirModuloContas(janelaReceber(), pai); }
+
+void abrirModuloPagar(QWidget* pai) { abrirModuloContas(janelaPagar(), pai); }

@@ -90,4 +90,7 @@ private:
     bool m_ajustadaAsLinhas = false;
 };
 
+// Opens the list of the side `j` describes; returns when it closed.
+void abrirModuloContas(const JanelaContas& j, QWidget* pai);
 void abrirModuloReceber(QWidget* pai);
+void abrirModuloPagar(QWidget* pai);

@@ -30,9 +30,14 @@
 using plataforma::mensagens;
 
 TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString& nome, QWidget* parent)
-    : QDialog(parent), m_cliente(cliente), m_nome(nome) {
-    setObjectName(QStringLiteral("TformModuloReceberCliente"));
-    setWindowTitle(QStringLiteral(".:: Contas a Receber por Cliente ::."));
+    : TformModuloReceberCliente(janelaReceber(), cliente, nome, parent) {}
+
+TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int cliente, const QString& nome,
+                                                     QWidget* parent)
+    : QDialog(parent), m_j(j), m_cliente(cliente), m_nome(nome) {
+    const financeiro::DescricaoContas& dc = *j.dados;
+    setObjectName(dc.saida ? QStringLiteral("TformModuloPagarFornecedor") : QStringLiteral("TformModuloReceberCliente"));
+    setWindowTitle(j.tituloPorParte);
     resize(980, 620);
     auto* principal = new QVBoxLayout(this);
     auto* topo = new QFormLayout;
@@ -46,6 +51,28 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     }
     topo->addRow(QStringLiteral("Código"), codigo);
     topo->addRow(QStringLiteral("Nome / Razão Social"), ed_nome_cliente);
+    if (dc.saida) {
+        // A supplier is told apart by its trade name and taxpayer number too.
+        QString apelido, documento;
+        try {
+            const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                              QStringLiteral("SELECT FOR_APELIDO, FOR_DOC_FIN FROM FORNECEDORES WHERE FOR_CODIGO = :c"),
+                                              {{QStringLiteral("c"), cliente}});
+            if (!l.vazio()) {
+                apelido = l.linhas[0][0].toString().trimmed();
+                documento = l.linhas[0][1].toString().trimmed();
+            }
+        } catch (const plataforma::DbError&) {
+        }
+        for (auto [rotulo, nomeObjeto, valor] : {std::tuple{"Apelido / Nome Fantasia", "DBEdit3", apelido},
+                                                 std::tuple{"CNPJ/CPF:", "DBEdit4", documento}}) {
+            auto* e = new QLineEdit(valor);
+            e->setObjectName(QLatin1String(nomeObjeto));
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            topo->addRow(QString::fromUtf8(rotulo), e);
+        }
+    }
     principal->addLayout(topo);
 
     ExibeDados = new QTableView;
@@ -58,12 +85,12 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     ExibeDados->setModel(m_modelo);
     principal->addWidget(ExibeDados, 1);
 
-    auto* grupo = new QGroupBox(QStringLiteral("Informe o Valor Recebido e os Juros se houver e os demais dados para lançar no caixa:"));
+    auto* grupo = new QGroupBox(j.grupoPorParte);
     auto* f = new QFormLayout(grupo);
     edReceberAgora = new QLineEdit;
-    edReceberAgora->setObjectName(QStringLiteral("edReceberAgora"));
+    edReceberAgora->setObjectName(j.nomeValorPorParte);
     edJurosReceber = new QLineEdit;
-    edJurosReceber->setObjectName(QStringLiteral("edJurosReceber"));
+    edJurosReceber->setObjectName(j.nomeJurosPorParte);
     for (QLineEdit* c : {edReceberAgora, edJurosReceber}) {
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -98,8 +125,8 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     ed_obs = new QPlainTextEdit;
     ed_obs->setObjectName(QStringLiteral("ed_obs"));
     ed_obs->setMaximumHeight(70);
-    f->addRow(QStringLiteral("Valor Recebido:"), edReceberAgora);
-    f->addRow(QStringLiteral("Juros Recebido:"), edJurosReceber);
+    f->addRow(j.rotuloValorPorParte, edReceberAgora);
+    f->addRow(j.rotuloJurosPorParte, edJurosReceber);
     f->addRow(QStringLiteral("Saldo Devedor:"), edValorDevido);
     f->addRow(QStringLiteral("Forma de Pagamento:"), ed_pagamento);
     f->addRow(QStringLiteral("Conta de Lançamento:"), edContaLacamento);
@@ -108,8 +135,8 @@ TformModuloReceberCliente::TformModuloReceberCliente(int cliente, const QString&
     principal->addWidget(grupo);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntReceber = new QPushButton(QStringLiteral("Receber (R$ 0,00)"));
-    bntReceber->setObjectName(QStringLiteral("bntReceber"));
+    bntReceber = new QPushButton(j.botaoPorParte.arg(QStringLiteral("0,00")));
+    bntReceber->setObjectName(j.nomeBotaoQuitar);
     bntFechar = new QPushButton(QStringLiteral("Fechar"));
     bntFechar->setObjectName(QStringLiteral("bntFechar"));
     for (QPushButton* b : {bntReceber, bntFechar}) {
@@ -170,26 +197,30 @@ void TformModuloReceberCliente::atualizarBotao() {
     if (!bntReceber->isEnabled()) return;
     const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
     const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
-    if (x && j) bntReceber->setText(QStringLiteral("Receber (R$ %1)").arg((*x + *j).entrada()));
+    if (x && j) bntReceber->setText(m_j.botaoPorParte.arg((*x + *j).entrada()));
 }
 
 void TformModuloReceberCliente::bntVerificarClienteClick() {
     const QString c = TformBanco::CONEXAO_BANCO;
+    const financeiro::DescricaoContas& d = *m_j.dados;
     try {
-        m_abertas = financeiro::abertasDoCliente(c, m_cliente);
-        // Read whole (a client's open accounts are few), shown as the list shows them.
+        m_abertas = financeiro::abertasDaParte(d, c, m_cliente);
+        // Read whole (a party's open accounts are few), shown as the list shows them.
+        QStringList colunas{d.conta, d.parcela, d.documento, d.dtEmissao, d.vencimento, d.custo, d.total, d.quitado};
+        QStringList titulos{QStringLiteral("Conta"), QStringLiteral("Parc."), QStringLiteral("Documento"),
+                            QStringLiteral("Dt. Emissão"), QStringLiteral("Dt. Vencimento"),
+                            QStringLiteral("Vr. de Custo"), QStringLiteral("Vr. Total"), m_j.rotuloQuitado};
+        if (d.temFuncionario()) {
+            colunas << d.comissao;
+            titulos << QStringLiteral("Comissão");
+        }
         const sql::Linhas l = sql::linhas(
             c,
-            QStringLiteral("SELECT REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_DT_EMISSAO, REC_DT_VENCIMENTO, "
-                           "REC_VR_CUSTO, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_COMISSAO FROM RECEBER "
-                           "WHERE REC_CLIENTE = :c AND COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL "
-                           "ORDER BY REC_DT_EMISSAO DESC, REC_CODIGO DESC"),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c AND COALESCE(%4, 0) < %5 ORDER BY %6 DESC, %7 DESC")
+                .arg(colunas.join(QStringLiteral(", ")), d.tabela, d.parte, d.quitado, d.total, d.dtEmissao, d.chave),
             {{QStringLiteral("c"), m_cliente}});
         m_modelo->clear();
-        m_modelo->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Parc."), QStringLiteral("Documento"),
-                                             QStringLiteral("Dt. Emissão"), QStringLiteral("Dt. Vencimento"),
-                                             QStringLiteral("Vr. de Custo"), QStringLiteral("Vr. Total"),
-                                             QStringLiteral("Vr. Recebido"), QStringLiteral("Comissão")});
+        m_modelo->setHorizontalHeaderLabels(titulos);
         const QDate hoje = QDate::currentDate();
         for (int r = 0; r < l.quantidade(); ++r) {
             QList<QStandardItem*> linha;
@@ -214,7 +245,7 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
             m_modelo->appendRow(linha);
         }
     } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler as contas do cliente."), e);
+        plataforma::erroDeBanco(legendaComVersao(), m_j.erroLerParte, e);
     }
     ExibeDados->resizeColumnsToContents();
     edValorDevido->setText(m_abertas.aberto.exibicao());
@@ -223,8 +254,7 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
                                                       edContaLacamento, ed_documento, ed_obs})
         w->setEnabled(emDebito);
     if (!emDebito)
-        mensagens().information(legendaComVersao(),
-                                QStringLiteral("O cliente \"%1\" não está em débito.").arg(m_nome));
+        mensagens().information(legendaComVersao(), m_j.semDebito.arg(m_nome));
 }
 
 void TformModuloReceberCliente::FormShow() {
@@ -235,14 +265,14 @@ void TformModuloReceberCliente::FormShow() {
     ed_pagamento->setCurrentIndex(-1);
     ed_pagamento->setEditText(QString());
     try {
-        edContaLacamento->addItems(financeiro::contasDosRecebiveis(TformBanco::CONEXAO_BANCO));
+        edContaLacamento->addItems(financeiro::contasEmUso(*m_j.dados, TformBanco::CONEXAO_BANCO));
     } catch (const plataforma::DbError&) {
         // A convenience: the account is typed all the same.
     }
     edContaLacamento->setCurrentIndex(-1);
     edContaLacamento->setEditText(QString());
     ed_documento->clear();
-    ed_obs->setPlainText(QStringLiteral("Recebimento de Valores do Cliente ") + m_nome);
+    ed_obs->setPlainText(m_j.obsPorParte + m_nome);
     edReceberAgora->selectAll();
 }
 
@@ -258,7 +288,7 @@ void TformModuloReceberCliente::bntReceberClick() {
     if (!j) return recusar(edJurosReceber, QStringLiteral("O valor informado não é válido!"));
     if (!x->positivo()) return recusar(edReceberAgora, QStringLiteral("Informe um valor positivo."));
     if (*x > m_abertas.aberto)
-        return recusar(edReceberAgora, QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida."));
+        return recusar(edReceberAgora, m_j.dados->acimaDaDividaDaParte);
     if (j->centavos() < 0) return recusar(edJurosReceber, QStringLiteral("Os juros não podem ser negativos."));
     if (ed_pagamento->currentText().trimmed().isEmpty())
         return recusar(ed_pagamento, QStringLiteral("Informe a forma de pagamento"));
@@ -268,14 +298,13 @@ void TformModuloReceberCliente::bntReceberClick() {
         return recusar(ed_documento, QStringLiteral("Informe o campo \"Documento\"."));
     if (ed_obs->toPlainText().trimmed().isEmpty())
         return recusar(ed_obs, QStringLiteral("Informe o motivo (descrição) do lançamento."));
-    if (!mensagens().question(legenda, QStringLiteral("Confirmar Recebimento de: %1 com juros de: %2 do cliente: %3")
-                                           .arg(x->exibicao(), j->exibicao(), m_nome))) {
+    if (!mensagens().question(legenda, m_j.perguntaPorParte.arg(x->exibicao(), j->exibicao(), m_nome))) {
         mensagens().warning(legenda, QStringLiteral("Operação cancelada!"));
         return;
     }
     try {
-        financeiro::receberDoCliente(
-            TformBanco::CONEXAO_BANCO, m_cliente,
+        financeiro::quitarDaParte(
+            *m_j.dados, TformBanco::CONEXAO_BANCO, m_cliente,
             {edContaLacamento->currentText().trimmed(), ed_documento->text().trimmed(),
              ed_obs->toPlainText().left(255), {*x, *j, ed_pagamento->currentText().trimmed()}},
             globais().funcionarioCodigo, QDateTime::currentDateTime());
@@ -284,7 +313,7 @@ void TformModuloReceberCliente::bntReceberClick() {
         bntVerificarClienteClick();
         return;
     } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, QStringLiteral("Desculpe-nos! Houve um erro ao tentar receber."), e);
+        plataforma::erroDeBanco(legenda, m_j.erroQuitar, e);
         return;
     }
     edReceberAgora->setText(QStringLiteral("0,00"));
@@ -297,15 +326,20 @@ void TformModuloReceberCliente::bntReceberClick() {
 
 void TformModuloReceberCliente::done(int r) {
     if (!m_concluido &&
-        !mensagens().question(legendaComVersao(), QStringLiteral("Ainda não foi recebido nenhum valor. Deseja realmente fechar?")))
+        !mensagens().question(legendaComVersao(), m_j.fecharSemQuitar))
         return;
     QDialog::done(r);
 }
 
-void abrirModuloReceberCliente(QWidget* pai) {
-    const auto cliente = escolherCliente(pai);
-    if (!cliente) return;
-    TformModuloReceberCliente janela(cliente->first, cliente->second, pai);
+void abrirModuloContasDaParte(const JanelaContas& j, QWidget* pai) {
+    if (!j.escolherParte) return;
+    const auto parte = j.escolherParte(pai);
+    if (!parte) return;
+    TformModuloReceberCliente janela(j, parte->first, parte->second, pai);
     janela.FormShow();
     janela.exec();
 }
+
+void abrirModuloReceberCliente(QWidget* pai) { abrirModuloContasDaParte(janelaReceber(), pai); }
+
+void abrirModuloPagarFornecedor(QWidget* pai) { abrirModuloContasDaParte(janelaPagar(), pai); }

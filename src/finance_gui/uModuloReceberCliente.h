@@ -1,10 +1,13 @@
 #pragma once
-// One payment from a client spread over all of the client's open receivables, oldest first,
-// with one cash row for the whole payment.
+// One payment from a client spread over all of the client's open receivables (or to a
+// supplier over all of its open payables), oldest first, with one cash row for the whole
+// payment.
 
 #include <QDialog>
 
 #include "Receber.h"
+
+struct JanelaContas;
 
 class QComboBox;
 class QLineEdit;
@@ -16,6 +19,8 @@ class QStandardItemModel;
 class TformModuloReceberCliente : public QDialog {
     Q_OBJECT
 public:
+    TformModuloReceberCliente(const JanelaContas& j, int parte, const QString& nome,
+                              QWidget* parent = nullptr);
     TformModuloReceberCliente(int cliente, const QString& nome, QWidget* parent = nullptr);
     ~TformModuloReceberCliente() override;
 
@@ -24,6 +29,7 @@ public:
     void bntReceberClick();
     void done(int r) override;
 
+    // Named by the side: edPagarAgora, edJurosPagar, bntPagar for a supplier.
     QLineEdit *ed_nome_cliente = nullptr, *edReceberAgora = nullptr, *edJurosReceber = nullptr,
               *edValorDevido = nullptr, *ed_documento = nullptr;
     QComboBox *ed_pagamento = nullptr, *edContaLacamento = nullptr;
@@ -36,6 +42,7 @@ protected:
 
 private:
     void atualizarBotao();
+    const JanelaContas& m_j;
     int m_cliente;
     QString m_nome;
     financeiro::AbertasDoCliente m_abertas;
@@ -43,5 +50,7 @@ private:
     QStandardItemModel* m_modelo = nullptr;
 };
 
-// Picks a client, then opens the window on it.
+// Picks a client (or supplier), then opens the window on it.
+void abrirModuloContasDaParte(const JanelaContas& j, QWidget* pai);
 void abrirModuloReceberCliente(QWidget* pai);
+void abrirModuloPagarFornecedor(QWidget* pai);

@@ -26,14 +26,17 @@ using plataforma::mensagens;
 
 namespace {
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
-const char* const kSqlCliente = "SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = :c";
 const char* const kSqlFuncionario = "SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c";
 }  // namespace
 
 TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
-    : QDialog(parent), m_codigo(codigo) {
-    setObjectName(QStringLiteral("TformModuloReceberEditar"));
-    setWindowTitle(QStringLiteral(".:: Contas À Receber - Edição ::."));
+    : TformModuloReceberEditar(janelaReceber(), codigo, parent) {}
+
+TformModuloReceberEditar::TformModuloReceberEditar(const JanelaContas& j, int codigo, QWidget* parent)
+    : QDialog(parent), m_j(j), m_codigo(codigo) {
+    const financeiro::DescricaoContas& dc = *j.dados;
+    setObjectName(dc.saida ? QStringLiteral("TformModuloPagarEditar") : QStringLiteral("TformModuloReceberEditar"));
+    setWindowTitle(j.tituloEdicao);
     auto* principal = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     ed_conta = new QComboBox;
@@ -41,9 +44,11 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     ed_conta->setEditable(true);
     ed_conta->lineEdit()->setMaxLength(30);
     ed_parcela = caixaDeTexto("ed_parcela", 5);
-    ed_documento = caixaDeTexto("ed_documento", 25);
-    ed_codigo_cliente = caixaDeTexto("ed_codigo_cliente", 9);
-    ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
+    ed_documento = caixaDeTexto("ed_documento", dc.tamanhoDocumento);
+    ed_codigo_cliente = caixaDeTexto("", 9);
+    ed_codigo_cliente->setObjectName(j.nomeCodigoParteEdicao);
+    ed_nome_cliente = caixaDeTexto("");
+    ed_nome_cliente->setObjectName(j.nomeNomeParteEdicao);
     ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
     ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
     prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
@@ -51,7 +56,7 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     Image1 = new QToolButton;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("..."));
-    Image1->setToolTip(QStringLiteral("Pesquisar cliente"));
+    Image1->setToolTip(QStringLiteral("Pesquisar %1").arg(j.palavraParte));
     Image2 = new QToolButton;
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setText(QStringLiteral("..."));
@@ -64,9 +69,9 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     ed_dt_vencimento->setObjectName(QStringLiteral("ed_dt_vencimento"));
     ed_dt_vencimento->setCalendarPopup(true);
     ed_dt_recebimento = new QDateEdit;
-    ed_dt_recebimento->setObjectName(QStringLiteral("ed_dt_recebimento"));
+    ed_dt_recebimento->setObjectName(j.nomeDtQuitacao);
     ed_hr_recimento = new QTimeEdit;
-    ed_hr_recimento->setObjectName(QStringLiteral("ed_hr_recimento"));
+    ed_hr_recimento->setObjectName(j.nomeHrQuitacao);
     for (QAbstractSpinBox* s : std::initializer_list<QAbstractSpinBox*>{ed_dt_emissao, ed_hr_emissao, ed_dt_recebimento, ed_hr_recimento}) {
         s->setReadOnly(true);
         s->setFocusPolicy(Qt::NoFocus);
@@ -77,10 +82,11 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     ed_valor_custo = caixaDeTexto("ed_valor_custo", 20);
     ed_valor_total = caixaDeTexto("ed_valor_total", 20);
     ed_vr_comissao = caixaDeTexto("ed_vr_comissao", 20);
-    valor_recebido = caixaDeTexto("valor_recebido");
+    valor_recebido = caixaDeTexto("");
+    valor_recebido->setObjectName(j.nomeQuitado);
     valor_recebido->setReadOnly(true);
     valor_recebido->setFocusPolicy(Qt::NoFocus);
-    valor_recebido->setToolTip(QStringLiteral("Para alterar o valor recebido feche essa janela e clique em \"Receber\""));
+    valor_recebido->setToolTip(j.dicaQuitado);
     for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao, valor_recebido}) {
         if (c != valor_recebido) plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -92,17 +98,27 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
     f->addRow(QStringLiteral("Conta"), ed_conta);
     f->addRow(QStringLiteral("Parc."), ed_parcela);
     f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(QStringLiteral("Cliente"), linhaComBotao(ed_codigo_cliente, ed_nome_cliente, Image1));
+    f->addRow(j.rotuloParteEdicao, linhaComBotao(ed_codigo_cliente, ed_nome_cliente, Image1));
+    ed_nome_cliente->setToolTip(j.rotuloParteNome);
     f->addRow(QStringLiteral("Dt. Emissão"), ed_dt_emissao);
     f->addRow(QStringLiteral("Hr. Emissão"), ed_hr_emissao);
     f->addRow(QStringLiteral("Dt. Vencimento"), ed_dt_vencimento);
-    f->addRow(QStringLiteral("Dt. Recebimento"), ed_dt_recebimento);
-    f->addRow(QStringLiteral("Hr. Recebimento"), ed_hr_recimento);
-    f->addRow(QStringLiteral("Vr. de Custo"), ed_valor_custo);
-    f->addRow(QStringLiteral("Vr. Total"), ed_valor_total);
-    f->addRow(QStringLiteral("Vr. Recebido"), valor_recebido);
-    f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, Image2));
-    f->addRow(QStringLiteral("Comissão"), ed_vr_comissao);
+    f->addRow(j.rotuloDtQuitacao, ed_dt_recebimento);
+    f->addRow(j.rotuloHrQuitacao, ed_hr_recimento);
+    f->addRow(j.rotuloCusto, ed_valor_custo);
+    f->addRow(j.rotuloTotal, ed_valor_total);
+    f->addRow(j.rotuloQuitado, valor_recebido);
+    if (dc.temFuncionario()) {
+        f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, Image2));
+        f->addRow(QStringLiteral("Comissão"), ed_vr_comissao);
+    } else {
+        // A side with no employee nor commission: the boxes exist, never shown nor read.
+        for (QWidget* w : std::initializer_list<QWidget*>{ed_funcionario_codigo, ed_funcionario_nome, Image2, ed_vr_comissao}) {
+            w->setParent(this);
+            w->hide();
+            w->setEnabled(false);
+        }
+    }
     f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
@@ -121,12 +137,14 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
                         ed_obs, bntConfirmar, bntCancelar};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
+    const QString sqlParte = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(dc.nomeParte, dc.tabelaParte, dc.chaveParte);
     connect(ed_codigo_cliente, &QLineEdit::textChanged, this,
-            [this] { mostrarNome(ed_codigo_cliente, ed_nome_cliente, QLatin1String(kSqlCliente)); });
+            [this, sqlParte] { mostrarNome(ed_codigo_cliente, ed_nome_cliente, sqlParte); });
     connect(ed_funcionario_codigo, &QLineEdit::textChanged, this,
             [this] { mostrarNome(ed_funcionario_codigo, ed_funcionario_nome, QLatin1String(kSqlFuncionario)); });
     connect(Image1, &QToolButton::clicked, this, [this] {
-        if (const auto c = escolherCliente(this)) ed_codigo_cliente->setText(QString::number(c->first));
+        if (!m_j.escolherParte) return;
+        if (const auto c = m_j.escolherParte(this)) ed_codigo_cliente->setText(QString::number(c->first));
     });
     connect(Image2, &QToolButton::clicked, this, [this] {
         if (controller::escolherFuncionario(this) && formBanco && formBanco->qFuncionarios)
@@ -148,9 +166,8 @@ bool TformModuloReceberEditar::eventFilter(QObject* o, QEvent* e) {
             if (const auto custo = financeiro::valorDigitado(ed_valor_custo->text()))
                 ed_valor_total->setText(custo->entrada());
         }
-    } else if (o == valor_recebido && e->type() == QEvent::MouseButtonRelease) {
-        mensagens().warning(legendaComVersao(), QStringLiteral("ATENÇÃO: Para alterar o valor recebido feche essa "
-                                                               "janela e clique em \"Receber\""));
+    } else if (o == valor_recebido && e->type() == QEvent::MouseButtonRelease && !m_j.avisoQuitado.isEmpty()) {
+        mensagens().warning(legendaComVersao(), m_j.avisoQuitado);
         ed_vr_comissao->setFocus();
         return true;
     }
@@ -172,7 +189,7 @@ void TformModuloReceberEditar::mostrarNome(QLineEdit* codigo, QLineEdit* nome, c
 
 bool TformModuloReceberEditar::FormShow() {
     try {
-        ed_conta->addItems(financeiro::contasDosRecebiveis(conexao()));
+        ed_conta->addItems(financeiro::contasEmUso(*m_j.dados, conexao()));
     } catch (const plataforma::DbError&) {
     }
     const auto dinheiro = [](QLineEdit* c, Dinheiro v) { c->setText(v.entrada()); };
@@ -185,12 +202,12 @@ bool TformModuloReceberEditar::FormShow() {
         ed_hr_emissao->setTime(agora.time());
         ed_dt_vencimento->setDate(agora.date().addMonths(1));
         for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao, valor_recebido}) dinheiro(c, {});
-        if (globais().funcionarioCodigo > 0) ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
+        if (m_j.dados->temFuncionario() && globais().funcionarioCodigo > 0) ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
         ed_dt_recebimento->setEnabled(false);
         ed_hr_recimento->setEnabled(false);
     } else {
         try {
-            m_lida = financeiro::lerContaReceber(conexao(), m_codigo);
+            m_lida = financeiro::lerConta(*m_j.dados, conexao(), m_codigo);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler a conta."), e);
             return false;
@@ -237,16 +254,17 @@ void TformModuloReceberEditar::bntConfirmarClick() {
     if (ed_parcela->text().trimmed().isEmpty()) return recusar(ed_parcela, QStringLiteral("Peencha o campo parcela."));
     if (ed_documento->text().trimmed().isEmpty()) return recusar(ed_documento, QStringLiteral("Preencha o campo \"Documento\"."));
     if (ed_codigo_cliente->text().isEmpty() || ed_nome_cliente->text().isEmpty())
-        return recusar(ed_codigo_cliente, QStringLiteral("Informe o cliente."));
+        return recusar(ed_codigo_cliente, m_j.informeParte);
     const auto custo = financeiro::valorDigitado(ed_valor_custo->text());
     const auto total = financeiro::valorDigitado(ed_valor_total->text());
-    const auto comissao = financeiro::valorDigitado(ed_vr_comissao->text());
+    const bool temFuncionario = m_j.dados->temFuncionario();
+    const auto comissao = temFuncionario ? financeiro::valorDigitado(ed_vr_comissao->text()) : std::optional<Dinheiro>(Dinheiro());
     if (ed_valor_custo->text().isEmpty() || !custo || custo->centavos() < 0)
         return recusar(ed_valor_custo, QStringLiteral("Informe se houve valor de custo, ou deixe zerado!"));
     if (ed_valor_total->text().isEmpty() || !total) return recusar(ed_valor_total, QStringLiteral("Informe o valor total da dívida."));
-    if (ed_vr_comissao->text().isEmpty() || !comissao || comissao->centavos() < 0)
+    if (temFuncionario && (ed_vr_comissao->text().isEmpty() || !comissao || comissao->centavos() < 0))
         return recusar(ed_vr_comissao, QStringLiteral("Informe se houve valor de comissão, ou deixe zerado!"));
-    if (ed_funcionario_codigo->text().isEmpty() || ed_funcionario_nome->text().isEmpty())
+    if (temFuncionario && (ed_funcionario_codigo->text().isEmpty() || ed_funcionario_nome->text().isEmpty()))
         return recusar(ed_funcionario_codigo, QStringLiteral("Informe o funcionário responsável por este lançamento."));
     if (ed_obs->toPlainText().trimmed().isEmpty()) return recusar(ed_obs, QStringLiteral("Informe o motivo do lançamento."));
     if (!total->positivo()) {
@@ -266,17 +284,17 @@ void TformModuloReceberEditar::bntConfirmarClick() {
     d.custo = *custo;
     d.total = *total;
     d.comissao = *comissao;
-    d.funcionario = ed_funcionario_codigo->text().toInt();
+    d.funcionario = temFuncionario ? ed_funcionario_codigo->text().toInt() : 0;
     d.observacao = ed_obs->toPlainText();
     try {
         if (m_codigo == 0) {
-            m_codigo = financeiro::incluirContaReceber(conexao(), d);
+            m_codigo = financeiro::incluirConta(*m_j.dados, conexao(), d);
         } else {
             if (m_lida->conta.recebido.positivo()) {
                 d.dataRecebimento = ed_dt_recebimento->date();
                 d.horaRecebimento = ed_hr_recimento->time();
             }
-            financeiro::alterarContaReceber(conexao(), {m_codigo, m_lida->conta.total, m_lida->conta.recebido}, d);
+            financeiro::alterarConta(*m_j.dados, conexao(), {m_codigo, m_lida->conta.total, m_lida->conta.recebido}, d);
         }
     } catch (const financeiro::RecusaReceber& r) {
         mensagens().warning(legenda, r.texto());
@@ -298,8 +316,10 @@ void TformModuloReceberEditar::done(int r) {
     QDialog::done(r);
 }
 
-void abrirReceberEditar(QWidget* pai, int codigo) {
-    TformModuloReceberEditar janela(codigo, pai);
+void abrirContaEditar(const JanelaContas& j, QWidget* pai, int codigo) {
+    TformModuloReceberEditar janela(j, codigo, pai);
     if (!janela.FormShow()) return;
     janela.exec();
 }
+
+void abrirReceberEditar(QWidget* pai, int codigo) { abrirContaEditar(janelaReceber(), pai, codigo); }

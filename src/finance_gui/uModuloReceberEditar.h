@@ -1,12 +1,15 @@
 #pragma once
-// One receivable typed in: a new single charge, or an existing account changed. It never
-// writes the amount received (only receipts do), and refuses to save an account that
-// another workstation changed since it was opened here.
+// One account (receivable or payable, by its side's description) typed in: a new single
+// charge or bill, or an existing account changed. It never writes the amount received or
+// paid (only receipts and payments do), and refuses to save an account that another
+// workstation changed since it was opened here.
 
 #include <QDialog>
 #include <optional>
 
 #include "Receber.h"
+
+struct JanelaContas;
 
 class QComboBox;
 class QDateEdit;
@@ -20,7 +23,8 @@ class TformModuloReceberEditar : public QDialog {
     Q_OBJECT
 public:
     // codigo 0: a new single charge.
-    explicit TformModuloReceberEditar(int codigo, QWidget* parent = nullptr);
+    TformModuloReceberEditar(const JanelaContas& j, int codigo, QWidget* parent = nullptr);
+    explicit TformModuloReceberEditar(int codigo, QWidget* parent = nullptr);  // receivables
     ~TformModuloReceberEditar() override;
 
     bool FormShow();  // false when the account could not be read (already told)
@@ -28,6 +32,8 @@ public:
     void done(int r) override;
     int codigoGravado() const { return m_codigo; }
 
+    // The party boxes (client or supplier), the settled day, time and amount are named by
+    // the side's description (ed_for_codigo, ed_dt_pagamento, valor_pago...).
     QComboBox* ed_conta = nullptr;
     QLineEdit *ed_parcela = nullptr, *ed_documento = nullptr, *ed_codigo_cliente = nullptr,
               *ed_nome_cliente = nullptr, *ed_valor_custo = nullptr, *ed_valor_total = nullptr,
@@ -44,9 +50,11 @@ protected:
 
 private:
     void mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql);
+    const JanelaContas& m_j;
     int m_codigo;
     std::optional<financeiro::ContaLida> m_lida;
     bool m_fechando = false;
 };
 
+void abrirContaEditar(const JanelaContas& j, QWidget* pai, int codigo);
 void abrirReceberEditar(QWidget* pai, int codigo);

@@ -39,14 +39,15 @@ QString conexao() { return TformBanco::CONEXAO_BANCO; }
 QString temp() { return TformBanco::CONEXAO_TEMP; }
 
 // The plan as the rest of the program shows dates and money: the scratch table keeps ISO
-// dates and amounts in reais.
+// dates and amounts in reais. Columns: instalment, issue day and time, due day, then the
+// money: the receivables' total and commission, the payables' cost and total.
 class ModeloDoPlano : public QSqlQueryModel {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
-    enum Coluna { Parcela, Emissao, Hora, Vencimento, Total, Comissao };
+    explicit ModeloDoPlano(bool comComissao, QObject* pai) : QSqlQueryModel(pai), m_comComissao(comComissao) {}
+    enum Coluna { Parcela, Emissao, Hora, Vencimento, Dinheiro1, Dinheiro2 };
     QVariant data(const QModelIndex& i, int papel) const override {
         const int c = i.column();
-        const bool dinheiro = c == Total || c == Comissao;
+        const bool dinheiro = c == Dinheiro1 || c == Dinheiro2;
         if (papel == Qt::TextAlignmentRole && dinheiro) return int(Qt::AlignRight | Qt::AlignVCenter);
         const QVariant v = QSqlQueryModel::data(i, papel);
         if (papel != Qt::DisplayRole || v.isNull()) return v;
@@ -57,16 +58,24 @@ public:
         if (dinheiro) {
             // The commission's title carries the currency: its cells show the figure alone.
             const QString t = Dinheiro::doBanco(v).exibicao();
-            return c == Total ? t : t.mid(3);
+            return m_comComissao && c == Dinheiro2 ? t.mid(3) : t;
         }
         return v;
     }
+
+private:
+    bool m_comComissao;
 };
 }  // namespace
 
-TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TformModuloReceberParcelas"));
-    setWindowTitle(QStringLiteral(".:: Contas À Receber - Adicionar Parcelas ::."));
+TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent)
+    : TformModuloReceberParcelas(janelaReceber(), parent) {}
+
+TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QWidget* parent)
+    : QDialog(parent), m_j(j) {
+    const financeiro::DescricaoContas& dc = *j.dados;
+    setObjectName(dc.saida ? QStringLiteral("TformModuloPagarParcelas") : QStringLiteral("TformModuloReceberParcelas"));
+    setWindowTitle(j.tituloParcelas);
     resize(900, 640);
     auto* principal = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -74,16 +83,20 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     ed_conta->setObjectName(QStringLiteral("ed_conta"));
     ed_conta->setEditable(true);
     ed_conta->lineEdit()->setMaxLength(30);
-    ed_documento = caixaDeTexto("ed_documento", 25);
-    ed_codigo_cliente = caixaDeTexto("ed_codigo_cliente", 9);
+    // The field takes no more than the column holds: a plan is never cut when stored.
+    ed_documento = caixaDeTexto("ed_documento", dc.tamanhoDocumento);
+    ed_codigo_cliente = caixaDeTexto("", 9);
+    ed_codigo_cliente->setObjectName(j.nomeCodigoParteParcelas);
     ed_codigo_cliente->setToolTip(QStringLiteral("Código..."));
-    ed_nome_cliente = caixaDeTexto("ed_nome_cliente");
+    ed_nome_cliente = caixaDeTexto("");
+    ed_nome_cliente->setObjectName(j.nomeNomeParteParcelas);
+    ed_nome_cliente->setToolTip(j.rotuloParteNome);
     ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
     ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
     prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
     prepararCodigoENome(ed_funcionario_codigo, ed_funcionario_nome);
     ImageCliente = new QToolButton;
-    ImageCliente->setObjectName(QStringLiteral("ImageCliente"));
+    ImageCliente->setObjectName(j.nomeBotaoParteParcelas);
     ImageCliente->setText(QStringLiteral("..."));
     ImageFuncionario = new QToolButton;
     ImageFuncionario->setObjectName(QStringLiteral("ImageFuncionario"));
@@ -101,16 +114,25 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     ed_obs->setMaximumHeight(70);
     f->addRow(QStringLiteral("Conta"), ed_conta);
     f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(QStringLiteral("Cod. Cliente"), linhaComBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
+    f->addRow(j.rotuloParteParcelas, linhaComBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
     auto* valores = new QHBoxLayout;
     for (auto [rotulo, caixa] : {std::pair{"Vr. de Custo", ed_valor_custo}, std::pair{"Vr. Total", ed_valor_total},
                                  std::pair{"Comissão", ed_vr_comissao}}) {
+        if (caixa == ed_vr_comissao && !dc.temFuncionario()) continue;
         valores->addWidget(new QLabel(QString::fromUtf8(rotulo)));
         valores->addWidget(caixa);
     }
     f->addRow(QString(), valores);
     f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
-    f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
+    if (dc.temFuncionario()) {
+        f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
+    } else {
+        // A side with no employee nor commission: the boxes exist, never shown nor read.
+        for (QWidget* w : std::initializer_list<QWidget*>{ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario, ed_vr_comissao}) {
+            w->setParent(this);
+            w->hide();
+        }
+    }
     principal->addLayout(f);
 
     auto* grupo = new QGroupBox(QStringLiteral("Configure as opções abaixo para gerar pagamento parcelado para esta Venda"));
@@ -149,7 +171,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
-    m_modelo = new ModeloDoPlano(this);
+    m_modelo = new ModeloDoPlano(dc.temFuncionario(), this);
     DBGrid1->setModel(m_modelo);
     principal->addWidget(DBGrid1, 1);
 
@@ -169,17 +191,17 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
                         Intervalo, bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
-    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
+    const QString sqlParte = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :c")
+                                 .arg(dc.nomeParte, dc.apelidoParte, dc.tabelaParte, dc.chaveParte);
+    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this, sqlParte] {
         bool ok = false;
         const int c = ed_codigo_cliente->text().toInt(&ok);
         QString nome;
         if (ok && c > 0) {
             try {
-                const sql::Linhas l = sql::linhas(conexao(), QStringLiteral("SELECT CLI_NOME, CLI_APELIDO FROM CLIENTES WHERE CLI_CODIGO = :c"),
-                                                  {{QStringLiteral("c"), c}});
+                const sql::Linhas l = sql::linhas(conexao(), sqlParte, {{QStringLiteral("c"), c}});
                 if (!l.vazio())
-                    nome = l.valor(0, QStringLiteral("CLI_NOME")).toString() + QStringLiteral(" (") +
-                           l.valor(0, QStringLiteral("CLI_APELIDO")).toString() + QLatin1Char(')');
+                    nome = l.linhas[0][0].toString() + QStringLiteral(" (") + l.linhas[0][1].toString() + QLatin1Char(')');
             } catch (const plataforma::DbError&) {
             }
         }
@@ -199,7 +221,8 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent) : QDialo
         ed_funcionario_nome->setText(nome);
     });
     connect(ImageCliente, &QToolButton::clicked, this, [this] {
-        if (const auto c = escolherCliente(this)) ed_codigo_cliente->setText(QString::number(c->first));
+        if (!m_j.escolherParte) return;
+        if (const auto c = m_j.escolherParte(this)) ed_codigo_cliente->setText(QString::number(c->first));
     });
     connect(ImageFuncionario, &QToolButton::clicked, this, [this] {
         if (controller::escolherFuncionario(this) && formBanco && formBanco->qFuncionarios)
@@ -220,12 +243,12 @@ void TformModuloReceberParcelas::FormShow() {
     vencimento->setDate(QDate::currentDate().addMonths(1));
     bntLimparClick();
     try {
-        ed_conta->addItems(financeiro::contasDosRecebiveis(conexao()));
+        ed_conta->addItems(financeiro::contasEmUso(*m_j.dados, conexao()));
     } catch (const plataforma::DbError&) {
     }
     ed_conta->setCurrentIndex(-1);
     ed_conta->setEditText(QString());
-    if (globais().funcionarioCodigo > 0) ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
+    if (m_j.dados->temFuncionario() && globais().funcionarioCodigo > 0) ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
     ed_conta->setFocus();
 }
 
@@ -236,20 +259,28 @@ void TformModuloReceberParcelas::travarDivida(bool travar) {
         w->setEnabled(!travar);
 }
 
-void TformModuloReceberParcelas::mostrarPlano() {
+void TformModuloReceberParcelas::limparRascunho() {
     QSqlQuery q(QSqlDatabase::database(temp()));
-    q.exec(QStringLiteral("SELECT T_REC_PARCELA AS \"Parc.\", T_REC_DT_EMISSAO AS \"Data de Emissão\", "
-                          "T_REC_HR_EMISSAO AS \"Hora de Emissão\", T_REC_DT_VENCIMENTO AS \"Data de Vencimento\", "
-                          "T_REC_VR_TOTAL AS \"Valor Total\", T_REC_COMISSAO AS \"Comissão ($)\" "
-                          "FROM RECEBER_TEMP ORDER BY T_REC_CODIGO"));
+    q.exec(QStringLiteral("DELETE FROM ") + m_j.dados->tabelaTemp);
+}
+
+void TformModuloReceberParcelas::mostrarPlano() {
+    const financeiro::DescricaoContas& d = *m_j.dados;
+    const auto t = [](const QString& coluna) { return QStringLiteral("T_") + coluna; };
+    const QString dinheiro = d.temFuncionario()
+                                 ? QStringLiteral("%1 AS \"Valor Total\", %2 AS \"Comissão ($)\"").arg(t(d.total), t(d.comissao))
+                                 : QStringLiteral("%1 AS \"Valor de Custo\", %2 AS \"Valor Total\"").arg(t(d.custo), t(d.total));
+    QSqlQuery q(QSqlDatabase::database(temp()));
+    q.exec(QStringLiteral("SELECT %1 AS \"Parc.\", %2 AS \"Data de Emissão\", %3 AS \"Hora de Emissão\", "
+                          "%4 AS \"Data de Vencimento\", %5 FROM %6 ORDER BY %7")
+               .arg(t(d.parcela), t(d.dtEmissao), t(d.hrEmissao), t(d.vencimento), dinheiro, d.tabelaTemp, t(d.chave)));
     m_modelo->setQuery(std::move(q));
     while (m_modelo->canFetchMore()) m_modelo->fetchMore();
     DBGrid1->resizeColumnsToContents();
 }
 
 void TformModuloReceberParcelas::bntLimparClick() {
-    QSqlQuery q(QSqlDatabase::database(temp()));
-    q.exec(QStringLiteral("DELETE FROM RECEBER_TEMP"));
+    limparRascunho();
     m_plano.clear();
     m_gerado = false;
     bntConfirmar->setEnabled(false);
@@ -270,23 +301,25 @@ void TformModuloReceberParcelas::bntAddPagmentoClick() {
     if (ed_conta->currentText().trimmed().isEmpty()) return recusar(ed_conta, QStringLiteral("Preencha a conta de lançamento."));
     if (ed_documento->text().trimmed().isEmpty()) return recusar(ed_documento, QStringLiteral("Preencha o campo \"Documento\"."));
     if (ed_codigo_cliente->text().isEmpty() || ed_nome_cliente->text().isEmpty())
-        return recusar(ed_codigo_cliente, QStringLiteral("Informe o cliente."));
+        return recusar(ed_codigo_cliente, m_j.informeParte);
+    const financeiro::DescricaoContas& dc = *m_j.dados;
+    const bool temFuncionario = dc.temFuncionario();
     const auto custo = financeiro::valorDigitado(ed_valor_custo->text());
     const auto total = financeiro::valorDigitado(ed_valor_total->text());
-    const auto comissao = financeiro::valorDigitado(ed_vr_comissao->text());
+    const auto comissao = temFuncionario ? financeiro::valorDigitado(ed_vr_comissao->text()) : std::optional<Dinheiro>(Dinheiro());
     if (ed_valor_custo->text().isEmpty() || !custo || custo->centavos() < 0)
         return recusar(ed_valor_custo, QStringLiteral("Informe se houve valor de custo, ou deixe zerado!"));
     if (ed_valor_total->text().isEmpty() || !total || !total->positivo())
         return recusar(ed_valor_total, QStringLiteral("Informe o valor total da dívida."));
-    if (ed_vr_comissao->text().isEmpty() || !comissao || comissao->centavos() < 0)
+    if (temFuncionario && (ed_vr_comissao->text().isEmpty() || !comissao || comissao->centavos() < 0))
         return recusar(ed_vr_comissao, QStringLiteral("Informe se houve valor de comissão, ou deixe zerado!"));
     if (ed_obs->toPlainText().trimmed().isEmpty()) return recusar(ed_obs, QStringLiteral("Informe o motivo do lançamento."));
-    if (ed_funcionario_codigo->text().isEmpty() || ed_funcionario_nome->text().isEmpty())
+    if (temFuncionario && (ed_funcionario_codigo->text().isEmpty() || ed_funcionario_nome->text().isEmpty()))
         return recusar(ed_funcionario_codigo, QStringLiteral("Informe o funcionário responsável por este lançamento."));
     if (parcelas->text().trimmed().isEmpty())
         return recusar(parcelas, QStringLiteral("Informe a quantidade de parcelas que queira dividir."));
     const auto r = financeiro::gerarPlano({*total, *custo, *comissao, parcelas->text().toInt(), vencimento->date(),
-                                           financeiro::cicloDoNome(Intervalo->currentText())});
+                                           financeiro::cicloDoNome(Intervalo->currentText()), dc.parcelasAoCentavo});
     if (const auto* recusa = std::get_if<financeiro::RecusaDoPlano>(&r))
         return recusar(parcelas, recusa->texto);
     const auto& plano = std::get<std::vector<financeiro::ParcelaDoPlano>>(r);
@@ -297,16 +330,24 @@ void TformModuloReceberParcelas::bntAddPagmentoClick() {
     db.transaction();
     QString falha;
     for (const financeiro::ParcelaDoPlano& p : plano) {
+        const auto t = [](const QString& coluna) { return QStringLiteral("T_") + coluna; };
+        QStringList colunas{t(dc.conta),     t(dc.parcela), t(dc.documento), t(dc.parte),
+                            t(dc.dtEmissao), t(dc.hrEmissao), t(dc.vencimento), t(dc.custo),
+                            t(dc.total),     t(dc.obs)};
+        QVariantList valores{ed_conta->currentText().trimmed(), p.rotulo, ed_documento->text().trimmed(),
+                             ed_codigo_cliente->text().toInt(), agora.date(), agora.time().toString(QStringLiteral("HH:mm:ss")),
+                             p.vencimento, p.custo.reais(), p.total.reais(), ed_obs->toPlainText()};
+        if (temFuncionario) {
+            colunas << t(dc.funcionario) << t(dc.comissao);
+            valores << ed_funcionario_codigo->text().toInt() << p.comissao.reais();
+        }
+        colunas << t(dc.quitado);
+        valores << 0;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO RECEBER_TEMP (T_REC_CONTA, T_REC_PARCELA, T_REC_DOCUMENTO, T_REC_CLIENTE, "
-            "T_REC_DT_EMISSAO, T_REC_HR_EMISSAO, T_REC_DT_VENCIMENTO, T_REC_VR_CUSTO, T_REC_VR_TOTAL, "
-            "T_REC_VR_RECEBIDO, T_REC_FUNCIONARIO, T_REC_COMISSAO, T_REC_OBS) VALUES (?,?,?,?,?,?,?,?,?,0,?,?,?)"));
-        for (const QVariant& v : QVariantList{ed_conta->currentText().trimmed(), p.rotulo, ed_documento->text().trimmed(),
-                                              ed_codigo_cliente->text().toInt(), agora.date(), agora.time().toString(QStringLiteral("HH:mm:ss")),
-                                              p.vencimento, p.custo.reais(), p.total.reais(),
-                                              ed_funcionario_codigo->text().toInt(), p.comissao.reais(), ed_obs->toPlainText()})
-            q.addBindValue(v);
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(dc.tabelaTemp, colunas.join(QLatin1Char(',')),
+                           QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        for (const QVariant& v : valores) q.addBindValue(v);
         if (!q.exec()) {
             falha = q.lastError().text();
             break;
@@ -336,9 +377,9 @@ void TformModuloReceberParcelas::bntConfirmarClick() {
     }
     financeiro::PlanoAGravar p{ed_conta->currentText().trimmed(), ed_documento->text().trimmed(),
                                ed_obs->toPlainText(), ed_codigo_cliente->text().toInt(),
-                               ed_funcionario_codigo->text().toInt(), m_plano};
+                               m_j.dados->temFuncionario() ? ed_funcionario_codigo->text().toInt() : 0, m_plano};
     try {
-        financeiro::gravarPlano(conexao(), p, QDateTime::currentDateTime());
+        financeiro::gravarPlano(*m_j.dados, conexao(), p, QDateTime::currentDateTime());
     } catch (const financeiro::RecusaReceber& r) {
         mensagens().warning(legenda, r.texto());
         return;
@@ -356,13 +397,14 @@ void TformModuloReceberParcelas::done(int r) {
         !mensagens().question(legendaComVersao(),
                               QStringLiteral("Tem certeza que deseja cancelar? Todos os dados modificados serão perdidos!")))
         return;
-    QSqlQuery q(QSqlDatabase::database(temp()));
-    q.exec(QStringLiteral("DELETE FROM RECEBER_TEMP"));
+    limparRascunho();
     QDialog::done(r);
 }
 
-void abrirReceberParcelas(QWidget* pai) {
-    TformModuloReceberParcelas janela(pai);
+void abrirContaParcelas(const JanelaContas& j, QWidget* pai) {
+    TformModuloReceberParcelas janela(j, pai);
     janela.FormShow();
     janela.exec();
 }
+
+void abrirReceberParcelas(QWidget* pai) { abrirContaParcelas(janelaReceber(), pai); }

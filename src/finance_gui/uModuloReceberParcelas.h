@@ -1,11 +1,14 @@
 #pragma once
-// A debt split into an instalment plan: the plan is generated into the scratch table of
-// temp.db for review, then stored as one receivable per instalment, all or none.
+// A debt split into an instalment plan: the plan is generated into the side's scratch table
+// of temp.db for review, then stored as one receivable (or payable) per instalment, all or
+// none.
 
 #include <QDialog>
 #include <vector>
 
 #include "Receber.h"
+
+struct JanelaContas;
 
 class QComboBox;
 class QDateEdit;
@@ -19,7 +22,8 @@ class QSqlQueryModel;
 class TformModuloReceberParcelas : public QDialog {
     Q_OBJECT
 public:
-    explicit TformModuloReceberParcelas(QWidget* parent = nullptr);
+    explicit TformModuloReceberParcelas(const JanelaContas& j, QWidget* parent = nullptr);
+    explicit TformModuloReceberParcelas(QWidget* parent = nullptr);  // receivables
     ~TformModuloReceberParcelas() override;
 
     void FormShow();
@@ -29,6 +33,7 @@ public:
     void done(int r) override;
     bool planoGerado() const { return m_gerado; }
 
+    // The party boxes are named by the side (ed_codigo_fornecedor, ImageFornecedor...).
     QComboBox *ed_conta = nullptr, *Intervalo = nullptr;
     QLineEdit *ed_documento = nullptr, *ed_codigo_cliente = nullptr, *ed_nome_cliente = nullptr,
               *ed_valor_custo = nullptr, *ed_valor_total = nullptr, *ed_vr_comissao = nullptr,
@@ -42,6 +47,8 @@ public:
 
 private:
     void travarDivida(bool travar);
+    void limparRascunho();
+    const JanelaContas& m_j;
     void mostrarPlano();
     std::vector<financeiro::ParcelaDoPlano> m_plano;
     bool m_gerado = false;
@@ -49,4 +56,5 @@ private:
     QSqlQueryModel* m_modelo = nullptr;
 };
 
+void abrirContaParcelas(const JanelaContas& j, QWidget* pai);
 void abrirReceberParcelas(QWidget* pai);

@@ -11,6 +11,8 @@
 #include "DbError.h"
 #include "FormasDePagamento.h"
 #include "InputHelpers.h"
+#include "JanelaContas.h"
+#include "uModuloVariaveisGlobais.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
 #include "funcaoPegaConfig.h"
@@ -21,9 +23,13 @@ using financeiro::ContaLida;
 using plataforma::mensagens;
 
 TformModuloReceberReceber::TformModuloReceberReceber(const ContaLida& conta, QWidget* parent)
-    : QDialog(parent), m_conta(conta) {
-    setObjectName(QStringLiteral("TformModuloReceberReceber"));
-    setWindowTitle(QStringLiteral(".:: Contas À Receber - Realizar Recebimento ::."));
+    : TformModuloReceberReceber(janelaReceber(), conta, parent) {}
+
+TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, const ContaLida& conta, QWidget* parent)
+    : QDialog(parent), m_j(j), m_conta(conta) {
+    const bool temFuncionario = j.dados->temFuncionario();
+    setObjectName(j.dados->saida ? QStringLiteral("TformModuloPagarPagar") : QStringLiteral("TformModuloReceberReceber"));
+    setWindowTitle(j.tituloQuitar);
     auto* principal = new QVBoxLayout(this);
     auto* info = new QGroupBox(QStringLiteral("Informações da Conta"));
     auto* fi = new QFormLayout(info);
@@ -38,21 +44,23 @@ TformModuloReceberReceber::TformModuloReceberReceber(const ContaLida& conta, QWi
     mostrar(QStringLiteral("Conta"), conta.conta.conta);
     mostrar(QStringLiteral("Parc."), conta.parcela);
     mostrar(QStringLiteral("Documento"), conta.conta.documento);
-    mostrar(QStringLiteral("Nome do Cliente"), conta.nomeCliente);
+    mostrar(j.rotuloParteNome, conta.nomeCliente);
     mostrar(QStringLiteral("Dt. Emissão"), dia(conta.emissao));
     mostrar(QStringLiteral("Hr. Emissão"), conta.horaEmissao.toString(QStringLiteral("HH:mm:ss")));
     mostrar(QStringLiteral("Dt. Vencimento"), dia(conta.vencimento));
     mostrar(QStringLiteral("Vr. Total"), conta.conta.total.exibicao());
-    mostrar(QStringLiteral("Vr. Recebido"), conta.conta.recebido.exibicao());
-    mostrar(QStringLiteral("Nome do Funcionario"), conta.nomeFuncionario);
-    mostrar(QStringLiteral("Comissão"), conta.conta.comissao.exibicao());
+    mostrar(j.rotuloQuitado, conta.conta.recebido.exibicao());
+    if (temFuncionario) {
+        mostrar(QStringLiteral("Nome do Funcionario"), conta.nomeFuncionario);
+        mostrar(QStringLiteral("Comissão"), conta.conta.comissao.exibicao());
+    }
     principal->addWidget(info);
 
     auto* f = new QFormLayout;
     ed_valor_recebido = new QLineEdit;
-    ed_valor_recebido->setObjectName(QStringLiteral("ed_valor_recebido"));
+    ed_valor_recebido->setObjectName(j.nomeValorQuitar);
     ed_juros_recebidos = new QLineEdit;
-    ed_juros_recebidos->setObjectName(QStringLiteral("ed_juros_recebidos"));
+    ed_juros_recebidos->setObjectName(j.nomeJurosQuitar);
     for (QLineEdit* c : {ed_valor_recebido, ed_juros_recebidos}) {
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -63,8 +71,8 @@ TformModuloReceberReceber::TformModuloReceberReceber(const ContaLida& conta, QWi
     fpagamento->setEditable(true);
     fpagamento->addItems(formasDePagamento());
     fpagamento->lineEdit()->setMaxLength(30);
-    f->addRow(QStringLiteral("Valor Recebido:"), ed_valor_recebido);
-    f->addRow(QStringLiteral("Juros Recebido:"), ed_juros_recebidos);
+    f->addRow(j.rotuloValorQuitar, ed_valor_recebido);
+    f->addRow(j.rotuloJurosQuitar, ed_juros_recebidos);
     f->addRow(QStringLiteral("Forma de Pagamento:"), fpagamento);
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
@@ -87,8 +95,7 @@ TformModuloReceberReceber::TformModuloReceberReceber(const ContaLida& conta, QWi
     connect(ed_valor_recebido, &QLineEdit::editingFinished, this, [this] {
         const auto a = financeiro::valorDigitado(ed_valor_recebido->text());
         if (a && *a > m_conta.aberto() && isVisible()) {
-            mensagens().plain(QStringLiteral("ATENÇÃO: O valor recebido deve ser igual ou inferior ao valor da "
-                                             "dívida! Em caso de juros ou multas use o campo de juros."));
+            mensagens().plain(m_j.avisoAcimaAoSair);
             ed_valor_recebido->setFocus();
             ed_valor_recebido->selectAll();
         }
@@ -103,7 +110,7 @@ void TformModuloReceberReceber::FormShow() {
     ed_valor_recebido->setText(m_conta.aberto().entrada());
     Dinheiro juros;
     const int dias = financeiro::diasDeAtraso(m_conta.vencimento, QDate::currentDate());
-    if (dias > 0) {
+    if (dias > 0 && m_j.propoeJuros) {
         const QString taxa = pegaConfigFacilitaPesquisa(QStringLiteral("formVendasNova_JUROS_ATRASOS"));
         juros = financeiro::jurosPropostos(m_conta.aberto(), financeiro::taxaDeJurosDoTexto(taxa), dias);
     }
@@ -128,21 +135,20 @@ void TformModuloReceberReceber::ConfirmarClick() {
     if (!j) return recusar(ed_juros_recebidos, QStringLiteral("O valor dos juros não é válido!"));
     if (!a->positivo()) return recusar(ed_valor_recebido, QStringLiteral("Informe um valor positivo."));
     if (*a > m_conta.aberto())
-        return recusar(ed_valor_recebido,
-                       QStringLiteral("O valor a receber deve ser igual ou menor que o valor da dívida!"));
+        return recusar(ed_valor_recebido, m_j.dados->acimaDaDivida);
     if (j->centavos() < 0) return recusar(ed_juros_recebidos, QStringLiteral("Os juros não podem ser negativos."));
-    if (!mensagens().question(legendaSimples(), QStringLiteral("Confirmar Recebimento de: R$ %1 e Juros: R$ %2 do cliente: %3")
-                                                    .arg(a->entrada(), j->entrada(), m_conta.nomeCliente)))
+    const QString titulo = m_j.tituloPerguntaQuitar.isEmpty() ? legendaSimples() : m_j.tituloPerguntaQuitar;
+    if (!mensagens().question(titulo, m_j.perguntaQuitar.arg(a->entrada(), j->entrada(), m_conta.nomeCliente)))
         return;
     try {
-        financeiro::receber(TformBanco::CONEXAO_BANCO,
-                            {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido},
-                            {*a, *j, forma}, QDateTime::currentDateTime());
+        financeiro::quitar(*m_j.dados, TformBanco::CONEXAO_BANCO,
+                           {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido},
+                           {*a, *j, forma}, globais().funcionarioCodigo, QDateTime::currentDateTime());
     } catch (const financeiro::RecusaReceber& r) {
         mensagens().warning(legenda, r.texto());
         return;
     } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, QStringLiteral("Desculpe-nos! Houve um erro ao tentar receber."), e);
+        plataforma::erroDeBanco(legenda, m_j.erroQuitar, e);
         return;
     }
     mensagens().information(legenda, QStringLiteral("Operação concluída com sucesso!"));
@@ -158,10 +164,12 @@ void TformModuloReceberReceber::done(int r) {
     QDialog::done(r);
 }
 
-void abrirReceberConta(QWidget* pai, int codigo) {
+void abrirReceberConta(QWidget* pai, int codigo) { abrirQuitarConta(janelaReceber(), pai, codigo); }
+
+void abrirQuitarConta(const JanelaContas& j, QWidget* pai, int codigo) {
     std::optional<ContaLida> conta;
     try {
-        conta = financeiro::lerContaReceber(TformBanco::CONEXAO_BANCO, codigo);
+        conta = financeiro::lerConta(*j.dados, TformBanco::CONEXAO_BANCO, codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao ler a conta."), e);
         return;
@@ -171,11 +179,10 @@ void abrirReceberConta(QWidget* pai, int codigo) {
         return;
     }
     if (conta->conta.total <= conta->conta.recebido) {
-        mensagens().warning(legendaComVersao(),
-                            QStringLiteral("Esta conta já foi recebida. Se tiver algum dado errado edite-a!"));
+        mensagens().warning(legendaComVersao(), j.dados->jaQuitada);
         return;
     }
-    TformModuloReceberReceber janela(*conta, pai);
+    TformModuloReceberReceber janela(j, *conta, pai);
     janela.FormShow();
     janela.exec();
 }

@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true << 4;
         QTest::newRow("receber por emissão, da mais antiga") << "IX_RECEBER_EMISSAO_CODIGO" << "REC_DT_EMISSAO,REC_CODIGO" << false << 8;
         QTest::newRow("comissões por funcionário e data") << "IX_CAIXA_FUNCIONARIO_DATA" << "CAIXA_FUNCIONARIO,CAIXA_DATA" << false << 12;
+        QTest::newRow("pagar por emissão") << "IX_PAGAR_EMISSAO_CODIGO_D" << "PAG_DT_EMISSAO,PAG_CODIGO" << true << 11;
+        QTest::newRow("pagar por emissão, da mais antiga") << "IX_PAGAR_EMISSAO_CODIGO" << "PAG_DT_EMISSAO,PAG_CODIGO" << false << 11;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);

@@ -88,6 +88,41 @@ private slots:
         QCOMPARE(somaM, comissao);
     }
 
+    // In whole centavos (payables): the equal share rounded down, the remainder to the last,
+    // so total and cost add up to the bill exactly.
+    void valoresAoCentavo_data() {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("custo");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<qint64>("parcela");
+        QTest::addColumn<qint64>("ultima");
+        QTest::newRow("100,00 em 3") << qint64(10000) << qint64(10000) << 3 << qint64(3333) << qint64(3334);
+        QTest::newRow("1000,00 em 7") << qint64(100000) << qint64(70001) << 7 << qint64(14285) << qint64(14290);
+        QTest::newRow("10,00 em 4") << qint64(1000) << qint64(0) << 4 << qint64(250) << qint64(250);
+        QTest::newRow("0,99 em 99") << qint64(99) << qint64(0) << 99 << qint64(1) << qint64(1);
+    }
+    void valoresAoCentavo() {
+        QFETCH(qint64, total);
+        QFETCH(qint64, custo);
+        QFETCH(int, n);
+        QFETCH(qint64, parcela);
+        QFETCH(qint64, ultima);
+        const auto r = gerarPlano({c(total), c(custo), {}, n, QDate(2026, 1, 31), Ciclo::Mensal, true});
+        QVERIFY(std::holds_alternative<std::vector<ParcelaDoPlano>>(r));
+        const auto& plano = std::get<std::vector<ParcelaDoPlano>>(r);
+        QCOMPARE(int(plano.size()), n);
+        qint64 somaT = 0, somaK = 0;
+        for (int k = 0; k < n; ++k) {
+            QCOMPARE(plano[std::size_t(k)].total.centavos(), k + 1 == n ? ultima : parcela);
+            somaT += plano[std::size_t(k)].total.centavos();
+            somaK += plano[std::size_t(k)].custo.centavos();
+        }
+        QCOMPARE(somaT, total);
+        QCOMPARE(somaK, custo);
+        // Too little for the count: refused, never a zero instalment.
+        QVERIFY(std::holds_alternative<RecusaDoPlano>(gerarPlano({c(2), {}, {}, 3, QDate(2026, 1, 31), Ciclo::Mensal, true})));
+    }
+
     void vencimentosERotulos_data() {
         QTest::addColumn<QDate>("primeiro");
         QTest::addColumn<QString>("ciclo");
