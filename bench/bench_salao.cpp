@@ -40,6 +40,7 @@
 #include "Atendimentos.h"
 #include "JanelaContas.h"
 #include "Receber.h"
+#include "uAgendaSalao.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
 #include <QCheckBox>
@@ -882,6 +883,43 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
         });
 }
 
+// The appointment book opened on the busiest day of the busiest professional: the
+// employees' list, then the day's grid of slots with its bookings.
+void medirAgenda(fbc::Banco& banco, int repeticoes) {
+    const sql::Linhas l = sql::linhas(
+        TformBanco::CONEXAO_BANCO,
+        QStringLiteral("SELECT FIRST 1 A.HAG_PROFISSIONAL, A.HAGE_DATA, COUNT(*), (SELECT F.FUN_NOME "
+                       "FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = A.HAG_PROFISSIONAL) FROM "
+                       "HORARIOS_AGENDADOS A GROUP BY A.HAG_PROFISSIONAL, A.HAGE_DATA ORDER BY 3 DESC"));
+    if (l.vazio()) throw fbc::Erro("a agenda não tem agendamentos para a medição");
+    const QDate dia = l.linhas[0][1].toDate();
+    const QString nome = l.linhas[0][3].toString();
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<atendimento_gui::TformAgendaSalao> janela;
+    repetirJanela(QStringLiteral("Abrir a agenda num dia cheio (%1 agendamentos do profissional)")
+                      .arg(l.linhas[0][2].toInt()),
+                  repeticoes, [&] {
+                      if (janela) janela->hide();
+                      janela.reset();
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              janela = std::make_unique<atendimento_gui::TformAgendaSalao>(&principal);
+                              janela->definirDia(dia);
+                              janela->show();
+                              janela->ed_profissional->setCurrentIndex(
+                                  janela->ed_profissional->findText(nome));
+                              janela->ed_profissionalChange();
+                              return janela.get();
+                          },
+                          [] { return 0.0; });
+                      MotorDaGrade m(banco);
+                      t.motor = motorDaJanela(banco, m, registro());
+                      return t;
+                  });
+    if (janela) janela->hide();
+}
+
 // The receivables' list: opened on its default view, then each status box clicked.
 void medirJanelaReceber(fbc::Banco& banco, int repeticoes) {
     QWidget principal;
@@ -1156,6 +1194,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirJanelasCaixa(banco, grande ? 5 : 7);
         medirJanelaReceber(banco, grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
+        medirAgenda(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {

@@ -190,6 +190,13 @@ const std::vector<Indice>& indices() {
         // serves: the status filters of the list use exactly this expression.
         {"IX_RECEBER_ABERTA", "RECEBER",
          "COMPUTED BY (IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0))", false, false},
+        // One booking per professional, day and start: the book shows one per slot, so a
+        // second would be stored and never seen. The last column is empty but on the
+        // repetitions an older version stored (each its own code), which stay as they were.
+        {"UQ_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS",
+         "HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_REPETIDO", false, true},
+        // One attendance per booking (attendances without one are not limited).
+        {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_HORARIO, ATE_HORARIO_REPETIDO", false, true},
     };
     return i;
 }

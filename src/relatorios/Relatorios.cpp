@@ -129,6 +129,23 @@ void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai) {
             pai);
 }
 
+Fontes fontesAgendamentos(const QDate& desde) {
+    return comEmpresa(
+        {{QStringLiteral("HorariosAgendados"),
+          Fonte{QStringLiteral(
+                    "SELECT A.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
+                    "A.HAG_PROFISSIONAL) AS PROFISSIONAL_NOME, CASE WHEN A.HAGE_STATUS = 2 THEN "
+                    "'CONFIRMADO' WHEN A.HAGE_STATUS = 3 THEN 'EM ATENDIMENTO' WHEN A.HAGE_STATUS > 3 "
+                    "THEN 'FINALIZADO' ELSE 'MARCADO' END AS STATUS_NOME FROM HORARIOS_AGENDADOS A "
+                    "WHERE A.HAGE_DATA >= :desde ORDER BY A.HAGE_DATA ASC, A.HAG_PROFISSIONAL ASC, "
+                    "A.HAGE_INICIO ASC"),
+                {{QStringLiteral("desde"), desde}}, {}, {}}}});
+}
+
+void imprimirAgendamentos(const QDate& desde, QWidget* pai) {
+    mostrarRelatorio(QStringLiteral("relatorios/AgendamentosLista.fr3"), fontesAgendamentos(desde), pai);
+}
+
 void registrarRelatorios() {
     auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
     controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {

@@ -3,6 +3,7 @@
 // and the launchers of the main window's "Relatórios" menu. Windows that list rows print
 // exactly the rows they show by handing over their current statement and bound values.
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -39,6 +40,12 @@ void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWid
 void imprimirContasReceber(const Consulta& receber, QWidget* pai);
 void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
 void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+
+// The coming appointments, from the given day on, by day, professional and start
+// ("relatorios/AgendamentosLista.fr3", record set "HorariosAgendados" with the professional's
+// name and the status's name beside each row).
+QMap<QString, Fonte> fontesAgendamentos(const QDate& desde);
+void imprimirAgendamentos(const QDate& desde, QWidget* pai);
 
 // Installs the "Relatórios" menu launchers and the search windows' simple list.
 void registrarRelatorios();
