@@ -522,10 +522,9 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     DBEdit4->setInputMask(QStringLiteral("99:99;_"));
     DBEdit5 = caixa("DBEdit5");
     DBEdit5->setInputMask(QStringLiteral("99:99;_"));
-    for (QLineEdit* e : {DBEdit3, DBEdit4, DBEdit5}) {
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-        e->setMaximumWidth(e->minimumWidth() + 20);
-    }
+    DBEdit3->setFixedWidth(DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    for (QLineEdit* e : {DBEdit4, DBEdit5})
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
     ed_cliente = caixa("ed_cliente");
     ed_cliente->setValidator(new QIntValidator(0, 999999999, ed_cliente));
     ed_cliente->setMaximumWidth(100);
