@@ -24,6 +24,7 @@
 #include "Relatorios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
+#include "uAtendimentoSalaoDetalhes.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
 #include "uController.h"
@@ -480,7 +481,7 @@ void TformAgendaSalao::IniciarAtendimento1Click() {
         if (aberturaDeDetalhes())
             aberturaDeDetalhes()(this, at->codigo);
         else
-            mensagens().warning(MENSAGEM, atendimento::mensagens::jaFinalizado());
+            abrirDetalhesAtendimento(this, at->codigo);
     } else if (at) {
         abrirAtendimento(this, at->codigo);
     } else {

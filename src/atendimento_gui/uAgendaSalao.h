@@ -128,8 +128,8 @@ QString dataPorExtenso(const QDate& d);
 void abrirAgenda(QWidget* pai);
 void abrirHorariosConfig(QWidget* pai);
 
-// The read-only details of a finished attendance; "Iniciar Atendimento..." opens it for a
-// booking whose attendance was finalized.
+// "Iniciar Atendimento..." on a booking whose attendance was finalized opens its read-only
+// details (abrirDetalhesAtendimento), never the attendance itself; tests install their own.
 using AberturaDeDetalhes = std::function<void(QWidget* pai, int atendimento)>;
 void definirAberturaDeDetalhes(AberturaDeDetalhes abrir);
 
