@@ -134,7 +134,9 @@ Fontes fontesAgendamentos(const QDate& desde) {
         {{QStringLiteral("HorariosAgendados"),
           Fonte{QStringLiteral(
                     "SELECT A.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
-                    "A.HAG_PROFISSIONAL) AS PROFISSIONAL_NOME, CASE WHEN A.HAGE_STATUS = 2 THEN "
+                    "A.HAG_PROFISSIONAL) AS PROFISSIONAL_NOME, SUBSTRING(CAST(A.HAGE_INICIO AS VARCHAR(13)) "
+                    "FROM 1 FOR 5) AS INICIO_HHMM, SUBSTRING(CAST(A.HAGE_FIM AS VARCHAR(13)) FROM 1 FOR "
+                    "5) AS FIM_HHMM, CASE WHEN A.HAGE_STATUS = 2 THEN "
                     "'CONFIRMADO' WHEN A.HAGE_STATUS = 3 THEN 'EM ATENDIMENTO' WHEN A.HAGE_STATUS > 3 "
                     "THEN 'FINALIZADO' ELSE 'MARCADO' END AS STATUS_NOME FROM HORARIOS_AGENDADOS A "
                     "WHERE A.HAGE_DATA >= :desde ORDER BY A.HAGE_DATA ASC, A.HAG_PROFISSIONAL ASC, "

@@ -43,7 +43,7 @@ void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
 
 // The coming appointments, from the given day on, by day, professional and start
 // ("relatorios/AgendamentosLista.fr3", record set "HorariosAgendados" with the professional's
-// name and the status's name beside each row).
+// name, the status's name and the times as "hh:mm" beside each row).
 QMap<QString, Fonte> fontesAgendamentos(const QDate& desde);
 void imprimirAgendamentos(const QDate& desde, QWidget* pai);
 

@@ -16,10 +16,14 @@
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <functional>
 
 #include "Agenda.h"
+#include "Atendimento.h"
+#include "Visualizador.h"
+#include "uController.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
@@ -557,6 +561,51 @@ private slots:
         QVERIFY(j.modelo()->horario(2)->livre());
         QVERIFY(!agenda::lerAgendamento(con(), hage));
         definirAberturaDeDetalhes({});
+    }
+    // The main menu's "Agenda..." and "Horários.." open these windows; the book's
+    // "Relatório" previews the coming bookings.
+    void menuEAgendaImpressa() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        QVERIFY(QDir().mkpath(pasta.caminho(QStringLiteral("relatorios"))));
+        QVERIFY(QFile::copy(QStringLiteral(VORN_MODELOS_DIR "/AgendamentosLista.vrel"),
+                            pasta.caminho(QStringLiteral("relatorios/AgendamentosLista.vrel"))));
+        agenda::Agendamento a = s.em(s.ana, QTime(10, 0));
+        a.data = QDate::currentDate();
+        agenda::agendar(con(), a, false);
+        controller::removerRegistros();
+        registrarOperacoesDeAtendimento();
+        ScopedMessageBoxes caixas;
+        QStringList abertas;
+        auto fecharQuandoAbrir = [&](std::function<void(QWidget*)> dentro = {}) {
+            QTimer::singleShot(50, [&abertas, dentro] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w) return;
+                abertas << w->windowTitle();
+                if (dentro) dentro(w);
+                w->close();
+            });
+        };
+        fecharQuandoAbrir();
+        controller::executar(controller::Operacao::Horarios, nullptr);
+        bool previa = false;
+        fecharQuandoAbrir([&previa](QWidget* w) {
+            auto* agenda = qobject_cast<TformAgendaSalao*>(w);
+            if (!agenda) return;
+            QTimer::singleShot(50, [&previa] {
+                auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
+                previa = v != nullptr;
+                if (v) v->bntFechar->click();
+            });
+            agenda->bntRelatorios->click();
+        });
+        controller::executar(controller::Operacao::Agenda, nullptr);
+        QCOMPARE(abertas, QStringList({QStringLiteral(".:: Configurações do Quadro de Horários ::."),
+                                       QStringLiteral(".:: Agendamento de Clientes ::.")}));
+        QVERIFY(previa);
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        controller::removerRegistros();
     }
 };
 
