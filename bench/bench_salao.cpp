@@ -897,9 +897,9 @@ void medirAgenda(fbc::Banco& banco, int repeticoes) {
     QWidget principal;
     principal.resize(1280, 800);
     std::unique_ptr<atendimento_gui::TformAgendaSalao> janela;
-    repetirJanela(QStringLiteral("Abrir a agenda num dia cheio (%1 agendamentos do profissional)")
-                      .arg(l.linhas[0][2].toInt()),
-                  repeticoes, [&] {
+    relatarProgresso(QStringLiteral("agenda: %1 agendamentos no dia mais cheio do profissional")
+                         .arg(l.linhas[0][2].toInt()));
+    repetirJanela(QStringLiteral("Abrir a agenda no dia mais cheio de um profissional"), repeticoes, [&] {
                       if (janela) janela->hide();
                       janela.reset();
                       TempoGrade t = medirJanela(
