@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Esquema.h"
@@ -1103,7 +1104,11 @@ void Gerador::atendimentos() {
                             {"HAGE_CODIGO", "HAG_PROFISSIONAL", "HAGE_DATA", "HAGE_INICIO",
                              "HAGE_FIM", "HAGE_CLIENTE", "HAGE_DESCRICAO", "HAGE_STATUS"});
     int64_t ate = 0, aser = 0, aprod = 0, apag = 0, hage = 0;
-    auto agendar = [&](int prof, int64_t jd, int inicio, int fim, int cliente, int status) {
+    // One booking per professional, day and start (the database refuses a second one): a
+    // visit whose slot is taken came without booking.
+    std::set<std::pair<int64_t, int64_t>> ocupados;
+    auto agendar = [&](int prof, int64_t jd, int inicio, int fim, int cliente, int status) -> int64_t {
+        if (!ocupados.insert({jd * 1000 + prof, inicio}).second) return 0;
         Linha l(cAge);
         l.inteiro(++hage).inteiro(prof).data(jd).hora(inicio).hora(fim).inteiro(cliente);
         l.texto(m_clientes[size_t(cliente) - 1].nome).inteiro(status);

@@ -42,6 +42,7 @@
 #include "Atendimentos.h"
 #include "JanelaContas.h"
 #include "Receber.h"
+#include "uAgendaSalao.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
 #include <QCheckBox>
@@ -884,6 +885,43 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
         });
 }
 
+// The appointment book opened on the busiest day of the busiest professional: the
+// employees' list, then the day's grid of slots with its bookings.
+void medirAgenda(fbc::Banco& banco, int repeticoes) {
+    const sql::Linhas l = sql::linhas(
+        TformBanco::CONEXAO_BANCO,
+        QStringLiteral("SELECT FIRST 1 A.HAG_PROFISSIONAL, A.HAGE_DATA, COUNT(*), (SELECT F.FUN_NOME "
+                       "FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = A.HAG_PROFISSIONAL) FROM "
+                       "HORARIOS_AGENDADOS A GROUP BY A.HAG_PROFISSIONAL, A.HAGE_DATA ORDER BY 3 DESC"));
+    if (l.vazio()) throw fbc::Erro("a agenda não tem agendamentos para a medição");
+    const QDate dia = l.linhas[0][1].toDate();
+    const QString nome = l.linhas[0][3].toString();
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<atendimento_gui::TformAgendaSalao> janela;
+    relatarProgresso(QStringLiteral("agenda: %1 agendamentos no dia mais cheio do profissional")
+                         .arg(l.linhas[0][2].toInt()));
+    repetirJanela(QStringLiteral("Abrir a agenda no dia mais cheio de um profissional"), repeticoes, [&] {
+                      if (janela) janela->hide();
+                      janela.reset();
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              janela = std::make_unique<atendimento_gui::TformAgendaSalao>(&principal);
+                              janela->definirDia(dia);
+                              janela->show();
+                              janela->ed_profissional->setCurrentIndex(
+                                  janela->ed_profissional->findText(nome));
+                              janela->ed_profissionalChange();
+                              return janela.get();
+                          },
+                          [] { return 0.0; });
+                      MotorDaGrade m(banco);
+                      t.motor = motorDaJanela(banco, m, registro());
+                      return t;
+                  });
+    if (janela) janela->hide();
+}
+
 // A list of accounts (receivables, payables): opened on its default view, then each status
 // box clicked. `lado` names the side in the rows: "receber", "pagar".
 void medirJanelaContas(fbc::Banco& banco, const JanelaContas& j, const QString& lado, int repeticoes) {
@@ -1216,6 +1254,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
         medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
+        medirAgenda(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.

@@ -1,5 +1,7 @@
 #include "Atendimentos.h"
 
+#include "Agenda.h"
+
 #include "Consultas.h"
 #include "ContasReceber.h"
 #include "DbError.h"
@@ -95,6 +97,20 @@ QVariantMap valoresDoCabecalho(const Cabecalho& c) {
             {QStringLiteral("obs"), textoOuNulo(c.observacao.left(255))}};
 }
 
+// Stores a new attendance: an appointment has at most one, so when another workstation
+// started this appointment's attendance a moment before, the database refuses this one and
+// the user is told.
+template <typename Work>
+void umPorAgendamento(Work&& work) {
+    try {
+        work();
+    } catch (const plataforma::DbError& e) {
+        if (agenda::violaRegraUnica(e, agenda::REGRA_UM_ATENDIMENTO))
+            throw Recusa(agenda::mensagens::horarioJaAtendido());
+        throw;
+    }
+}
+
 }  // namespace
 
 Totais calcularTotais(Dinheiro servicos, Dinheiro produtos, Dinheiro desconto, Dinheiro acrescimo,
@@ -126,7 +142,7 @@ Totais totaisDoBanco(const QString& c, int atendimento, Dinheiro desconto, Dinhe
 
 int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime& inicio) {
     int codigo = 0;
-    inTransaction(c, [&] {
+    umPorAgendamento([&] { inTransaction(c, [&] {
         QVariantMap v = valoresDoCabecalho(cab);
         v.insert(QStringLiteral("inicio"), inicio);
         v.insert(QStringLiteral("status"), kAberto);
@@ -139,7 +155,7 @@ int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime
                      v)
                      .toInt();
         moverAgendamento(c, cab.horario, 3);
-    });
+    }); });
     return codigo;
 }
 
@@ -164,7 +180,7 @@ void confirmarAtendimentoGravado(const QString& c, int atendimento, const Cabeca
 
 int gravarCabecalho(const QString& c, const Cabecalho& cab) {
     int codigo = 0;
-    inTransaction(c, [&] {
+    umPorAgendamento([&] { inTransaction(c, [&] {
         codigo = sql::inserirRetornando(
                      c, QStringLiteral(
                             "INSERT INTO ATENDIMENTOS (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, "
@@ -173,7 +189,7 @@ int gravarCabecalho(const QString& c, const Cabecalho& cab) {
                             "RETURNING ATE_CODIGO"),
                      valoresDoCabecalho(cab))
                      .toInt();
-    });
+    }); });
     return codigo;
 }
 

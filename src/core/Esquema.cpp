@@ -198,6 +198,13 @@ const std::vector<Indice>& indices() {
         {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},
         {"IX_PAGAR_ABERTA", "PAGAR",
          "COMPUTED BY (IIF(COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL, 1, 0))", false, false},
+        // One booking per professional, day and start: the book shows one per slot, so a
+        // second would be stored and never seen. The last column is empty but on the
+        // repetitions an older version stored (each its own code), which stay as they were.
+        {"UQ_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS",
+         "HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_REPETIDO", false, true},
+        // One attendance per booking (attendances without one are not limited).
+        {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_HORARIO, ATE_HORARIO_REPETIDO", false, true},
     };
     return i;
 }

@@ -196,6 +196,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"ATE_STATUS", Tipo::Inteiro, 0, false, "Status", "", ""},
         {"ATE_OBS", Tipo::Texto, 255, false, "Observações", "", ""},
         {"ATE_HORARIO", Tipo::Inteiro, 0, false, "Horário Agendado", "", ""},
+        // Empty, except on an attendance that an older version let repeat its appointment:
+        // there its own code, so the rule "one attendance per appointment" keeps it.
+        {"ATE_HORARIO_REPETIDO", Tipo::Inteiro, 0, false, "Repetição do Horário", "", "", true},
     }},
     {"ATENDIMENTOS_SERVICOS", "ASER_CODIGO", Base::Principal, {
         {"ASER_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -234,6 +237,10 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"HAGE_CLIENTE", Tipo::Inteiro, 0, false, "Cliente", "", ""},
         {"HAGE_DESCRICAO", Tipo::Texto, 255, true, "Descrição", "", ""},
         {"HAGE_STATUS", Tipo::Inteiro, 0, false, "Status", "", ""},
+        // Empty, except on a booking that an older version let share its professional, day
+        // and start with another: there its own code, so the rule "one booking per slot"
+        // keeps it.
+        {"HAGE_REPETIDO", Tipo::Inteiro, 0, false, "Repetição do Horário", "", "", true},
     }},
     {"CAIXA", "CAIXA_CODIGO", Base::Principal, {
         {"CAIXA_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},

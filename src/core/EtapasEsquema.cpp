@@ -57,6 +57,43 @@ bool existeIndice(const QString& c, const QString& nome) {
 
 void ddl(const QString& c, const QString& instrucao) { sql::executar(c, instrucao); }
 
+// A unique rule that older versions did not have: rows stored before it that repeat the key
+// are all kept as they were; each repetition after the first (by code) gets its own code in
+// the rule's last column, so the rule holds from now on without touching what they say.
+struct Repeticao {
+    const char* indice;
+    const char* tabela;
+    const char* chave;
+    const char* marca;     // the rule's last column
+    const char* colunas;   // the repeated columns, comma-separated
+};
+
+const Repeticao REPETICOES[] = {
+    {"UQ_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS", "HAGE_CODIGO", "HAGE_REPETIDO",
+     "HAG_PROFISSIONAL,HAGE_DATA,HAGE_INICIO"},
+    {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_CODIGO", "ATE_HORARIO_REPETIDO",
+     "ATE_HORARIO"},
+};
+
+void marcarRepeticoes(const QString& c, const Indice& indice) {
+    for (const Repeticao& r : REPETICOES) {
+        if (qstrcmp(r.indice, indice.nome) != 0) continue;
+        QStringList iguais;
+        const QStringList colunas = QString::fromLatin1(r.colunas).split(QLatin1Char(','));
+        for (const QString& col : colunas)
+            iguais << QStringLiteral("B.%1 IS NOT DISTINCT FROM A.%1").arg(col);
+        // Rows whose columns are all empty never repeat: the rule does not limit them.
+        QStringList algum;
+        for (const QString& col : colunas) algum << QStringLiteral("A.%1 IS NOT NULL").arg(col);
+        ddl(c, QStringLiteral("UPDATE %1 A SET A.%2 = A.%3 WHERE A.%2 IS NULL AND (%4) AND "
+                              "EXISTS (SELECT 1 FROM %1 B WHERE B.%3 < A.%3 "
+                              "AND %5)")
+                   .arg(QLatin1String(r.tabela), QLatin1String(r.marca), QLatin1String(r.chave),
+                        algum.join(QStringLiteral(" OR ")),
+                        iguais.join(QStringLiteral(" AND "))));
+    }
+}
+
 }  // namespace
 
 void sincronizarCatalogo(const QString& c) {
@@ -85,7 +122,10 @@ void sincronizarCatalogo(const QString& c) {
         if (!existeGatilhoAntesDeIncluir(c, nome)) ddl(c, ddlGatilhoChave(t));
     }
     for (const Indice& i : indices())
-        if (!existeIndice(c, QLatin1String(i.nome))) ddl(c, ddlIndice(i));
+        if (!existeIndice(c, QLatin1String(i.nome))) {
+            if (i.unico) marcarRepeticoes(c, i);
+            ddl(c, ddlIndice(i));
+        }
 }
 
 namespace {
@@ -132,6 +172,8 @@ const std::vector<Etapa>& etapas() {
         {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
         {7, "Estoque dos produtos com três casas decimais", estoqueComFracoes},
         {8, "Índice das contas a receber por emissão, da mais antiga", sincronizarCatalogo},
+        {9, "Um agendamento por profissional, dia e horário de início", sincronizarCatalogo},
+        {10, "Um atendimento por agendamento", sincronizarCatalogo},
         {11, "Índices das contas a pagar por emissão e das em aberto", sincronizarCatalogo},
         {12, "Índice das comissões do caixa por funcionário e data", sincronizarCatalogo},
     };

@@ -569,6 +569,13 @@ std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai) {
     return janela.registroEscolhido();
 }
 
+std::optional<QVariantMap> escolherNaPesquisaConfirmada(Cadastro cadastro, QWidget* pai) {
+    TformPesquisaCadastro janela(cadastro, pai);
+    janela.editar = false;
+    if (!janela.FormShow() || janela.exec() != QDialog::Accepted) return std::nullopt;
+    return janela.registroEscolhido();
+}
+
 std::optional<QVariantMap> TformPesquisaCadastro::registroEscolhido() {
     // The record whose row was current when the window closed, read again by its key.
     const QVariant chave = chaveAtual();

@@ -85,6 +85,9 @@ void abrirPesquisa(Cadastro cadastro, QWidget* pai);
 // Shows a register's search as a picker; the chosen record (the row current when it
 // closes), or nothing when the register has no row to choose.
 std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);
+// As a picker, but only a record the user chose (a row confirmed in the window): closing
+// the window without choosing chooses nothing.
+std::optional<QVariantMap> escolherNaPesquisaConfirmada(Cadastro cadastro, QWidget* pai);
 
 // Opens a register's window on one record (chave null: a new record) over `pai`, modal.
 // Returns the key of the record saved in it (the last one when several were saved through

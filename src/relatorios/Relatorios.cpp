@@ -195,6 +195,25 @@ void imprimirReciboFuncionario(const Consulta& pagamento, QWidget* pai) {
             c, pai);
 }
 
+Fontes fontesAgendamentos(const QDate& desde) {
+    return comEmpresa(
+        {{QStringLiteral("HorariosAgendados"),
+          Fonte{QStringLiteral(
+                    "SELECT A.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
+                    "A.HAG_PROFISSIONAL) AS PROFISSIONAL_NOME, SUBSTRING(CAST(A.HAGE_INICIO AS VARCHAR(13)) "
+                    "FROM 1 FOR 5) AS INICIO_HHMM, SUBSTRING(CAST(A.HAGE_FIM AS VARCHAR(13)) FROM 1 FOR "
+                    "5) AS FIM_HHMM, CASE WHEN A.HAGE_STATUS = 2 THEN "
+                    "'CONFIRMADO' WHEN A.HAGE_STATUS = 3 THEN 'EM ATENDIMENTO' WHEN A.HAGE_STATUS > 3 "
+                    "THEN 'FINALIZADO' ELSE 'MARCADO' END AS STATUS_NOME FROM HORARIOS_AGENDADOS A "
+                    "WHERE A.HAGE_DATA >= :desde ORDER BY A.HAGE_DATA ASC, A.HAG_PROFISSIONAL ASC, "
+                    "A.HAGE_INICIO ASC"),
+                {{QStringLiteral("desde"), desde}}, {}, {}}}});
+}
+
+void imprimirAgendamentos(const QDate& desde, QWidget* pai) {
+    mostrarRelatorio(QStringLiteral("relatorios/AgendamentosLista.fr3"), fontesAgendamentos(desde), pai);
+}
+
 void registrarRelatorios() {
     auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
     controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {

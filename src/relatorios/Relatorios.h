@@ -3,6 +3,7 @@
 // and the launchers of the main window's "Relatórios" menu. Windows that list rows print
 // exactly the rows they show by handing over their current statement and bound values.
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -49,6 +50,12 @@ void imprimirReciboFuncionario(const Consulta& pagamento, QWidget* pai);
 // CLIENTE_ENDERECO and the address columns), and the salon's data ("Empresa").
 Fontes fontesDocumentosReceber(const Consulta& receber);
 void imprimirDocumentosReceber(const QString& modelo, const Consulta& receber, QWidget* pai);
+
+// The coming appointments, from the given day on, by day, professional and start
+// ("relatorios/AgendamentosLista.fr3", record set "HorariosAgendados" with the professional's
+// name, the status's name and the times as "hh:mm" beside each row).
+QMap<QString, Fonte> fontesAgendamentos(const QDate& desde);
+void imprimirAgendamentos(const QDate& desde, QWidget* pai);
 
 // Installs the "Relatórios" menu launchers and the search windows' simple list.
 void registrarRelatorios();

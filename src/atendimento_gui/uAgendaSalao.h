@@ -1,0 +1,136 @@
+#pragma once
+// The appointment book: one professional's day on the grid of the salon's working hours,
+// each slot with the booking that starts at it, coloured by its status; and the small
+// window that edits one booking. Every change is one operation of agenda (Agenda.h).
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "Agenda.h"
+
+class QCalendarWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace atendimento_gui {
+
+// The day grid.
+class ModeloAgenda : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void definir(std::vector<agenda::Horario> dia);
+    const agenda::Horario* horario(int linha) const;
+    int linhaDoAgendamento(int codigo) const;
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& i, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
+
+    // The background of a slot by its booking's status.
+    static QColor corDe(const agenda::Horario& h);
+
+private:
+    std::vector<agenda::Horario> m_dia;
+};
+
+class TformAgendaSalao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformAgendaSalao(QWidget* parent = nullptr);
+    ~TformAgendaSalao() override;
+
+    int profissionalCodigo() const { return m_profissional; }
+    QDate dia() const;
+    void definirDia(const QDate& d);
+    const agenda::Horario* horarioAtual() const;
+    ModeloAgenda* modelo() const { return m_modelo; }
+
+    // The handlers, by the names of the window's controls.
+    void ed_profissionalChange();
+    void ImagePesquisarProfissionalClick();
+    void btnAtualizarClick();
+    void ExibeDadosDblClick();
+    void Novo1Click();
+    void Editar1Click();
+    void Remover1Click();
+    void MarcarcomoConfirmado1Click();
+    void IniciarAtendimento1Click();
+    void bntRelatoriosClick();
+    void Button2Click();
+    // The pop-up menu with its entries shown as the current slot allows.
+    QMenu* menuDoHorario();
+
+    QComboBox* ed_profissional;
+    QToolButton* ImagePesquisarProfissional;
+    QLabel* lb_seleciona_funcionario;
+    QCalendarWidget* MonthCalendar1;
+    QLabel* lb_data_extenso;
+    QTableView* ExibeDados;
+    QPushButton *btnAtualizar, *Button2, *bntRelatorios, *Button1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void carregarProfissionais();
+    void mostrarDia(bool visivel);
+    void localizar(int agendamento);
+
+    ModeloAgenda* m_modelo;
+    QMenu* m_menu;
+    QAction *m_marcar, *m_iniciar, *m_novo, *m_editar, *m_remover;
+    int m_profissional = 0;
+    bool m_mostrada = false;
+};
+
+class TformAgendaSalaoNovo : public QDialog {
+    Q_OBJECT
+public:
+    // A new booking (codigo 0) or an edit of a stored one.
+    TformAgendaSalaoNovo(const agenda::Agendamento& a, const QString& profissionalNome,
+                         QWidget* parent = nullptr);
+    ~TformAgendaSalaoNovo() override;
+
+    // The stored booking's code after "Confirmar".
+    int codigo() const { return m_a.codigo; }
+
+    void bntConfirmarClick();
+    void ed_clienteExit();
+    void PesquisarClienteClick();
+
+    QLineEdit *DBEdit2, *DBLookupComboBox1, *DBEdit3, *DBEdit4, *DBEdit5, *ed_cliente, *DBEdit7;
+    QToolButton* PesquisarCliente;
+    QComboBox* ed_status;
+    QPushButton* bntConfirmar;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    agenda::Agendamento m_a;
+    QString m_fimMostrado;  // the end as the window showed it: another one was typed
+};
+
+// The day in words: "sábado, 14 de março de 2026".
+QString dataPorExtenso(const QDate& d);
+
+// The openers.
+void abrirAgenda(QWidget* pai);
+void abrirHorariosConfig(QWidget* pai);
+
+// "Iniciar Atendimento..." on a booking whose attendance was finalized opens its read-only
+// details (abrirDetalhesAtendimento), never the attendance itself; tests install their own.
+using AberturaDeDetalhes = std::function<void(QWidget* pai, int atendimento)>;
+void definirAberturaDeDetalhes(AberturaDeDetalhes abrir);
+
+}  // namespace atendimento_gui

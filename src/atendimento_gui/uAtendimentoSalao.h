@@ -1,0 +1,72 @@
+#pragma once
+// The attendance list: the day's attendances opened, resumed and looked up. It opens on the
+// unfinished ones of any day; an unfinished attendance opens in the attendance window, a
+// finished one in its details. Read in windows, so a table of any size opens at once.
+
+#include <QDialog>
+
+#include "ListaAtendimentos.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+namespace plataforma {
+class GradeJanelada;
+}
+
+namespace atendimento_gui {
+
+class TformAtendimentoSalao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformAtendimentoSalao(QWidget* parent = nullptr);
+    ~TformAtendimentoSalao() override;
+
+    // The day filter set on today, and the unfinished attendances listed.
+    void FormShow();
+    void Button2Click();             // "Novo Atendimento"
+    void btnEncerrarClick();         // "Finalizar Atendimento", a double-click, Enter on the list
+    void DateTimePicker1Change();    // a day typed (Enter) or picked in the calendar
+    void Button3Click();             // "Filtro por Cliente"
+    void Button4Click();             // "Filtro por Profissional"
+    void Button5Click();             // "Mostrar Tudo"
+    void btnNaoFinalizadosClick();
+    void Button6Click();             // "Finalizados"
+    void bntRelatoriosClick();
+
+    const atendimento::FiltroAtendimentos& filtro() const { return m_filtro; }
+    plataforma::GradeJanelada* grade() const { return m_grade; }
+    int codigoAtual() const;  // 0 when nothing is listed
+
+    QTableView* DBCtrlGrid1 = nullptr;
+    QLabel* exibindo = nullptr;
+    QGroupBox* filtros = nullptr;
+    QLineEdit* DateTimePicker1 = nullptr;
+    QToolButton* calendario = nullptr;
+    QPushButton *Button2 = nullptr, *btnEncerrar = nullptr, *Button3 = nullptr, *Button4 = nullptr,
+                *Button5 = nullptr, *btnNaoFinalizados = nullptr, *Button6 = nullptr,
+                *bntRelatorios = nullptr, *Button1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // Shows a view; false (told) when the database refused it.
+    bool listar(const atendimento::FiltroAtendimentos& f, const QString& nome = {});
+    void recarregar();
+    void ajustarColunas();
+
+    plataforma::GradeJanelada* m_grade = nullptr;
+    atendimento::FiltroAtendimentos m_filtro;
+    QString m_nome;
+    bool m_ajustada = false;
+};
+
+// The main window's "Atendimento..." and the appointment book's "Atendimento".
+void abrirListaAtendimentos(QWidget* pai);
+
+}  // namespace atendimento_gui

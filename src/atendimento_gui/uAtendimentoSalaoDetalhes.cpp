@@ -1,0 +1,288 @@
+#include "uAtendimentoSalaoDetalhes.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "Atendimentos.h"
+#include "Consultas.h"
+#include "Dataset.h"
+#include "DbError.h"
+#include "Dinheiro.h"
+#include "GradeDados.h"
+#include "ImpressaoAtendimentos.h"
+#include "MessageBoxes.h"
+#include "Permissoes.h"
+#include "Textos.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uModuloCaixaEditar.h"
+#include "uModuloReceberEditar.h"
+
+using plataforma::mensagens;
+
+namespace atendimento_gui {
+
+namespace {
+
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+const QString MENSAGEM = QStringLiteral("Mensagem");
+
+QLineEdit* somenteLeitura(QWidget* pai, bool direita = false) {
+    auto* e = new QLineEdit(pai);
+    e->setReadOnly(true);
+    if (direita) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+QString codigo4(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toInt()).rightJustified(4, QLatin1Char('0'));
+}
+
+QString dataHora(const QVariant& v) {
+    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+}  // namespace
+
+TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget* parent)
+    : QDialog(parent), m_codigo(codigo) {
+    setObjectName(QStringLiteral("formAtendimentoSalaoDetalhes"));
+    setWindowTitle(QStringLiteral(".:: Atendimento - Detalhes ::."));
+    auto* raiz = new QVBoxLayout(this);
+    Pagina = new QTabWidget(this);
+    Pagina->setObjectName(QStringLiteral("Pagina"));
+    raiz->addWidget(Pagina);
+
+    // "Principal": the header, every box read-only.
+    auto* principal = new QWidget(Pagina);
+    auto* g = new QGridLayout(principal);
+    DBEdit1 = somenteLeitura(principal, true);
+    ed_cliente = somenteLeitura(principal, true);
+    ed_cliente_nome = somenteLeitura(principal);
+    ed_profissional = somenteLeitura(principal, true);
+    ed_profissional_nome = somenteLeitura(principal);
+    DBEdit5 = somenteLeitura(principal, true);
+    DBEdit6 = somenteLeitura(principal, true);
+    DBEdit7 = somenteLeitura(principal, true);
+    DBEdit8 = somenteLeitura(principal, true);
+    DBEdit9 = somenteLeitura(principal);
+    DBEdit10 = somenteLeitura(principal);
+    DBMemo1 = new QPlainTextEdit(principal);
+    DBMemo1->setReadOnly(true);
+    for (QLineEdit* e : {DBEdit5, DBEdit8}) {
+        QFont f = e->font();
+        f.setBold(true);
+        e->setFont(f);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        e->setPalette(p);
+    }
+    const auto rotulo = [principal](const QString& t) { return new QLabel(t, principal); };
+    g->addWidget(rotulo(QStringLiteral("Código")), 0, 0);
+    g->addWidget(DBEdit1, 1, 0);
+    g->addWidget(rotulo(QStringLiteral("Cliente")), 2, 0);
+    g->addWidget(ed_cliente, 3, 0);
+    g->addWidget(rotulo(QStringLiteral("Nome do Cliente")), 2, 1, 1, 3);
+    g->addWidget(ed_cliente_nome, 3, 1, 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Profissional")), 4, 0);
+    g->addWidget(ed_profissional, 5, 0);
+    g->addWidget(rotulo(QStringLiteral("Nome do Profissional")), 4, 1, 1, 3);
+    g->addWidget(ed_profissional_nome, 5, 1, 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Sub-Total")), 6, 0);
+    g->addWidget(DBEdit5, 7, 0);
+    g->addWidget(rotulo(QStringLiteral("Desconto")), 6, 1);
+    g->addWidget(DBEdit6, 7, 1);
+    g->addWidget(rotulo(QStringLiteral("Acréscimo")), 6, 2);
+    g->addWidget(DBEdit7, 7, 2);
+    g->addWidget(rotulo(QStringLiteral("Total")), 6, 3);
+    g->addWidget(DBEdit8, 7, 3);
+    g->addWidget(rotulo(QStringLiteral("Data e Hora de Inicio")), 8, 0, 1, 2);
+    g->addWidget(DBEdit9, 9, 0, 1, 2);
+    g->addWidget(rotulo(QStringLiteral("Fim")), 8, 2, 1, 2);
+    g->addWidget(DBEdit10, 9, 2, 1, 2);
+    g->addWidget(rotulo(QStringLiteral("Observações")), 10, 0, 1, 4);
+    g->addWidget(DBMemo1, 11, 0, 1, 4);
+    for (int c = 0; c < 4; ++c) g->setColumnStretch(c, 1);
+    g->setRowStretch(11, 1);
+    Pagina->addTab(principal, QStringLiteral("Principal"));
+
+    DBGrid1 = grade(m_pagamentos, m_gPagamentos,
+                    {QStringLiteral("APAG_VALOR"), QStringLiteral("APAG_FORMA"), QStringLiteral("APAG_CLIENTE"),
+                     QStringLiteral("APAG_NOME")});
+    Pagina->addTab(DBGrid1, QStringLiteral("Pagamentos"));
+    DBGrid2 = grade(m_servicos, m_gServicos,
+                    {QStringLiteral("ASER_SERVICO"), QStringLiteral("ASER_NOME"), QStringLiteral("ASER_QUANTIDADE"),
+                     QStringLiteral("ASER_VR_UNITARIO"), QStringLiteral("ASER_VR_TOTAL")});
+    Pagina->addTab(DBGrid2, QStringLiteral("Serviços"));
+    DBGrid3 = grade(m_produtos, m_gProdutos,
+                    {QStringLiteral("APROD_PRODUTO"), QStringLiteral("APROD_NOME"), QStringLiteral("APROD_QUANTIDADE"),
+                     QStringLiteral("APROD_VR_UNITARIO"), QStringLiteral("APROD_VR_TOTAL")});
+    Pagina->addTab(DBGrid3, QStringLiteral("Produtos"));
+    DBGrid4 = grade(m_caixa, m_gCaixa,
+                    {QStringLiteral("CAIXA_CODIGO"), QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
+                     QStringLiteral("CAIXA_DATA"), QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_ENTRADA"),
+                     QStringLiteral("CAIXA_FPAGAMENTO")});
+    Pagina->addTab(DBGrid4, QStringLiteral("Caixa"));
+    DBGrid5 = grade(m_receber, m_gReceber,
+                    {QStringLiteral("REC_CODIGO"), QStringLiteral("REC_CONTA"), QStringLiteral("REC_PARCELA"),
+                     QStringLiteral("REC_DOCUMENTO"), QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_NOME"),
+                     QStringLiteral("REC_DT_EMISSAO"), QStringLiteral("REC_HR_EMISSAO"),
+                     QStringLiteral("REC_DT_VENCIMENTO"), QStringLiteral("REC_DT_RECEBIMENTO"),
+                     QStringLiteral("REC_HR_RECEBIMENTO"), QStringLiteral("REC_VR_TOTAL"),
+                     QStringLiteral("REC_VR_RECEBIDO")});
+    m_receber->setFieldLabel(QStringLiteral("CLI_NOME"), QStringLiteral("Nome do Cliente"));
+    Pagina->addTab(DBGrid5, QStringLiteral("Contas à Receber"));
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
+    connect(DBGrid4, &QTableView::doubleClicked, this, &TformAtendimentoSalaoDetalhes::DBGrid4DblClick);
+    connect(DBGrid5, &QTableView::doubleClicked, this, &TformAtendimentoSalaoDetalhes::DBGrid5DblClick);
+
+    auto* botoes = new QHBoxLayout;
+    bntRelatorios = new QPushButton(QStringLiteral("Imprimir"), this);
+    bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
+    bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("Voltar"), this);
+    bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
+    botoes->addWidget(bntRelatorios);
+    botoes->addStretch(1);
+    botoes->addWidget(bntCancelarEdicao);
+    raiz->addLayout(botoes);
+    connect(bntRelatorios, &QPushButton::clicked, this, &TformAtendimentoSalaoDetalhes::bntRelatoriosClick);
+    connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::reject);
+    resize(900, 520);
+
+    lerCabecalho();
+    if (m_encontrado) lerDetalhes();
+}
+
+TformAtendimentoSalaoDetalhes::~TformAtendimentoSalaoDetalhes() = default;
+
+QTableView* TformAtendimentoSalaoDetalhes::grade(plataforma::Dataset*& dados, plataforma::GradeDados*& g,
+                                                 const QStringList& colunas) {
+    auto* v = new QTableView(Pagina);
+    dados = new plataforma::Dataset(conexao(), this);
+    g = new plataforma::GradeDados(dados, colunas, this);
+    g->ligar(v);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setStretchLastSection(true);
+    return v;
+}
+
+void TformAtendimentoSalaoDetalhes::lerCabecalho() {
+    const sql::Linhas l = sql::linhas(
+        conexao(),
+        QStringLiteral("SELECT A.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = A.ATE_PROFISSIONAL) "
+                       "AS PROFISSIONAL_NOME FROM ATENDIMENTOS A WHERE A.ATE_CODIGO = :a"),
+        {{QStringLiteral("a"), m_codigo}});
+    m_encontrado = !l.vazio();
+    if (!m_encontrado) return;
+    DBEdit1->setText(codigo4(l.valor(0, QStringLiteral("ATE_CODIGO"))));
+    ed_cliente->setText(codigo4(l.valor(0, QStringLiteral("ATE_CLIENTE"))));
+    ed_cliente_nome->setText(l.valor(0, QStringLiteral("ATE_NOME")).toString());
+    ed_profissional->setText(codigo4(l.valor(0, QStringLiteral("ATE_PROFISSIONAL"))));
+    ed_profissional_nome->setText(l.valor(0, QStringLiteral("PROFISSIONAL_NOME")).toString());
+    const auto dinheiro = [&](const char* c) { return Dinheiro::doBanco(l.valor(0, QLatin1String(c))).exibicao(); };
+    DBEdit5->setText(dinheiro("ATE_SUBTOTAL"));
+    DBEdit6->setText(dinheiro("ATE_DESCONTO"));
+    DBEdit7->setText(dinheiro("ATE_ACRESCIMO"));
+    DBEdit8->setText(dinheiro("ATE_TOTAL"));
+    DBEdit9->setText(dataHora(l.valor(0, QStringLiteral("ATE_INICIO"))));
+    DBEdit10->setText(dataHora(l.valor(0, QStringLiteral("ATE_FIM"))));
+    DBMemo1->setPlainText(l.valor(0, QStringLiteral("ATE_OBS")).toString());
+}
+
+void TformAtendimentoSalaoDetalhes::lerDetalhes() {
+    const QVariantMap a{{QStringLiteral(":a"), m_codigo}};
+    // The cash entries and receivables carry the attendance's code as their document text.
+    const QVariantMap d{{QStringLiteral(":d"), QString::number(m_codigo)}};
+    m_pagamentos->openSql(
+        QStringLiteral("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"), a);
+    m_servicos->openSql(
+        QStringLiteral("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_CODIGO"), a);
+    m_produtos->openSql(
+        QStringLiteral("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"), a);
+    m_caixa->openSql(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = :d ORDER BY CAIXA_CODIGO"), d);
+    m_receber->openSql(
+        QStringLiteral("SELECT R.*, (SELECT C.CLI_NOME FROM CLIENTES C WHERE C.CLI_CODIGO = R.REC_CLIENTE) AS CLI_NOME "
+                       "FROM RECEBER R WHERE R.REC_DOCUMENTO = :d ORDER BY R.REC_CODIGO"),
+        d);
+    for (QTableView* v : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) v->resizeColumnsToContents();
+}
+
+void TformAtendimentoSalaoDetalhes::FormShow() {
+    Pagina->setCurrentIndex(0);
+    bntCancelarEdicao->setFocus();
+}
+
+void TformAtendimentoSalaoDetalhes::DBGrid4DblClick() {
+    if (!exigirPermissao(QStringLiteral("AdicionarEditarValoresNoCaixa"), MENSAGEM)) return;
+    const QVariant chave = m_gCaixa->chaveAtual();
+    if (m_gCaixa->semLinhas() || chave.isNull()) return;
+    if (!confirmarSenha(this)) return;
+    if (abrirModuloCaixaEditar(false, chave.toInt(), this)) {
+        try {
+            m_caixa->refresh();
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível ler o caixa do atendimento."), e);
+        }
+    }
+}
+
+void TformAtendimentoSalaoDetalhes::DBGrid5DblClick() {
+    if (!exigirPermissao(QStringLiteral("AdicionarEditarValoresDoContasReceber"), MENSAGEM)) return;
+    const QVariant chave = m_gReceber->chaveAtual();
+    if (m_gReceber->semLinhas() || chave.isNull()) return;
+    abrirReceberEditar(this, chave.toInt());
+    try {
+        m_receber->refresh();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível ler as contas do atendimento."), e);
+    }
+}
+
+void TformAtendimentoSalaoDetalhes::bntRelatoriosClick() {
+    // Only this attendance; the list behind keeps its own view.
+    if (!impressaoDeAtendimentos()) return;
+    impressaoDeAtendimentos()(QStringLiteral("SELECT * FROM ATENDIMENTOS WHERE ATE_CODIGO = :p0"),
+                              {{QStringLiteral("p0"), m_codigo}}, this);
+}
+
+void abrirDetalhesAtendimento(QWidget* pai, int codigo) {
+    try {
+        TformAtendimentoSalaoDetalhes j(codigo, pai);
+        if (!j.encontrado()) {
+            mensagens().warning(legendaComTitulo(), atendimento::mensagens::naoEncontrado());
+            return;
+        }
+        j.FormShow();
+        j.exec();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível abrir os detalhes do atendimento."), e);
+    }
+}
+
+namespace {
+ImpressaoDeAtendimentos& impressao() {
+    static ImpressaoDeAtendimentos f;
+    return f;
+}
+}  // namespace
+
+void definirImpressaoDeAtendimentos(ImpressaoDeAtendimentos imprimir) { impressao() = std::move(imprimir); }
+const ImpressaoDeAtendimentos& impressaoDeAtendimentos() { return impressao(); }
+
+}  // namespace atendimento_gui
