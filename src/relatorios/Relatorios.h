@@ -39,6 +39,10 @@ void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWid
 void imprimirContasReceber(const Consulta& receber, QWidget* pai);
 void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
 void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+// The attendances of a statement over ATENDIMENTOS ("relatorios/AtendimentosLista.fr3"), each
+// with its services, products and payments under it; and the record sets it is handed.
+void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai);
+QMap<QString, Fonte> fontesAtendimentos(const Consulta& atendimentos);
 
 // Installs the "Relatórios" menu launchers and the search windows' simple list.
 void registrarRelatorios();
