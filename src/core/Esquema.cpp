@@ -190,6 +190,12 @@ const std::vector<Indice>& indices() {
         // serves: the status filters of the list use exactly this expression.
         {"IX_RECEBER_ABERTA", "RECEBER",
          "COMPUTED BY (IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0))", false, false},
+        // The attendance list by start and code, both ways; and its unfinished attendances
+        // (open, or stored at the header step without a status) by exactly the expression
+        // the list filters with: they are few, the table is every visit the salon ever had.
+        {"IX_ATENDIMENTOS_INICIO_CODIGO", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", false, false},
+        {"IX_ATENDIMENTOS_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", true, false},
+        {"IX_ATENDIMENTOS_NAO_FINALIZADOS", "ATENDIMENTOS", "COMPUTED BY (COALESCE(ATE_STATUS, 0))", false, false},
     };
     return i;
 }

@@ -132,6 +132,7 @@ const std::vector<Etapa>& etapas() {
         {6, "Índice das contas a receber em aberto", sincronizarCatalogo},
         {7, "Estoque dos produtos com três casas decimais", estoqueComFracoes},
         {8, "Índice das contas a receber por emissão, da mais antiga", sincronizarCatalogo},
+        {13, "Índices da lista de atendimentos: início e código, não finalizados", sincronizarCatalogo},
     };
     return lista;
 }
