@@ -22,6 +22,9 @@
 #include "uAtendimentoSalaoDetalhes.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
+#include "Permissoes.h"
+#include "uModuloCaixaEditar.h"
+#include "uModuloReceberEditar.h"
 #include "uModuloVariaveisGlobais.h"
 #include "uPesquisaCadastro.h"
 #include "ui_uAtendimentoSalaoNovo.h"
@@ -323,6 +326,20 @@ private slots:
         QVERIFY(abriu);
         QCOMPARE(fotografia(), antes);
         QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+
+        // "Novo Atendimento": the unfinished ones listed, a new attendance at its header step.
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        abriu = false;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* n) {
+            abriu = true;
+            QVERIFY(!n->edicao());
+            QVERIFY(!n->codigo());
+            QTest::mouseClick(n->interface()->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(j.Button2, Qt::LeftButton);
+        QVERIFY(abriu);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::NaoFinalizados);
     }
 
     // A client or professional filter whose picker is closed without a choice, or whose
@@ -414,6 +431,62 @@ private slots:
         abrirDetalhesAtendimento(&j, b);
         // The list keeps its view.
         QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Finalizados);
+    }
+
+    // A cash entry of the attendance opens in its editor only with the permission and the
+    // password; a receivable with its permission alone. (Last: it replaces the checks.)
+    void lancamentosDoAtendimentoPedemPermissao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        const int a = finalizado(cliente(QStringLiteral("BEATRIZ")), QStringLiteral("BEATRIZ"),
+                                 QStringLiteral("2026-03-10 09:00"));
+        QSet<QString> permitidas;
+        bool senha = false;
+        int senhasPedidas = 0;
+        definirVerificadorDePermissao([&](const QString& acao) { return permitidas.contains(acao); });
+        definirPedidoDeSenha([&](QWidget*) {
+            ++senhasPedidas;
+            return senha;
+        });
+        ScopedMessageBoxes caixas;
+        caixas.boxes.defaultAnswer = true;
+        TformAtendimentoSalaoDetalhes d(a);
+        d.FormShow();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QString antes = fotografia();
+        d.DBGrid4DblClick();
+        d.DBGrid5DblClick();
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        for (const auto& c : caixas.boxes.shown) {
+            QCOMPARE(c.text, QStringLiteral("Você não tem permissão para executar esta ação."));
+            QCOMPARE(c.caption, QStringLiteral("Mensagem"));
+        }
+        QCOMPARE(senhasPedidas, 0);
+        permitidas = {QStringLiteral("AdicionarEditarValoresNoCaixa"), QStringLiteral("AdicionarEditarValoresDoContasReceber")};
+        d.DBGrid4DblClick();  // the password refused: nothing opens
+        QCOMPARE(senhasPedidas, 1);
+        senha = true;
+        QString aberta;
+        quandoAbrir<QDialog>([&](QDialog* e) {
+            aberta = QString::fromLatin1(e->metaObject()->className());
+            e->done(QDialog::Rejected);
+        });
+        d.DBGrid4DblClick();
+        QCOMPARE(aberta, QStringLiteral("TformModuloCaixaEditar"));
+        QCOMPARE(senhasPedidas, 2);
+        aberta.clear();
+        quandoAbrir<QDialog>([&](QDialog* e) {
+            aberta = QString::fromLatin1(e->metaObject()->className());
+            e->done(QDialog::Rejected);
+        });
+        d.DBGrid5DblClick();
+        QCOMPARE(aberta, QStringLiteral("TformModuloReceberEditar"));
+        QCOMPARE(senhasPedidas, 2);
+        QCOMPARE(fotografia(), antes);
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
     }
 };
 
