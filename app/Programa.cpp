@@ -8,6 +8,7 @@
 #include "ConexaoPerdida.h"
 #include "Atendimento.h"
 #include "Financas.h"
+#include "ImpressaoAtendimentos.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "Relatorios.h"
@@ -56,6 +57,8 @@ void registrarJanelasDoPrograma() {
                              : documento == financas::DocumentoReceber::Carne   ? "relatorios/modulo/documentos/Carnes.fr3"
                                                                                 : "relatorios/modulo/documentos/Promissoria.fr3";
         relatorios::imprimirDocumentosReceber(QString::fromLatin1(modelo), relatorios::Consulta{sql, valores}, pai);
+    atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
+        relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);

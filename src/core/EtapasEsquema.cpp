@@ -176,6 +176,7 @@ const std::vector<Etapa>& etapas() {
         {10, "Um atendimento por agendamento", sincronizarCatalogo},
         {11, "Índices das contas a pagar por emissão e das em aberto", sincronizarCatalogo},
         {12, "Índice das comissões do caixa por funcionário e data", sincronizarCatalogo},
+        {13, "Índices da lista de atendimentos: início e código, não finalizados", sincronizarCatalogo},
     };
     return lista;
 }

@@ -56,6 +56,10 @@ void imprimirDocumentosReceber(const QString& modelo, const Consulta& receber, Q
 // name, the status's name and the times as "hh:mm" beside each row).
 QMap<QString, Fonte> fontesAgendamentos(const QDate& desde);
 void imprimirAgendamentos(const QDate& desde, QWidget* pai);
+// The attendances of a statement over ATENDIMENTOS ("relatorios/AtendimentosLista.fr3"), each
+// with its services, products and payments under it; and the record sets it is handed.
+void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai);
+QMap<QString, Fonte> fontesAtendimentos(const Consulta& atendimentos);
 
 // Installs the "Relatórios" menu launchers and the search windows' simple list.
 void registrarRelatorios();

@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("comissões por funcionário e data") << "IX_CAIXA_FUNCIONARIO_DATA" << "CAIXA_FUNCIONARIO,CAIXA_DATA" << false << 12;
         QTest::newRow("pagar por emissão") << "IX_PAGAR_EMISSAO_CODIGO_D" << "PAG_DT_EMISSAO,PAG_CODIGO" << true << 11;
         QTest::newRow("pagar por emissão, da mais antiga") << "IX_PAGAR_EMISSAO_CODIGO" << "PAG_DT_EMISSAO,PAG_CODIGO" << false << 11;
+        QTest::newRow("atendimentos por início") << "IX_ATENDIMENTOS_INICIO_CODIGO" << "ATE_INICIO,ATE_CODIGO" << false << 13;
+        QTest::newRow("atendimentos por início, descendente") << "IX_ATENDIMENTOS_INICIO_CODIGO_D" << "ATE_INICIO,ATE_CODIGO" << true << 13;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);
