@@ -275,14 +275,4 @@ void abrirDetalhesAtendimento(QWidget* pai, int codigo) {
     }
 }
 
-namespace {
-ImpressaoDeAtendimentos& impressao() {
-    static ImpressaoDeAtendimentos f;
-    return f;
-}
-}  // namespace
-
-void definirImpressaoDeAtendimentos(ImpressaoDeAtendimentos imprimir) { impressao() = std::move(imprimir); }
-const ImpressaoDeAtendimentos& impressaoDeAtendimentos() { return impressao(); }
-
 }  // namespace atendimento_gui

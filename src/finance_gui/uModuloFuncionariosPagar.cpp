@@ -213,9 +213,12 @@ void formModuloFuncionariosPagar::mostrarFuncionario() {
                                : l.valor(0, QStringLiteral("FUN_ADMISSAO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
     DBEdit7->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_CARTEIRA")).toString());
     DBEdit8->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_PIS")).toString());
-    // Another employee: the salary box takes that employee's salary.
-    if (!l.vazio() && ed_funcionario->text() != anterior)
-        ed_salario->setText(Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).entrada());
+    // Another employee: the salary box takes that employee's salary, and a commission worked
+    // out for the previous one is cleared (entering the box computes it again).
+    if (ed_funcionario->text() != anterior) {
+        ed_comissao->clear();
+        if (!l.vazio()) ed_salario->setText(Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).entrada());
+    }
 }
 
 void formModuloFuncionariosPagar::bntPesquisarFuncionarioClick() {

@@ -243,7 +243,10 @@ private slots:
         j.FormShow();
         j.show();
         QVERIFY(QTest::qWaitForWindowActive(&j));
-        j.ed_codigo_funcionario->setText(QString::number(ANA));
+        j.ed_codigo_funcionario->setText(QString::number(BIA));
+        j.ed_comissao->setText(QStringLiteral("77,00"));
+        j.ed_codigo_funcionario->setText(QString::number(ANA));  // BIA's commission goes
+        QCOMPARE(j.ed_comissao->text(), QString());
         j.datafinal->setDate(INICIO.addDays(diasAteOFim));
         j.ed_salario->setText(salario);
         j.ed_comissao->setText(comissao);

@@ -102,6 +102,14 @@ private slots:
         QCOMPARE(j.ExibeDados->model()->index(0, nome).data().toString(), QStringLiteral("DISTRIBUIDORA BELEZA PURA LTDA"));
         QCOMPARE(j.grade()->indiceDaColuna(QStringLiteral("NOME_FUNCIONARIO")), -1);
         teste::capturar(&j, QStringLiteral("pagar_lista"));
+        // Enter in the supplier box opens the supplier search; the list keeps to the supplier.
+        definirEscolhaDeFornecedor([&](QWidget*) { return std::optional(std::pair{fornecedor, QStringLiteral("DISTRIBUIDORA BELEZA PURA LTDA")}); });
+        j.ed_cliente_nome->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        definirEscolhaDeFornecedor({});
+        QCOMPARE(j.exibindo->text(), QStringLiteral("Exibindo todas as contas existentes para o fornecedor: DISTRIBUIDORA BELEZA PURA LTDA."));
+        QCOMPARE(j.grade()->rowCount(), 3);
+        j.bntTodosClick();
 
         // A single bill, typed in the entry window the "Adicionar" menu opens.
         bool digitou = false;
