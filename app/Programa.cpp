@@ -8,6 +8,7 @@
 #include "ConexaoPerdida.h"
 #include "Atendimento.h"
 #include "Financas.h"
+#include "ImpressaoAtendimentos.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "Relatorios.h"
@@ -46,6 +47,9 @@ void registrarJanelasDoPrograma() {
                 return;
             case financas::ListaFinanceira::ContasReceber: relatorios::imprimirContasReceber(c, pai); return;
         }
+    });
+    atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
+        relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);

@@ -41,6 +41,7 @@
 #include "JanelaContas.h"
 #include "Receber.h"
 #include "uAgendaSalao.h"
+#include "uAtendimentoSalao.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
 #include <QCheckBox>
@@ -972,6 +973,55 @@ void medirJanelaReceber(fbc::Banco& banco, int repeticoes) {
     janela->hide();
 }
 
+// The attendance list: opened on its unfinished attendances (of any day), then a day typed
+// in its date filter (the newest day of the data, the fullest).
+void medirListaAtendimentos(fbc::Banco& banco, int repeticoes) {
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<atendimento_gui::TformAtendimentoSalao> janela;
+    const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
+    const auto abrir = [&]() -> QWidget* {
+        janela = std::make_unique<atendimento_gui::TformAtendimentoSalao>(&principal);
+        registrarLeituras(janela->grade());
+        janela->FormShow();
+        janela->show();
+        return janela.get();
+    };
+    repetirJanela(QStringLiteral("Abrir a lista de atendimentos (não finalizados)"), repeticoes, [&] {
+        if (janela) janela->hide();
+        janela.reset();
+        TempoGrade t = medirJanela(abrir, tempoDaGrade);
+        MotorDaGrade m(banco);
+        t.motor = motorDaJanela(banco, m, registro());
+        return t;
+    });
+    relatarProgresso(QStringLiteral("atendimentos não finalizados: %1").arg([&] {
+        janela->grade()->esperarContagem(120000);
+        return janela->grade()->rowCount();
+    }()));
+    const QDate dia = sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT MAX(ATE_INICIO) FROM ATENDIMENTOS"))
+                          .toDateTime()
+                          .date();
+    MotorDaGrade motorDia(banco);
+    repetirJanela(QStringLiteral("Filtrar a lista de atendimentos por dia"), repeticoes, [&] {
+        janela->DateTimePicker1->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                janela->DateTimePicker1Change();
+                return janela->DBCtrlGrid1->viewport();
+            },
+            tempoDaGrade);
+        t.motor = motorDaJanela(banco, motorDia, registro());
+        if (janela->filtro().vista != atendimento::VistaAtendimentos::Dia) throw fbc::Erro("o filtro do dia não foi aplicado");
+        return t;
+    });
+    relatarProgresso(QStringLiteral("atendimentos do dia %1: %2").arg(dia.toString(QStringLiteral("dd/MM/yyyy"))).arg([&] {
+        janela->grade()->esperarContagem(120000);
+        return janela->grade()->rowCount();
+    }()));
+    janela->hide();
+}
+
 // Receiving one account in full, and receiving by client over a client's 24 open accounts.
 // Each receipt is undone between runs (the accounts as they were; the cash rows stay), so
 // the program and the engine always find the same accounts open.
@@ -1193,6 +1243,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirPesquisas(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
         medirJanelaReceber(banco, grande ? 5 : 7);
+        medirListaAtendimentos(banco, grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
         medirAgenda(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);

@@ -64,7 +64,6 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBCtrlGrid1->verticalHeader()->hide();
     DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(DBCtrlGrid1->fontMetrics().height() + 6);
-    DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
     DBCtrlGrid1->installEventFilter(this);
     raiz->addWidget(DBCtrlGrid1, 1);
 
@@ -175,6 +174,9 @@ void TformAtendimentoSalao::showEvent(QShowEvent* e) {
 void TformAtendimentoSalao::ajustarColunas() {
     if (!isVisible() || m_ajustada || !m_grade->aberta()) return;
     m_ajustada = plataforma::ajustarColunasDaGrade(DBCtrlGrid1, *m_grade);
+    // The client's name takes what the other columns leave.
+    const int nome = m_grade->indiceDaColuna(QStringLiteral("ATE_NOME"));
+    if (nome >= 0) DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(nome, QHeaderView::Stretch);
 }
 
 bool TformAtendimentoSalao::eventFilter(QObject* o, QEvent* e) {

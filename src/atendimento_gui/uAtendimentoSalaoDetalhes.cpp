@@ -160,7 +160,7 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     raiz->addLayout(botoes);
     connect(bntRelatorios, &QPushButton::clicked, this, &TformAtendimentoSalaoDetalhes::bntRelatoriosClick);
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 520);
+    resize(1040, 540);
 
     lerCabecalho();
     if (m_encontrado) lerDetalhes();

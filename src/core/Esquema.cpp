@@ -197,6 +197,12 @@ const std::vector<Indice>& indices() {
          "HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_REPETIDO", false, true},
         // One attendance per booking (attendances without one are not limited).
         {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_HORARIO, ATE_HORARIO_REPETIDO", false, true},
+        // The attendance list by start and code, both ways; and its unfinished attendances
+        // (open, or stored at the header step without a status) by exactly the expression
+        // the list filters with: they are few, the table is every visit the salon ever had.
+        {"IX_ATENDIMENTOS_INICIO_CODIGO", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", false, false},
+        {"IX_ATENDIMENTOS_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", true, false},
+        {"IX_ATENDIMENTOS_NAO_FINALIZADOS", "ATENDIMENTOS", "COMPUTED BY (COALESCE(ATE_STATUS, 0))", false, false},
     };
     return i;
 }

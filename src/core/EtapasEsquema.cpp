@@ -174,6 +174,7 @@ const std::vector<Etapa>& etapas() {
         {8, "Índice das contas a receber por emissão, da mais antiga", sincronizarCatalogo},
         {9, "Um agendamento por profissional, dia e horário de início", sincronizarCatalogo},
         {10, "Um atendimento por agendamento", sincronizarCatalogo},
+        {13, "Índices da lista de atendimentos: início e código, não finalizados", sincronizarCatalogo},
     };
     return lista;
 }

@@ -148,6 +148,27 @@ void imprimirAgendamentos(const QDate& desde, QWidget* pai) {
     mostrarRelatorio(QStringLiteral("relatorios/AgendamentosLista.fr3"), fontesAgendamentos(desde), pai);
 }
 
+Fontes fontesAtendimentos(const Consulta& atendimentos) {
+    const Consulta a{QStringLiteral("SELECT L.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = L.ATE_PROFISSIONAL) "
+                                    "AS PROFISSIONAL_NOME, IIF(L.ATE_STATUS = 1, 'SIM', 'NÃO') AS FINALIZADO FROM (%1) L")
+                         .arg(atendimentos.sql),
+                     atendimentos.valores};
+    const QMap<QString, QString> doAtendimento{{QStringLiteral("atendimento"), QStringLiteral("ATE_CODIGO")}};
+    const auto detalhe = [&](const char* sql) { return Fonte{QString::fromUtf8(sql), {}, {}, doAtendimento}; };
+    return comEmpresa(
+        {{QStringLiteral("Atendimentos"), fonte(a)},
+         {QStringLiteral("Servicos"),
+          detalhe("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :atendimento ORDER BY ASER_CODIGO")},
+         {QStringLiteral("Produtos"),
+          detalhe("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :atendimento ORDER BY APROD_CODIGO")},
+         {QStringLiteral("Pagamentos"),
+          detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento ORDER BY APAG_CODIGO")}});
+}
+
+void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai) {
+    mostrarRelatorio(QStringLiteral("relatorios/AtendimentosLista.fr3"), fontesAtendimentos(atendimentos), pai);
+}
+
 void registrarRelatorios() {
     auto tudo = [](const char* sql) { return Consulta{QString::fromUtf8(sql), {}}; };
     controller::registrar(Operacao::RelatorioClientes, [tudo](QWidget* pai) {

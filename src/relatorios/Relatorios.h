@@ -40,6 +40,10 @@ void imprimirListaCadastro(const QString& modelo, const Consulta& consulta, QWid
 void imprimirContasReceber(const Consulta& receber, QWidget* pai);
 void imprimirContasPagar(const Consulta& pagar, QWidget* pai);
 void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai);
+// The attendances of a statement over ATENDIMENTOS ("relatorios/AtendimentosLista.fr3"), each
+// with its services, products and payments under it; and the record sets it is handed.
+void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai);
+QMap<QString, Fonte> fontesAtendimentos(const Consulta& atendimentos);
 
 // The coming appointments, from the given day on, by day, professional and start
 // ("relatorios/AgendamentosLista.fr3", record set "HorariosAgendados" with the professional's

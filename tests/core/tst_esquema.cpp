@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("serviços por nome") << "IX_SERVICOS_NOME_CODIGO" << "SER_NOME,SER_CODIGO" << false << 4;
         QTest::newRow("receber por emissão") << "IX_RECEBER_EMISSAO_CODIGO_D" << "REC_DT_EMISSAO,REC_CODIGO" << true << 4;
         QTest::newRow("receber por emissão, da mais antiga") << "IX_RECEBER_EMISSAO_CODIGO" << "REC_DT_EMISSAO,REC_CODIGO" << false << 8;
+        QTest::newRow("atendimentos por início") << "IX_ATENDIMENTOS_INICIO_CODIGO" << "ATE_INICIO,ATE_CODIGO" << false << 13;
+        QTest::newRow("atendimentos por início, descendente") << "IX_ATENDIMENTOS_INICIO_CODIGO_D" << "ATE_INICIO,ATE_CODIGO" << true << 13;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);

@@ -1,0 +1,494 @@
+// The attendance list and the details of a finished attendance, driven as the reception does:
+// keys to the focused widget, boxes answered, rows checked in the database; the printed list
+// read back from its PDF.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "Atendimentos.h"
+#include "Consultas.h"
+#include "GradeJanelada.h"
+#include "ListaAtendimentos.h"
+#include "Programa.h"
+#include "TestePrograma.h"
+#include "Visualizador.h"
+#include "uAtendimentoSalao.h"
+#include "uAtendimentoSalaoDetalhes.h"
+#include "uAtendimentoSalaoNovo.h"
+#include "uBanco.h"
+#include "Permissoes.h"
+#include "uModuloCaixaEditar.h"
+#include "uModuloReceberEditar.h"
+#include "uModuloVariaveisGlobais.h"
+#include "uPesquisaCadastro.h"
+#include "ui_uAtendimentoSalaoNovo.h"
+#include "ui_uPesquisaCadastro.h"
+
+using namespace atendimento_gui;
+using plataforma::ScopedMessageBoxes;
+namespace at = atendimento;
+
+namespace {
+
+QString con() { return TformBanco::CONEXAO_BANCO; }
+
+void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+// Runs `passos` on the next modal window of type T once it is open and focused.
+template <class T>
+void quandoAbrir(std::function<void(T*)> passos) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, passos] {
+        auto* j = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (j && j->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == j) {
+            timer->stop();
+            timer->deleteLater();
+            passos(j);
+        }
+    });
+    timer->start();
+}
+
+int cliente(const QString& nome) {
+    return sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES (:n) RETURNING CLI_CODIGO"),
+                                  {{QStringLiteral("n"), nome}})
+        .toInt();
+}
+
+// An open attendance of a client, started at `inicio` (a timestamp literal).
+int aberto(int cli, const QString& nome, const QString& inicio) {
+    at::Cabecalho c;
+    c.cliente = cli;
+    c.nome = nome;
+    c.profissional = 1;
+    const int a = at::confirmarAtendimento(con(), c, QDateTime::currentDateTime());
+    sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_INICIO = CAST(:i AS TIMESTAMP) WHERE ATE_CODIGO = :a"),
+                  {{QStringLiteral("i"), inicio}, {QStringLiteral("a"), a}});
+    return a;
+}
+
+// A finished attendance: a service of 50,00, paid 30,00 in cash and 20,00 deferred.
+int finalizado(int cli, const QString& nome, const QString& inicio) {
+    const int a = aberto(cli, nome, inicio);
+    const int servico = sql::inserirRetornando(
+        con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO) VALUES ('CORTE', 50) RETURNING SER_CODIGO")).toInt();
+    at::adicionarServico(con(), a, {servico, QStringLiteral("CORTE FEMININO"), 1000, Dinheiro::deCentavos(5000)});
+    at::NovoPagamento p;
+    p.valor = Dinheiro::deCentavos(3000);
+    p.forma = QStringLiteral("DINHEIRO");
+    p.cliente = cli;
+    p.nome = nome;
+    at::adicionarPagamento(con(), a, p, {}, {});
+    p.valor = Dinheiro::deCentavos(2000);
+    p.forma = QStringLiteral("CONTAS À RECEBER");
+    p.receber = true;
+    at::adicionarPagamento(con(), a, p, {}, {});
+    at::Finalizacao f;
+    f.atendimento = a;
+    f.funcionarioLogado = 1;
+    f.quando = QDateTime::currentDateTime();
+    at::finalizarAtendimento(con(), f);
+    return a;
+}
+
+// The codes the list shows, in its order.
+QList<int> listados(TformAtendimentoSalao& j) {
+    plataforma::GradeJanelada* g = j.grade();
+    g->esperarContagem();
+    QList<int> r;
+    for (int i = 0; i < g->rowCount(); ++i) r << g->chaveDaLinha(i).toInt();
+    return r;
+}
+
+// Everything the details window could touch, as text.
+QString fotografia() {
+    QString s;
+    for (const char* t : {"SELECT * FROM ATENDIMENTOS ORDER BY ATE_CODIGO", "SELECT * FROM ATENDIMENTOS_PAGAMENTOS ORDER BY 1",
+                          "SELECT * FROM ATENDIMENTOS_SERVICOS ORDER BY 1", "SELECT * FROM CAIXA ORDER BY 1",
+                          "SELECT * FROM RECEBER ORDER BY 1"}) {
+        const sql::Linhas l = sql::linhas(con(), QString::fromLatin1(t));
+        for (const auto& linha : l.linhas)
+            for (const QVariant& v : linha) s += v.toString() + QLatin1Char('|');
+        s += QLatin1Char('\n');
+    }
+    return s;
+}
+
+QString textoDoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Clicks a print button and writes the preview it opens to a PDF; the PDF's text.
+QString imprimir(QPushButton* botao, const QString& destino) {
+    QString problema;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
+        if (!v) {
+            problema = QStringLiteral("<a visualização não abriu>");
+            return;
+        }
+        QString erro;
+        if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
+        v->bntFechar->click();
+    });
+    if (!botao->isEnabled()) return QStringLiteral("<botão desabilitado>");
+    QTest::mouseClick(botao, Qt::LeftButton);
+    return problema.isEmpty() ? textoDoPdf(destino) : problema;
+}
+
+void copiarModelo(const teste::PastaPrograma& pasta) {
+    QDir().mkpath(pasta.caminho(QStringLiteral("relatorios")));
+    QVERIFY(QFile::copy(QStringLiteral(VORN_MODELOS_DIR "/AtendimentosLista.vrel"),
+                        pasta.caminho(QStringLiteral("relatorios/AtendimentosLista.vrel"))));
+}
+
+void filtrarDia(TformAtendimentoSalao& j, const QString& dia) {
+    QTest::mouseClick(j.DateTimePicker1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), j.DateTimePicker1);
+    j.DateTimePicker1->selectAll();
+    tecla(Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), QString(dia).remove(QLatin1Char('/')));
+    tecla(Qt::Key_Return);
+}
+
+}  // namespace
+
+class TesteListaAtendimentos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registrarJanelasDoPrograma(); }
+
+    // A day runs from its first instant up to the next day's first, fractions of a second
+    // included; the day before and the day after are out.
+    void filtroPorDia_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<bool>("listado");
+        QTest::newRow("meia-noite do dia") << "2026-03-10 00:00:00.0000" << true;
+        QTest::newRow("meio-dia") << "2026-03-10 12:30:00" << true;
+        QTest::newRow("23:59:59") << "2026-03-10 23:59:59.0000" << true;
+        QTest::newRow("23:59:59.999") << "2026-03-10 23:59:59.9990" << true;
+        QTest::newRow("fim da véspera") << "2026-03-09 23:59:59.9990" << false;
+        QTest::newRow("meia-noite seguinte") << "2026-03-11 00:00:00.0000" << false;
+    }
+    void filtroPorDia() {
+        QFETCH(QString, inicio);
+        QFETCH(bool, listado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        const int cli = cliente(QStringLiteral("ANA"));
+        const int a = aberto(cli, QStringLiteral("ANA"), inicio);
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        filtrarDia(j, QStringLiteral("10/03/2026"));
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Dia);
+        QCOMPARE(listados(j), listado ? QList<int>{a} : QList<int>{});
+        QCOMPARE(j.exibindo->text(), QStringLiteral("Exibindo: Dia 10/03/2026"));
+    }
+
+    // A day that does not exist is refused with a message; the list stays as it was and the
+    // focus stays on the date.
+    void diaImpossivel_data() {
+        QTest::addColumn<QString>("dia");
+        QTest::newRow("31 de fevereiro") << "31/02/2026";
+        QTest::newRow("29/02 fora do bissexto") << "29/02/2025";
+        QTest::newRow("dia zero") << "00/03/2026";
+        QTest::newRow("mês 13") << "10/13/2026";
+        QTest::newRow("ano zero") << "10/03/0000";
+        QTest::newRow("incompleta") << "10/03";
+        QTest::newRow("vazia") << "";
+    }
+    void diaImpossivel() {
+        QFETCH(QString, dia);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        const int a = aberto(cliente(QStringLiteral("ANA")), QStringLiteral("ANA"), QStringLiteral("2026-03-10 09:00"));
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        filtrarDia(j, dia);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown.last().kind, plataforma::MessageBoxes::Kind::Warning);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Data inválida. Informe um dia que exista, no formato dd/mm/aaaa."));
+        QCOMPARE(QApplication::focusWidget(), j.DateTimePicker1);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::NaoFinalizados);
+        QCOMPARE(listados(j), QList<int>{a});
+        // A leap day that exists is taken.
+        j.DateTimePicker1->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("29022024"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Dia);
+        QCOMPARE(j.filtro().dia, QDate(2024, 2, 29));
+    }
+
+    // The list opens on every unfinished attendance of any day (one left at the header step
+    // too); Enter on an unfinished one opens the attendance window on it, on a finished one
+    // the details, which show what it produced and write nothing.
+    void abreAtendimentoOuDetalhes() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        const int ana = cliente(QStringLiteral("ANA PAULA")), bia = cliente(QStringLiteral("BEATRIZ"));
+        const QDate hoje = QDate::currentDate();
+        const QString ontem = hoje.addDays(-1).toString(Qt::ISODate) + QStringLiteral(" 18:00:00");
+        const int antigo = aberto(ana, QStringLiteral("ANA PAULA"), ontem);
+        const int fechado = finalizado(bia, QStringLiteral("BEATRIZ"), hoje.toString(Qt::ISODate) + QStringLiteral(" 09:15:00"));
+        at::Cabecalho c;
+        c.cliente = bia;
+        c.nome = QStringLiteral("BEATRIZ");
+        const int cabecalho = at::gravarCabecalho(con(), c);
+
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), j.DBCtrlGrid1);
+        QCOMPARE(j.windowTitle(), QStringLiteral(".:: Atendimento Salão ::."));
+        QCOMPARE(listados(j), (QList<int>{cabecalho, antigo}));  // no start yet comes first
+        QCOMPARE(j.DateTimePicker1->text(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+
+        // Yesterday's open attendance is not in today's day filter.
+        filtrarDia(j, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(listados(j), QList<int>{fechado});
+        QTest::mouseClick(j.Button6, Qt::LeftButton);
+        QCOMPARE(listados(j), QList<int>{fechado});
+        QTest::mouseClick(j.Button5, Qt::LeftButton);
+        QCOMPARE(listados(j), (QList<int>{fechado, antigo, cabecalho}));  // newest first, no start last
+        teste::capturar(&j, QStringLiteral("atendimentos_lista"));
+
+        // Enter on the unfinished one: the attendance window, continuing it.
+        QTest::mouseClick(j.btnNaoFinalizados, Qt::LeftButton);
+        j.DBCtrlGrid1->setFocus();
+        j.DBCtrlGrid1->setCurrentIndex(j.grade()->index(j.grade()->linhaDaChave(antigo), 0));
+        bool abriu = false;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* n) {
+            abriu = true;
+            QVERIFY(n->edicao());
+            QCOMPARE(n->codigo().value_or(0), antigo);
+            QTest::mouseClick(n->interface()->Button1, Qt::LeftButton);
+        });
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+        j.activateWindow();  // the window manager's part, once the modal window is gone
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(!sql::valor(con(), QStringLiteral("SELECT ATE_FIM FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+                            {{QStringLiteral("a"), antigo}}).isNull());
+
+        // Enter on the finished one: its details, read-only.
+        QTest::mouseClick(j.Button6, Qt::LeftButton);
+        j.DBCtrlGrid1->setFocus();
+        const QString antes = fotografia();
+        abriu = false;
+        quandoAbrir<TformAtendimentoSalaoDetalhes>([&](TformAtendimentoSalaoDetalhes* d) {
+            abriu = true;
+            QCOMPARE(d->codigo(), fechado);
+            QCOMPARE(d->windowTitle(), QStringLiteral(".:: Atendimento - Detalhes ::."));
+            QCOMPARE(d->Pagina->currentIndex(), 0);
+            QCOMPARE(d->ed_cliente_nome->text(), QStringLiteral("BEATRIZ"));
+            QCOMPARE(d->DBEdit8->text(), QStringLiteral("R$ 50,00"));
+            QVERIFY(d->DBEdit8->isReadOnly() && d->DBMemo1->isReadOnly());
+            teste::capturar(d, QStringLiteral("atendimento_detalhes"));
+            QCOMPARE(d->DBGrid1->model()->rowCount(), 2);
+            QCOMPARE(d->DBGrid2->model()->rowCount(), 1);
+            QCOMPARE(d->DBGrid4->model()->rowCount(), 1);  // the cash payment
+            QCOMPARE(d->DBGrid5->model()->rowCount(), 1);  // the deferred one
+            d->Pagina->setCurrentIndex(5);
+            teste::capturar(d, QStringLiteral("atendimento_detalhes_receber"));
+            // Keys typed into its grids change nothing.
+            d->Pagina->setCurrentIndex(1);
+            d->DBGrid1->setFocus();
+            QCOMPARE(QApplication::focusWidget(), d->DBGrid1);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+            tecla(Qt::Key_Delete);
+            QTest::mouseClick(d->bntCancelarEdicao, Qt::LeftButton);
+        });
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+        QCOMPARE(fotografia(), antes);
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+
+        // "Novo Atendimento": the unfinished ones listed, a new attendance at its header step.
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        abriu = false;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* n) {
+            abriu = true;
+            QVERIFY(!n->edicao());
+            QVERIFY(!n->codigo());
+            QTest::mouseClick(n->interface()->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(j.Button2, Qt::LeftButton);
+        QVERIFY(abriu);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::NaoFinalizados);
+    }
+
+    // A client or professional filter whose picker is closed without a choice, or whose
+    // register is empty, leaves the list as it was; a choice lists only that client's.
+    void filtroSemEscolhaNaoFazNada() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        // No client at all.
+        QTimer::singleShot(0, [] { if (QWidget* w = QApplication::activeModalWidget()) w->close(); });
+        QTest::mouseClick(j.Button3, Qt::LeftButton);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::NaoFinalizados);
+
+        const int ana = cliente(QStringLiteral("ANA")), bia = cliente(QStringLiteral("BIA"));
+        const int daAna = aberto(ana, QStringLiteral("ANA"), QStringLiteral("2026-03-10 09:00"));
+        const int daBia = aberto(bia, QStringLiteral("BIA"), QStringLiteral("2026-03-10 10:00"));
+        QTest::mouseClick(j.btnNaoFinalizados, Qt::LeftButton);
+        QCOMPARE(listados(j), (QList<int>{daAna, daBia}));
+        // Closed with Esc, a client current in it: nothing chosen.
+        for (QPushButton* b : {j.Button3, j.Button4}) {
+            quandoAbrir<cadastros::TformPesquisaCadastro>([](cadastros::TformPesquisaCadastro*) { tecla(Qt::Key_Escape); });
+            caixas.boxes.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+            QCOMPARE(j.filtro().vista, at::VistaAtendimentos::NaoFinalizados);
+            QCOMPARE(listados(j), (QList<int>{daAna, daBia}));
+        }
+        // Chosen: BIA (by name, the second row).
+        caixas.boxes.answers = {true};
+        quandoAbrir<cadastros::TformPesquisaCadastro>([](cadastros::TformPesquisaCadastro* p) {
+            p->ExibeDadosCellClick(p->ui->ExibeDados->model()->index(1, 0));
+        });
+        QTest::mouseClick(j.Button3, Qt::LeftButton);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Cliente);
+        QCOMPARE(listados(j), QList<int>{daBia});
+        QCOMPARE(j.exibindo->text(), QStringLiteral("Exibindo: Cliente: BIA"));
+        // The professional: employee 1 attends both.
+        caixas.boxes.answers = {true};
+        quandoAbrir<cadastros::TformPesquisaCadastro>([](cadastros::TformPesquisaCadastro* p) {
+            p->ExibeDadosCellClick(p->ui->ExibeDados->model()->index(0, 0));
+        });
+        QTest::mouseClick(j.Button4, Qt::LeftButton);
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Profissional);
+        QCOMPARE(listados(j), (QList<int>{daBia, daAna}));
+    }
+
+    // The printed list: the attendances as filtered, each with its services, products and
+    // payments under it; printed from the details, that attendance alone.
+    void relatorioEmPdf() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        copiarModelo(pasta);
+        globais().funcionarioCodigo = 1;
+        const int bia = cliente(QStringLiteral("BEATRIZ"));
+        const int carla = cliente(QStringLiteral("CARLA"));
+        const int b = finalizado(bia, QStringLiteral("BEATRIZ"), QStringLiteral("2026-03-10 09:00"));
+        finalizado(carla, QStringLiteral("CARLA"), QStringLiteral("2026-03-11 09:00"));
+        aberto(bia, QStringLiteral("BEATRIZ"), QStringLiteral("2026-03-12 09:00"));
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTest::mouseClick(j.Button6, Qt::LeftButton);
+        const QString t = imprimir(j.bntRelatorios, pasta.caminho(QStringLiteral("atendimentos.pdf")));
+        QVERIFY2(t.contains(QStringLiteral("Lista de Atendimentos")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("BEATRIZ")) && t.contains(QStringLiteral("CARLA")));
+        QCOMPARE(t.count(QStringLiteral("CORTE FEMININO")), 2);
+        QCOMPARE(t.count(QStringLiteral("CONTAS À RECEBER")), 2);
+        QVERIFY(t.contains(QStringLiteral("R$ 100,00")));  // the sum of the totals
+        QVERIFY(t.contains(QStringLiteral("Atendimentos listados: 2")));
+        // Each attendance's lines under it: CARLA's cash payment comes after CARLA.
+        QVERIFY(t.indexOf(QStringLiteral("CARLA")) < t.lastIndexOf(QStringLiteral("DINHEIRO")));
+        QVERIFY(t.indexOf(QStringLiteral("DINHEIRO")) < t.indexOf(QStringLiteral("CARLA")));
+
+        quandoAbrir<TformAtendimentoSalaoDetalhes>([&](TformAtendimentoSalaoDetalhes* d) {
+            const QString s = imprimir(d->bntRelatorios, pasta.caminho(QStringLiteral("um.pdf")));
+            QVERIFY2(s.contains(QStringLiteral("BEATRIZ")), qPrintable(s));
+            QVERIFY(!s.contains(QStringLiteral("CARLA")));
+            QVERIFY(s.contains(QStringLiteral("Atendimentos listados: 1")));
+            d->reject();
+        });
+        abrirDetalhesAtendimento(&j, b);
+        // The list keeps its view.
+        QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Finalizados);
+    }
+
+    // A cash entry of the attendance opens in its editor only with the permission and the
+    // password; a receivable with its permission alone. (Last: it replaces the checks.)
+    void lancamentosDoAtendimentoPedemPermissao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
+        const int a = finalizado(cliente(QStringLiteral("BEATRIZ")), QStringLiteral("BEATRIZ"),
+                                 QStringLiteral("2026-03-10 09:00"));
+        QSet<QString> permitidas;
+        bool senha = false;
+        int senhasPedidas = 0;
+        definirVerificadorDePermissao([&](const QString& acao) { return permitidas.contains(acao); });
+        definirPedidoDeSenha([&](QWidget*) {
+            ++senhasPedidas;
+            return senha;
+        });
+        ScopedMessageBoxes caixas;
+        caixas.boxes.defaultAnswer = true;
+        TformAtendimentoSalaoDetalhes d(a);
+        d.FormShow();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QString antes = fotografia();
+        d.DBGrid4DblClick();
+        d.DBGrid5DblClick();
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        for (const auto& c : caixas.boxes.shown) {
+            QCOMPARE(c.text, QStringLiteral("Você não tem permissão para executar esta ação."));
+            QCOMPARE(c.caption, QStringLiteral("Mensagem"));
+        }
+        QCOMPARE(senhasPedidas, 0);
+        permitidas = {QStringLiteral("AdicionarEditarValoresNoCaixa"), QStringLiteral("AdicionarEditarValoresDoContasReceber")};
+        d.DBGrid4DblClick();  // the password refused: nothing opens
+        QCOMPARE(senhasPedidas, 1);
+        senha = true;
+        QString aberta;
+        quandoAbrir<QDialog>([&](QDialog* e) {
+            aberta = QString::fromLatin1(e->metaObject()->className());
+            e->done(QDialog::Rejected);
+        });
+        d.DBGrid4DblClick();
+        QCOMPARE(aberta, QStringLiteral("TformModuloCaixaEditar"));
+        QCOMPARE(senhasPedidas, 2);
+        aberta.clear();
+        quandoAbrir<QDialog>([&](QDialog* e) {
+            aberta = QString::fromLatin1(e->metaObject()->className());
+            e->done(QDialog::Rejected);
+        });
+        d.DBGrid5DblClick();
+        QCOMPARE(aberta, QStringLiteral("TformModuloReceberEditar"));
+        QCOMPARE(senhasPedidas, 2);
+        QCOMPARE(fotografia(), antes);
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
+    }
+};
+
+VORN_TEST_MAIN(TesteListaAtendimentos)
+#include "tst_listaAtendimentos.moc"
