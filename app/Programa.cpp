@@ -57,6 +57,7 @@ void registrarJanelasDoPrograma() {
                              : documento == financas::DocumentoReceber::Carne   ? "relatorios/modulo/documentos/Carnes.fr3"
                                                                                 : "relatorios/modulo/documentos/Promissoria.fr3";
         relatorios::imprimirDocumentosReceber(QString::fromLatin1(modelo), relatorios::Consulta{sql, valores}, pai);
+    });
     atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
         relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });

@@ -303,6 +303,39 @@ private slots:
         QVERIFY(!agenda::minutosDe(QStringLiteral("__:__")));
     }
 
+    // In the booking window only an end the user typed is held to come after the start: the
+    // end it computed for a late slot passes midnight.
+    void fimDigitadoNaJanela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        ScopedMessageBoxes caixas;
+        TformAgendaSalaoNovo tarde(s.em(s.ana, QTime(23, 45), QString()), QStringLiteral("ANA CABELEIREIRA"));
+        QCOMPARE(tarde.DBEdit5->text(), QStringLiteral("00:15"));
+        tarde.DBEdit7->setText(QStringLiteral("LUCIA"));
+        tarde.bntConfirmarClick();
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(tarde.result(), int(QDialog::Accepted));
+        QCOMPARE(agenda::lerAgendamento(con(), tarde.codigo())->fim, QTime(0, 15));
+
+        TformAgendaSalaoNovo j(s.em(s.bia, QTime(10, 0), QString()), QStringLiteral("BIA MANICURE"));
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), j.ed_cliente);
+        j.DBEdit5->setFocus();
+        j.DBEdit5->selectAll();
+        digitar(QStringLiteral("0930"));
+        j.DBEdit7->setText(QStringLiteral("LUCIA"));
+        j.bntConfirmarClick();
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::fimAntesDoInicio());
+        QVERIFY(j.isVisible());
+        j.DBEdit3->setText(QStringLiteral("31/04/2026"));
+        j.DBEdit5->setText(QStringLiteral("10:30"));
+        j.bntConfirmarClick();
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::dataInvalida());
+        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS")), 1);
+    }
+
     // Two workstations book the same slot at the same moment: the second is refused once
     // the first commits, and an edit cannot move a booking onto a taken slot either.
     void mesmoHorarioDeDuasEstacoes() {
