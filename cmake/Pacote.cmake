@@ -16,7 +16,7 @@ install(FILES ${VORN_PROGRAMA_DIR}/SALAO_DADOS_VAZIO.fbk ${VORN_PROGRAMA_DIR}/lo
 # The help page, once the build makes one.
 install(FILES ${VORN_PROGRAMA_DIR}/ajuda.html DESTINATION ${VORN_DESTINO} OPTIONAL)
 install(DIRECTORY ${VORN_PROGRAMA_DIR}/relatorios ${VORN_PROGRAMA_DIR}/graficos
-        DESTINATION ${VORN_DESTINO})
+        DESTINATION ${VORN_DESTINO} PATTERN .gitkeep EXCLUDE)
 
 # The command on the PATH, the menu entry and the icons.
 set(_atalho ${CMAKE_BINARY_DIR}/pacote/${VORN_PACOTE})
