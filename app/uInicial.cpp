@@ -111,7 +111,9 @@ TformInicial::TformInicial(QWidget* parent)
     ui->panelAvisos->installEventFilter(this);
     ui->mnuGraficos->menuAction()->setVisible(false);
 
-    const QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
+    // A background picture the salon put in its data folder replaces the shipped one.
+    QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
+    if (!QFileInfo::exists(logo)) logo = plataforma::inShippedFolder(QStringLiteral("logo.jpg"));
     if (QFileInfo::exists(logo))
         ui->ImgFundo->setStyleSheet(QStringLiteral("#ImgFundo { border-image: url(\"%1\") 0 0 0 0 "
                                                    "stretch stretch; }")

@@ -10,6 +10,7 @@ PACOTES=(
   firebird3.0-server  # a private server for the tests of several workstations
   libarchive-dev
   poppler-utils  # pdftotext: the tests read the text of the PDFs the reports write
+  desktop-file-utils  # the package check validates the menu entry
 )
 
 faltando=()

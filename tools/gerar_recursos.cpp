@@ -1,6 +1,8 @@
 // Draws the program's own pictures and sounds into the program folder:
 //   gerar_recursos <program folder>
 // logo.jpg (the main window's background), conectado.wav and bemvindo.wav.
+//   gerar_recursos --icones <folder>
+// The program's icon for the desktop's menu, one PNG per size (<size>.png).
 
 #include <QDataStream>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,11 +100,55 @@ bool escreverSom(const QString& arquivo, const std::vector<double>& notas, doubl
     return out.error() == QFile::NoError;
 }
 
+// The icon: a rounded square in the background's colours with a white serif "V" and a
+// small comb beneath it.
+bool desenharIcone(const QString& arquivo, int lado) {
+    QImage img(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double m = lado * 0.04;
+    const QRectF quadro(m, m, lado - 2 * m, lado - 2 * m);
+    QLinearGradient fundo(quadro.topLeft(), quadro.bottomRight());
+    fundo.setColorAt(0.0, QColor(236, 64, 122));
+    fundo.setColorAt(1.0, QColor(106, 27, 154));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fundo);
+    p.drawRoundedRect(quadro, lado * 0.2, lado * 0.2);
+    QFont letra(QStringLiteral("DejaVu Serif"));
+    letra.setPixelSize(std::max(8, int(lado * 0.68)));
+    letra.setBold(true);
+    letra.setItalic(true);
+    p.setFont(letra);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, -lado * 0.06, lado, lado * 0.86), Qt::AlignCenter, QStringLiteral("V"));
+    if (lado >= 32) {
+        // The comb: a bar with teeth.
+        const double y = lado * 0.78, x0 = lado * 0.26, x1 = lado * 0.74;
+        p.setBrush(QColor(255, 255, 255, 230));
+        p.drawRoundedRect(QRectF(x0, y, x1 - x0, lado * 0.05), lado * 0.02, lado * 0.02);
+        const int dentes = 9;
+        for (int i = 0; i < dentes; ++i) {
+            const double x = x0 + (x1 - x0) * (i + 0.5) / dentes;
+            p.drawRect(QRectF(x - lado * 0.008, y + lado * 0.04, lado * 0.016, lado * 0.07));
+        }
+    }
+    p.end();
+    return img.save(arquivo, "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (app.arguments().size() == 3 && app.arguments().at(1) == QLatin1String("--icones")) {
+        const QDir pasta(app.arguments().at(2));
+        for (int lado : {16, 24, 32, 48, 64, 128, 256})
+            if (!desenharIcone(pasta.filePath(QStringLiteral("%1.png").arg(lado)), lado)) return 1;
+        return 0;
+    }
     if (app.arguments().size() != 2) return 2;
     const QDir pasta(app.arguments().at(1));
     const bool ok = desenharFundo(pasta.filePath(QStringLiteral("logo.jpg"))) &&

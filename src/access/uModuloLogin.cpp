@@ -208,7 +208,7 @@ void TformModuloLogin::bntEntrarClick() {
     login_ = true;
     contarAcesso();
     if (ini.readString(OUTRAS, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"))
-        plataforma::playSound(plataforma::inProgramFolder(QStringLiteral("bemvindo.wav")));
+        plataforma::playSound(plataforma::inShippedFolder(QStringLiteral("bemvindo.wav")));
     accept();
 }
 

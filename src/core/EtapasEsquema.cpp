@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
@@ -198,6 +200,19 @@ QStringList ddlEtapasAplicadas() {
     return out;
 }
 
+int ultimaEtapa() {
+    int maior = 0;
+    for (const Etapa& e : etapas()) maior = std::max(maior, e.numero);
+    return maior;
+}
+
+int ultimaEtapaDoBanco(const QString& c) {
+    if (!existeTabela(c, QLatin1String(TABELA_ETAPAS))) return 0;
+    return sql::valor(c, QStringLiteral("SELECT COALESCE(MAX(ETAPA_NUMERO), 0) FROM %1")
+                             .arg(QLatin1String(TABELA_ETAPAS)))
+        .toInt();
+}
+
 std::vector<const Etapa*> etapasPendentes(const QString& c) {
     QList<int> feitas;
     if (existeTabela(c, QLatin1String(TABELA_ETAPAS))) {
@@ -212,6 +227,12 @@ std::vector<const Etapa*> etapasPendentes(const QString& c) {
 }
 
 QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backup) {
+    if (const int doBanco = ultimaEtapaDoBanco(c); doBanco > ultimaEtapa())
+        throw plataforma::DbError(
+            QStringLiteral("O banco de dados está na etapa %1 do esquema; este programa conhece "
+                           "até a etapa %2.")
+                .arg(doBanco)
+                .arg(ultimaEtapa()));
     const auto pendentes = etapasPendentes(c);
     QList<int> aplicadas;
     if (pendentes.empty()) return aplicadas;

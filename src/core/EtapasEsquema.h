@@ -24,11 +24,18 @@ const std::vector<Etapa>& etapas();
 // The statements that record every step as done: the empty database is the current schema.
 QStringList ddlEtapasAplicadas();
 
+// The highest step this program knows, and the highest the database records (0 when it
+// records none). A database that records a step beyond this program's was brought up to a
+// newer program's schema: this one must not write to it.
+int ultimaEtapa();
+int ultimaEtapaDoBanco(const QString& conexao);
+
 // The steps this database still lacks (all of them when it has never recorded any).
 std::vector<const Etapa*> etapasPendentes(const QString& conexao);
 
 // Brings the database up to date. When any step is pending, backup() runs first and must
-// succeed (it throws otherwise); returns the numbers of the steps applied. Throws DbError
+// succeed (it throws otherwise); returns the numbers of the steps applied. Refuses (throws
+// DbError, changing nothing) a database of a newer program's schema. Throws DbError
 // when a step fails: the steps before it stay done and recorded, the failed one is tried
 // again next time.
 QList<int> atualizarEsquema(const QString& conexao, const std::function<void()>& backup);

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "Consultas.h"
 #include "Textos.h"
 #include "ConfigLocal.h"
 #include "Engine.h"
@@ -33,6 +34,11 @@ namespace {
 const char* const SENHA_BANCO_PADRAO = "quartzpin";
 
 QString ouPadrao(const QString& v, const QString& padrao) { return v.isEmpty() ? padrao : v; }
+
+bool& criarSemPergunta() {
+    static bool b = false;
+    return b;
+}
 
 std::function<void()>& aberturaConfigConexao() {
     static std::function<void()> f;
@@ -227,10 +233,15 @@ CasoFalhaConexao classificarFalhaConexao(const QString& hostIni, const QString& 
 }
 
 QString caminhoBancoVazio() {
+    // An installed copy reads it where the package put it: a newer package brings a newer one.
+    if (plataforma::installedCopy())
+        return plataforma::inShippedFolder(QStringLiteral("SALAO_DADOS_VAZIO.fbk"));
     QString p = globais().caminhoBancoPadrao;
     p.replace(QStringLiteral(".FDB"), QStringLiteral("_VAZIO.fbk"));
     return p;
 }
+
+void definirCriacaoDoBancoSemPergunta(bool semPergunta) { criarSemPergunta() = semPergunta; }
 
 void definirAberturaConfigConexao(std::function<void()> abrir) {
     aberturaConfigConexao() = std::move(abrir);
@@ -257,7 +268,9 @@ ResultadoConexao finalGenerico(const QString& m) {
 }
 
 ResultadoConexao primeiraExecucao(const QString& m) {
-    const bool sim = mensagens().question(
+    const bool novaInstalacao = criarSemPergunta();
+    criarSemPergunta() = false;  // once: a failure below must not loop
+    const bool sim = novaInstalacao || mensagens().question(
         legendaComVersao(),
         QStringLiteral("Não foi localizado o Banco de Dados. É a primeira vez que você vai "
                        "utilizar o programa?\r"
@@ -283,6 +296,10 @@ ResultadoConexao primeiraExecucao(const QString& m) {
                                   .arg(c.database) +
                               QStringLiteral("\r\r") + dadosTecnicos(r.error));
         return finalGenerico(m);
+    }
+    if (novaInstalacao) {
+        registrarLog(QStringLiteral("Banco de dados novo criado em %1\r").arg(c.database));
+        return conectarBanco();
     }
     plataforma::restartProgram();
     return ResultadoConexao::Reiniciando;
@@ -312,9 +329,79 @@ Sondagem sondarServidor(const plataforma::FirebirdTarget& alvo, QString* mensage
 
 }  // namespace
 
+namespace {
+
+// The other programs attached to the database through a server (this program's own
+// connections, from this process and address, do not count).
+QStringList outrasEstacoes(const QString& c) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral(
+               "SELECT TRIM(COALESCE(A.MON$REMOTE_HOST, '')), "
+               "TRIM(COALESCE(A.MON$REMOTE_ADDRESS, '')) FROM MON$ATTACHMENTS A "
+               "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
+               "AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS E WHERE "
+               "E.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND "
+               "E.MON$REMOTE_PID IS NOT DISTINCT FROM A.MON$REMOTE_PID AND "
+               "E.MON$REMOTE_ADDRESS IS NOT DISTINCT FROM A.MON$REMOTE_ADDRESS)"));
+    QStringList quem;
+    for (const auto& linha : l.linhas) {
+        const QString host = linha[0].toString();
+        const QString endereco = linha[1].toString().section(QLatin1Char('/'), 0, 0);
+        QString nome = host.isEmpty() ? endereco : host;
+        if (nome.isEmpty()) nome = QStringLiteral("(estação sem nome)");
+        if (!quem.contains(nome)) quem << nome;
+    }
+    return quem;
+}
+
+}  // namespace
+
 bool atualizarEsquemaDoBanco() {
+    const QString c = TformBanco::CONEXAO_BANCO;
+    QString copia;
     try {
-        const QList<int> feitas = esquema::atualizarEsquema(TformBanco::CONEXAO_BANCO, [] {
+        // A database a newer program brought up to its schema: writing to it with this one
+        // could leave it half-understood. Nothing is changed.
+        if (const int doBanco = esquema::ultimaEtapaDoBanco(c); doBanco > esquema::ultimaEtapa()) {
+            registrarLog(QStringLiteral("## Banco de dados de uma versão mais nova (etapa %1; "
+                                        "este programa conhece até a %2).\r")
+                             .arg(doBanco)
+                             .arg(esquema::ultimaEtapa()));
+            mensagens().error(
+                legendaComVersao(),
+                QStringLiteral("Este banco de dados já foi atualizado por uma versão mais nova do "
+                               "programa, e esta versão (%1) não pode usá-lo sem o risco de "
+                               "gravar dados incompletos.\r\r"
+                               "Instale neste computador a mesma versão do programa usada nos "
+                               "outros computadores (ou a mais nova) e abra-o novamente. Nada foi "
+                               "alterado no banco de dados.\r\r")
+                        .arg(QStringLiteral(VORN_VERSAO)) +
+                    dadosTecnicos(QStringLiteral("Etapa do esquema no banco: %1; conhecida por "
+                                                 "este programa: %2.")
+                                      .arg(doBanco)
+                                      .arg(esquema::ultimaEtapa())));
+            return false;
+        }
+        const auto pendentes = esquema::etapasPendentes(c);
+        if (pendentes.empty()) return true;
+        // On a server, the steps change tables other workstations are using: they wait
+        // until this one is alone.
+        if (!formBanco->alvo().isLocal()) {
+            const QStringList outras = outrasEstacoes(c);
+            if (!outras.isEmpty()) {
+                mensagens().warning(
+                    legendaComVersao(),
+                    QStringLiteral("Esta versão do programa precisa atualizar o banco de dados, "
+                                   "mas ele está em uso por outras estações: %1.\r\r"
+                                   "Feche o programa nas outras estações e abra-o novamente "
+                                   "aqui; depois da atualização, as outras estações podem "
+                                   "voltar a usá-lo (com esta mesma versão do programa). Nada "
+                                   "foi alterado no banco de dados.")
+                        .arg(outras.join(QStringLiteral(", "))));
+                return false;
+            }
+        }
+        const QList<int> feitas = esquema::atualizarEsquema(c, [&copia] {
             // The database as it was, before anything changes in it.
             const QString pasta = plataforma::inProgramFolder(QStringLiteral("backups/atualizacoes"));
             QDir().mkpath(pasta);
@@ -328,10 +415,23 @@ bool atualizarEsquemaDoBanco() {
                     QStringLiteral("Não foi possível fazer a cópia de segurança do banco de dados "
                                    "antes de atualizá-lo: ") +
                     r.error);
+            copia = arquivo;
             registrarLog(QStringLiteral("Cópia de segurança antes da atualização: %1\r").arg(arquivo));
         });
-        for (int n : feitas)
+        QStringList descricoes;
+        for (int n : feitas) {
             registrarLog(QStringLiteral("Banco de dados atualizado: etapa %1.\r").arg(n));
+            for (const esquema::Etapa& e : esquema::etapas())
+                if (e.numero == n) descricoes << QStringLiteral("- ") + QString::fromUtf8(e.descricao);
+        }
+        if (!feitas.isEmpty())
+            mensagens().information(
+                legendaComVersao(),
+                QStringLiteral("O banco de dados foi atualizado para esta versão do programa. "
+                               "Os dados do salão foram mantidos; foi acrescentado:\r\r%1\r\r"
+                               "Antes da atualização, uma cópia de segurança do banco foi "
+                               "guardada em:\r%2")
+                    .arg(descricoes.join(QLatin1Char('\r')), QDir::toNativeSeparators(copia)));
         return true;
     } catch (const plataforma::DbError& e) {
         mensagens().error(
@@ -383,7 +483,7 @@ ResultadoConexao conectarBanco() {
         plataforma::IniFile ini = configLocal();
         if (ini.readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) !=
             QLatin1String("nao"))
-            plataforma::playSound(plataforma::inProgramFolder(QStringLiteral("conectado.wav")));
+            plataforma::playSound(plataforma::inShippedFolder(QStringLiteral("conectado.wav")));
         ini.writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco"),
                         QStringLiteral("nao"));
         registrarLog(QStringLiteral("Banco de Dados Conectado.\r"));

@@ -95,6 +95,10 @@ enum class ResultadoConexao { Conectado, Reiniciando, Encerrando };
 // the failure and asks the program to end.
 ResultadoConexao conectarBanco();
 
+// An installed copy starting in a data folder of its own that has never held a salon creates
+// the database from the empty one without asking (there is nothing else it could open).
+void definirCriacaoDoBancoSemPergunta(bool semPergunta);
+
 // Brings the open database up to the program's schema (backing it up first when anything is
 // missing); on failure says why and returns false: the program must not go on with it.
 bool atualizarEsquemaDoBanco();

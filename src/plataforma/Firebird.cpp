@@ -47,7 +47,7 @@ bool FirebirdTarget::serverIsThisComputer() const {
 }
 
 QString gbakPath() {
-    const QString beside = inProgramFolder(QStringLiteral("gbak"));
+    const QString beside = inShippedFolder(QStringLiteral("gbak"));
     if (QFileInfo(beside).isExecutable()) return beside;
     QString sys = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     if (sys.isEmpty())

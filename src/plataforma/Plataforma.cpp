@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "Firebird.h"
+#include "IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,68 @@ bool& terminationFlag() {
     static bool t = false;
     return t;
 }
+bool& installedFlag() {
+    static bool i = false;
+    return i;
+}
 }  // namespace
+
+const char* const kInstalledMarker = "instalacao.ini";
+const char* const kDataFolderName = "vorn-salao-de-beleza";
+const char* const kSystemSettingsFile = "/etc/vorn-salao-de-beleza/dados.ini";
+
+bool installedCopy() { return installedFlag(); }
+void setInstalledCopy(bool installed) { installedFlag() = installed; }
+
+QString shippedFolder() {
+    return installedCopy() ? QCoreApplication::applicationDirPath() : programFolder();
+}
+
+QString inShippedFolder(const QString& relative) {
+    return QDir(shippedFolder()).filePath(relative);
+}
+
+ProgramFolders chooseFolders(const FolderChoice& c) {
+    ProgramFolders f;
+    const QString exe = QDir(c.executableFolder).absolutePath();
+    const QString marker = QDir(exe).filePath(QLatin1String(kInstalledMarker));
+    f.installed = QFileInfo(marker).isFile();
+    f.shipped = exe;
+    if (!c.commandLineFolder.isEmpty()) {
+        f.data = QDir(c.commandLineFolder).absolutePath();
+        if (!f.installed) f.shipped = f.data;  // a portable copy reads its copies there
+        return f;
+    }
+    if (!f.installed) {
+        f.data = exe;
+        return f;
+    }
+    f.systemSettings = IniFile(marker).readString(QStringLiteral("Instalacao"),
+                                                  QStringLiteral("ConfiguracaoDoSistema"),
+                                                  QString::fromLatin1(kSystemSettingsFile));
+    if (QFileInfo::exists(f.systemSettings)) {
+        const IniFile sistema(f.systemSettings);
+        const QString shared = sistema.readString(QStringLiteral("Dados"), QStringLiteral("Pasta")).trimmed();
+        // A setting that cannot be used stops the start: falling back to the user's own
+        // folder would quietly split the salon's data in two.
+        if (!sistema.readError().isEmpty()) {
+            f.error = sistema.readError();
+            return f;
+        }
+        if (!shared.isEmpty()) {
+            if (QDir::isRelativePath(shared))
+                f.error = QStringLiteral("A pasta de dados \"%1\" indicada em %2 precisa ser um "
+                                         "caminho completo (começando por /).")
+                              .arg(shared, f.systemSettings);
+            else
+                f.data = QDir::cleanPath(shared);
+            return f;
+        }
+    }
+    f.data = QDir(c.userDataLocation).filePath(QLatin1String(kDataFolderName));
+    f.userDefault = true;
+    return f;
+}
 
 QString programFolder() {
     if (folder().isEmpty()) return QCoreApplication::applicationDirPath();
@@ -54,6 +116,7 @@ void copyTree(const QString& from, const QString& to) {
 }  // namespace
 
 void provisionProgramFolder(const QStringList& shipped) {
+    if (installedCopy()) return;
     const QString source = QCoreApplication::applicationDirPath();
     if (QDir(source).absolutePath() == QDir(programFolder()).absolutePath()) return;
     for (const QString& item : shipped) {

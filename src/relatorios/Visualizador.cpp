@@ -294,7 +294,7 @@ bool mostrarRelatorio(const QString& modelo, const Fontes& fontes, QWidget* pai)
     auto r = std::make_unique<Relatorio>();
     QString falha;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = r->preparar(arquivoDoModelo(plataforma::programFolder(), modelo), fontes, falha);
+    const bool ok = r->preparar(arquivoDoModelo(plataforma::shippedFolder(), modelo), fontes, falha);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         erro(falha);
