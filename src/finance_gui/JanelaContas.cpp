@@ -6,9 +6,6 @@
 #include <QToolButton>
 
 #include "ConfigPesquisa.h"
-#include "uModuloReceberEditar.h"
-#include "uModuloReceberParcelas.h"
-#include "uModuloReceberReceber.h"
 #include "uPesquisaCadastro.h"
 
 namespace {
@@ -73,10 +70,6 @@ const JanelaContas& janelaReceber() {
         j.rotuloParteNome = QStringLiteral("Nome do Cliente");
         j.temDocumentos = true;
         j.listaImpressa = financas::ListaFinanceira::ContasReceber;
-        j.adicionarUm = [](QWidget* pai) { abrirReceberEditar(pai, 0); };
-        j.adicionarParcelas = [](QWidget* pai) { abrirReceberParcelas(pai); };
-        j.editar = [](QWidget* pai, int codigo) { abrirReceberEditar(pai, codigo); };
-        j.quitar = [](QWidget* pai, int codigo) { abrirReceberConta(pai, codigo); };
         j.escolherParte = [](QWidget* pai) { return escolherCliente(pai); };
         j.nomeCaixaParte = QStringLiteral("ed_cliente_nome");
         j.nomeBotaoParte = QStringLiteral("PesquisarCliente");
@@ -156,10 +149,6 @@ const JanelaContas& janelaPagar() {
         j.rotuloParteNome = QStringLiteral("Nome do Fornecedor");
         j.temDocumentos = false;
         j.listaImpressa = financas::ListaFinanceira::ContasPagar;
-        j.adicionarUm = [](QWidget* pai) { abrirContaEditar(janelaPagar(), pai, 0); };
-        j.adicionarParcelas = [](QWidget* pai) { abrirContaParcelas(janelaPagar(), pai); };
-        j.editar = [](QWidget* pai, int codigo) { abrirContaEditar(janelaPagar(), pai, codigo); };
-        j.quitar = [](QWidget* pai, int codigo) { abrirQuitarConta(janelaPagar(), pai, codigo); };
         j.escolherParte = [](QWidget* pai) { return escolherFornecedor(pai); };
         j.nomeCaixaParte = QStringLiteral("ed_fornecedor_nome");
         j.nomeBotaoParte = QStringLiteral("PesquisarFornecedor");

@@ -41,10 +41,6 @@ struct JanelaContas {
     bool temDocumentos = true;      // the documents menu (duplicates, booklets, notes)
     // The printed list of the rows shown ("Lista Simplificada..."); none: disabled.
     std::optional<financas::ListaFinanceira> listaImpressa;
-    // The windows it opens over the list; each returns when its window closed.
-    std::function<void(QWidget* pai)> adicionarUm, adicionarParcelas;
-    std::function<void(QWidget* pai, int codigo)> editar;
-    std::function<void(QWidget* pai, int codigo)> quitar;
     // The party picker: code and name, or nothing.
     std::function<std::optional<std::pair<int, QString>>(QWidget* pai)> escolherParte;
 

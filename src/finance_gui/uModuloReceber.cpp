@@ -31,6 +31,9 @@
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "uModuloReceberEditar.h"
+#include "uModuloReceberParcelas.h"
+#include "uModuloReceberReceber.h"
 #include "Permissoes.h"
 #include "Textos.h"
 #include "funcaoPegaConfig.h"
@@ -203,11 +206,11 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em Parcelas"));
     AdicionarLanamentosemParcelas1->setObjectName(QStringLiteral("AdicionarLanamentosemParcelas1"));
     connect(AdicionarApenasUmLanamento1, &QAction::triggered, this, [this] {
-        if (m_j.adicionarUm) m_j.adicionarUm(this);
+        abrirContaEditar(m_j, this, 0);
         recarregar(true);
     });
     connect(AdicionarLanamentosemParcelas1, &QAction::triggered, this, [this] {
-        if (m_j.adicionarParcelas) m_j.adicionarParcelas(this);
+        abrirContaParcelas(m_j, this);
         recarregar(true);
     });
     // The list prints the rows the window shows through the report engine the program
@@ -517,7 +520,7 @@ void TformModuloReceber::bntAdicionarClick() {
 void TformModuloReceber::bntEditarClick() {
     if (!exigirPermissao(m_j.acaoAdicionarEditar, legendaComVersao())) return;
     if (!temLinha()) return;
-    if (m_j.editar) m_j.editar(this, codigoAtual());
+    abrirContaEditar(m_j, this, codigoAtual());
     recarregar(false);
 }
 
@@ -575,7 +578,7 @@ void TformModuloReceber::imprimirDocumentos(financas::DocumentoReceber documento
 void TformModuloReceber::bntReceberClick() {
     if (!exigirPermissao(m_j.acaoQuitar, legendaComVersao())) return;
     if (!temLinha()) return;
-    if (m_j.quitar) m_j.quitar(this, codigoAtual());
+    abrirQuitarConta(m_j, this, codigoAtual());
     recarregar(false);
 }
 
