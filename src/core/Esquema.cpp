@@ -158,6 +158,10 @@ const std::vector<Indice>& indices() {
         {"IX_RECEBER_VENCIMENTO", "RECEBER", "REC_DT_VENCIMENTO", false, false},
         {"IX_RECEBER_CLIENTE", "RECEBER", "REC_CLIENTE", false, false},
         {"IX_RECEBER_FUNCIONARIO", "RECEBER", "REC_FUNCIONARIO", false, false},
+        // The account lists of the receivables and payables windows walk these, one value
+        // at a time.
+        {"IX_RECEBER_CONTA", "RECEBER", "REC_CONTA", false, false},
+        {"IX_PAGAR_CONTA", "PAGAR", "PAG_CONTA", false, false},
         {"IX_PAGAR_EMISSAO_D", "PAGAR", "PAG_DT_EMISSAO", true, false},
         {"IX_PAGAR_VENCIMENTO", "PAGAR", "PAG_DT_VENCIMENTO", false, false},
         {"IX_PAGAR_FORNECEDOR", "PAGAR", "PAG_FORNECEDOR", false, false},

@@ -179,6 +179,7 @@ const std::vector<Etapa>& etapas() {
         {11, "Índices das contas a pagar por emissão e das em aberto", sincronizarCatalogo},
         {12, "Índice das comissões do caixa por funcionário e data", sincronizarCatalogo},
         {13, "Índices da lista de atendimentos: início e código, não finalizados", sincronizarCatalogo},
+        {14, "Índices das contas das contas a receber e a pagar", sincronizarCatalogo},
     };
     return lista;
 }

@@ -179,34 +179,7 @@ int LivroCaixa::apagar(int codigo) const {
 }
 
 QStringList LivroCaixa::contasEmUso() const {
-    // Each step asks the index for the next account after the one before. The engine allows
-    // 1,024 levels of recursion: a book with more accounts is read by grouping all its rows.
-    // "Greater than" a text starts the index walk AT the text (trailing blanks do not count
-    // in comparisons), so each step read every row of the account before it: a book of a
-    // million rows took seconds. The walk starts instead just past the account's own index
-    // entries, which are its text without trailing blanks: at the text followed by
-    // character 1, the smallest there is. (An account that is another one followed by two
-    // control characters below the blank would be passed over; typed accounts have none.)
-    QStringList contas;
-    try {
-        const sql::Linhas l = sql::linhas(
-            m_conexao,
-            QStringLiteral("WITH RECURSIVE C (CONTA) AS ("
-                           "SELECT MIN(CAIXA_CONTA) FROM CAIXA "
-                           "UNION ALL "
-                           "SELECT (SELECT MIN(X.CAIXA_CONTA) FROM CAIXA X "
-                           "WHERE X.CAIXA_CONTA >= C.CONTA || ASCII_CHAR(1)) "
-                           "FROM C WHERE C.CONTA IS NOT NULL) "
-                           "SELECT CONTA FROM C WHERE CONTA IS NOT NULL"));
-        for (const auto& linha : l.linhas) contas << linha[0].toString();
-        return contas;
-    } catch (const plataforma::DbError&) {
-    }
-    const sql::Linhas l = sql::linhas(
-        m_conexao, QStringLiteral("SELECT CAIXA_CONTA FROM CAIXA WHERE CAIXA_CONTA IS NOT NULL "
-                                  "GROUP BY CAIXA_CONTA"));
-    for (const auto& linha : l.linhas) contas << linha[0].toString();
-    return contas;
+    return sql::distintos(m_conexao, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
 }
 
 ResumoCaixa LivroCaixa::resumo(QDate inicio, QDate fim) const {

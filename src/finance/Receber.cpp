@@ -411,12 +411,9 @@ QStringList contasDosRecebiveis(const QString& conexao) {
 }
 
 QStringList contasEmUso(const DescricaoContas& d, const QString& conexao) {
-    const sql::Linhas l = sql::linhas(
-        conexao, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
-                     .arg(d.conta, d.tabela));
     QStringList out;
-    for (const auto& linha : l.linhas) {
-        const QString t = texto(linha[0]);
+    for (const QString& conta : sql::distintos(conexao, d.tabela, d.conta)) {
+        const QString t = texto(conta);
         if (!t.isEmpty() && !out.contains(t)) out << t;
     }
     return out;

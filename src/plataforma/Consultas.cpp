@@ -138,4 +138,32 @@ QVariant inserirRetornando(const QString& conexao, const QString& sql, const QVa
     return chave;
 }
 
+QStringList distintos(const QString& conexao, const QString& tabela, const QString& coluna) {
+    // Each step asks the index for the next value after the one before. The engine allows
+    // 1,024 levels of recursion: a column with more values is read by grouping all its rows.
+    // "Greater than" a text starts the index walk AT the text (trailing blanks do not count
+    // in comparisons), so each step read every row of the value before it: a table of a
+    // million rows took seconds. The walk starts instead just past the value's own index
+    // entries, which are its text without trailing blanks: at the text followed by
+    // character 1, the smallest there is. (A value that is another one followed by two
+    // control characters below the blank would be passed over; typed texts have none.)
+    QStringList out;
+    try {
+        const Linhas l = linhas(conexao, QStringLiteral("WITH RECURSIVE C (V) AS ("
+                                                        "SELECT MIN(%2) FROM %1 "
+                                                        "UNION ALL "
+                                                        "SELECT (SELECT MIN(X.%2) FROM %1 X "
+                                                        "WHERE X.%2 >= C.V || ASCII_CHAR(1)) "
+                                                        "FROM C WHERE C.V IS NOT NULL) "
+                                                        "SELECT V FROM C WHERE V IS NOT NULL")
+                                             .arg(tabela, coluna));
+        for (const auto& linha : l.linhas) out << linha[0].toString();
+        return out;
+    } catch (const plataforma::DbError&) {
+    }
+    const Linhas l = linhas(conexao, QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2").arg(tabela, coluna));
+    for (const auto& linha : l.linhas) out << linha[0].toString();
+    return out;
+}
+
 }  // namespace sql

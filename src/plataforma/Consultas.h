@@ -34,6 +34,11 @@ int executar(const QString& conexao, const QString& sql, const QVariantMap& valo
 QVariant inserirRetornando(const QString& conexao, const QString& sql,
                            const QVariantMap& valores = {});
 
+// The distinct values of an indexed text column, in order, without nulls: one index probe per
+// value, so a table of any size answers in the time of its few values. Names are the
+// program's own (never user input).
+QStringList distintos(const QString& conexao, const QString& tabela, const QString& coluna);
+
 // For measuring the program: every statement these helpers ran to its end, with its values
 // and the milliseconds it took (prepared, run, read whole). One watcher for the process, set
 // (or cleared with an empty one) while no statement runs; none by default.

@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("pagar por emissão, da mais antiga") << "IX_PAGAR_EMISSAO_CODIGO" << "PAG_DT_EMISSAO,PAG_CODIGO" << false << 11;
         QTest::newRow("atendimentos por início") << "IX_ATENDIMENTOS_INICIO_CODIGO" << "ATE_INICIO,ATE_CODIGO" << false << 13;
         QTest::newRow("atendimentos por início, descendente") << "IX_ATENDIMENTOS_INICIO_CODIGO_D" << "ATE_INICIO,ATE_CODIGO" << true << 13;
+        QTest::newRow("contas a receber por conta") << "IX_RECEBER_CONTA" << "REC_CONTA" << false << 14;
+        QTest::newRow("contas a pagar por conta") << "IX_PAGAR_CONTA" << "PAG_CONTA" << false << 14;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);
