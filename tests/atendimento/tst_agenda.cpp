@@ -30,6 +30,7 @@
 #include "EtapasEsquema.h"
 #include "Relatorio.h"
 #include "Relatorios.h"
+#include "Impressos.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
 #include "uAgendaSalao.h"
@@ -139,13 +140,6 @@ void quandoAbrir(std::function<void(T*)> passos) {
 
 void digitar(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
 void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-
-QString textoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }  // namespace
 
@@ -478,7 +472,7 @@ private slots:
                  qPrintable(erro));
         const QString pdf = pasta.caminho(QStringLiteral("agenda.pdf"));
         QVERIFY2(r.gravarPdf(pdf, erro), qPrintable(erro));
-        const QString texto = textoDoPdf(pdf);
+        const QString texto = teste::textoDoPdf(pdf);
         QVERIFY2(!texto.contains(QStringLiteral("ONTEM")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("MARIA D'ÁVILA")), qPrintable(texto));
         QVERIFY(texto.contains(QStringLiteral("BIA MANICURE")));

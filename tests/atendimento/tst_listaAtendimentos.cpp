@@ -16,6 +16,7 @@
 #include "GradeJanelada.h"
 #include "ListaAtendimentos.h"
 #include "Programa.h"
+#include "Impressos.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uAtendimentoSalao.h"
@@ -121,13 +122,6 @@ QString fotografia() {
     return s;
 }
 
-QString textoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Clicks a print button and writes the preview it opens to a PDF; the PDF's text.
 QString imprimir(QPushButton* botao, const QString& destino) {
     QString problema;
@@ -143,7 +137,7 @@ QString imprimir(QPushButton* botao, const QString& destino) {
     });
     if (!botao->isEnabled()) return QStringLiteral("<botão desabilitado>");
     QTest::mouseClick(botao, Qt::LeftButton);
-    return problema.isEmpty() ? textoDoPdf(destino) : problema;
+    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
 }
 
 void copiarModelo(const teste::PastaPrograma& pasta) {

@@ -20,6 +20,7 @@
 #include "Plataforma.h"
 #include "Programa.h"
 #include "Relatorio.h"
+#include "Impressos.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -40,22 +41,6 @@ constexpr int ANA = 2, BIA = 3;
 const QDate HOJE = QDate::currentDate();
 const QDate INICIO = HOJE.addMonths(-1);  // the payment window's first day
 
-void copiarModelos(const teste::PastaPrograma& pasta) {
-    for (const char* sub : {"modulo", "modulo/documentos"}) {
-        const QDir origem(QStringLiteral(VORN_MODELOS_DIR "/") + QLatin1String(sub));
-        QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/") + QLatin1String(sub)));
-        for (const QString& f : origem.entryList({QStringLiteral("*.vrel")}, QDir::Files))
-            QFile::copy(origem.filePath(f), pasta.caminho(QStringLiteral("relatorios/%1/").arg(QLatin1String(sub)) + f));
-    }
-}
-
-QString textoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Runs `acao`, which opens a preview, and writes that preview to a PDF: its text.
 QString imprimir(const std::function<void()>& acao, const QString& destino, const QString& captura) {
     QString problema;
@@ -71,7 +56,7 @@ QString imprimir(const std::function<void()>& acao, const QString& destino, cons
         v->bntFechar->click();
     });
     acao();
-    return problema.isEmpty() ? textoDoPdf(destino) : problema;
+    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
 }
 
 void caixa(QDate dia, const char* entrada, int func, const char* comissao) {
@@ -301,7 +286,7 @@ private slots:
     void historicoFiltrosImpressoesEEstorno() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         salao();
         const int ana = pagamentoDaAna();
         financeiro::PagamentoFuncionario b;

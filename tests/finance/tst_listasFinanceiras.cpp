@@ -17,6 +17,7 @@
 #include "JanelaContas.h"
 #include "Programa.h"
 #include "Relatorio.h"
+#include "Impressos.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -28,22 +29,6 @@ using plataforma::ScopedMessageBoxes;
 using teste::executar;
 
 namespace {
-
-void copiarModelos(const teste::PastaPrograma& pasta) {
-    for (const QString& rel : {QStringLiteral("modulo"), QStringLiteral("modulo/documentos")}) {
-        const QDir origem(QStringLiteral(VORN_MODELOS_DIR "/") + rel);
-        QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/") + rel));
-        for (const QString& f : origem.entryList({QStringLiteral("*.vrel")}, QDir::Files))
-            QFile::copy(origem.filePath(f), pasta.caminho(QStringLiteral("relatorios/") + rel + QLatin1Char('/') + f));
-    }
-}
-
-QString textoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Triggers a menu entry and writes the preview it opens to a PDF; the PDF's text, or what
 // went wrong.
@@ -62,7 +47,7 @@ QString imprimir(QAction* entrada, const QString& destino, const QString& captur
     });
     if (!entrada->isEnabled()) return QStringLiteral("<entrada desabilitada>");
     entrada->trigger();
-    return problema.isEmpty() ? textoDoPdf(destino) : problema;
+    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
 }
 
 void caixa(const char* conta, const char* data, const char* forma, const char* entrada, const char* saida,
@@ -99,7 +84,7 @@ private slots:
         QFETCH(QStringList, esperado);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixa("CORTE", "2025-03-10", "DINHEIRO", "1234.50", "0", "CORTE E ESCOVA");
         caixa("CORTE", "2025-03-11", "CARTÃO DE CRÉDITO", "80", "0", "MANICURE");
         caixa("LUZ", "2025-03-12", "DINHEIRO", "0", "300.25", "CONTA DE LUZ");
@@ -132,7 +117,7 @@ private slots:
     void listaDeContasAReceber() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA LÚCIA')"));
         const auto conta = [](const char* doc, const char* total, const char* recebido) {
             executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
@@ -190,7 +175,7 @@ private slots:
         QFETCH(QStringList, ausente);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_DOC_FIN, EMP_CIDADE, EMP_ESTADO) "
                                 "VALUES ('STUDIO BELA', '11.222.333/0001-81', 'Recife', 'PE')"));
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_DOC_FIN, CLI_LOGADOURO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, "

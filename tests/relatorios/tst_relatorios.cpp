@@ -13,6 +13,7 @@
 #include "Plataforma.h"
 #include "Relatorio.h"
 #include "Relatorios.h"
+#include "Impressos.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -29,29 +30,11 @@ using teste::executar;
 
 namespace {
 
-// The shipped templates, in the test's program folder as in an installation.
-void copiarModelos(const teste::PastaPrograma& pasta) {
-    const QDir origem(QStringLiteral(VORN_MODELOS_DIR));
-    for (const QString& rel : {QStringLiteral("modulo"), QString()}) {
-        QDir().mkpath(pasta.caminho(QStringLiteral("relatorios/") + rel));
-        for (const QString& f : QDir(origem.filePath(rel)).entryList({QStringLiteral("*.vrel")}, QDir::Files))
-            QFile::copy(QDir(origem.filePath(rel)).filePath(f), pasta.caminho(QStringLiteral("relatorios/") + rel + QLatin1Char('/') + f));
-    }
-}
-
 QString modelo(const QString& relativo) { return relatorios::arquivoDoModelo(plataforma::programFolder(), relativo); }
 
 Fontes comEmpresa(const QString& nome, const QString& sql, const QVariantMap& valores = {}) {
     return {{nome, Fonte{sql, valores, {}, {}}},
             {QStringLiteral("Empresa"), Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}}}};
-}
-
-// The text of a PDF as pdftotext reads it, pages separated by form feeds.
-QString textoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 int paginasDoTexto(const QString& texto) { return int(texto.count(QLatin1Char('\f'))); }
@@ -62,7 +45,7 @@ QString pdf(const QString& arquivo, const Fontes& fontes, const QString& destino
     QString erro;
     if (!r.preparar(arquivo, fontes, erro)) return QStringLiteral("<preparar: %1>").arg(erro);
     if (!r.gravarPdf(destino, erro)) return QStringLiteral("<pdf: %1>").arg(erro);
-    return textoDoPdf(destino);
+    return teste::textoDoPdf(destino);
 }
 
 void escrever(const QString& caminho, const QByteArray& conteudo) {
@@ -95,7 +78,7 @@ private slots:
     void livroCaixaComTotais() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         const QString t = pdf(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
                               comEmpresa(QStringLiteral("Caixa"), QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC")),
@@ -123,7 +106,7 @@ private slots:
     void listaLongaDeClientes() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, EMP_NUMERO, "
                                 "EMP_BAIRRO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_PAIS) VALUES ('SALÃO BELA VISTA LTDA', 'BELA', "
                                 "'11222333000181', '8133334444', 'RUA DAS FLORES', '10', 'CENTRO', '50000000', 'RECIFE', 'PE', 'BRASIL')"));
@@ -155,7 +138,7 @@ private slots:
     void listaVazia() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         const QString t = pdf(modelo(QStringLiteral("relatorios/modulo/ContasReceber.fr3")),
                               comEmpresa(QStringLiteral("Receber"), QStringLiteral("SELECT R.*, '' AS CLIENTE_NOME FROM RECEBER R")),
                               pasta.caminho(QStringLiteral("vazio.pdf")));
@@ -216,7 +199,7 @@ private slots:
         QFETCH(QStringList, esperado);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA) VALUES ('CORTE', '2024-01-01', 'DINHEIRO', 999)"));
         const QString sql = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= :inicio ORDER BY CAIXA_CODIGO DESC");
@@ -269,7 +252,7 @@ private slots:
     void csvParaPlanilha() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = 'Tinta; \"loiro\" escuro' WHERE CAIXA_CONTA = 'LUZ'"));
         Relatorio r;
@@ -294,7 +277,7 @@ private slots:
     void pdfEmPastaSemPermissao() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         Relatorio r;
         QString erro;
         QVERIFY(r.preparar(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
@@ -310,7 +293,7 @@ private slots:
     void listaSimplificadaDaPesquisa() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         relatorios::registrarRelatorios();
         for (int i = 1; i <= 90; ++i)
             executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_CIDADE, CLI_ESTADO) VALUES ('MARIA %1', 'OLINDA', 'PE')").arg(i, 2, 10, QLatin1Char('0')));
@@ -357,7 +340,7 @@ private slots:
         QVERIFY2(rotuloFinal.startsWith(QStringLiteral("Página 1 de ")) && !rotuloFinal.endsWith(QStringLiteral("…")), qPrintable(rotuloFinal));
         QTRY_VERIFY(!caixas.boxes.shown.isEmpty());
         QVERIFY(caixas.boxes.lastText().contains(QStringLiteral("lista.pdf")));
-        const QString t = textoDoPdf(destino);
+        const QString t = teste::textoDoPdf(destino);
         QCOMPARE(t.count(QStringLiteral("OLINDA")), 90);
         QVERIFY(!t.contains(QStringLiteral("JOSEFA")));
         QVERIFY(t.contains(QStringLiteral("Total de clientes: 90")));
@@ -381,7 +364,7 @@ private slots:
         QFETCH(QString, esperado);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         relatorios::registrarRelatorios();
         caixaDeExemplo();
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA LÚCIA')"));
@@ -407,7 +390,7 @@ private slots:
     void caixaPorContaNaVisualizacao() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        copiarModelos(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         ScopedMessageBoxes caixas;
         bool abriu = false;
