@@ -163,6 +163,12 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.25);
     lb_data_extenso->setFont(grande);
+    // A salon that has not set its working hours sees why the day has no slots.
+    lb_sem_horarios = new QLabel(
+        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), this);
+    lb_sem_horarios->setObjectName(QStringLiteral("lb_sem_horarios"));
+    lb_sem_horarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+    lb_sem_horarios->setVisible(false);
 
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
@@ -231,6 +237,7 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
 
     auto* direita = new QVBoxLayout;
     direita->addWidget(lb_data_extenso);
+    direita->addWidget(lb_sem_horarios);
     direita->addWidget(ExibeDados, 1);
 
     auto* meio = new QHBoxLayout;
@@ -308,6 +315,7 @@ void TformAgendaSalao::mostrarDia(bool visivel) {
     ExibeDados->setVisible(visivel);
     lb_data_extenso->setVisible(visivel);
     lb_seleciona_funcionario->setVisible(!visivel);
+    if (!visivel) lb_sem_horarios->setVisible(false);
 }
 
 void TformAgendaSalao::ed_profissionalChange() {
@@ -363,6 +371,7 @@ void TformAgendaSalao::btnAtualizarClick() {
         falhou(QStringLiteral("Não foi possível ler a agenda."), e);
         return;
     }
+    lb_sem_horarios->setVisible(m_profissional != 0 && m_modelo->rowCount() == 0);
     if (m_modelo->rowCount() > 0)
         ExibeDados->setCurrentIndex(m_modelo->index(std::min(linha, m_modelo->rowCount() - 1), 0));
 }

@@ -74,6 +74,7 @@ public:
     QLabel* lb_seleciona_funcionario;
     QCalendarWidget* MonthCalendar1;
     QLabel* lb_data_extenso;
+    QLabel* lb_sem_horarios;  // shown while no working hours are configured
     QTableView* ExibeDados;
     QPushButton *btnAtualizar, *Button2, *bntRelatorios, *Button1;
 

@@ -486,6 +486,22 @@ private slots:
     // A receptionist's morning: the book opens on the first professional, a free slot is
     // booked with Enter, confirmed from the menu, the client is attended; a finished
     // attendance opens only its details.
+    // A new salon opens the book before setting its working hours: the empty day says why.
+    void semHorariosConfigurados() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        sql::executar(con(), QStringLiteral("DELETE FROM HORARIOS_CONFIG"));
+        ScopedMessageBoxes caixas;
+        TformAgendaSalao j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(j.profissionalCodigo() != 0);
+        QCOMPARE(j.modelo()->rowCount(), 0);
+        QVERIFY(j.lb_sem_horarios->isVisible());
+        QVERIFY(j.lb_sem_horarios->text().contains(QStringLiteral("Horários..")));
+        teste::capturar(&j, QStringLiteral("agenda_sem_horarios"));
+    }
+
     void recepcionistaNaAgenda() {
         teste::PastaPrograma pasta;
         pasta.conectar();
