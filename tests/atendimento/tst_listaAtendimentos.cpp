@@ -17,6 +17,7 @@
 #include "ListaAtendimentos.h"
 #include "Programa.h"
 #include "Impressos.h"
+#include "Visualizacao.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uAtendimentoSalao.h"
@@ -124,20 +125,8 @@ QString fotografia() {
 
 // Clicks a print button and writes the preview it opens to a PDF; the PDF's text.
 QString imprimir(QPushButton* botao, const QString& destino) {
-    QString problema;
-    QTimer::singleShot(0, [&] {
-        auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
-        if (!v) {
-            problema = QStringLiteral("<a visualização não abriu>");
-            return;
-        }
-        QString erro;
-        if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
-        v->bntFechar->click();
-    });
     if (!botao->isEnabled()) return QStringLiteral("<botão desabilitado>");
-    QTest::mouseClick(botao, Qt::LeftButton);
-    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
+    return teste::imprimirPelaVisualizacao([botao] { QTest::mouseClick(botao, Qt::LeftButton); }, destino);
 }
 
 void copiarModelo(const teste::PastaPrograma& pasta) {

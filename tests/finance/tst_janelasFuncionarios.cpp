@@ -21,6 +21,7 @@
 #include "Programa.h"
 #include "Relatorio.h"
 #include "Impressos.h"
+#include "Visualizacao.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -40,24 +41,6 @@ constexpr int LOGADO = 1;  // the employee every new database has
 constexpr int ANA = 2, BIA = 3;
 const QDate HOJE = QDate::currentDate();
 const QDate INICIO = HOJE.addMonths(-1);  // the payment window's first day
-
-// Runs `acao`, which opens a preview, and writes that preview to a PDF: its text.
-QString imprimir(const std::function<void()>& acao, const QString& destino, const QString& captura) {
-    QString problema;
-    QTimer::singleShot(0, [&] {
-        auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
-        if (!v) {
-            problema = QStringLiteral("<a visualização não abriu>");
-            return;
-        }
-        teste::capturar(v, captura);
-        QString erro;
-        if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
-        v->bntFechar->click();
-    });
-    acao();
-    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
-}
 
 void caixa(QDate dia, const char* entrada, int func, const char* comissao) {
     executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
@@ -335,7 +318,7 @@ private slots:
         h.bntTodos->click();
         h.ExibeDados->setCurrentIndex(h.modelo->index(1, 0));
         QCOMPARE(h.codigoAtual(), ana);
-        const QString recibo = imprimir([&] { h.bntImprimirComprovante->click(); }, pasta.caminho(QStringLiteral("recibo.pdf")),
+        const QString recibo = teste::imprimirPelaVisualizacao([&] { h.bntImprimirComprovante->click(); }, pasta.caminho(QStringLiteral("recibo.pdf")),
                                        QStringLiteral("funcionarios_recibo"));
         QVERIFY2(recibo.contains(QStringLiteral("ANA PAULA")) && recibo.contains(QStringLiteral("1.170,50")) &&
                      recibo.contains(QStringLiteral("123.456.789-09")) && recibo.contains(QStringLiteral("PAGO EM DINHEIRO")) &&
@@ -345,7 +328,7 @@ private slots:
         QCOMPARE(h.modelo->rowCount(), 1);
         h.bntTodos->click();
         QCOMPARE(h.modelo->rowCount(), 2);
-        const QString lista = imprimir([&] { h.ListaSimplificada1->trigger(); }, pasta.caminho(QStringLiteral("lista.pdf")),
+        const QString lista = teste::imprimirPelaVisualizacao([&] { h.ListaSimplificada1->trigger(); }, pasta.caminho(QStringLiteral("lista.pdf")),
                                       QStringLiteral("funcionarios_lista"));
         QVERIFY2(lista.contains(QStringLiteral("ANA PAULA")) && lista.contains(QStringLiteral("BIA")) &&
                      lista.contains(QStringLiteral("Pagamentos listados: 2")),

@@ -18,6 +18,7 @@
 #include "Programa.h"
 #include "Relatorio.h"
 #include "Impressos.h"
+#include "Visualizacao.h"
 #include "TestePrograma.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -33,21 +34,8 @@ namespace {
 // Triggers a menu entry and writes the preview it opens to a PDF; the PDF's text, or what
 // went wrong.
 QString imprimir(QAction* entrada, const QString& destino, const QString& captura) {
-    QString problema;
-    QTimer::singleShot(0, [&] {
-        auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());
-        if (!v) {
-            problema = QStringLiteral("<a visualização não abriu>");
-            return;
-        }
-        teste::capturar(v, captura);
-        QString erro;
-        if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
-        v->bntFechar->click();
-    });
     if (!entrada->isEnabled()) return QStringLiteral("<entrada desabilitada>");
-    entrada->trigger();
-    return problema.isEmpty() ? teste::textoDoPdf(destino) : problema;
+    return teste::imprimirPelaVisualizacao([entrada] { entrada->trigger(); }, destino, captura);
 }
 
 void caixa(const char* conta, const char* data, const char* forma, const char* entrada, const char* saida,
