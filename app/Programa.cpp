@@ -16,6 +16,7 @@
 #include "uInicial.h"
 #include "uModuloBackup.h"
 #include "uModuloConfigBanco.h"
+#include "uModuloEmpresa.h"
 #include "uModuloPermissoes.h"
 
 void prepararAplicacaoDoPrograma(QApplication& app) {
@@ -61,6 +62,9 @@ void registrarJanelasDoPrograma() {
     atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
         relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });
+    aoFecharEmpresa() = [](QWidget* pai) {
+        if (auto* inicial = qobject_cast<TformInicial*>(pai)) inicial->atualizarBarraStatus();
+    };
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar(avisarEspacoParaBackups);

@@ -1,4 +1,5 @@
 #include "uModuloConfigBanco.h"
+#include "uModuloEmpresa.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -355,4 +356,13 @@ void registrarOperacoesManutencao() {
                           [](QWidget* pai) { abrirModuloBackup(pai); });
     controller::registrar(controller::Operacao::ConfigConexao,
                           [](QWidget* pai) { abrirModuloConfigBanco(pai); });
+    controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) {
+        abrirModuloEmpresa(pai);
+        if (aoFecharEmpresa()) aoFecharEmpresa()(pai);
+    });
+}
+
+std::function<void(QWidget*)>& aoFecharEmpresa() {
+    static std::function<void(QWidget*)> f;
+    return f;
 }

@@ -1,0 +1,322 @@
+#include "uModuloEmpresa.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "Esquema.h"
+#include "MessageBoxes.h"
+#include "Transaction.h"
+#include "funcaoCNPJCPF.h"
+#include "funcaoResizeBitmap.h"
+#include "funcaoSoNumeros.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+#include "uModuloVariaveisGlobais.h"
+
+namespace {
+
+const QString MENSAGEM = QStringLiteral("Mensagem");
+
+// Columns kept as digits only: the entry masks show the punctuation.
+bool somenteDigitos(const QString& coluna) {
+    return coluna == QLatin1String("EMP_TELEFONE") || coluna == QLatin1String("EMP_FAX") ||
+           coluna == QLatin1String("EMP_CELULAR") || coluna == QLatin1String("EMP_CEP") ||
+           coluna == QLatin1String("EMP_DOC_FIN");
+}
+
+const char* const ESTADOS[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                               "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                               "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+
+}  // namespace
+
+TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("formModuloEmpresa"));
+    setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') + funcaoVersaoExe() +
+                   QStringLiteral(" - Dados da Empresa ::."));
+    auto* abas = new QTabWidget(this);
+    auto* pagina = new QWidget;
+    abas->addTab(pagina, QStringLiteral("Principal"));
+    auto* grade = new QGridLayout(pagina);
+
+    auto novoCampo = [&](const char* nome, const QString& coluna) {
+        auto* ed = new QLineEdit;
+        ed->setObjectName(QLatin1String(nome));
+        ed->setProperty("coluna", coluna);
+        if (const auto* t = esquema::tabela(QStringLiteral("EMPRESA")))
+            if (const auto* c = t->coluna(coluna); c && c->tamanho > 0) ed->setMaxLength(c->tamanho);
+        m_campos.insert(coluna, ed);
+        return ed;
+    };
+    // label above its box, placed at (linha, coluna) spanning span columns
+    auto colocar = [&](QWidget* rotulo, QWidget* caixa, int linha, int coluna, int span = 1) {
+        grade->addWidget(rotulo, linha * 2, coluna, 1, span);
+        grade->addWidget(caixa, linha * 2 + 1, coluna, 1, span);
+    };
+    auto rotulo = [](const QString& texto) { return new QLabel(texto); };
+
+    colocar(rotulo(QStringLiteral("Razão Social / Nome")),
+            novoCampo("ed_razao_social", QStringLiteral("EMP_NOME")), 0, 0, 3);
+    colocar(rotulo(QStringLiteral("Nome Fantasia / Apelido")),
+            novoCampo("ed_nome_fantasia", QStringLiteral("EMP_APELIDO")), 0, 3, 2);
+    lb_doc_fin = rotulo(QStringLiteral("CNPJ/CPF"));
+    lb_doc_fin->setObjectName(QStringLiteral("lb_doc_fin"));
+    QLineEdit* docFin = novoCampo("ed_doc_fin", QStringLiteral("EMP_DOC_FIN"));
+    colocar(lb_doc_fin, docFin, 1, 0);
+    colocar(rotulo(QStringLiteral("IE/ID")), novoCampo("ed_doc_id", QStringLiteral("EMP_DOC_ID")), 1, 1);
+    QLineEdit* tel = novoCampo("ed_telefone", QStringLiteral("EMP_TELEFONE"));
+    QLineEdit* fax = novoCampo("ed_fax", QStringLiteral("EMP_FAX"));
+    QLineEdit* cel = novoCampo("ed_celular", QStringLiteral("EMP_CELULAR"));
+    for (QLineEdit* f : {tel, fax, cel}) {
+        f->setMaxLength(32767);
+        f->setInputMask(QStringLiteral("(99) 999999999;_"));
+    }
+    colocar(rotulo(QStringLiteral("Telefone")), tel, 1, 2);
+    colocar(rotulo(QStringLiteral("Fax")), fax, 1, 3);
+    colocar(rotulo(QStringLiteral("Celular")), cel, 1, 4);
+    colocar(rotulo(QStringLiteral("E-mail")), novoCampo("ed_email", QStringLiteral("EMP_EMAIL")), 2, 0, 5);
+    colocar(rotulo(QStringLiteral("Logradouro")),
+            novoCampo("ed_logadouro", QStringLiteral("EMP_LOGADOURO")), 3, 0, 4);
+    colocar(rotulo(QStringLiteral("Número")), novoCampo("ed_numero", QStringLiteral("EMP_NUMERO")), 3, 4);
+    colocar(rotulo(QStringLiteral("Complemento")),
+            novoCampo("ed_complemento", QStringLiteral("EMP_COMPLEMENTO")), 4, 0, 2);
+    colocar(rotulo(QStringLiteral("Bairro")), novoCampo("ed_bairro", QStringLiteral("EMP_BAIRRO")), 4, 2, 2);
+    QLineEdit* cep = novoCampo("ed_cep", QStringLiteral("EMP_CEP"));
+    cep->setMaxLength(32767);
+    cep->setInputMask(QStringLiteral("99999-999;_"));
+    colocar(rotulo(QStringLiteral("CEP")), cep, 4, 4);
+    colocar(rotulo(QStringLiteral("Cidade")), novoCampo("ed_cidade", QStringLiteral("EMP_CIDADE")), 5, 0, 3);
+    ed_estado = new QComboBox;
+    ed_estado->setObjectName(QStringLiteral("ed_estado"));
+    ed_estado->addItem(QString());
+    for (const char* uf : ESTADOS) ed_estado->addItem(QLatin1String(uf));
+    colocar(rotulo(QStringLiteral("Estado")), ed_estado, 5, 3);
+    colocar(rotulo(QStringLiteral("País")), novoCampo("ed_pais", QStringLiteral("EMP_PAIS")), 5, 4);
+    auto* lbSlogan = rotulo(QStringLiteral(
+        "Slogan da Empresa (Essa frase irá aparecer nos relatórios, recibos e demais documentos)"));
+    colocar(lbSlogan, novoCampo("ed_slogan", QStringLiteral("EMP_SLOGAN")), 6, 0, 5);
+
+    // The logo, beside the fields.
+    auto* lbLogo = rotulo(QStringLiteral("Logo - Clique para Alterar"));
+    lbLogo->setObjectName(QStringLiteral("lb_logo"));
+    lbLogo->setCursor(Qt::PointingHandCursor);
+    lbLogo->installEventFilter(this);
+    foto = new QLabel;
+    foto->setObjectName(QStringLiteral("foto"));
+    foto->setFixedSize(LARGURA_IMAGEM_ARMAZENADA + 4, 150);
+    foto->setAlignment(Qt::AlignCenter);
+    foto->setFrameShape(QFrame::Box);
+    foto->setText(QStringLiteral("(sem logo)"));
+    foto->setCursor(Qt::PointingHandCursor);
+    foto->installEventFilter(this);
+    grade->addWidget(lbLogo, 0, 5);
+    grade->addWidget(foto, 1, 5, 8, 1, Qt::AlignTop);
+    grade->setRowStretch(14, 1);
+    for (int c = 0; c < 5; ++c) grade->setColumnStretch(c, 1);
+
+    bntSalvarCadastro = new QPushButton(QStringLiteral("Salvar Cadastro"));
+    bntSalvarCadastro->setObjectName(QStringLiteral("bntSalvarCadastro"));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
+    for (QPushButton* b : {bntSalvarCadastro, bntCancelarEdicao}) b->setAutoDefault(false);
+    connect(bntSalvarCadastro, &QPushButton::clicked, this, [this] { bntSalvarCadastroClick(); });
+    connect(bntCancelarEdicao, &QPushButton::clicked, this, &TformModuloEmpresa::bntCancelarEdicaoClick);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(bntSalvarCadastro);
+    botoes->addWidget(bntCancelarEdicao);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(abas);
+    raiz->addLayout(botoes);
+
+    // The box takes its number with or without punctuation: it is reduced to its digits
+    // before the test, so leaving it again after it was formatted keeps it accepted.
+    m_docFin = funcaoCNPJCPF::instalarCaixaCNPJCPF(docFin, lb_doc_fin, funcaoCNPJCPF::Variante::Documento);
+
+    resize(900, 440);
+    ler();
+}
+
+TformModuloEmpresa::~TformModuloEmpresa() = default;
+
+void TformModuloEmpresa::ler() {
+    const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"));
+    for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
+        const QString v = l.vazio() ? QString() : l.valor(0, it.key()).toString();
+        if (it.key() == QLatin1String("EMP_DOC_FIN"))
+            m_docFin->mostrarValor(v);
+        else
+            it.value()->setText(v);
+    }
+    const QString uf = l.vazio() ? QString() : l.valor(0, QStringLiteral("EMP_ESTADO")).toString().toUpper();
+    int i = ed_estado->findText(uf);
+    if (i < 0 && !uf.isEmpty()) {  // a code typed elsewhere is kept as it is
+        ed_estado->addItem(uf);
+        i = ed_estado->count() - 1;
+    }
+    ed_estado->setCurrentIndex(qMax(0, i));
+    m_imagem = l.vazio() ? QByteArray() : l.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray();
+    // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
+    if (!m_imagem.isEmpty()) funcaoExibirImagem(m_imagem, foto);
+}
+
+void TformModuloEmpresa::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_mostrado) return;
+    m_mostrado = true;
+    campo(QStringLiteral("EMP_NOME"))->setFocus(Qt::OtherFocusReason);
+}
+
+QVariantMap TformModuloEmpresa::valoresDosCampos() const {
+    QVariantMap v;
+    for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
+        QString texto = it.value()->text();
+        texto = somenteDigitos(it.key()) ? funcaoSoNumeros(texto) : texto.trimmed();
+        v.insert(it.key(), texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto));
+    }
+    const QString uf = ed_estado->currentText().trimmed().toUpper();
+    v.insert(QStringLiteral("EMP_ESTADO"), uf.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(uf));
+    v.insert(QStringLiteral("EMP_IMAGEM"),
+             m_imagem.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_imagem));
+    return v;
+}
+
+bool TformModuloEmpresa::faltaObrigatorio(const QVariantMap& valores) {
+    const auto* t = esquema::tabela(QStringLiteral("EMPRESA"));
+    if (!t) return false;
+    for (const auto& c : t->colunas) {
+        const QString nome = QLatin1String(c.nome);
+        if (!c.obrigatorio || !valores.value(nome).isNull()) continue;
+        plataforma::mensagens().warning(
+            MENSAGEM, QStringLiteral("O campo \"%1\" é obrigatório. Favor preenchê-lo antes de salvar.")
+                          .arg(QString::fromUtf8(c.rotulo)));
+        QWidget* caixa = nome == QLatin1String("EMP_ESTADO") ? static_cast<QWidget*>(ed_estado) : campo(nome);
+        if (caixa) caixa->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool TformModuloEmpresa::bntSalvarCadastroClick() {
+    const QVariantMap valores = valoresDosCampos();
+    if (faltaObrigatorio(valores)) return false;
+    try {
+        plataforma::Transaction t(TformBanco::CONEXAO_BANCO);
+        const QStringList colunas = valores.keys();
+        const bool existe = sql::valor(TformBanco::CONEXAO_BANCO,
+                                       QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0;
+        QVariantMap ligados;
+        QStringList partes, marcadores;
+        for (const QString& c : colunas) {
+            ligados.insert(c, valores.value(c));
+            partes << c + QStringLiteral(" = :") + c;
+            marcadores << QLatin1Char(':') + c;
+        }
+        // The table holds at most one row: the update reaches it, whatever it holds.
+        if (existe)
+            sql::executar(TformBanco::CONEXAO_BANCO,
+                          QStringLiteral("UPDATE EMPRESA SET ") + partes.join(QStringLiteral(", ")), ligados);
+        else
+            sql::executar(TformBanco::CONEXAO_BANCO,
+                          QStringLiteral("INSERT INTO EMPRESA (") + colunas.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (") + marcadores.join(QStringLiteral(", ")) +
+                              QLatin1Char(')'),
+                          ligados);
+        t.commit();
+    } catch (const plataforma::DbError& erro) {
+        plataforma::mensagens().error(
+            MENSAGEM, QStringLiteral("Erro ao salvar cadastro.\r\n\r\nDados técnicos do erro: \" ") +
+                          erro.message() + QLatin1Char('"'));
+        return false;
+    }
+    if (formBanco && formBanco->qEmpresa && formBanco->qEmpresa->isOpen()) {
+        try {
+            formBanco->qEmpresa->refresh();
+        } catch (const plataforma::DbError&) {
+        }
+    }
+    fechar = true;
+    plataforma::mensagens().information(MENSAGEM,
+                                        QStringLiteral("Parabéns! Seus dados foram atualizado com sucesso!"));
+    accept();
+    return true;
+}
+
+void TformModuloEmpresa::bntCancelarEdicaoClick() {
+    fechar = true;
+    reject();
+}
+
+bool TformModuloEmpresa::carregarLogo(const QString& arquivo) {
+    try {
+        m_imagem = jpegDeArquivo(arquivo);
+    } catch (const std::runtime_error& erro) {
+        plataforma::mensagens().warning(MENSAGEM, QString::fromUtf8(erro.what()));
+        return false;
+    }
+    funcaoExibirImagem(m_imagem, foto);
+    return true;
+}
+
+void TformModuloEmpresa::fotoClick() {
+    const QString arquivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Abrir imagem"), QString(),
+        QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) return;
+    carregarLogo(arquivo);
+}
+
+bool TformModuloEmpresa::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        (o == foto || o->objectName() == QLatin1String("lb_logo"))) {
+        fotoClick();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TformModuloEmpresa::keyPressEvent(QKeyEvent* e) {
+    // Escape is not a way around "Cancelar".
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        campo(QStringLiteral("EMP_NOME"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TformModuloEmpresa::done(int r) {
+    if (!fechar) {
+        campo(QStringLiteral("EMP_NOME"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::done(r);
+}
+
+void TformModuloEmpresa::closeEvent(QCloseEvent* e) {
+    if (!fechar) {
+        e->ignore();
+        campo(QStringLiteral("EMP_NOME"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void abrirModuloEmpresa(QWidget* pai) {
+    TformModuloEmpresa w(pai);
+    w.exec();
+}
