@@ -87,7 +87,9 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     colocar(rotulo(QStringLiteral("Telefone")), tel, 1, 2);
     colocar(rotulo(QStringLiteral("Fax")), fax, 1, 3);
     colocar(rotulo(QStringLiteral("Celular")), cel, 1, 4);
-    colocar(rotulo(QStringLiteral("E-mail")), novoCampo("ed_email", QStringLiteral("EMP_EMAIL")), 2, 0, 5);
+    QLineEdit* email = novoCampo("ed_email", QStringLiteral("EMP_EMAIL"));
+    email->setProperty("caixa", QStringLiteral("minusculas"));
+    colocar(rotulo(QStringLiteral("E-mail")), email, 2, 0, 5);
     colocar(rotulo(QStringLiteral("Logradouro")),
             novoCampo("ed_logadouro", QStringLiteral("EMP_LOGADOURO")), 3, 0, 4);
     colocar(rotulo(QStringLiteral("Número")), novoCampo("ed_numero", QStringLiteral("EMP_NUMERO")), 3, 4);
@@ -169,7 +171,11 @@ void TformModuloEmpresa::ler() {
         i = ed_estado->count() - 1;
     }
     ed_estado->setCurrentIndex(qMax(0, i));
-    m_imagem = l.vazio() ? QByteArray() : l.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray();
+    // The logo on its own: read with the rest of the row it would come back as text.
+    m_imagem = l.vazio() ? QByteArray()
+                         : sql::valor(TformBanco::CONEXAO_BANCO,
+                                      QStringLiteral("SELECT FIRST 1 EMP_IMAGEM FROM EMPRESA"))
+                               .toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
     if (!m_imagem.isEmpty()) funcaoExibirImagem(m_imagem, foto);
 }

@@ -1,0 +1,338 @@
+// The company data window used as a user uses it: typing into the focused box, leaving the
+// taxpayer box, saving and reading the row back from the database.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "Consultas.h"
+#include "MessageBoxes.h"
+#include "Permissoes.h"
+#include "Plataforma.h"
+#include "TestePrograma.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloConfigBanco.h"
+#include "uModuloEmpresa.h"
+
+using plataforma::MessageBoxes;
+using plataforma::ScopedMessageBoxes;
+
+namespace {
+
+// Types the text into the widget, accented letters included (which QTest::keyClicks refuses).
+void teclar(QWidget* alvo, const QString& texto) {
+    for (const QChar c : texto) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(alvo, c.toLatin1());
+            continue;
+        }
+        QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(alvo, &aperta);
+        QApplication::sendEvent(alvo, &solta);
+    }
+}
+
+// Gives the box the focus as a click would, then types into whatever has the focus.
+void digitarEm(QWidget* caixa, const QString& texto) {
+    caixa->setFocus(Qt::MouseFocusReason);
+    QWidget* foco = QApplication::focusWidget();
+    QCOMPARE(foco, caixa);
+    if (auto* ed = qobject_cast<QLineEdit*>(foco)) {
+        ed->selectAll();
+        ed->home(false);
+    }
+    teclar(foco, texto);
+}
+
+// Every required box filled; the taxpayer box gets doc.
+void preencher(TformModuloEmpresa& w, const QString& doc = QStringLiteral("11222333000181")) {
+    const QList<QPair<const char*, QString>> valores = {
+        {"EMP_NOME", QStringLiteral("Salão Bela Flor Ltda")},
+        {"EMP_EMAIL", QStringLiteral("contato@belaflor.com.br")},
+        {"EMP_APELIDO", QStringLiteral("Bela Flor")},
+        {"EMP_DOC_FIN", doc},
+        {"EMP_TELEFONE", QStringLiteral("11987654321")},
+        {"EMP_LOGADOURO", QStringLiteral("Rua das Acácias")},
+        {"EMP_NUMERO", QStringLiteral("120")},
+        {"EMP_BAIRRO", QStringLiteral("Centro")},
+        {"EMP_CEP", QStringLiteral("01310100")},
+        {"EMP_CIDADE", QStringLiteral("São Paulo")},
+        {"EMP_PAIS", QStringLiteral("Brasil")},
+    };
+    for (const auto& [coluna, texto] : valores) {
+        QLineEdit* ed = w.campo(QLatin1String(coluna));
+        QVERIFY(ed);
+        if (ed->inputMask().isEmpty()) ed->clear();
+        digitarEm(ed, texto);
+    }
+    w.ed_estado->setCurrentIndex(w.ed_estado->findText(QStringLiteral("SP")));
+}
+
+int linhasEmpresa() {
+    return sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt();
+}
+
+QList<MessageBoxes::Kind> tipos(const plataforma::RecordingMessageBoxes& caixas) {
+    QList<MessageBoxes::Kind> t;
+    for (const auto& c : caixas.shown) t << c.kind;
+    return t;
+}
+
+}  // namespace
+
+class TesteEmpresa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { definirVerificadorDePermissao({}); }
+
+    // Opening puts the focus on the legal name; Enter moves on; the whole row is written,
+    // telephones and postal code as digits, the taxpayer number as digits, and a second save
+    // changes the one row instead of adding another.
+    void salvarELerDeVolta() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        {
+            TformModuloEmpresa w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(QApplication::focusWidget(), w.campo(QStringLiteral("EMP_NOME")));
+            QVERIFY(w.windowTitle().endsWith(QStringLiteral(" - Dados da Empresa ::.")));
+            teclar(QApplication::focusWidget(), QStringLiteral("Salão"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w.campo(QStringLiteral("EMP_APELIDO")));
+            preencher(w);
+            digitarEm(w.campo(QStringLiteral("EMP_SLOGAN")), QStringLiteral("Beleza é o nosso negócio"));
+            QCOMPARE(w.lb_doc_fin->text(), QStringLiteral("CNPJ"));
+            QCOMPARE(w.campo(QStringLiteral("EMP_DOC_FIN"))->text(), QStringLiteral("11.222.333/0001-81"));
+            teste::capturar(&w, QStringLiteral("empresa"));
+            QTest::mouseClick(w.bntSalvarCadastro, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(tipos(caixas.boxes), QList<MessageBoxes::Kind>{MessageBoxes::Kind::Information});
+        QCOMPARE(caixas.boxes.shown.last().text,
+                 QStringLiteral("Parabéns! Seus dados foram atualizado com sucesso!"));
+        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM EMPRESA"));
+        QCOMPARE(l.quantidade(), 1);
+        // What is typed is kept in upper case, as in every register, the e-mail in lower case.
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_NOME")).toString(), QStringLiteral("SALÃO BELA FLOR LTDA"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_EMAIL")).toString(), QStringLiteral("contato@belaflor.com.br"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_DOC_FIN")).toString(), QStringLiteral("11222333000181"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_TELEFONE")).toString(), QStringLiteral("11987654321"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_CEP")).toString(), QStringLiteral("01310100"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_ESTADO")).toString(), QStringLiteral("SP"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_SLOGAN")).toString(), QStringLiteral("BELEZA É O NOSSO NEGÓCIO"));
+        QVERIFY(l.valor(0, QStringLiteral("EMP_FAX")).isNull());
+
+        // Opened again: the stored row is shown, and a change is written to that same row.
+        caixas.boxes.clear();
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.campo(QStringLiteral("EMP_APELIDO"))->text(), QStringLiteral("BELA FLOR"));
+        QCOMPARE(w.ed_estado->currentText(), QStringLiteral("SP"));
+        QLineEdit* apelido = w.campo(QStringLiteral("EMP_APELIDO"));
+        apelido->clear();
+        digitarEm(apelido, QStringLiteral("Flor de Lis"));
+        QVERIFY(w.bntSalvarCadastroClick());
+        QCOMPARE(linhasEmpresa(), 1);
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_APELIDO FROM EMPRESA")).toString(),
+                 QStringLiteral("FLOR DE LIS"));
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_DOC_FIN FROM EMPRESA")).toString(),
+                 QStringLiteral("11222333000181"));
+    }
+
+    // Leaving the taxpayer box, then entering and leaving it again: a number typed bare or
+    // with its punctuation is accepted both times and shown formatted; a bad one is refused.
+    void documentoAoSairDuasVezes_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("CNPJ em dígitos") << "11222333000181" << "11.222.333/0001-81" << "CNPJ" << "";
+        QTest::newRow("CNPJ pontuado") << "11.222.333/0001-81" << "11.222.333/0001-81" << "CNPJ" << "";
+        QTest::newRow("CPF em dígitos") << "52998224725" << "529.982.247-25" << "CPF" << "";
+        QTest::newRow("CPF pontuado") << "529.982.247-25" << "529.982.247-25" << "CPF" << "";
+        QTest::newRow("vazio") << "" << "" << "CNPJ/CPF" << "";
+        QTest::newRow("CPF inválido") << "52998224726" << "52998224726" << "CNPJ/CPF"
+                                      << "CPF inválido. Favor verificar...";
+        QTest::newRow("CNPJ inválido") << "11.222.333/0001-82" << "11222333000182" << "CNPJ/CPF"
+                                       << "CNPJ inválido. Favor verificar...";
+        QTest::newRow("tamanho") << "12345" << "12345" << "CNPJ/CPF"
+                                 << "Se for CPF tem que ter 11 digitos e se for CNPJ tem que ter 14 digitos.";
+    }
+    void documentoAoSairDuasVezes() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, mensagem);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* doc = w.campo(QStringLiteral("EMP_DOC_FIN"));
+        QLineEdit* idEstadual = w.campo(QStringLiteral("EMP_DOC_ID"));
+        for (int vez = 0; vez < 2; ++vez) {
+            digitarEm(doc, vez == 0 ? digitado : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(doc->text(), mostrado);
+            QCOMPARE(w.lb_doc_fin->text(), rotulo);
+            if (mensagem.isEmpty()) {
+                QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.shown.value(0).text));
+                QCOMPARE(QApplication::focusWidget(), idEstadual);
+            } else {
+                QCOMPARE(caixas.boxes.shown.size(), vez + 1);
+                QVERIFY(caixas.boxes.shown.last().text.startsWith(mensagem));
+                QCOMPARE(caixas.boxes.shown.last().kind, MessageBoxes::Kind::Warning);
+                QCOMPARE(QApplication::focusWidget(), doc);
+            }
+        }
+    }
+
+    // A required box left empty is named in a Portuguese message, gets the focus, and
+    // nothing is written; the window stays open.
+    void obrigatorios_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("razão social") << "EMP_NOME" << "Razão Social / Nome";
+        QTest::newRow("CNPJ/CPF") << "EMP_DOC_FIN" << "CNPJ/CPF";
+        QTest::newRow("telefone") << "EMP_TELEFONE" << "Telefone";
+        QTest::newRow("CEP") << "EMP_CEP" << "CEP";
+        QTest::newRow("estado") << "EMP_ESTADO" << "Estado";
+        QTest::newRow("país só com espaços") << "EMP_PAIS" << "País";
+    }
+    void obrigatorios() {
+        QFETCH(QString, coluna);
+        QFETCH(QString, rotulo);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        preencher(w);
+        caixas.boxes.clear();
+        QWidget* caixa = coluna == QLatin1String("EMP_ESTADO") ? static_cast<QWidget*>(w.ed_estado) : w.campo(coluna);
+        if (coluna == QLatin1String("EMP_ESTADO"))
+            w.ed_estado->setCurrentIndex(0);
+        else if (coluna == QLatin1String("EMP_PAIS"))
+            w.campo(coluna)->setText(QStringLiteral("   "));
+        else
+            w.campo(coluna)->clear();
+        w.bntSalvarCadastro->setFocus(Qt::MouseFocusReason);
+        caixas.boxes.clear();
+        QTest::mouseClick(w.bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(tipos(caixas.boxes), QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning});
+        QVERIFY2(caixas.boxes.shown[0].text.contains(QLatin1Char('"') + rotulo + QLatin1Char('"')),
+                 qPrintable(caixas.boxes.shown[0].text));
+        QVERIFY(caixas.boxes.shown[0].text.contains(QStringLiteral("obrigatório")));
+        QCOMPARE(QApplication::focusWidget(), caixa);
+        QVERIFY(w.isVisible());
+        QCOMPARE(linhasEmpresa(), 0);
+    }
+
+    // The logo: a large picture is stored 200 wide, kept in proportion, as JPEG; a file that
+    // is not a picture is refused with a message and the logo already chosen stays.
+    void logo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QTemporaryDir dir;
+        const QString grande = dir.filePath(QStringLiteral("logo.png"));
+        QImage img(4000, 3000, QImage::Format_RGB32);
+        img.fill(Qt::darkMagenta);
+        QVERIFY(img.save(grande));
+        const QString texto = dir.filePath(QStringLiteral("logo.jpg"));
+        {
+            QFile f(texto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é uma imagem");
+        }
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        preencher(w);
+        caixas.boxes.clear();
+        QVERIFY(w.carregarLogo(grande));
+        QVERIFY(!w.foto->pixmap().isNull());
+        const QByteArray escolhido = w.imagem();
+        QVERIFY(!w.carregarLogo(texto));
+        QCOMPARE(tipos(caixas.boxes), QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning});
+        QCOMPARE(w.imagem(), escolhido);
+        QVERIFY(w.bntSalvarCadastroClick());
+        const QByteArray gravado =
+            sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_IMAGEM FROM EMPRESA")).toByteArray();
+        QVERIFY(gravado.startsWith("\xFF\xD8"));
+        QCOMPARE(QImage::fromData(gravado).size(), QSize(200, 150));
+
+        TformModuloEmpresa denovo;  // shown again when the window opens
+        QCOMPARE(denovo.imagem(), gravado);
+        QVERIFY(!denovo.foto->pixmap().isNull());
+    }
+
+    // Closing other than by the buttons is refused; "Cancelar" closes without writing.
+    void fecharECancelar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        preencher(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.campo(QStringLiteral("EMP_NOME")));
+        QTest::mouseClick(w.bntCancelarEdicao, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(linhasEmpresa(), 0);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // From the menu: the permission is checked, the window opens, and after it closes the
+    // main window is told to refresh what it shows of the company.
+    void peloMenu() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarOperacoesManutencao();
+        int atualizacoes = 0;
+        aoFecharEmpresa() = [&](QWidget*) { ++atualizacoes; };
+        ScopedMessageBoxes caixas;
+        bool abriu = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TformModuloEmpresa*>(QApplication::activeModalWidget());
+            abriu = w != nullptr;
+            if (w) QTest::mouseClick(w->bntCancelarEdicao, Qt::LeftButton);
+        });
+        controller::executar(controller::Operacao::Empresa);
+        QVERIFY(abriu);
+        QCOMPARE(atualizacoes, 1);
+
+        definirVerificadorDePermissao([](const QString& acao) {
+            return acao != QLatin1String("ModificarDadosDaEmpresa");
+        });
+        try {
+            controller::executar(controller::Operacao::Empresa);
+        } catch (const plataforma::SilentAbort&) {
+        }
+        QCOMPARE(atualizacoes, 1);
+        QVERIFY(!caixas.boxes.shown.isEmpty());
+        QCOMPARE(caixas.boxes.shown.last().text, QStringLiteral("Você não tem permissão para executar esta ação."));
+        aoFecharEmpresa() = {};
+        controller::removerRegistros();
+    }
+};
+
+VORN_TEST_MAIN(TesteEmpresa)
+#include "tst_empresa.moc"
