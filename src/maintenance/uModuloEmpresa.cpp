@@ -75,8 +75,8 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     lb_doc_fin = rotulo(QStringLiteral("CNPJ/CPF"));
     lb_doc_fin->setObjectName(QStringLiteral("lb_doc_fin"));
     QLineEdit* docFin = novoCampo("ed_doc_fin", QStringLiteral("EMP_DOC_FIN"));
-    colocar(lb_doc_fin, docFin, 1, 0);
-    colocar(rotulo(QStringLiteral("IE/ID")), novoCampo("ed_doc_id", QStringLiteral("EMP_DOC_ID")), 1, 1);
+    colocar(lb_doc_fin, docFin, 1, 0, 2);
+    colocar(rotulo(QStringLiteral("IE/ID")), novoCampo("ed_doc_id", QStringLiteral("EMP_DOC_ID")), 1, 2);
     QLineEdit* tel = novoCampo("ed_telefone", QStringLiteral("EMP_TELEFONE"));
     QLineEdit* fax = novoCampo("ed_fax", QStringLiteral("EMP_FAX"));
     QLineEdit* cel = novoCampo("ed_celular", QStringLiteral("EMP_CELULAR"));
@@ -84,12 +84,12 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
         f->setMaxLength(32767);
         f->setInputMask(QStringLiteral("(99) 999999999;_"));
     }
-    colocar(rotulo(QStringLiteral("Telefone")), tel, 1, 2);
-    colocar(rotulo(QStringLiteral("Fax")), fax, 1, 3);
+    colocar(rotulo(QStringLiteral("Telefone")), tel, 1, 3);
     colocar(rotulo(QStringLiteral("Celular")), cel, 1, 4);
+    colocar(rotulo(QStringLiteral("Fax")), fax, 2, 0);
     QLineEdit* email = novoCampo("ed_email", QStringLiteral("EMP_EMAIL"));
     email->setProperty("caixa", QStringLiteral("minusculas"));
-    colocar(rotulo(QStringLiteral("E-mail")), email, 2, 0, 5);
+    colocar(rotulo(QStringLiteral("E-mail")), email, 2, 1, 4);
     colocar(rotulo(QStringLiteral("Logradouro")),
             novoCampo("ed_logadouro", QStringLiteral("EMP_LOGADOURO")), 3, 0, 4);
     colocar(rotulo(QStringLiteral("Número")), novoCampo("ed_numero", QStringLiteral("EMP_NUMERO")), 3, 4);

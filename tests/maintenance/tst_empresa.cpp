@@ -266,6 +266,7 @@ private slots:
         caixas.boxes.clear();
         QVERIFY(w.carregarLogo(grande));
         QVERIFY(!w.foto->pixmap().isNull());
+        teste::capturar(&w, QStringLiteral("empresa_logo"));
         const QByteArray escolhido = w.imagem();
         QVERIFY(!w.carregarLogo(texto));
         QCOMPARE(tipos(caixas.boxes), QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning});
