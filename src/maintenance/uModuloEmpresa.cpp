@@ -171,11 +171,7 @@ void TformModuloEmpresa::ler() {
         i = ed_estado->count() - 1;
     }
     ed_estado->setCurrentIndex(qMax(0, i));
-    // The logo on its own: read with the rest of the row it would come back as text.
-    m_imagem = l.vazio() ? QByteArray()
-                         : sql::valor(TformBanco::CONEXAO_BANCO,
-                                      QStringLiteral("SELECT FIRST 1 EMP_IMAGEM FROM EMPRESA"))
-                               .toByteArray();
+    m_imagem = l.vazio() ? QByteArray() : l.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
     if (!m_imagem.isEmpty()) funcaoExibirImagem(m_imagem, foto);
 }

@@ -7,11 +7,18 @@
 #include <QSqlRecord>
 
 #include "DbError.h"
+#include "Dataset.h"
 #include "Dinheiro.h"
 
 namespace sql {
 
 namespace {
+
+// A column the catalogue knows as a binary blob (a picture).
+bool binario(const QString& coluna) {
+    const auto info = plataforma::fieldInfo(QString(), coluna);
+    return info && info->kind == plataforma::FieldInfo::Kind::Blob;
+}
 
 QSqlQuery preparar(const QString& conexao, const QString& sql, const QVariantMap& valores) {
     QSqlDatabase db = QSqlDatabase::database(conexao, false);
@@ -102,8 +109,9 @@ Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& val
         std::vector<QVariant> linha(static_cast<std::size_t>(largura));
         for (int i = 0; i < largura; ++i) {
             QVariant v = q.value(i);
-            // Text blobs arrive as UTF-8 bytes.
-            if (v.metaType().id() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
+            // Text blobs arrive as UTF-8 bytes; a picture's bytes are kept as they are.
+            if (v.metaType().id() == QMetaType::QByteArray && !binario(r.colunas.value(i)))
+                v = QString::fromUtf8(v.toByteArray());
             linha[std::size_t(i)] = std::move(v);
         }
         r.linhas.push_back(std::move(linha));

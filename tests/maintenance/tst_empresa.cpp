@@ -276,6 +276,9 @@ private slots:
             sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_IMAGEM FROM EMPRESA")).toByteArray();
         QVERIFY(gravado.startsWith("\xFF\xD8"));
         QCOMPARE(QImage::fromData(gravado).size(), QSize(200, 150));
+        // A picture read with the rest of its row keeps its bytes (text blobs become text).
+        const sql::Linhas linha = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM EMPRESA"));
+        QCOMPARE(linha.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray(), gravado);
 
         TformModuloEmpresa denovo;  // shown again when the window opens
         QCOMPARE(denovo.imagem(), gravado);
