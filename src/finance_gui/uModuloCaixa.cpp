@@ -178,21 +178,9 @@ void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas)
                      QStringLiteral("Nome do Funcionario")}};
     o.filtro = c.condicao;
     o.valoresFiltro = c.valores;
-    try {
-        m_grade->abrir(o);
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
+    if (!plataforma::abrirLista(ui->ExibeDados, *m_grade, o, legendaComVersao(), QStringLiteral("Erro realizar o filtro"),
+                                focoSemLinhas, &m_ajustadaAsLinhas))
         return;
-    }
-    // Opening resets the grid's columns to the default width: fitted again to the new rows.
-    m_ajustadaAsLinhas = false;
-    ajustarColunas();
-    if (!m_grade->vazia()) {
-        ui->ExibeDados->setCurrentIndex(m_grade->index(0, 0));
-    } else if (focoSemLinhas) {
-        focoSemLinhas->setFocus();
-        mensagens().information(legendaComVersao(), textos::semResultado());
-    }
 }
 
 void TformModuloCaixaLivro::ajustarColunas() {

@@ -1,6 +1,9 @@
 #include "AjusteDeColunas.h"
 
 #include "GradeJanelada.h"
+#include "DbError.h"
+#include "MessageBoxes.h"
+#include "Textos.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -63,6 +66,24 @@ bool ajustarColunasDaGrade(QTableView* grade, const GradeJanelada& dados) {
         return false;
     }
     ajustarColunasATela(grade);
+    return true;
+}
+
+bool abrirLista(QTableView* vista, GradeJanelada& grade, const OrdemGrade& ordem, const QString& legenda,
+                const QString& frase, QWidget* focoSemLinhas, bool* ajustada) {
+    try {
+        grade.abrir(ordem);
+    } catch (const DbError& e) {
+        erroDeBanco(legenda, frase, e);
+        return false;
+    }
+    *ajustada = vista->isVisible() && ajustarColunasDaGrade(vista, grade);
+    if (!grade.vazia()) {
+        vista->setCurrentIndex(grade.index(0, 0));
+    } else if (focoSemLinhas) {
+        focoSemLinhas->setFocus();
+        mensagens().information(legenda, textos::semResultado());
+    }
     return true;
 }
 

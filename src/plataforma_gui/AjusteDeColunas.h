@@ -8,6 +8,7 @@
 #include "Dataset.h"
 
 class QTableView;
+class QWidget;
 
 namespace plataforma {
 
@@ -27,5 +28,14 @@ void ajustarColunasATela(QTableView* grade, int maxLargura = 480, bool soAlargar
 // no row (so the first rows added show whole), fitted to the rows in sight once it has rows.
 // True once fitted to rows: the window asks again only after its next opening.
 bool ajustarColunasDaGrade(QTableView* grade, const GradeJanelada& dados);
+
+// A list window opening its grid on an order: on a database failure, the error box with
+// `legenda` and `frase`, and false. Otherwise the columns are fitted again (`*ajustada` as
+// ajustarColunasDaGrade gives it; opening resets the widths) and the first row is made
+// current; with no row and a `focoSemLinhas`, the focus goes there with the "no result"
+// message.
+struct OrdemGrade;
+bool abrirLista(QTableView* vista, GradeJanelada& grade, const OrdemGrade& ordem, const QString& legenda,
+                const QString& frase, QWidget* focoSemLinhas, bool* ajustada);
 
 }  // namespace plataforma
