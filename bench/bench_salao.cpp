@@ -1225,24 +1225,8 @@ void medirLancamento(fbc::Banco& banco, const QString& conexao, int repeticoes) 
             livro.lancar(l, QDateTime::currentDateTime());
             return ms(t);
         },
-        [&] {
-            const Registro feito = registro();  // the booking the program just made
-            QElapsedTimer t;
-            t.start();
-            fbc::Transacao tr(banco);
-            size_t bytes = 0;
-            for (const sql::Execucao& e : feito.comandos) {
-                const Posicional p = posicional(e.sql, e.valores);
-                fbc::Comando c(tr, p.sql);
-                for (size_t i = 0; i < p.valores.size(); ++i) vincular(c, int(i), p.valores[i]);
-                c.executar();
-                while (c.proxima()) bytes += c.lerLinhaInteira();
-            }
-            tr.commit();
-            static volatile size_t recebidos = 0;
-            recebidos = recebidos + bytes;
-            return ms(t);
-        },
+        // The booking the program just made, on the engine alone.
+        [&] { return motorDaOperacao(banco, registro().comandos); },
         true, QStringLiteral("lancamento"));
 }
 
