@@ -31,6 +31,7 @@
 #include "Relatorio.h"
 #include "Relatorios.h"
 #include "Impressos.h"
+#include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
 #include "uAgendaSalao.h"
@@ -52,26 +53,7 @@ int contar(const QString& tabela, const QString& onde = {}) {
         .toInt();
 }
 
-// A second attachment to the same file, as another workstation.
-class OutraConexao {
-public:
-    OutraConexao(const QString& nome, const QString& arquivo) : m_nome(nome) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        m_ok = db.open();
-    }
-    ~OutraConexao() {
-        QSqlDatabase::database(m_nome, false).close();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_nome;
-    bool m_ok = false;
-};
+using teste::OutraConexao;
 
 // While this workstation holds an uncommitted transaction, another one (its own attachment,
 // on its own thread) runs `trabalho`, which must wait for it; then this one commits.

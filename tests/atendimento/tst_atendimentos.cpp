@@ -12,6 +12,7 @@
 #include "Estoque.h"
 #include "EtapasEsquema.h"
 #include "Quantidade.h"
+#include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
 #include "uBanco.h"
@@ -89,26 +90,7 @@ Finalizacao fim(int atendimento, qint64 desconto = 0) {
     return f;
 }
 
-// A second attachment to the same file, as another workstation.
-class OutraConexao {
-public:
-    OutraConexao(const QString& nome, const QString& arquivo) : m_nome(nome) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        m_ok = db.open();
-    }
-    ~OutraConexao() {
-        QSqlDatabase::database(m_nome, false).close();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_nome;
-    bool m_ok = false;
-};
+using teste::OutraConexao;
 
 void emParalelo(const std::vector<std::function<void()>>& tarefas) {
     std::vector<QThread*> threads;

@@ -18,6 +18,7 @@
 #include "DbError.h"
 #include "EtapasEsquema.h"
 #include "LivroCaixa.h"
+#include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
 #include "uBanco.h"
@@ -77,29 +78,7 @@ void conferirOrdemESaldos(const std::vector<Linha>& linhas, qint64 saldoInicial 
     }
 }
 
-// A second attachment to the same database file, opened and closed on the calling thread.
-class OutraConexao {
-public:
-    OutraConexao(const QString& nome, const QString& arquivo) : m_nome(nome) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(arquivo);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        m_ok = db.open();
-        if (!m_ok) m_erro = db.lastError().text();
-    }
-    ~OutraConexao() {
-        QSqlDatabase::database(m_nome, false).close();
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    bool ok() const { return m_ok; }
-    QString erro() const { return m_erro; }
-
-private:
-    QString m_nome;
-    bool m_ok = false;
-    QString m_erro;
-};
+using teste::OutraConexao;
 
 // A writer as a tool would be: its own attachment through the client library, READ
 // COMMITTED, waiting on locks, and no retry of any kind.
