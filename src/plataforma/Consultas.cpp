@@ -99,19 +99,25 @@ Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& val
     Linhas r;
     bool primeira = true;
     int largura = 0;
+    // Per column, asked of the catalogue at its first blob only: -1 not asked yet.
+    std::vector<signed char> binarias;
     while (q.next()) {
         if (primeira) {
             const QSqlRecord rec = q.record();
             largura = rec.count();
             for (int i = 0; i < largura; ++i) r.colunas << rec.fieldName(i).toUpper();
+            binarias.assign(std::size_t(largura), -1);
             primeira = false;
         }
         std::vector<QVariant> linha(static_cast<std::size_t>(largura));
         for (int i = 0; i < largura; ++i) {
             QVariant v = q.value(i);
             // Text blobs arrive as UTF-8 bytes; a picture's bytes are kept as they are.
-            if (v.metaType().id() == QMetaType::QByteArray && !binario(r.colunas.value(i)))
-                v = QString::fromUtf8(v.toByteArray());
+            if (v.metaType().id() == QMetaType::QByteArray) {
+                signed char& b = binarias[std::size_t(i)];
+                if (b < 0) b = binario(r.colunas.at(i)) ? 1 : 0;
+                if (!b) v = QString::fromUtf8(v.toByteArray());
+            }
             linha[std::size_t(i)] = std::move(v);
         }
         r.linhas.push_back(std::move(linha));
