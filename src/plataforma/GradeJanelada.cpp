@@ -25,27 +25,6 @@ QString identificador(const QString& nome) {
     return QLatin1Char('"') + nome.toUpper() + QLatin1Char('"');
 }
 
-FieldInfo infoDoTipo(const ColunaLida& c) {
-    FieldInfo info;
-    switch (c.tipoSql) {
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-            info.kind = c.escala < 0 ? FieldInfo::Kind::Number : FieldInfo::Kind::Integer;
-            break;
-        case SQL_FLOAT:
-        case SQL_DOUBLE: info.kind = FieldInfo::Kind::Number; break;
-        case SQL_TYPE_DATE: info.kind = FieldInfo::Kind::Date; break;
-        case SQL_TYPE_TIME: info.kind = FieldInfo::Kind::Time; break;
-        case SQL_TIMESTAMP: info.kind = FieldInfo::Kind::DateTime; break;
-        case SQL_BLOB:
-            info.kind = c.subtipo == 1 ? FieldInfo::Kind::TextBlob : FieldInfo::Kind::Blob;
-            break;
-        default: info.kind = FieldInfo::Kind::Text; break;
-    }
-    return info;
-}
-
 bool ehNumerico(FieldInfo::Kind k) {
     return k == FieldInfo::Kind::Integer || k == FieldInfo::Kind::Money ||
            k == FieldInfo::Kind::Number;
@@ -924,6 +903,25 @@ QVariant GradeJanelada::headerData(int section, Qt::Orientation o, int role) con
         return c.info.label.isEmpty() ? c.nome : c.info.label;
     }
     return section + 1;
+}
+
+ConsultaPlanilha GradeJanelada::consultaPlanilha() const {
+    ConsultaPlanilha c;
+    QStringList lista;
+    for (int i = 0; i < int(m_colunas.size()); ++i) {
+        const Coluna& col = m_colunas[size_t(i)];
+        const auto e = m_expressoes.constFind(col.nome);
+        lista << (e == m_expressoes.constEnd()
+                      ? identificador(col.nome)
+                      : QStringLiteral("(%1) AS %2").arg(*e, identificador(col.nome)));
+        c.colunas.push_back({col.nome, headerData(i, Qt::Horizontal).toString(), col.info});
+    }
+    auto [sql, valores] = consultaDaGrade(m_ordem);
+    const QString todas = QStringLiteral("SELECT * FROM ");
+    Q_ASSERT(sql.startsWith(todas));
+    c.sql = QStringLiteral("SELECT %1 FROM ").arg(lista.join(QStringLiteral(", "))) + sql.mid(todas.size());
+    c.valores = valores;
+    return c;
 }
 
 std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o) {

@@ -53,6 +53,7 @@
 
 #include "Dataset.h"
 #include "Firebird.h"
+#include "Planilha.h"
 
 class QThread;
 
@@ -103,6 +104,10 @@ public:
     void fechar();
     bool aberta() const { return m_aberta; }
     const OrdemGrade& ordem() const { return m_ordem; }
+    const FirebirdTarget& alvo() const { return m_alvo; }
+    // Every row of the grid's filter in its order, in the columns it shows with their
+    // captions and formats: what an export to a spreadsheet writes. The grid must be open.
+    ConsultaPlanilha consultaPlanilha() const;
 
     // True when the grid has no row at all.
     bool vazia() const { return m_aberta && m_linhas == 0; }

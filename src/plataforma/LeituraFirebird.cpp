@@ -460,4 +460,25 @@ QVariant ComandoLeitura::valor(int c) const {
     }
 }
 
+FieldInfo infoDoTipo(const ColunaLida& c) {
+    FieldInfo info;
+    switch (c.tipoSql) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            info.kind = c.escala < 0 ? FieldInfo::Kind::Number : FieldInfo::Kind::Integer;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE: info.kind = FieldInfo::Kind::Number; break;
+        case SQL_TYPE_DATE: info.kind = FieldInfo::Kind::Date; break;
+        case SQL_TYPE_TIME: info.kind = FieldInfo::Kind::Time; break;
+        case SQL_TIMESTAMP: info.kind = FieldInfo::Kind::DateTime; break;
+        case SQL_BLOB:
+            info.kind = c.subtipo == 1 ? FieldInfo::Kind::TextBlob : FieldInfo::Kind::Blob;
+            break;
+        default: info.kind = FieldInfo::Kind::Text; break;
+    }
+    return info;
+}
+
 }  // namespace plataforma

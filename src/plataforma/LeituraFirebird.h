@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "Dataset.h"
 #include "Firebird.h"
 
 namespace plataforma {
@@ -107,5 +108,8 @@ private:
     QString m_sql;
     std::vector<ColunaLida> m_colunas;
 };
+
+// How a column the catalogue does not describe (a computed one) is shown, from its type.
+FieldInfo infoDoTipo(const ColunaLida& c);
 
 }  // namespace plataforma
