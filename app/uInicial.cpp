@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include "ConfigPesquisa.h"
 #include "Consultas.h"
 #include "Engine.h"
 #include "Dinheiro.h"
@@ -109,6 +110,8 @@ TformInicial::TformInicial(QWidget* parent)
     titulo.setPointSize(titulo.pointSize() + 2);
     ui->lb_avisos_titulo->setFont(titulo);
     ui->panelAvisos->installEventFilter(this);
+    // The low-stock notice opens the product search on those products.
+    ui->lb_aviso07->installEventFilter(this);
     ui->mnuGraficos->menuAction()->setVisible(false);
 
     // A background picture the salon put in its data folder replaces the shipped one.
@@ -256,6 +259,14 @@ void TformInicial::showEvent(QShowEvent* e) {
 }
 
 bool TformInicial::eventFilter(QObject* o, QEvent* e) {
+    if (o == ui->lb_aviso07 && e->type() == QEvent::MouseButtonRelease) {
+        try {
+            controller::executar(controller::Operacao::ProdutosAbaixoDoMinimo, this);
+        } catch (const plataforma::SilentAbort&) {
+        }
+        atualizarAvisos();
+        return true;
+    }
     if (o == ui->panelAvisos && e->type() == QEvent::MouseButtonRelease) {
         atualizarAvisos();
         return true;
@@ -330,8 +341,8 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
     registrarLog(QStringLiteral("vamos chamar os avisos agora.!"));
     ui->panelAvisos->setVisible(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) ==
                                 QLatin1String("true"));
-    QLabel* rotulos[6] = {ui->lb_aviso01, ui->lb_aviso02, ui->lb_aviso03,
-                          ui->lb_aviso04, ui->lb_aviso05, ui->lb_aviso06};
+    QLabel* rotulos[7] = {ui->lb_aviso01, ui->lb_aviso02, ui->lb_aviso03, ui->lb_aviso04,
+                          ui->lb_aviso05, ui->lb_aviso06, ui->lb_aviso07};
     for (QLabel* l : rotulos) l->setVisible(true);
     if (!formBanco) return;
 
@@ -369,6 +380,11 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
         ui->lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [%1]").arg(reais(consultar(receber, mes))));
         ui->lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [%1]").arg(reais(consultar(pagar, dia))));
         ui->lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [%1]").arg(reais(consultar(pagar, mes))));
+        const cadastros::FiltroFixo estoque = cadastros::filtroEstoqueAbaixoDoMinimo();
+        const QVariant abaixo = consultar(
+            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM PRODUTOS WHERE ") + estoque.condicao,
+            estoque.valores);
+        ui->lb_aviso07->setText(QStringLiteral("Produtos abaixo do estoque mínimo [%1]").arg(abaixo.toInt()));
     } catch (const plataforma::DbError&) {
         // The labels already filled keep their new texts.
     }

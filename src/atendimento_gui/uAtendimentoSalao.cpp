@@ -22,6 +22,7 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "DelegadoSimples.h"
+#include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoAtendimentos.h"
 #include "InputHelpers.h"
@@ -128,11 +129,15 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     Button2 = new QPushButton(QStringLiteral("Novo Atendimento"), this);
     btnEncerrar = new QPushButton(QStringLiteral("Finalizar Atendimento"), this);
     bntRelatorios = new QPushButton(QStringLiteral("Relatórios"), this);
+    // The list has no report menu: exporting is a button of its own beside the printed list.
+    bntExportarPlanilha = new QPushButton(QStringLiteral("Exportar para Planilha..."), this);
+    bntExportarPlanilha->setToolTip(QStringLiteral("Exportar os atendimentos listados para planilha (CSV)"));
     Button1 = new QPushButton(QStringLiteral("Fechar Janela"), this);
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
     botoes->addWidget(Button2);
     botoes->addWidget(btnEncerrar);
     botoes->addWidget(bntRelatorios);
+    botoes->addWidget(bntExportarPlanilha);
     botoes->addStretch(1);
     botoes->addWidget(Button1);
     raiz->addLayout(botoes);
@@ -140,7 +145,8 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     const std::pair<QPushButton*, const char*> nomes[] = {
         {Button1, "Button1"}, {Button2, "Button2"}, {Button3, "Button3"}, {Button4, "Button4"},
         {Button5, "Button5"}, {Button6, "Button6"}, {btnEncerrar, "btnEncerrar"},
-        {btnNaoFinalizados, "btnNaoFinalizados"}, {bntRelatorios, "bntRelatorios"}};
+        {btnNaoFinalizados, "btnNaoFinalizados"}, {bntRelatorios, "bntRelatorios"},
+        {bntExportarPlanilha, "bntExportarPlanilha"}};
     for (const auto& [b, n] : nomes) {
         b->setObjectName(QLatin1String(n));
         b->setAutoDefault(false);
@@ -153,6 +159,9 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     connect(btnNaoFinalizados, &QPushButton::clicked, this, &TformAtendimentoSalao::btnNaoFinalizadosClick);
     connect(Button6, &QPushButton::clicked, this, &TformAtendimentoSalao::Button6Click);
     connect(bntRelatorios, &QPushButton::clicked, this, &TformAtendimentoSalao::bntRelatoriosClick);
+    connect(bntExportarPlanilha, &QPushButton::clicked, this, [this] {
+        plataforma::exportarGradeParaPlanilha(this, legendaComTitulo(), *m_grade, QStringLiteral("atendimentos"));
+    });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 600);
 }

@@ -48,7 +48,7 @@ public:
     QToolButton* calendario = nullptr;
     QPushButton *Button2 = nullptr, *btnEncerrar = nullptr, *Button3 = nullptr, *Button4 = nullptr,
                 *Button5 = nullptr, *btnNaoFinalizados = nullptr, *Button6 = nullptr,
-                *bntRelatorios = nullptr, *Button1 = nullptr;
+                *bntRelatorios = nullptr, *bntExportarPlanilha = nullptr, *Button1 = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

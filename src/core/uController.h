@@ -39,6 +39,7 @@ enum class Operacao {
     // Windows the main window opens directly, without a check of its own.
     Servicos,
     Produtos,
+    ProdutosAbaixoDoMinimo,  // the product search on the products below their minimum stock
     Horarios,
     Agenda,
     Atendimento,

@@ -8,6 +8,7 @@
 
 #include "AjusteDeColunas.h"
 #include "DelegadoSimples.h"
+#include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
@@ -108,6 +109,10 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
     FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("Ficha Completa.."));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
+    ExportarPlanilha1 = acao("ExportarPlanilha1", plataforma::textoExportarPlanilha());
+    connect(ExportarPlanilha1, &QAction::triggered, this, [this] {
+        plataforma::exportarGradeParaPlanilha(this, legendaComVersao(), *m_grade, QStringLiteral("livro-caixa"));
+    });
     // The lists print the rows of the window's filter through the report engine installed
     // by the program; without one they are disabled.
     const bool imprime = bool(financas::impressaoDeLista());

@@ -54,6 +54,7 @@ public:
     QAction *ListaSimplificada1 = nullptr, *ListaporConta1 = nullptr,
             *ListaporFormadePagamento1 = nullptr, *ListaDetalhada1 = nullptr,
             *FichaCompleta1 = nullptr;
+    QAction* ExportarPlanilha1 = nullptr;  // every row of the filter to a spreadsheet file
 
     std::unique_ptr<Ui::TformModuloCaixaLivro> ui;
 

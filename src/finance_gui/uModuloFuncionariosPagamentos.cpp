@@ -19,6 +19,7 @@
 #include "AjusteDeColunas.h"
 #include "Consultas.h"
 #include "DbError.h"
+#include "ExportarPlanilha.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
@@ -36,6 +37,12 @@ namespace {
 const QString kLegenda = QStringLiteral("Mensagem");
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 const QString kOrdem = QStringLiteral(" ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
+// The payments of a statement with each employee's name beside them: what the list shows.
+QString comNomes(const QString& sql) {
+    return QStringLiteral("SELECT L.*, (SELECT FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
+                          "L.FPAG_FUNCIONARIO) AS FUNCIONARIO_NOME FROM (%1) L")
+        .arg(sql);
+}
 const QString kSemResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
 constexpr int kCodigo = Qt::UserRole + 1;
 constexpr int kObs = Qt::UserRole + 2;
@@ -135,6 +142,8 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     FichaCompleta1->setObjectName(QStringLiteral("FichaCompleta1"));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
+    ExportarPlanilha1 = PopRelatorios->addAction(plataforma::textoExportarPlanilha());
+    ExportarPlanilha1->setObjectName(QStringLiteral("ExportarPlanilha1"));
     ListaSimplificada1->setEnabled(bool(financas::impressaoDeLista()));
     bntImprimirComprovante->setEnabled(bool(financas::impressaoDeLista()));
 
@@ -151,6 +160,7 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
             &formModuloFuncionariosPagamentos::bntImprimirComprovanteClick);
     connect(bntRelatorios, &QPushButton::clicked, this, [this] { PopRelatorios->popup(QCursor::pos()); });
     connect(ListaSimplificada1, &QAction::triggered, this, &formModuloFuncionariosPagamentos::ListaSimplificada1Click);
+    connect(ExportarPlanilha1, &QAction::triggered, this, &formModuloFuncionariosPagamentos::ExportarPlanilha1Click);
     connect(bntEntornoCancelamento, &QPushButton::clicked, this,
             &formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick);
     connect(ExibeDados->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -184,11 +194,7 @@ int formModuloFuncionariosPagamentos::listar(const QString& where, const QVarian
     const QString sql = QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS") + where + kOrdem;
     sql::Linhas l;
     try {
-        l = sql::linhas(conexao(),
-                        QStringLiteral("SELECT L.*, (SELECT FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
-                                       "L.FPAG_FUNCIONARIO) AS FUNCIONARIO_NOME FROM (%1) L")
-                            .arg(sql),
-                        valores);
+        l = sql::linhas(conexao(), comNomes(sql), valores);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro realizar o filtro"), e);
         return -1;
@@ -361,4 +367,29 @@ void abrirModuloFuncionariosPagamentos(QWidget* pai) {
     formModuloFuncionariosPagamentos janela(pai);
     janela.FormShow();
     janela.exec();
+}
+
+void formModuloFuncionariosPagamentos::ExportarPlanilha1Click() {
+    if (m_sql.isEmpty()) {
+        mensagens().information(kLegenda, QStringLiteral("Não há lista aberta para exportar."));
+        return;
+    }
+    // The columns of the list, and the note of each payment after them.
+    plataforma::ConsultaPlanilha c;
+    c.sql = comNomes(m_sql);
+    c.valores = m_valores;
+    const QString tabela = QStringLiteral("FUNCIONARIOS_PAGAMENTOS");
+    for (int i = 0; i < modelo->columnCount(); ++i) {
+        static const char* const colunas[] = {"FPAG_FUNCIONARIO", "FUNCIONARIO_NOME", "FPAG_DATA_PAG",
+                                              "FPAG_HORA_PAG",    "FPAG_DT_INICIAL",  "FPAG_DT_FINAL",
+                                              "FPAG_SALARIO",     "FPAG_CUSTO"};
+        if (i >= int(std::size(colunas))) break;
+        const QString coluna = QLatin1String(colunas[i]);
+        c.colunas.push_back({coluna, modelo->headerData(i, Qt::Horizontal).toString(),
+                             plataforma::fieldInfo(tabela, coluna)});
+    }
+    c.colunas.push_back({QStringLiteral("FPAG_OBS"), QStringLiteral("Observações"),
+                         plataforma::fieldInfo(tabela, QStringLiteral("FPAG_OBS"))});
+    plataforma::exportarParaPlanilha(this, kLegenda, formBanco->alvo(), c,
+                                     QStringLiteral("pagamentos-funcionarios"));
 }

@@ -27,6 +27,7 @@ public:
     void bntSalvarClick();
     void bntImprimirComprovanteClick();
     void ListaSimplificada1Click();
+    void ExportarPlanilha1Click();
     void bntEntornoCancelamentoClick();
 
     // The selected payment's code; 0 when none is listed.
@@ -44,6 +45,7 @@ public:
     QPushButton *bntSalvar, *bntImprimirComprovante, *bntRelatorios, *bntEntornoCancelamento;
     QMenu* PopRelatorios;
     QAction *ListaSimplificada1, *ListaDetalhada1, *FichaCompleta1;
+    QAction* ExportarPlanilha1;  // every payment listed, to a spreadsheet file
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -27,6 +27,7 @@
 #include "Transaction.h"
 #include "Consultas.h"
 #include "DelegadoSimples.h"
+#include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
@@ -228,6 +229,11 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         a->setVisible(false);
         a->setEnabled(false);
     }
+    ExportarPlanilha1 = PopRelatorios->addAction(plataforma::textoExportarPlanilha());
+    ExportarPlanilha1->setObjectName(QStringLiteral("ExportarPlanilha1"));
+    connect(ExportarPlanilha1, &QAction::triggered, this, [this] {
+        plataforma::exportarGradeParaPlanilha(this, legendaComVersao(), *m_grade, m_j.dados->tabela.toLower());
+    });
     PopPagamento = new QMenu(this);
     PopPagamento->setObjectName(QStringLiteral("PopPagamento"));
     using financas::DocumentoReceber;

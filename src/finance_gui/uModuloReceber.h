@@ -66,6 +66,7 @@ public:
     QMenu *PopAdicionar = nullptr, *PopRelatorios = nullptr, *PopPagamento = nullptr;
     QAction *AdicionarApenasUmLanamento1 = nullptr, *AdicionarLanamentosemParcelas1 = nullptr,
             *ListaSimplificada1 = nullptr;
+    QAction* ExportarPlanilha1 = nullptr;  // every row of the filter to a spreadsheet file
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -25,6 +25,9 @@ void registrarOperacoesDeCadastros() {
         const Cadastro c = p.cadastro;
         controller::registrar(p.op, [c](QWidget* pai) { cadastros::abrirPesquisa(c, pai); });
     }
+    controller::registrar(Operacao::ProdutosAbaixoDoMinimo, [](QWidget* pai) {
+        cadastros::abrirPesquisaFiltrada(Cadastro::Produtos, cadastros::filtroEstoqueAbaixoDoMinimo(), pai);
+    });
     using namespace cadastros;
     definirJanelaDeCadastro(Cadastro::Clientes, abrirJanelaDeCadastro<TformModuloClientesCadastro>);
     definirJanelaDeCadastro(Cadastro::Fornecedores, abrirJanelaDeCadastro<TformModuloFornecedoresCadastro>);

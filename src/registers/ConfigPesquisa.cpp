@@ -455,6 +455,13 @@ plataforma::OrdemGrade ordemDaGrade(const ConfigPesquisa& c, const QString& orde
     return ordemPorColuna(c, o ? o->coluna : c.colunaChave, direcao == QLatin1String("DESC"));
 }
 
+FiltroFixo filtroEstoqueAbaixoDoMinimo() {
+    return {QStringLiteral("PRO_STATUS = :ativo AND PRO_CON_ESTOQUE = :controlado AND "
+                           "PRO_MIN_ESTOQUE > :zero AND COALESCE(PRO_QTD_ESTOQUE, 0) < PRO_MIN_ESTOQUE"),
+            {{QStringLiteral("ativo"), 1}, {QStringLiteral("controlado"), 1}, {QStringLiteral("zero"), 0}},
+            QStringLiteral("Produtos abaixo do estoque mínimo")};
+}
+
 plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c) {
     return ordemPorColuna(c, c.colunaNome, false);
 }

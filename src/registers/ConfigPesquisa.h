@@ -122,4 +122,16 @@ plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c);
 // LIKE pattern for "contains", with the wildcard characters of the text escaped.
 QString padraoContem(const QString& texto);
 
+// A filter the program sets on a search window when it opens it (never text the user typed):
+// a condition over the register's table with named values, always bound.
+struct FiltroFixo {
+    QString condicao;
+    QVariantMap valores;
+    QString descricao;  // said in the window's title while the list shows it
+};
+// Active products whose stock is controlled and has a minimum above zero, holding less than
+// that minimum (a product with no quantity recorded holds none): the main window's low-stock
+// notice counts them and opens the product search on them.
+FiltroFixo filtroEstoqueAbaixoDoMinimo();
+
 }  // namespace cadastros

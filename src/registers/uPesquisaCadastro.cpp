@@ -7,14 +7,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <tuple>
 
 #include "AjusteDeColunas.h"
 #include "Consultas.h"
 #include "Dataset.h"
+#include "ExportarPlanilha.h"
 #include "DelegadoSimples.h"
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "Planilha.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
 #include "funcaoPegaConfig.h"
@@ -145,6 +148,12 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
         a->setVisible(false);
         a->setEnabled(false);
     }
+    QAction* exportar = PopRelatorios->addAction(plataforma::textoExportarPlanilha());
+    exportar->setObjectName(QStringLiteral("ExportarPlanilha1"));
+    connect(exportar, &QAction::triggered, this, [this] {
+        plataforma::exportarGradeParaPlanilha(this, m_config.legendaMensagens(), *m_grade,
+                                              m_config.tabela.toLower());
+    });
 
     // Registering and editing need the register window; printing needs the report engine.
     const bool temCadastro = janelasDeCadastro().contains(int(cadastro));
@@ -268,7 +277,18 @@ bool TformPesquisaCadastro::FormShow() {
     }
     ui->caixaCategoria->setCurrentIndex(0);
     // Every register opens listed by name.
-    listar(ordemDeAbertura(m_config));
+    plataforma::OrdemGrade abertura = ordemDeAbertura(m_config);
+    if (filtroInicial) {
+        try {
+            std::tie(abertura.filtro, abertura.valoresFiltro) =
+                plataforma::marcasPosicionais(filtroInicial->condicao, filtroInicial->valores);
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(m_config.legendaMensagens(), QStringLiteral("Erro ao ler a lista."), e);
+            return false;
+        }
+        setWindowTitle(m_config.legenda + QStringLiteral(" - ") + filtroInicial->descricao);
+    }
+    listar(abertura);
     aplicarPadroes();
     if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
     focarTexto();
@@ -345,6 +365,7 @@ void TformPesquisaCadastro::bntPesquisarClick() {
 }
 
 void TformPesquisaCadastro::bntTodosClick() {
+    setWindowTitle(m_config.legenda);
     // Every record, whatever the category box shows.
     listar(ordemDaGrade(m_config, ui->ComboOrdenar->currentText(), ui->ComboFOdernacao->currentText()));
     bntAjustaDBGridClick();
@@ -558,6 +579,14 @@ void TformPesquisaCadastro::ExibeDadosCellClick(const QModelIndex& indice) {
 void abrirPesquisa(Cadastro cadastro, QWidget* pai) {
     TformPesquisaCadastro janela(cadastro, pai);
     janela.editar = true;
+    if (!janela.FormShow()) return;
+    janela.exec();
+}
+
+void abrirPesquisaFiltrada(Cadastro cadastro, const FiltroFixo& filtro, QWidget* pai) {
+    TformPesquisaCadastro janela(cadastro, pai);
+    janela.editar = true;
+    janela.filtroInicial = filtro;
     if (!janela.FormShow()) return;
     janela.exec();
 }

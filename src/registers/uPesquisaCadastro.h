@@ -54,6 +54,9 @@ public:
     std::optional<QVariantMap> registroEscolhido();
 
     bool editar = false;
+    // Set before FormShow: the window opens listing only the rows of this filter ("Exibir
+    // Todos" lists every row again).
+    std::optional<FiltroFixo> filtroInicial;
     std::unique_ptr<Ui::TformPesquisaCadastro> ui;
     QMenu* PopMenu;
     QMenu* PopRelatorios;
@@ -82,6 +85,8 @@ private:
 
 // Shows a register's search over the parent as its browser.
 void abrirPesquisa(Cadastro cadastro, QWidget* pai);
+// The browser opened on the rows of a filter the program sets.
+void abrirPesquisaFiltrada(Cadastro cadastro, const FiltroFixo& filtro, QWidget* pai);
 // Shows a register's search as a picker; the chosen record (the row current when it
 // closes), or nothing when the register has no row to choose.
 std::optional<QVariantMap> escolherNaPesquisa(Cadastro cadastro, QWidget* pai);

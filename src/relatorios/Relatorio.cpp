@@ -1,5 +1,7 @@
 #include "Relatorio.h"
 
+#include "Planilha.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QDate>
@@ -1030,11 +1032,17 @@ bool Relatorio::gravarCsv(const QString& caminho, QString& erro, const Progresso
         erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2.").arg(caminho, f.errorString());
         return false;
     }
-    auto campo = [](QString s) {
-        s.replace(QLatin1Char('\r'), QString());
-        if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
-            s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        return s;
+    // Quoted as every spreadsheet file of the program; text a spreadsheet would run as a
+    // formula ("=...", "@...") is disarmed, numbers and dates are written as shown.
+    auto campo = [](const QString& s) { return plataforma::csv::campo(s); };
+    auto celula = [this](const QVariantList& linha, const QString& nome) {
+        const int c = d->indice.value(nome, -1);
+        const auto tipo = c >= 0 ? d->info[c].kind : plataforma::FieldInfo::Kind::Text;
+        const bool texto = tipo == plataforma::FieldInfo::Kind::Text ||
+                           tipo == plataforma::FieldInfo::Kind::FixedText ||
+                           tipo == plataforma::FieldInfo::Kind::TextBlob;
+        const QString s = d->campo(linha, nome);
+        return plataforma::csv::campo(texto ? plataforma::csv::protegerFormula(s) : s);
     };
     // The detail's columns when it has them; otherwise every column the template reads.
     QStringList nomes, titulos;
@@ -1048,7 +1056,7 @@ bool Relatorio::gravarCsv(const QString& caminho, QString& erro, const Progresso
             titulos << (d->info[i].label.isEmpty() ? d->colunas.at(i) : d->info[i].label);
         }
     QStringList cab;
-    for (const QString& t : titulos) cab << campo(t);
+    for (const QString& t : titulos) cab << campo(plataforma::csv::protegerFormula(t));
     f.write("\xEF\xBB\xBF");
     f.write((cab.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8());
     Estado e;
@@ -1057,7 +1065,7 @@ bool Relatorio::gravarCsv(const QString& caminho, QString& erro, const Progresso
     qint64 n = 0;
     while (e.posicao < d->escritos && d->lerLinha(e, linha, subs, erro)) {
         QStringList l;
-        for (const QString& c : nomes) l << campo(d->campo(linha, c));
+        for (const QString& c : nomes) l << celula(linha, c);
         f.write((l.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8());
         if (progresso && ++n % 5000 == 0 && !progresso(int(n), int(m_lidas))) {
             f.cancelWriting();

@@ -67,6 +67,42 @@ private slots:
         QVERIFY(janela.ui->panelAvisos->isHidden());
     }
 
+    // Active products with controlled stock and a minimum above zero, below it: counted in
+    // the notice, whose click opens the product search on them.
+    void avisoDeEstoqueBaixo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('formPrincipal_AVISOS', 'true')"));
+        // name, active, controlled (1 yes, 2 no), minimum, quantity
+        const char* const linhas[] = {"'ABAIXO', 1, 1, 5, 2",          "'SEM CONTROLE', 1, 2, 5, 2",
+                                      "'MINIMO ZERO', 1, 1, 0, -1",     "'INATIVO', 0, 1, 5, 0",
+                                      "'IGUAL AO MINIMO', 1, 1, 5, 5",  "'SEM QUANTIDADE', 1, 1, 3, NULL",
+                                      "'FRACAO ABAIXO', 1, 1, 5, 4.999", "'ACIMA', 1, 1, 5, 6"};
+        for (const char* l : linhas)
+            executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_STATUS, PRO_CON_ESTOQUE, PRO_MIN_ESTOQUE, "
+                                    "PRO_QTD_ESTOQUE, PRO_P_VAREJO) VALUES (%1, 10)")
+                         .arg(QLatin1String(l)));
+        int abertas = 0;
+        controller::registrar(Operacao::ProdutosAbaixoDoMinimo, [&](QWidget*) {
+            ++abertas;
+            executar(QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = 50 WHERE PRO_NOME = 'ABAIXO'"));
+        });
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        janela.atualizarAvisos();
+        QCOMPARE(janela.ui->lb_aviso07->text(), QStringLiteral("Produtos abaixo do estoque mínimo [3]"));
+        QVERIFY(janela.ui->lb_aviso07->isVisible());
+        QTest::mouseClick(janela.ui->lb_aviso07, Qt::LeftButton);
+        QCOMPARE(abertas, 1);
+        // Counted again when the search closes: a product restocked there leaves the count.
+        QCOMPARE(janela.ui->lb_aviso07->text(), QStringLiteral("Produtos abaixo do estoque mínimo [2]"));
+        // The panel widens to its longest notice.
+        QTRY_VERIFY(janela.ui->lb_aviso07->width() >= janela.ui->lb_aviso07->sizeHint().width());
+        teste::capturar(&janela, QStringLiteral("inicial_avisos"));
+        janela.hide();
+    }
+
     void avisosVisiveisSoComTrue() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include "Consultas.h"
+#include "DialogoArquivo.h"
+#include "LerCsv.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
 #include "Programa.h"
@@ -333,6 +335,27 @@ private slots:
         QVERIFY2(lista.contains(QStringLiteral("ANA PAULA")) && lista.contains(QStringLiteral("BIA")) &&
                      lista.contains(QStringLiteral("Pagamentos listados: 2")),
                  qPrintable(lista));
+        // The same rows to a spreadsheet, under the list's captions, with each payment's note.
+        const QString csv = pasta.caminho(QStringLiteral("pagamentos.csv"));
+        caixas.boxes.clear();
+        {
+            teste::DialogoArquivo dialogo(csv);
+            h.ExportarPlanilha1->trigger();
+            QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        }
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("2 linhas exportadas")), qPrintable(caixas.boxes.lastText()));
+        const QList<QStringList> planilha = teste::lerCsv(csv);
+        QCOMPARE(planilha.size(), 3);
+        QStringList titulos;
+        for (int c = 0; c < h.modelo->columnCount(); ++c) titulos << h.modelo->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(planilha[0], titulos << QStringLiteral("Observações"));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < h.modelo->columnCount(); ++c)
+                if (c != 0 && c != 6 && c != 7)  // codes and amounts are written as plain numbers
+                    QCOMPARE(planilha[r + 1][c], h.modelo->item(r, c)->text());
+        QCOMPARE(planilha[2][1], QStringLiteral("ANA PAULA"));
+        QCOMPARE(planilha[2][8], QStringLiteral("PAGO EM DINHEIRO"));
+        QCOMPARE(planilha[2][6], h.modelo->item(1, 6)->text().remove(QStringLiteral("R$ ")).remove(QLatin1Char('.')));
 
         // Cancelling ANA's payment removes it and its cash row only.
         const qint64 saldo = Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC"))).centavos();

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include "Consultas.h"
+#include "DialogoArquivo.h"
+#include "LerCsv.h"
 #include "GradeJanelada.h"
 #include "JanelaContas.h"
 #include "Programa.h"
@@ -132,6 +134,64 @@ private slots:
             QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + QLatin1Char('\n') + t));
         QVERIFY2(!t.contains(QStringLiteral("ABERTA")), qPrintable(t));
         QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // "Relatórios" > "Exportar para planilha (CSV)..." by keyboard: the rows of the status
+    // shown, every column of the grid, amounts in Brazilian format and names as typed.
+    void exportaContasAReceberPeloMenu() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA D''ÁVILA')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('=CMD|''/C CALC''!A0')"));
+        const auto conta = [](const char* doc, const char* cliente, const char* total, const char* recebido) {
+            executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('CREDIÁRIO', "
+                                    "'1/1', '%1', %2, '2025-03-10', '10:00:00', '2025-04-10', %3, %4)")
+                         .arg(QLatin1String(doc), QLatin1String(cliente), QLatin1String(total), QLatin1String(recebido)));
+        };
+        conta("PAGA-1", "1", "150", "150");
+        conta("PAGA-2", "2", "1234.5", "1300");
+        conta("ABERTA", "1", "80", "10");
+        ScopedMessageBoxes caixas;
+        TformModuloReceber janela(janelaReceber());
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.checas[0]->setChecked(false);
+        janela.checas[2]->setChecked(true);  // "Recebidas"
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 2);
+
+        const QString arquivo = pasta.caminho(QStringLiteral("receber.csv"));
+        teste::DialogoArquivo dialogo(arquivo);
+        QTimer::singleShot(0, [] {
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY(qobject_cast<QMenu*>(menu));
+            QTest::keyClick(menu, Qt::Key_Up);  // the last item, from the top
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(janela.Button5, Qt::LeftButton);
+        QTRY_COMPARE(caixas.boxes.shown.size(), 1);
+        QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("2 linhas exportadas")),
+                 qPrintable(caixas.boxes.lastText()));
+
+        const QList<QStringList> l = teste::lerCsv(arquivo);
+        QCOMPARE(l.size(), 3);
+        plataforma::GradeJanelada* g = janela.grade();
+        QCOMPARE(l[0].size(), g->columnCount());
+        for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(l[0][c], g->headerData(c, Qt::Horizontal).toString());
+        const auto celula = [&](int linha, const char* coluna) { return l[linha][g->indiceDaColuna(QLatin1String(coluna))]; };
+        QStringList documentos{celula(1, "REC_DOCUMENTO"), celula(2, "REC_DOCUMENTO")};
+        documentos.sort();
+        QCOMPARE(documentos, (QStringList{QStringLiteral("PAGA-1"), QStringLiteral("PAGA-2")}));
+        const int paga2 = celula(1, "REC_DOCUMENTO") == QLatin1String("PAGA-2") ? 1 : 2;
+        QCOMPARE(celula(paga2, "REC_VR_TOTAL"), QStringLiteral("1234,50"));
+        QCOMPARE(celula(paga2, "REC_DT_VENCIMENTO"), QStringLiteral("10/04/2025"));
+        QCOMPARE(celula(paga2, "REC_CONTA"), QStringLiteral("CREDIÁRIO"));
+        QCOMPARE(celula(paga2, janelaReceber().colunaParteNome.toLatin1().constData()),
+                 QStringLiteral("'=CMD|'/C CALC'!A0"));
+        QCOMPARE(celula(3 - paga2, janelaReceber().colunaParteNome.toLatin1().constData()), QStringLiteral("ANA D'ÁVILA"));
     }
 
     // The payment documents of the receivables list: over every row shown (after a warning),

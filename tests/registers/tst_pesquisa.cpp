@@ -2,11 +2,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 
 #include "ConfigPesquisa.h"
+#include "DialogoArquivo.h"
+#include "LerCsv.h"
 #include "Permissoes.h"
 #include "funcaoPegaConfig.h"
 #include "TestePrograma.h"
@@ -67,6 +70,19 @@ class TestePesquisa : public QObject {
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_GRUPO, CLI_NASCIMENTO) VALUES ('JOANA D''ARC', 1, '1990-03-01')"));
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_NASCIMENTO) VALUES ('MARIA 50% OFF', '1984-02-29')"));
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BEATRIZ')"));
+    }
+
+    // One product on each side of every rule of the low-stock filter.
+    static void produtosDeEstoque() {
+        // name, active, controlled (1 yes, 2 no), minimum, quantity
+        const char* const linhas[] = {"'ABAIXO', 1, 1, 5, 2",          "'SEM CONTROLE', 1, 2, 5, 2",
+                                      "'MINIMO ZERO', 1, 1, 0, -1",     "'INATIVO', 0, 1, 5, 0",
+                                      "'IGUAL AO MINIMO', 1, 1, 5, 5",  "'SEM QUANTIDADE', 1, 1, 3, NULL",
+                                      "'FRACAO ABAIXO', 1, 1, 5, 4.999", "'ACIMA', 1, 1, 5, 6"};
+        for (const char* l : linhas)
+            executar(QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_STATUS, PRO_CON_ESTOQUE, PRO_MIN_ESTOQUE, "
+                                    "PRO_QTD_ESTOQUE, PRO_P_VAREJO) VALUES (%1, 10)")
+                         .arg(QLatin1String(l)));
     }
 
 private slots:
@@ -422,6 +438,74 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x4"));
         teclar(Qt::Key_Return);
         QCOMPARE(nomes(janela), QStringList{QStringLiteral("BEATRIZ")});
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // A search typed, then "Relatórios" > "Exportar para planilha (CSV)..." chosen with the
+    // keyboard: the file holds every row of the search (not only those the grid read), under
+    // the grid's captions.
+    void exportaAPesquisaPeloMenu() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        clientesDeExemplo();
+        executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+                                "INSERT INTO CLIENTES (CLI_NOME) VALUES ('MARIA ' || :I); I = I + 1; END END"));
+        ScopedMessageBoxes caixas;
+        TformModuloClientesPesquisa janela;
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 302);
+
+        const QString arquivo = pasta.caminho(QStringLiteral("clientes.csv"));
+        teste::DialogoArquivo dialogo(arquivo);
+        QTimer::singleShot(0, [] {
+            // The menu pops up where the pointer is; the last item is reached from its top.
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY(qobject_cast<QMenu*>(menu));
+            teste::capturar(menu, QStringLiteral("pesquisa_menu_relatorios"));
+            QTest::keyClick(menu, Qt::Key_Up);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(janela.ui->bntRelatorios, Qt::LeftButton);
+        QTRY_COMPARE(caixas.boxes.shown.size(), 1);
+        QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("302 linhas exportadas para \"%1\".")
+                                              .arg(QDir::toNativeSeparators(arquivo)));
+        const QList<QStringList> l = teste::lerCsv(arquivo);
+        QCOMPARE(l.size(), 303);
+        QCOMPARE(l[0][0], janela.grade()->headerData(0, Qt::Horizontal).toString());
+        QStringList nomesNoArquivo;
+        const int coluna = janela.grade()->indiceDaColuna(QStringLiteral("CLI_NOME"));
+        for (int i = 1; i < l.size(); ++i) nomesNoArquivo << l[i][coluna];
+        QCOMPARE(nomesNoArquivo, nomes(janela));
+    }
+
+    // The product search the low-stock notice opens: active products with controlled stock
+    // and a minimum above zero, below it; "Exibir Todos" lists every product again.
+    void produtosAbaixoDoEstoqueMinimo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        produtosDeEstoque();
+        ScopedMessageBoxes caixas;
+        TformPesquisaCadastro janela(Cadastro::Produtos);
+        janela.filtroInicial = filtroEstoqueAbaixoDoMinimo();
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
+        QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ABAIXO"), QStringLiteral("FRACAO ABAIXO"),
+                                             QStringLiteral("SEM QUANTIDADE")}));
+        QVERIFY(janela.windowTitle().endsWith(QStringLiteral(" - Produtos abaixo do estoque mínimo")));
+        teste::capturar(&janela, QStringLiteral("produtos_abaixo_do_minimo"));
+        QTest::mouseClick(janela.ui->bntTodos, Qt::LeftButton);
+        QCOMPARE(janela.grade()->rowCount(), 8);
+        QCOMPARE(janela.windowTitle(), janela.config().legenda);
         QVERIFY(caixas.boxes.shown.isEmpty());
     }
 

@@ -255,6 +255,7 @@ private slots:
         teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = 'Tinta; \"loiro\" escuro' WHERE CAIXA_CONTA = 'LUZ'"));
+        executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = '=2+2' WHERE CAIXA_CONTA = 'CORTE'"));
         Relatorio r;
         QString erro;
         QVERIFY2(r.preparar(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
@@ -272,6 +273,8 @@ private slots:
         QCOMPARE(linhas.at(1).section(QLatin1Char(';'), 0, 5), QStringLiteral("00001;10/03/2025;CORTE;;DINHEIRO;R$ 1.234,50"));
         QVERIFY(linhas.at(2).contains(QStringLiteral("CARTÃO DE CRÉDITO")));
         QVERIFY(linhas.at(3).endsWith(QStringLiteral(";\"Tinta; \"\"loiro\"\" escuro\"")));
+        // A description a spreadsheet would run as a formula is written as text.
+        QVERIFY2(linhas.at(1).endsWith(QStringLiteral(";'=2+2")), qPrintable(linhas.at(1)));
     }
 
     void pdfEmPastaSemPermissao() {
