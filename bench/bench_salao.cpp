@@ -62,6 +62,7 @@
 #include "Lancamento.h"
 #include "LivroCaixa.h"
 #include "MessageBoxes.h"
+#include "Planilha.h"
 #include "Plataforma.h"
 #include "Transaction.h"
 #include "uBanco.h"
@@ -1417,6 +1418,78 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
     return 0;
 }
 
+// --- the cash book exported to a spreadsheet, in a process of its own -------------------
+
+// The cash-book window's whole book (its own statement, as "Exportar para planilha" hands it
+// over) written to a CSV file, against the engine alone reading the same rows whole.
+int modoExportacao(int argc, char** argv, const QString& pasta, const QString& escala) {
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    definirTextosDoPrograma();
+    plataforma::ScopedMessageBoxes caixas;
+    if (conectarBanco() != ResultadoConexao::Conectado) {
+        std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
+        return 1;
+    }
+    const bool grande = escala == QLatin1String("grande");
+    plataforma::ConsultaPlanilha consulta;
+    {
+        QWidget principal;
+        TformModuloCaixaLivro janela(&principal);
+        janela.FormShow();
+        consulta = janela.grade()->consultaPlanilha();
+    }
+    const QString destino = QDir(pasta).filePath(QStringLiteral("livro-caixa.csv"));
+    std::vector<double> programa, motor;
+    qint64 linhas = 0, bytes = 0;
+    for (int i = 0; i < (grande ? 2 : 4); ++i) {
+        QElapsedTimer t;
+        t.start();
+        const plataforma::ResultadoPlanilha r = plataforma::exportarPlanilha(formBanco->alvo(), consulta, destino);
+        if (!r.ok) {
+            std::fprintf(stderr, "a exportação falhou: %s\n", qPrintable(r.erro));
+            return 1;
+        }
+        const double tempo = ms(t);
+        linhas = r.linhas;
+        bytes = QFileInfo(destino).size();
+        relatarProgresso(QStringLiteral("exportação: %1 linhas, %2 MiB, %3 ms")
+                             .arg(linhas).arg(bytes / 1048576).arg(tempo, 0, 'f', 0));
+        QFile::remove(destino);
+
+        const auto [sql, valores] = plataforma::marcasPosicionais(consulta.sql, consulta.valores);
+        if (!valores.isEmpty()) {
+            std::fprintf(stderr, "o livro inteiro não deveria ter valores\n");
+            return 1;
+        }
+        QElapsedTimer tm;
+        tm.start();
+        {
+            fbc::Banco banco(formBanco->alvo().database.toStdString());
+            fbc::Transacao tr(banco, fbc::LeituraConfirmada{});
+            fbc::Comando c(tr, sql.toStdString());
+            c.executar();
+            size_t lidos = 0;
+            while (c.proxima()) lidos += c.lerLinhaInteira();
+            if (lidos == 0) std::fprintf(stderr, "o motor não leu nada\n");
+        }
+        if (i > 0 || grande) {  // the first is the warm-up (a single one at the large scale)
+            programa.push_back(tempo);
+            motor.push_back(ms(tm));
+        }
+    }
+    relatar(QStringLiteral("Exportar o livro caixa inteiro para planilha (%1 linhas, %2 MiB)")
+                .arg(linhas).arg(bytes / 1048576),
+            QStringLiteral("exportacao"), mediana(programa), mediana(motor));
+    for (const auto& c : caixas.boxes.shown)
+        relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+    relatar(QStringLiteral("Memória de pico: exportação do livro caixa"), QStringLiteral("memoriaExportacao"),
+            double(picoMemoriaKiB()) / 1024.0, NADA);
+    delete formBanco;
+    return 0;
+}
+
 // --- the orchestrating process ---------------------------------------------------------
 
 struct Medida {
@@ -1632,6 +1705,24 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
         } else {
             saidaMedicao += rel.readAllStandardOutput();
         }
+        // The spreadsheet export, in a process of its own.
+        QProcess exp;
+        exp.setProcessEnvironment(ambiente());
+        exp.start(eu, {QStringLiteral("--exportacao"), QStringLiteral("--pasta"), pasta,
+                       QStringLiteral("--escala"), escala});
+        QByteArray pendenteExp, restoExp;
+        limite.restart();
+        while (!exp.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
+            repassarProgresso(exp, pendenteExp, restoExp);
+        repassarProgresso(exp, pendenteExp, restoExp);
+        if (exp.state() != QProcess::NotRunning || exp.exitCode() != 0) {
+            exp.kill();
+            exp.waitForFinished(10000);
+            std::fprintf(stderr, "A medição da exportação na escala %s falhou:\n%s%s\n", qPrintable(escala),
+                         restoExp.constData(), pendenteExp.constData());
+        } else {
+            saidaMedicao += exp.readAllStandardOutput();
+        }
         for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
             if (c.value(0) != "R" || c.size() < 5) continue;
@@ -1712,6 +1803,14 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 programa = numero(prog, 0) + QStringLiteral(" MiB");
                 meta = QStringLiteral("< 200 MB");
                 veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("exportacao")) {
+                // Streamed: the file's writing on top of the engine's own read of the rows.
+                meta = QStringLiteral("sem meta definida");
+                veredito = QStringLiteral("—");
+            } else if (l.tipo == QLatin1String("memoriaExportacao")) {
+                programa = numero(prog, 0) + QStringLiteral(" MiB");
+                meta = QStringLiteral("< 150 MB, qualquer que seja o tamanho do livro");
+                veredito = prog * 1.048576 < 150 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
             } else if (l.tipo == QLatin1String("lancamento")) {
                 // A booking costs the same on a book of any size: against the book of 1,000.
                 double referencia = NADA;
@@ -1768,6 +1867,8 @@ int main(int argc, char** argv) {
         return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
     if (args.contains(QStringLiteral("--relatorio")))
         return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
+    if (args.contains(QStringLiteral("--exportacao")))
+        return modoExportacao(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
     if (args.contains(QStringLiteral("--medir")))
         return modoMedir(argc, argv, valor(QStringLiteral("--pasta")),
                          valor(QStringLiteral("--escala")));
