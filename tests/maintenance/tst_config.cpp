@@ -468,6 +468,18 @@ private slots:
         QVERIFY(viu);
         QVERIFY(!principal.ui->panelAvisos->isHidden());
         QVERIFY(!principal.ui->formPrincipal_MENU_BOTOES->isHidden());
+
+        // A new background picture is shown by the main window at once.
+        QTemporaryDir fora;
+        const QString nova = fora.filePath(QStringLiteral("nova.png"));
+        gravar(nova, imagem("png", Qt::yellow));
+        QVERIFY(!principal.ui->ImgFundo->styleSheet().contains(pasta.caminho(QStringLiteral("logo.jpg"))));
+        {
+            TformModuloConfig w;
+            QVERIFY(w.trocarImagem(nova));
+        }
+        QVERIFY2(principal.ui->ImgFundo->styleSheet().contains(pasta.caminho(QStringLiteral("logo.jpg"))),
+                 qPrintable(principal.ui->ImgFundo->styleSheet()));
         principal.TimerComeca->stop();
     }
 };
