@@ -15,6 +15,7 @@
 #include "uBanco.h"
 #include "uInicial.h"
 #include "uModuloBackup.h"
+#include "uModuloConfig.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
 #include "uModuloPermissoes.h"
@@ -64,6 +65,15 @@ void registrarJanelasDoPrograma() {
     });
     aoFecharEmpresa() = [](QWidget* pai) {
         if (auto* inicial = qobject_cast<TformInicial*>(pai)) inicial->atualizarBarraStatus();
+    };
+    aoFecharConfig() = [](QWidget* pai) {
+        if (auto* inicial = qobject_cast<TformInicial*>(pai)) {
+            inicial->atualizarAvisos();
+            inicial->aplicarMenuBotoes();
+        }
+    };
+    aoTrocarImagemDeFundo() = [] {
+        if (formInicial) formInicial->carregarImagemDeFundo();
     };
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);

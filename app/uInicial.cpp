@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -114,13 +115,7 @@ TformInicial::TformInicial(QWidget* parent)
     ui->lb_aviso07->installEventFilter(this);
     ui->mnuGraficos->menuAction()->setVisible(false);
 
-    // A background picture the salon put in its data folder replaces the shipped one.
-    QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
-    if (!QFileInfo::exists(logo)) logo = plataforma::inShippedFolder(QStringLiteral("logo.jpg"));
-    if (QFileInfo::exists(logo))
-        ui->ImgFundo->setStyleSheet(QStringLiteral("#ImgFundo { border-image: url(\"%1\") 0 0 0 0 "
-                                                   "stretch stretch; }")
-                                        .arg(logo));
+    carregarImagemDeFundo();
 
     TimerComeca = new QTimer(this);
     TimerComeca->setObjectName(QStringLiteral("TimerComeca"));
@@ -141,6 +136,19 @@ TformInicial::TformInicial(QWidget* parent)
     TimerRelogioTimer();
 
     ligarMenus();
+}
+
+void TformInicial::carregarImagemDeFundo() {
+    // A background picture the salon put in its data folder replaces the shipped one.
+    QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
+    if (!QFileInfo::exists(logo)) logo = plataforma::inShippedFolder(QStringLiteral("logo.jpg"));
+    // A picture replaced under the same name must not come from the cache of the old one.
+    QPixmapCache::clear();
+    ui->ImgFundo->setStyleSheet(QString());
+    if (QFileInfo::exists(logo))
+        ui->ImgFundo->setStyleSheet(QStringLiteral("#ImgFundo { border-image: url(\"%1\") 0 0 0 0 "
+                                                   "stretch stretch; }")
+                                        .arg(logo));
 }
 
 TformInicial::~TformInicial() {

@@ -27,6 +27,7 @@ public:
     void atualizarAvisos(const QDate& hoje);  // notices panel, counted for that day
     void atualizarAvisos();
     void aplicarMenuBotoes();     // button bar
+    void carregarImagemDeFundo(); // logo.jpg, read again
 
     QTimer* TimerComeca;
     QTimer* TimerRelogio;

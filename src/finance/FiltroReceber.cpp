@@ -80,19 +80,22 @@ Situacao situacaoInicial(const QString& valor, bool* reconhecida) {
     return situacaoInicial(contasAReceber(), valor, reconhecida);
 }
 
+namespace {
+const Situacao kSituacoesIniciais[] = {Situacao::Todas, Situacao::Abertas, Situacao::Atrasadas,
+                                       Situacao::VenceHoje};
+}  // namespace
+
+QStringList valoresSituacaoInicial(const DescricaoContas& d) {
+    return {QStringLiteral("TODAS"), d.valorAbertasInicial, QStringLiteral("ATRASADAS"),
+            QStringLiteral("VENCENDO HOJE")};
+}
+
 Situacao situacaoInicial(const DescricaoContas& d, const QString& valor, bool* reconhecida) {
-    struct Par {
-        QString texto;
-        Situacao s;
-    };
-    const Par pares[] = {{QStringLiteral("TODAS"), Situacao::Todas},
-                         {d.valorAbertasInicial, Situacao::Abertas},
-                         {QStringLiteral("ATRASADAS"), Situacao::Atrasadas},
-                         {QStringLiteral("VENCENDO HOJE"), Situacao::VenceHoje}};
-    for (const Par& p : pares)
-        if (valor == p.texto) {
+    const QStringList valores = valoresSituacaoInicial(d);
+    for (int i = 0; i < valores.size(); ++i)
+        if (valor == valores[i]) {
             if (reconhecida) *reconhecida = true;
-            return p.s;
+            return kSituacoesIniciais[i];
         }
     if (reconhecida) *reconhecida = false;
     return Situacao::Todas;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "DescricaoContas.h"
@@ -52,6 +53,8 @@ Situacao situacaoInicial(const QString& valor, bool* reconhecida = nullptr);
 // The same on either side: the payables name their open accounts "À PAGAR".
 Situacao situacaoInicial(const DescricaoContas& d, const QString& valor,
                          bool* reconhecida = nullptr);
+// The words that setting may hold, in the order they are offered.
+QStringList valoresSituacaoInicial(const DescricaoContas& d);
 
 // The end of the caption after the status caption: " que vencerá entre: 01/03/2026 e
 // 31/03/2026." and so on; `palavraParte` is "cliente" or "fornecedor". Just "." for Todos.

@@ -1,4 +1,5 @@
 #include "uModuloConfigBanco.h"
+#include "uModuloConfig.h"
 #include "uModuloEmpresa.h"
 
 #include <QDir>
@@ -359,6 +360,10 @@ void registrarOperacoesManutencao() {
     controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) {
         abrirModuloEmpresa(pai);
         if (aoFecharEmpresa()) aoFecharEmpresa()(pai);
+    });
+    controller::registrar(controller::Operacao::ConfigGerais, [](QWidget* pai) {
+        abrirModuloConfig(pai);
+        if (aoFecharConfig()) aoFecharConfig()(pai);
     });
 }
 

@@ -389,6 +389,18 @@ int ConfigPesquisa::indiceCampo(const QString& item) const {
     return -1;
 }
 
+QStringList valoresConfigCampos(const ConfigPesquisa& c) {
+    QStringList v;
+    for (const CampoPesquisa& campo : c.campos) v << (campo.valorConfig.isEmpty() ? campo.item : campo.valorConfig);
+    return v;
+}
+
+QStringList formasDeOrdenar() { return {QStringLiteral("ASC"), QStringLiteral("DESC")}; }
+
+QStringList camposOrdenarGrupos() { return {QStringLiteral("CÓDIGO"), QStringLiteral("NOME")}; }
+
+QStringList tiposDeCasa() { return kTiposCasa; }
+
 const ConfigPesquisa& configPesquisa(Cadastro c) {
     static const ConfigPesquisa cs[] = {clientes(), fornecedores(), funcionarios(), produtos(),
                                         servicos()};

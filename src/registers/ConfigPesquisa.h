@@ -99,6 +99,16 @@ struct ConfigPesquisa {
 
 const ConfigPesquisa& configPesquisa(Cadastro c);
 
+// The values the _CAMPO and _ORDENAR settings select a field by, in the fields' order.
+QStringList valoresConfigCampos(const ConfigPesquisa& c);
+// The values of the _FORMA setting, as the direction box offers them: ascending first.
+QStringList formasDeOrdenar();
+// The values of a group window's _ORDENAR setting, as its field box offers them: exactly
+// "NOME" selects the name, anything else the code.
+QStringList camposOrdenarGrupos();
+// The housing types a client register offers ("PRÓPRIA", …).
+QStringList tiposDeCasa();
+
 // The statement of a search, with every typed value bound, never spliced.
 struct ConsultaPesquisa {
     QString sql;          // the whole statement, with named values (for reports and tools)

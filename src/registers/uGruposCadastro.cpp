@@ -60,6 +60,7 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     setObjectName(m_config.nomeJanela);
     setWindowTitle(m_config.legenda);
     ui->lb_nome->setText(m_config.rotuloNome);
+    ui->ComboCampo->addItems(cadastros::camposOrdenarGrupos());
     ui->ComboCampo->setCurrentIndex(1);  // "NOME"
     plataforma::setEnterMovesFocus(ui->TextoPesquisa, false);
     ui->TextoPesquisa->installEventFilter(this);

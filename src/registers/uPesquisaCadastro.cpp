@@ -83,6 +83,7 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
       ui(std::make_unique<Ui::TformPesquisaCadastro>()),
       m_config(configPesquisa(cadastro)) {
     ui->setupUi(this);
+    ui->ComboFOdernacao->addItems(formasDeOrdenar());
     setObjectName(m_config.nomeJanela);
     setWindowTitle(m_config.legenda);
     setWindowFlag(Qt::WindowMaximizeButtonHint);

@@ -1,0 +1,583 @@
+#include "uModuloConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ConfigLocal.h"
+#include "ConfigPesquisa.h"
+#include "Configuracoes.h"
+#include "Consultas.h"
+#include "DbError.h"
+#include "DescricaoContas.h"
+#include "Esquema.h"
+#include "FiltroReceber.h"
+#include "InputHelpers.h"
+#include "MessageBoxes.h"
+#include "funcaoPegaConfig.h"
+#include "funcaoVersaoExe.h"
+#include "uBanco.h"
+
+namespace {
+
+const QString OUTRAS = QStringLiteral("Outras_Config");
+const QString AUTO = QStringLiteral("Auto_Login");
+
+const char* const ESTADOS[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                               "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                               "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+
+QStringList estados() {
+    QStringList l{QString()};
+    for (const char* uf : ESTADOS) l << QLatin1String(uf);
+    return l;
+}
+
+// The cash book's default search: nothing reads it yet; these are the ways it searches.
+QStringList pesquisasDoCaixa() {
+    return {QStringLiteral("DATA"), QStringLiteral("DOCUMENTO"), QStringLiteral("OBSERVAÇÕES")};
+}
+
+int tamanhoColuna(const char* tabela, const char* coluna, int padrao) {
+    const auto* c = esquema::coluna(QLatin1String(tabela), QLatin1String(coluna));
+    return c && c->tamanho > 0 ? c->tamanho : padrao;
+}
+
+QLabel* rotuloDe(const QString& texto, QWidget* caixa) {
+    auto* l = new QLabel(texto);
+    l->setBuddy(caixa);
+    return l;
+}
+
+}  // namespace
+
+TformModuloConfig::TformModuloConfig(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("formModuloConfig"));
+    setWindowTitle(QStringLiteral(".:: Configurações Gerais do Sistema ::."));
+
+    auto* externas = new QTabWidget(this);
+    externas->setObjectName(QStringLiteral("abasConfig"));
+    auto* geral = new QWidget;
+    externas->addTab(geral, QStringLiteral("Configurações Gerais"));
+    auto* padroes = new QGroupBox(QStringLiteral(
+        "Padrões [Define os dados padrões: ao realizar cadastros, ao realizar pesquisas, "
+        "preferências do programa, dentre outros.]"));
+    padroes->setObjectName(QStringLiteral("grupoPadroes"));
+    auto* layoutGeral = new QVBoxLayout(geral);
+    layoutGeral->addWidget(padroes);
+    paginas = new QTabWidget;
+    paginas->setObjectName(QStringLiteral("paginasPadroes"));
+    auto* layoutPadroes = new QVBoxLayout(padroes);
+    layoutPadroes->addWidget(paginas);
+    paginas->addTab(paginaPrincipal(), QStringLiteral("Principais Configurações"));
+    paginas->addTab(paginaPesquisas(), QStringLiteral("Pesquisas"));
+    paginas->addTab(paginaCadastros(), QStringLiteral("Cadastros (Clientes, Fornecedores, Funcionarios)"));
+
+    bntOK = new QPushButton(QStringLiteral("Confirmar Configurações"));
+    bntOK->setObjectName(QStringLiteral("bntOK"));
+    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    for (QPushButton* b : {bntOK, bntCancelar}) b->setAutoDefault(false);
+    connect(bntOK, &QPushButton::clicked, this, [this] { bntOKClick(); });
+    connect(bntCancelar, &QPushButton::clicked, this, &TformModuloConfig::bntCancelarClick);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(bntOK);
+    botoes->addWidget(bntCancelar);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(externas);
+    raiz->addLayout(botoes);
+
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0) mostrarImagem();
+    });
+    resize(900, 650);
+    ler();
+}
+
+TformModuloConfig::~TformModuloConfig() = default;
+
+QComboBox* TformModuloConfig::novaLista(const QString& chave, const QString& rotulo, const QStringList& valores) {
+    auto* c = new QComboBox;
+    c->setObjectName(chave);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(valores);
+    c->setMaxVisibleItems(15);
+    // Sized by the layout, not by the longest caption, so the window fits a normal screen.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
+    c->lineEdit()->setMaxLength(tamanhoColuna("CONFIGURACOES", "VALOR", 100));
+    m_campos.insert(chave, c);
+    m_rotulos.insert(chave, rotulo);
+    return c;
+}
+
+QLineEdit* TformModuloConfig::novoTexto(const QString& chave, const QString& rotulo) {
+    auto* e = new QLineEdit;
+    e->setObjectName(chave);
+    e->setMaxLength(tamanhoColuna("CONFIGURACOES", "VALOR", 100));
+    m_campos.insert(chave, e);
+    m_rotulos.insert(chave, rotulo);
+    return e;
+}
+
+QString TformModuloConfig::textoDoCampo(const QString& chave) const {
+    QWidget* w = campo(chave);
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+QWidget* TformModuloConfig::paginaPrincipal() {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("paginaPrincipal"));
+    auto* grade = new QGridLayout(pagina);
+
+    auto* exibicao = new QGroupBox(QStringLiteral("Exibição da Tela Principal"));
+    auto* lExibicao = new QVBoxLayout(exibicao);
+    formPrincipal_MENU_BOTOES = new QCheckBox(QStringLiteral("Exibir menu rápido (Botões na Tela Principal)"));
+    formPrincipal_MENU_BOTOES->setObjectName(QStringLiteral("formPrincipal_MENU_BOTOES"));
+    formPrincipal_AVISOS = new QCheckBox(QStringLiteral("Exibir Avisos Úteis na Tela Principal"));
+    formPrincipal_AVISOS->setObjectName(QStringLiteral("formPrincipal_AVISOS"));
+    lExibicao->addWidget(formPrincipal_MENU_BOTOES);
+    lExibicao->addWidget(formPrincipal_AVISOS);
+    m_rotulos.insert(formPrincipal_MENU_BOTOES->objectName(), QStringLiteral("Tela principal: menu rápido"));
+    m_rotulos.insert(formPrincipal_AVISOS->objectName(), QStringLiteral("Tela principal: avisos úteis"));
+
+    auto* outras = new QGroupBox(QStringLiteral("Outras Configurações:"));
+    auto* lOutras = new QVBoxLayout(outras);
+    ChecaSomBemVindo = new QCheckBox(QStringLiteral("Tocar Som de \"Bem Vindo\"?"));
+    ChecaSomBemVindo->setObjectName(QStringLiteral("ChecaSomBemVindo"));
+    ChecaSomConexao = new QCheckBox(QStringLiteral("Tocar Som de \"Conexão\"?"));
+    ChecaSomConexao->setObjectName(QStringLiteral("ChecaSomConexao"));
+    ChecaPeguntarBackup = new QCheckBox(QStringLiteral("Perguntar se deseja fazer backup ao fechar?"));
+    ChecaPeguntarBackup->setObjectName(QStringLiteral("ChecaPeguntarBackup"));
+    for (QCheckBox* c : {ChecaSomBemVindo, ChecaSomConexao, ChecaPeguntarBackup}) {
+        lOutras->addWidget(c);
+        const QString chave = c->objectName();
+        connect(c, &QCheckBox::clicked, this, [this, chave](bool marcado) {
+            if (!m_carregando) gravarIni(OUTRAS, chave, marcado ? QStringLiteral("sim") : QStringLiteral("nao"));
+        });
+    }
+
+    auto* auto_ = new QGroupBox(QStringLiteral("AutoLogin (Não pedirá senha para entrar)"));
+    auto* lAuto = new QGridLayout(auto_);
+    ChecaAutoLogin = new QCheckBox(QStringLiteral("Habilitar o AutoLogin para Funcionário:"));
+    ChecaAutoLogin->setObjectName(QStringLiteral("ChecaAutoLogin"));
+    ed_funcionario_nome = new QComboBox;
+    ed_funcionario_nome->setObjectName(QStringLiteral("ed_funcionario_nome"));
+    ed_funcionario_nome->setEditable(true);
+    ed_funcionario_nome->setInsertPolicy(QComboBox::NoInsert);
+    ed_funcionario_nome->lineEdit()->setMaxLength(tamanhoColuna("FUNCIONARIOS", "FUN_NOME", 100));
+    ed_funcionario_nome->setMinimumWidth(260);
+    ed_funcionario_senha = new QLineEdit;
+    ed_funcionario_senha->setObjectName(QStringLiteral("ed_funcionario_senha"));
+    ed_funcionario_senha->setEchoMode(QLineEdit::Password);
+    ed_funcionario_senha->setMaxLength(tamanhoColuna("FUNCIONARIOS", "FUN_SENHA", 20));
+    plataforma::setLetterCase(ed_funcionario_nome, plataforma::LetterCase::Upper);
+    plataforma::setLetterCase(ed_funcionario_senha, plataforma::LetterCase::Upper);
+    lAuto->addWidget(ChecaAutoLogin, 0, 0, 1, 2);
+    lAuto->addWidget(rotuloDe(QStringLiteral("Funcionário:"), ed_funcionario_nome), 1, 0);
+    lAuto->addWidget(ed_funcionario_nome, 1, 1);
+    lAuto->addWidget(rotuloDe(QStringLiteral("Senha deste Funcionário:"), ed_funcionario_senha), 2, 0);
+    lAuto->addWidget(ed_funcionario_senha, 2, 1);
+    lAuto->setColumnStretch(1, 1);
+    connect(ChecaAutoLogin, &QCheckBox::clicked, this, &TformModuloConfig::ChecaAutoLoginClick);
+    // The name and the password are stored as they are typed (in upper case).
+    connect(ed_funcionario_nome, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!m_carregando) gravarIni(AUTO, QStringLiteral("Funcionario"), t.toUpper());
+    });
+    connect(ed_funcionario_senha, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!m_carregando) gravarIni(AUTO, QStringLiteral("Senha"), t.toUpper());
+    });
+
+    auto* fundo = new QGroupBox(QStringLiteral("Imagen de Fundo:"));
+    auto* lFundo = new QVBoxLayout(fundo);
+    ImagemFundoWeb = new QLabel;
+    ImagemFundoWeb->setObjectName(QStringLiteral("ImagemFundoWeb"));
+    ImagemFundoWeb->setMinimumSize(320, 220);
+    ImagemFundoWeb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ImagemFundoWeb->setAlignment(Qt::AlignCenter);
+    ImagemFundoWeb->setFrameShape(QFrame::StyledPanel);
+    bntTrocarImagem = new QPushButton(QStringLiteral("Alterar a Imagem de Fundo?"));
+    bntTrocarImagem->setObjectName(QStringLiteral("bntTrocarImagem"));
+    bntTrocarImagem->setAutoDefault(false);
+    connect(bntTrocarImagem, &QPushButton::clicked, this, &TformModuloConfig::bntTrocarImagemClick);
+    lFundo->addWidget(ImagemFundoWeb, 1);
+    lFundo->addWidget(bntTrocarImagem, 0, Qt::AlignHCenter);
+
+    grade->addWidget(exibicao, 0, 0);
+    grade->addWidget(outras, 1, 0);
+    grade->addWidget(auto_, 2, 0);
+    grade->addWidget(fundo, 0, 1, 4, 1);
+    grade->setRowStretch(3, 1);
+    grade->setColumnStretch(0, 1);
+    grade->setColumnStretch(1, 1);
+    return pagina;
+}
+
+QWidget* TformModuloConfig::paginaPesquisas() {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("paginaPesquisas"));
+    auto* raiz = new QVBoxLayout(pagina);
+
+    auto* registros = new QGroupBox(QStringLiteral("Cadastros"));
+    auto* grade = new QGridLayout(registros);
+    struct Linha {
+        cadastros::Cadastro cadastro;
+        const char* prefixo;
+        const char* campo;
+        const char* ordenar;
+        const char* nome;
+    };
+    const Linha linhas[] = {
+        {cadastros::Cadastro::Clientes, "formClientesPesquisa", "Clientes - Campo Padrão:",
+         "Clientes - Ordenar por:", "Clientes"},
+        {cadastros::Cadastro::Fornecedores, "formFornecedoresPesquisa", "Fornecedores - Campo Padrão",
+         "Fornecedores - Ordenar por:", "Fornecedores"},
+        {cadastros::Cadastro::Funcionarios, "formFuncionariosPesquisa", "Funcionarios - Campo Padrão:",
+         "Funcionarios - Ordenar por:", "Funcionarios"},
+    };
+    int linha = 0;
+    for (const Linha& l : linhas) {
+        const QString prefixo = QLatin1String(l.prefixo);
+        const QString nome = QString::fromUtf8(l.nome);
+        const QStringList campos = cadastros::valoresConfigCampos(cadastros::configPesquisa(l.cadastro));
+        QComboBox* campo = novaLista(prefixo + QStringLiteral("_CAMPO"),
+                                     QStringLiteral("Pesquisa de %1: campo padrão").arg(nome), campos);
+        QComboBox* ordenar = novaLista(prefixo + QStringLiteral("_ORDENAR"),
+                                       QStringLiteral("Pesquisa de %1: ordenar por").arg(nome), campos);
+        QComboBox* forma = novaLista(prefixo + QStringLiteral("_FORMA"),
+                                     QStringLiteral("Pesquisa de %1: forma de ordenar").arg(nome),
+                                     cadastros::formasDeOrdenar());
+        forma->setMinimumContentsLength(6);
+        // The field on one line, the order and its direction on the next.
+        if (linha > 0) grade->setRowMinimumHeight(linha++, 8);
+        grade->addWidget(rotuloDe(QString::fromUtf8(l.campo), campo), linha, 0);
+        grade->addWidget(campo, linha, 1);
+        ++linha;
+        grade->addWidget(rotuloDe(QString::fromUtf8(l.ordenar), ordenar), linha, 0);
+        grade->addWidget(ordenar, linha, 1);
+        grade->addWidget(rotuloDe(QStringLiteral("de Forma:"), forma), linha, 2);
+        grade->addWidget(forma, linha, 3);
+        ++linha;
+    }
+    grade->setColumnStretch(1, 1);
+    raiz->addWidget(registros);
+
+    auto* baixo = new QHBoxLayout;
+    auto* grupos = new QGroupBox(QStringLiteral("Grupos/Categorias"));
+    auto* lGrupos = new QGridLayout(grupos);
+    QComboBox* ordenarGrupos = novaLista(QStringLiteral("formClientesGrupos_ORDENAR"),
+                                         QStringLiteral("Grupos/Categorias: campo de pesquisa"),
+                                         cadastros::camposOrdenarGrupos());
+    lGrupos->addWidget(rotuloDe(QStringLiteral("Pesquisar por:"), ordenarGrupos), 0, 0);
+    lGrupos->addWidget(ordenarGrupos, 0, 1);
+    lGrupos->setColumnStretch(1, 1);
+    lGrupos->setRowStretch(1, 1);
+    baixo->addWidget(grupos, 1);
+
+    auto* financas = new QGroupBox(QStringLiteral("Financeiro"));
+    auto* lFin = new QGridLayout(financas);
+    QComboBox* pagar = novaLista(QStringLiteral("formPagar_SELECT_INICIAL"), QStringLiteral("Contas À Pagar"),
+                                 financeiro::valoresSituacaoInicial(financeiro::contasAPagar()));
+    QComboBox* receber = novaLista(QStringLiteral("formReceber_SELECT_INICIAL"), QStringLiteral("Contas À Receber"),
+                                   financeiro::valoresSituacaoInicial(financeiro::contasAReceber()));
+    QComboBox* caixa = novaLista(QStringLiteral("formCaixaLivro_PESQUISA_PADRAO"), QStringLiteral("Livro do Caixa"),
+                                 pesquisasDoCaixa());
+    lFin->addWidget(rotuloDe(QStringLiteral("Contas À Pagar:"), pagar), 0, 0);
+    lFin->addWidget(pagar, 0, 1);
+    lFin->addWidget(rotuloDe(QStringLiteral("Contas À Receber:"), receber), 1, 0);
+    lFin->addWidget(receber, 1, 1);
+    lFin->addWidget(rotuloDe(QStringLiteral("Livro do Caixa"), caixa), 2, 0);
+    lFin->addWidget(caixa, 2, 1);
+    lFin->setColumnStretch(1, 1);
+    baixo->addWidget(financas, 1);
+    raiz->addLayout(baixo);
+    raiz->addStretch();
+    return pagina;
+}
+
+QWidget* TformModuloConfig::paginaCadastros() {
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("paginaCadastros"));
+    auto* raiz = new QVBoxLayout(pagina);
+
+    // Three label/box pairs a row.
+    auto colocar = [](QGridLayout* g, int& n, const QString& rotulo, QWidget* caixa, int span = 1) {
+        const int linha = n / 3, coluna = (n % 3) * 2;
+        g->addWidget(rotuloDe(rotulo, caixa), linha, coluna);
+        g->addWidget(caixa, linha, coluna + 1, 1, span * 2 - 1);
+        n += span;
+    };
+    auto esticar = [](QGridLayout* g) {
+        for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+    };
+
+    auto* clientes = new QGroupBox(QStringLiteral("Cadastro de Clientes"));
+    auto* gCli = new QGridLayout(clientes);
+    int n = 0;
+    QLineEdit* grupo = novoTexto(QStringLiteral("formClientesCadastro_GRUPO"),
+                                 QStringLiteral("Cadastro de Clientes: grupo/categoria"));
+    grupo->setMaximumWidth(90);
+    formClientesCadastro_GRUPO_TEXTO = new QLabel;
+    formClientesCadastro_GRUPO_TEXTO->setObjectName(QStringLiteral("formClientesCadastro_GRUPO_TEXTO"));
+    formClientesCadastro_GRUPO_TEXTO->setFrameShape(QFrame::StyledPanel);
+    formClientesCadastro_GRUPO_TEXTO->setMinimumWidth(200);
+    auto* grupoLinha = new QWidget;
+    auto* lGrupo = new QHBoxLayout(grupoLinha);
+    lGrupo->setContentsMargins(0, 0, 0, 0);
+    lGrupo->addWidget(grupo);
+    lGrupo->addWidget(formClientesCadastro_GRUPO_TEXTO, 1);
+    gCli->addWidget(rotuloDe(QStringLiteral("Grupo/Categoria"), grupo), 0, 0);
+    gCli->addWidget(grupoLinha, 0, 1, 1, 3);
+    n = 2;
+    connect(grupo, &QLineEdit::textChanged, this, [this](const QString& codigo) {
+        formClientesCadastro_GRUPO_TEXTO->setText(configuracoes::nomeGrupoCliente(codigo));
+    });
+    colocar(gCli, n, QStringLiteral("Tipo de Casa"),
+            novaLista(QStringLiteral("formClientesCadastro_CASA"), QStringLiteral("Cadastro de Clientes: tipo de casa"),
+                      QStringList{QString()} + cadastros::tiposDeCasa()));
+    colocar(gCli, n, QStringLiteral("Salário"),
+            novoTexto(QStringLiteral("formClientesCadastro_SALARIO"), QStringLiteral("Cadastro de Clientes: salário")));
+    colocar(gCli, n, QStringLiteral("Limite de Crédito (%)"),
+            novoTexto(QStringLiteral("formClientesCadastro_LIMITE"),
+                      QStringLiteral("Cadastro de Clientes: limite de crédito")));
+    colocar(gCli, n, QStringLiteral("País"),
+            novoTexto(QStringLiteral("formClientesCadastro_PAIS"), QStringLiteral("Cadastro de Clientes: país")));
+    colocar(gCli, n, QStringLiteral("Estado"),
+            novaLista(QStringLiteral("formClientesCadastro_ESTADO"), QStringLiteral("Cadastro de Clientes: estado"),
+                      estados()));
+    colocar(gCli, n, QStringLiteral("Cidade"),
+            novoTexto(QStringLiteral("formClientesCadastro_CIDADE"), QStringLiteral("Cadastro de Clientes: cidade")));
+    colocar(gCli, n, QStringLiteral("CEP"),
+            novoTexto(QStringLiteral("formClientesCadastro_CEP"), QStringLiteral("Cadastro de Clientes: CEP")));
+    colocar(gCli, n, QStringLiteral("Bairro"),
+            novoTexto(QStringLiteral("formClientesCadastro_BAIRRO"), QStringLiteral("Cadastro de Clientes: bairro")));
+    esticar(gCli);
+    raiz->addWidget(clientes);
+
+    // The address defaults of suppliers and employees are alike.
+    auto endereco = [&](QGridLayout* g, int& m, const QString& prefixo, const QString& nome) {
+        const QString r = QStringLiteral("Cadastro de %1: ").arg(nome);
+        colocar(g, m, QStringLiteral("Bairro"), novoTexto(prefixo + QStringLiteral("_BAIRRO"), r + QStringLiteral("bairro")));
+        colocar(g, m, QStringLiteral("CEP"), novoTexto(prefixo + QStringLiteral("_CEP"), r + QStringLiteral("CEP")));
+        colocar(g, m, QStringLiteral("Cidade"), novoTexto(prefixo + QStringLiteral("_CIDADE"), r + QStringLiteral("cidade")));
+        colocar(g, m, QStringLiteral("Estado"),
+                novaLista(prefixo + QStringLiteral("_ESTADO"), r + QStringLiteral("estado"), estados()));
+        colocar(g, m, QStringLiteral("País"), novoTexto(prefixo + QStringLiteral("_PAIS"), r + QStringLiteral("país")));
+    };
+
+    auto* fornecedores = new QGroupBox(QStringLiteral("Cadastro de Fornecedores"));
+    auto* gFor = new QGridLayout(fornecedores);
+    n = 0;
+    endereco(gFor, n, QStringLiteral("formFornecedoresCadastro"), QStringLiteral("Fornecedores"));
+    esticar(gFor);
+    raiz->addWidget(fornecedores);
+
+    auto* funcionarios = new QGroupBox(QStringLiteral("Cadastro de Funcionarios"));
+    auto* gFun = new QGridLayout(funcionarios);
+    n = 0;
+    endereco(gFun, n, QStringLiteral("formFuncionariosCadastro"), QStringLiteral("Funcionarios"));
+    colocar(gFun, n, QStringLiteral("Função (na loja)"),
+            novoTexto(QStringLiteral("formFuncionariosCadastro_FUNCAO"),
+                      QStringLiteral("Cadastro de Funcionarios: função")));
+    colocar(gFun, n, QStringLiteral("Salário"),
+            novoTexto(QStringLiteral("formFuncionariosCadastro_SALARIO"),
+                      QStringLiteral("Cadastro de Funcionarios: salário")));
+    esticar(gFun);
+    raiz->addWidget(funcionarios);
+    raiz->addStretch();
+    return pagina;
+}
+
+void TformModuloConfig::ler() {
+    m_carregando = true;
+    // The shared settings are read afresh: another workstation may have changed them.
+    if (formBanco && formBanco->qConfiguracoes) {
+        try {
+            formBanco->qConfiguracoes->close();
+            formBanco->qConfiguracoes->open();
+        } catch (const plataforma::DbError&) {
+            // funcaoPegaConfig logs the failure and reads empty values below
+        }
+    }
+    plataforma::IniFile ini = configLocal();
+    ChecaSomBemVindo->setChecked(ini.readString(OUTRAS, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"));
+    ChecaSomConexao->setChecked(ini.readString(OUTRAS, QStringLiteral("ChecaSomConexao")) != QLatin1String("nao"));
+    ChecaPeguntarBackup->setChecked(ini.readString(OUTRAS, QStringLiteral("ChecaPeguntarBackup")) !=
+                                    QLatin1String("nao"));
+
+    // The employees offered for the automatic login.
+    try {
+        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                          QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
+        for (int i = 0; i < l.quantidade(); ++i) ed_funcionario_nome->addItem(l.valor(i, QStringLiteral("FUN_NOME")).toString());
+    } catch (const plataforma::DbError&) {
+        // the name can still be typed
+    }
+    const bool habilitado = ini.readString(AUTO, QStringLiteral("Habilitado")) == QLatin1String("sim");
+    ChecaAutoLogin->setChecked(habilitado);
+    ed_funcionario_nome->setEditText(habilitado ? ini.readString(AUTO, QStringLiteral("Funcionario")) : QString());
+    ed_funcionario_senha->setText(habilitado ? ini.readString(AUTO, QStringLiteral("Senha")) : QString());
+
+    for (const QString& chave : configuracoes::chavesDeTexto()) {
+        const QString valor = funcaoPegaConfig(chave);
+        QWidget* w = campo(chave);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(valor);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(valor);
+    }
+    formClientesCadastro_GRUPO_TEXTO->setText(
+        configuracoes::nomeGrupoCliente(textoDoCampo(QStringLiteral("formClientesCadastro_GRUPO"))));
+    formPrincipal_MENU_BOTOES->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_MENU_BOTOES")) ==
+                                          QLatin1String("true"));
+    formPrincipal_AVISOS->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true"));
+    mostrarImagem();
+    m_carregando = false;
+}
+
+void TformModuloConfig::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_mostrado) return;
+    m_mostrado = true;
+    paginas->setCurrentIndex(0);
+    mostrarImagem();  // now at the size the view got
+    formPrincipal_MENU_BOTOES->setFocus(Qt::OtherFocusReason);
+}
+
+void TformModuloConfig::mostrarImagem() {
+    const QString arquivo = configuracoes::imagemDeFundoAtual();
+    if (arquivo.isEmpty()) {  // no picture: the view stays empty
+        ImagemFundoWeb->clear();
+        return;
+    }
+    QImageReader leitor(arquivo);
+    leitor.setAutoTransform(true);
+    const QSize caixa = ImagemFundoWeb->contentsRect().size().expandedTo(QSize(320, 220));
+    if (leitor.size().isValid()) leitor.setScaledSize(leitor.size().scaled(caixa, Qt::KeepAspectRatio));
+    const QImage imagem = leitor.read();
+    // An unreadable picture leaves the view empty.
+    if (imagem.isNull())
+        ImagemFundoWeb->clear();
+    else
+        ImagemFundoWeb->setPixmap(QPixmap::fromImage(imagem));
+}
+
+bool TformModuloConfig::gravarIni(const QString& secao, const QString& chave, const QString& valor) {
+    plataforma::IniFile ini = configLocal();
+    const QString id = secao + QLatin1Char('/') + chave;
+    if (ini.writeString(secao, chave, valor)) {
+        m_iniPendente.remove(id);
+        return true;
+    }
+    m_iniPendente.insert(id, valor);
+    // Said once: a box at every keystroke would be of no help.
+    if (!m_avisouIni) {
+        m_avisouIni = true;
+        plataforma::mensagens().error(
+            legendaComTitulo(),
+            QStringLiteral("Não foi possível gravar a configuração desta estação.\r\n\r\n") + ini.lastError() +
+                QStringLiteral("\r\n\r\nA gravação será tentada de novo ao confirmar as configurações."));
+    }
+    return false;
+}
+
+void TformModuloConfig::ChecaAutoLoginClick(bool marcado) {
+    if (m_carregando) return;
+    if (marcado) {
+        gravarIni(AUTO, QStringLiteral("Habilitado"), QStringLiteral("sim"));
+        return;
+    }
+    gravarIni(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));
+    gravarIni(AUTO, QStringLiteral("Funcionario"), QStringLiteral("**"));
+    gravarIni(AUTO, QStringLiteral("Senha"), QStringLiteral("**"));
+}
+
+bool TformModuloConfig::bntOKClick() {
+    QStringList falhas;
+    // This workstation's options that could not be written when they were changed.
+    for (auto it = m_iniPendente.cbegin(); it != m_iniPendente.cend(); ++it) {
+        const QString secao = it.key().section(QLatin1Char('/'), 0, 0);
+        const QString chave = it.key().section(QLatin1Char('/'), 1);
+        plataforma::IniFile ini = configLocal();
+        if (!ini.writeString(secao, chave, it.value()))
+            falhas << QStringLiteral("config-local.ini [%1] %2 (%3)").arg(secao, chave, ini.lastError());
+    }
+    if (falhas.isEmpty()) m_iniPendente.clear();
+
+    QList<QPair<QString, QString>> valores;
+    for (const QString& chave : configuracoes::chavesDeTexto()) valores.append({chave, textoDoCampo(chave)});
+    valores.append({QStringLiteral("formPrincipal_MENU_BOTOES"),
+                    formPrincipal_MENU_BOTOES->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
+    valores.append({QStringLiteral("formPrincipal_AVISOS"),
+                    formPrincipal_AVISOS->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
+    for (const QString& chave : configuracoes::gravar(valores)) {
+        falhas << QStringLiteral("%1 (%2)").arg(m_rotulos.value(chave), chave);
+    }
+    if (!falhas.isEmpty()) {
+        plataforma::mensagens().error(
+            legendaComTitulo(),
+            QStringLiteral("Não foi possível salvar estas configurações:\r\n\r\n- ") +
+                falhas.join(QStringLiteral("\r\n- ")) +
+                QStringLiteral("\r\n\r\nAs demais foram salvas. Verifique a conexão com o banco de dados e "
+                               "tente confirmar novamente."));
+        return false;
+    }
+    plataforma::mensagens().information(legendaComTitulo(),
+                                        QStringLiteral("Suas preferências foram salvas com sucesso!"));
+    accept();
+    return true;
+}
+
+void TformModuloConfig::bntCancelarClick() { reject(); }
+
+void TformModuloConfig::bntTrocarImagemClick() {
+    const QString arquivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Escolha a nova imagem de fundo"), QString(),
+        QStringLiteral("Imagens JPEG ou PNG (*.jpg *.jpeg *.png);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) return;
+    trocarImagem(arquivo);
+}
+
+bool TformModuloConfig::trocarImagem(const QString& arquivo) {
+    const QString erro = configuracoes::trocarImagemDeFundo(arquivo, configuracoes::caminhoImagemDeFundo());
+    if (!erro.isEmpty()) {
+        plataforma::mensagens().error(legendaComTitulo(),
+                                      QStringLiteral("Falha ao selecionar imagem! Tente novamente!\r\n\r\n") + erro);
+        return false;
+    }
+    mostrarImagem();
+    plataforma::mensagens().information(legendaComTitulo(), QStringLiteral("Imagem alterada com sucesso!"));
+    if (aoTrocarImagemDeFundo()) aoTrocarImagemDeFundo()();
+    return true;
+}
+
+void abrirModuloConfig(QWidget* pai) {
+    TformModuloConfig w(pai);
+    w.exec();
+}
+
+std::function<void(QWidget*)>& aoFecharConfig() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
+std::function<void()>& aoTrocarImagemDeFundo() {
+    static std::function<void()> f;
+    return f;
+}
