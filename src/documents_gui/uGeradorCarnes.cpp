@@ -169,6 +169,7 @@ TformGeradorCarnes::TformGeradorCarnes(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(grupoCliente);
     raiz->addWidget(grupoCarne);
     raiz->addWidget(grupoModelo);
+    raiz->addStretch(1);  // the groups keep their labels beside their boxes when the window grows
     raiz->addWidget(bntConfirmar);
 
     QWidget* ordem[] = {ed_nome,     ed_doc_fin,     ed_logradouro, ed_numero,      ed_complemento, ed_bairro,

@@ -86,7 +86,9 @@ void TformModuloCalcularTroco::entrar(QLineEdit* caixa) {
     caixa->setMaxLength(32767);
     caixa->setText(troco::textoAoEntrar(caixa->text()));
     caixa->setMaxLength(12);
-    QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+    QTimer::singleShot(0, caixa, [caixa] {
+        if (caixa->hasFocus()) caixa->selectAll();
+    });
 }
 
 void TformModuloCalcularTroco::sair(QLineEdit* caixa) {

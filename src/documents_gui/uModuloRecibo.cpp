@@ -117,6 +117,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(grupoCliente);
     raiz->addWidget(grupoValor);
     raiz->addWidget(grupoModelo);
+    raiz->addStretch(1);  // the groups keep their labels beside their boxes when the window grows
     raiz->addWidget(bntConfirmar);
 
     setTabOrder(ed_nome, ed_doc_fin);

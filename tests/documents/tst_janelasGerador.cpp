@@ -254,6 +254,42 @@ private slots:
         w.close();
     }
 
+    // A number typed by hand is stored; the next automatic number follows it; switching the
+    // manual number off gives the automatic one back.
+    void reciboComNumeroManual() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        gerador::abrirDados();
+        ScopedMessageBoxes caixas;
+        {
+            TformModuloRecibo w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(w.ed_numero->isReadOnly());
+            w.ChecaManual->click();
+            QVERIFY(!w.ed_numero->isReadOnly());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ed_numero));
+            teclar(QApplication::focusWidget(), QStringLiteral("500"));
+            w.ChecaManual->click();
+            QCOMPARE(w.ed_numero->text(), QStringLiteral("1"));
+            QVERIFY(w.ed_numero->isReadOnly());
+            w.ChecaManual->click();
+            w.ed_numero->selectAll();
+            teclar(QApplication::focusWidget(), QStringLiteral("500"));
+            digitarEm(w.ed_nome, QStringLiteral("ANA"));
+            digitarEm(w.ed_valor, QStringLiteral("15"));
+            digitarEm(w.ed_referente, QStringLiteral("ESCOVA"));
+            const QString t = teste::imprimirPelaVisualizacao([&] { w.bntConfirmar->click(); },
+                                                              pasta.caminho(QStringLiteral("m.pdf")));
+            QVERIFY2(t.contains(QStringLiteral("500")), qPrintable(t));
+            QVERIFY(caixas.boxes.shown.isEmpty());
+        }
+        QCOMPARE(sql::valor(gerador::CONEXAO, QStringLiteral("SELECT RECIBO_NUMERO FROM RECIBOS")).toLongLong(), qint64(500));
+        TformModuloRecibo w;
+        QCOMPARE(w.ed_numero->text(), QStringLiteral("501"));
+    }
+
     // What the receipt refuses, with the message and where the focus goes; nothing is stored.
     void reciboRecusado_data() {
         QTest::addColumn<QString>("nome");
