@@ -7,6 +7,7 @@
 #include "Catalogo.h"
 #include "ConexaoPerdida.h"
 #include "Atendimento.h"
+#include "Documentos.h"
 #include "Financas.h"
 #include "ImpressaoAtendimentos.h"
 #include "ImpressaoFinanceira.h"
@@ -36,6 +37,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesFinanceiras();
     registrarOperacoesDeAtendimento();
     registrarOperacoesManutencao();
+    registrarOperacoesDeDocumentos();
     relatorios::registrarRelatorios();
     // The finance windows' lists print through the report engine, which sits beside them.
     financas::definirImpressaoDeLista([](financas::ListaFinanceira lista, const QString& sql,

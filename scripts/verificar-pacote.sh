@@ -48,6 +48,7 @@ for f in Vorn_Salao_de_Beleza instalacao.ini SALAO_DADOS_VAZIO.fbk logo.jpg cone
 done
 [ -x "$inst/Vorn_Salao_de_Beleza" ] || falha "o programa não é executável"
 ls "$inst"/relatorios/modulo/*.vrel >/dev/null 2>&1 || falha "faltam os modelos de relatório"
+ls "$inst"/relatorios/gerador/Recibo01.vrel "$inst"/relatorios/gerador/Carne01.vrel >/dev/null 2>&1 || falha "faltam os modelos do gerador financeiro"
 [ "$(readlink "$raiz/usr/bin/$nome")" = "/opt/$nome/Vorn_Salao_de_Beleza" ] || falha "o comando /usr/bin/$nome"
 desktop="$raiz/usr/share/applications/$nome.desktop"
 [ -f "$desktop" ] || falha "falta a entrada do menu"

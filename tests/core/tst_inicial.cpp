@@ -6,6 +6,7 @@
 
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "Programa.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 #include "uController.h"
@@ -151,6 +152,20 @@ private slots:
         QVERIFY(janela.ui->bntCaixa->font().bold());
         janela.TimerComeca->stop();
         janela.hide();
+    }
+
+    // The program registers the documents generator: its menu item is enabled.
+    void geradorFinanceiroNoMenu() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarJanelasDoPrograma();
+        {
+            TformInicial janela;
+            QCOMPARE(janela.ui->acGerador->text(), QStringLiteral("Gerador Financeiro..."));
+            QVERIFY(janela.ui->acGerador->isEnabled());
+            janela.TimerComeca->stop();
+        }
+        controller::removerRegistros();
     }
 
     void fecharNuncaEBloqueado() {

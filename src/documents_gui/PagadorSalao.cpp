@@ -1,0 +1,67 @@
+#include "PagadorSalao.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "Consultas.h"
+#include "DbError.h"
+#include "funcaoSoNumeros.h"
+#include "uBanco.h"
+
+namespace gerador {
+
+void ClientesDoSalao::carregar() {
+    m_clientes.clear();
+    try {
+        const sql::Linhas l = sql::linhas(
+            TformBanco::CONEXAO_BANCO,
+            QStringLiteral("SELECT CLI_NOME, CLI_DOC_FIN, CLI_LOGADOURO, CLI_NUMERO, CLI_COMPLEMENTO, CLI_BAIRRO, CLI_CEP, "
+                           "CLI_CIDADE, CLI_ESTADO FROM CLIENTES WHERE CLI_STATUS <> 0 ORDER BY CLI_NOME"));
+        for (int i = 0; i < l.quantidade(); ++i) {
+            auto t = [&](const char* c) { return l.valor(i, QLatin1String(c)).toString().trimmed(); };
+            m_clientes.append({t("CLI_NOME"), t("CLI_DOC_FIN"), t("CLI_LOGADOURO"), t("CLI_NUMERO"), t("CLI_COMPLEMENTO"),
+                               t("CLI_BAIRRO"), t("CLI_CEP"), t("CLI_CIDADE"), t("CLI_ESTADO")});
+        }
+    } catch (const plataforma::DbError&) {
+        // The list is a convenience: without it the payer is typed freely.
+        m_clientes.clear();
+    }
+}
+
+void ClientesDoSalao::preencher(QComboBox* caixa) const {
+    const QString texto = caixa->currentText();
+    caixa->clear();
+    for (const ClienteSalao& c : m_clientes) caixa->addItem(c.nome);
+    caixa->setCurrentIndex(-1);
+    caixa->setEditText(texto);
+}
+
+std::optional<ClienteSalao> ClientesDoSalao::procurar(const QString& nome) const {
+    const QString n = nome.trimmed();
+    if (n.isEmpty()) return std::nullopt;
+    for (const ClienteSalao& c : m_clientes)
+        if (c.nome.compare(n, Qt::CaseInsensitive) == 0) return c;
+    return std::nullopt;
+}
+
+void ClientesDoSalao::copiar(const ClienteSalao& c, Pagador& p) {
+    p.docFin = funcaoSoNumeros(c.docFin);
+    p.logradouro = c.logradouro;
+    p.numero = c.numero;
+    p.complemento = c.complemento;
+    p.bairro = c.bairro;
+    p.cep = funcaoSoNumeros(c.cep);
+    p.cidade = c.cidade;
+    p.estado = c.estado;
+}
+
+void prepararCaixaDeNome(QComboBox* caixa, int tamanhoMaximo) {
+    caixa->setEditable(true);
+    caixa->setInsertPolicy(QComboBox::NoInsert);
+    caixa->setMaxVisibleItems(15);
+    if (caixa->lineEdit()) caixa->lineEdit()->setMaxLength(tamanhoMaximo);
+    // A name is kept as typed: no completion fills in the rest of a client's name.
+    caixa->setCompleter(nullptr);
+}
+
+}  // namespace gerador
