@@ -17,6 +17,7 @@
 #include "uModuloBackup.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
+#include "uModuloGraficos.h"
 #include "uModuloPermissoes.h"
 
 void prepararAplicacaoDoPrograma(QApplication& app) {
@@ -36,6 +37,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesDeAtendimento();
     registrarOperacoesManutencao();
     relatorios::registrarRelatorios();
+    registrarOperacoesDeGraficos();
     // The finance windows' lists print through the report engine, which sits beside them.
     financas::definirImpressaoDeLista([](financas::ListaFinanceira lista, const QString& sql,
                                          const QVariantMap& valores, QWidget* pai) {

@@ -109,7 +109,6 @@ TformInicial::TformInicial(QWidget* parent)
     titulo.setPointSize(titulo.pointSize() + 2);
     ui->lb_avisos_titulo->setFont(titulo);
     ui->panelAvisos->installEventFilter(this);
-    ui->mnuGraficos->menuAction()->setVisible(false);
 
     // A background picture the salon put in its data folder replaces the shipped one.
     QString logo = plataforma::inProgramFolder(QStringLiteral("logo.jpg"));
@@ -190,6 +189,10 @@ void TformInicial::ligarMenus() {
         {ui->acAtualizacoes, Operacao::Atualizacoes},
         {ui->acContato, Operacao::Contato},
         {ui->acSobre, Operacao::Sobre},
+        {ui->acGrafCaixaAnual, Operacao::GraficoCaixaAnual},
+        {ui->acGrafCaixaMensal, Operacao::GraficoCaixaMensal},
+        {ui->acGrafCaixaDiario, Operacao::GraficoCaixaDiario},
+        {ui->acGrafInadimplencia, Operacao::GraficoInadimplencia},
     };
     for (const auto& i : itens) operacao(i.acao, i.op);
 
