@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -179,6 +180,7 @@ TformModuloGraficos::TformModuloGraficos(TipoGrafico tipo, QWidget* parent)
     ui->layoutGrafico->addWidget(m_vista);
 
     ui->grade->verticalHeader()->hide();
+    ui->grade->verticalHeader()->setDefaultSectionSize(ui->grade->fontMetrics().height() + 6);
     ui->grade->horizontalHeader()->setStretchLastSection(false);
     ui->grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
@@ -208,6 +210,8 @@ void TformModuloGraficos::FormShow(QDate referencia) {
         ui->bntAtualizar->setFocus();
     else
         ui->ed_periodo->setFocus();
+    // Typing replaces the first part of the period at once.
+    ui->ed_periodo->setSelectedSection(ui->ed_periodo->sectionAt(0));
     bntAtualizarClick();
 }
 
@@ -325,7 +329,6 @@ void TformModuloGraficos::mostrar() {
             t->setItem(r, c, item);
         }
     }
-    t->resizeRowsToContents();
     ui->status->setText(g.vazio ? (m_tipo == TipoGrafico::Inadimplencia
                                        ? q("Nenhuma conta a receber em aberto.")
                                        : q("Nenhum lançamento no caixa neste período."))
@@ -335,17 +338,18 @@ void TformModuloGraficos::mostrar() {
 QImage TformModuloGraficos::imagemParaImpressao() const {
     // Drawn apart from the window, at a fixed size, so the page does not depend on how the
     // window was sized; twice the pixels for a sharp print.
-    QChartView vista;
-    vista.setRenderHint(QPainter::Antialiasing);
-    vista.setFrameShape(QFrame::NoFrame);
-    vista.setChart(montarGrafico(m_dados, false));
-    vista.resize(1000, 500);
-    QImage img(2000, 1000, QImage::Format_RGB32);
-    img.setDevicePixelRatio(2);
+    QGraphicsScene cena;
+    QChart* chart = montarGrafico(m_dados, false);
+    cena.addItem(chart);  // the scene owns it
+    const QRectF area(0, 0, 820, 410);
+    chart->setGeometry(area);
+    chart->setBackgroundRoundness(0);
+    QImage img(1640, 820, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    vista.render(&p);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    cena.render(&p, QRectF(0, 0, img.width(), img.height()), area);
     p.end();
     return img;
 }
