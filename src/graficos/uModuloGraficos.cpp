@@ -269,6 +269,7 @@ QChart* montarGrafico(const DadosGrafico& g, bool comTitulo) {
     eixoX->append(g.categorias.isEmpty() ? QStringList{q("(sem valores)")} : g.categorias);
     eixoX->setTitleText(g.eixoX);
     if (g.categorias.size() > 16) eixoX->setLabelsAngle(-90);
+    eixoX->setTruncateLabels(false);
     chart->addAxis(eixoX, Qt::AlignBottom);
     serie->attachAxis(eixoX);
 
@@ -341,10 +342,12 @@ QImage TformModuloGraficos::imagemParaImpressao() const {
     QGraphicsScene cena;
     QChart* chart = montarGrafico(m_dados, false);
     cena.addItem(chart);  // the scene owns it
-    const QRectF area(0, 0, 820, 410);
+    const QRectF area(0, 0, 820, 367);  // the page's 190 by 85 mm
     chart->setGeometry(area);
     chart->setBackgroundRoundness(0);
-    QImage img(1640, 820, QImage::Format_RGB32);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundPen(Qt::NoPen);
+    QImage img(1640, 734, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
