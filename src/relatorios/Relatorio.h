@@ -38,7 +38,7 @@ struct Fonte {
     QMap<QString, QString> mestre;
     // When set, the record set is these rows and the statement is not used (not for
     // sub-bands).
-    std::shared_ptr<const Tabela> tabela;
+    std::shared_ptr<const Tabela> tabela = {};
 };
 using Fontes = QMap<QString, Fonte>;
 
