@@ -19,6 +19,7 @@
 #include "uModuloConfig.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
+#include "uModuloGraficos.h"
 #include "uModuloPermissoes.h"
 
 void prepararAplicacaoDoPrograma(QApplication& app) {
@@ -39,6 +40,7 @@ void registrarJanelasDoPrograma() {
     registrarOperacoesManutencao();
     registrarOperacoesDeDocumentos();
     relatorios::registrarRelatorios();
+    registrarOperacoesDeGraficos();
     // The finance windows' lists print through the report engine, which sits beside them.
     financas::definirImpressaoDeLista([](financas::ListaFinanceira lista, const QString& sql,
                                          const QVariantMap& valores, QWidget* pai) {

@@ -113,7 +113,6 @@ TformInicial::TformInicial(QWidget* parent)
     ui->panelAvisos->installEventFilter(this);
     // The low-stock notice opens the product search on those products.
     ui->lb_aviso07->installEventFilter(this);
-    ui->mnuGraficos->menuAction()->setVisible(false);
 
     carregarImagemDeFundo();
 
@@ -201,6 +200,10 @@ void TformInicial::ligarMenus() {
         {ui->acAtualizacoes, Operacao::Atualizacoes},
         {ui->acContato, Operacao::Contato},
         {ui->acSobre, Operacao::Sobre},
+        {ui->acGrafCaixaAnual, Operacao::GraficoCaixaAnual},
+        {ui->acGrafCaixaMensal, Operacao::GraficoCaixaMensal},
+        {ui->acGrafCaixaDiario, Operacao::GraficoCaixaDiario},
+        {ui->acGrafInadimplencia, Operacao::GraficoInadimplencia},
     };
     for (const auto& i : itens) operacao(i.acao, i.op);
 

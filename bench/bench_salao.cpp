@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QProcess>
@@ -48,6 +49,7 @@
 #include "uModuloReceber.h"
 #include <QCheckBox>
 #include "Programa.h"
+#include "uModuloGraficos.h"
 #include "Cadastros.h"
 #include "Catalogo.h"
 #include "Consultas.h"
@@ -1188,6 +1190,63 @@ void medirBalancoEComissao(fbc::Banco& banco, int repeticoes) {
                          .arg(inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate), comissao.exibicao()));
 }
 
+// The owner's charts: the window opened on its period (its one statement, the chart and the
+// numbers under it built, one paint), against the engine running that statement.
+void medirGraficos(fbc::Banco& banco, int repeticoes) {
+    const QDate ultimo = dataDoCaixa(banco, "SELECT MAX(CAIXA_DATA) FROM CAIXA");
+    const struct {
+        TipoGrafico tipo;
+        const char* acao;
+    } graficos[] = {
+        {TipoGrafico::CaixaAnual, "Gráfico do caixa anual (um ano, por mês)"},
+        {TipoGrafico::CaixaMensal, "Gráfico do caixa mensal (um mês, por dia)"},
+        {TipoGrafico::CaixaDiario, "Gráfico do caixa diário (um dia, por forma de pagamento)"},
+        {TipoGrafico::Inadimplencia, "Gráfico de inadimplência (contas em aberto por mês)"},
+    };
+    for (const auto& g : graficos) {
+        qsizetype linhas = 0;
+        comparar(
+            QString::fromUtf8(g.acao), repeticoes,
+            [&] {
+                registro().limpar();
+                QElapsedTimer t;
+                t.start();
+                TformModuloGraficos w(g.tipo);
+                w.resize(1000, 740);
+                w.FormShow(ultimo);
+                w.show();
+                esperarPintura(&w);
+                const double r = ms(t);
+                linhas = w.dados().tabela.linhas.size();
+                return r;
+            },
+            [&] { return motorDosComandos(banco); }, true, QStringLiteral("grafico"));
+        relatarProgresso(QStringLiteral("%1 em %2: %3 linhas na tabela")
+                             .arg(QString::fromUtf8(g.acao), ultimo.toString(Qt::ISODate))
+                             .arg(linhas));
+        // To look at the charts of a generated salon: VORN_CAPTURAS=folder keeps each window
+        // as a picture and its printed page as a PDF.
+        const QString capturas = qEnvironmentVariable("VORN_CAPTURAS");
+        if (capturas.isEmpty()) continue;
+        QDir().mkpath(capturas);
+        TformModuloGraficos w(g.tipo);
+        w.resize(1000, 740);
+        w.FormShow(ultimo);
+        w.show();
+        esperarPintura(&w);
+        const QString nome = QDir(capturas).filePath(QStringLiteral("grafico%1").arg(int(g.tipo)));
+        w.grab().save(nome + QStringLiteral(".png"));
+        QTimer::singleShot(0, [&] {
+            if (auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget())) {
+                QString erro;
+                if (!v->relatorio().gravarPdf(nome + QStringLiteral(".pdf"), erro)) relatarProgresso(erro);
+                v->close();
+            }
+        });
+        w.bntImprimirClick();
+    }
+}
+
 int linhasDoCaixa(fbc::Banco& banco) {
     fbc::Transacao t(banco);
     fbc::Comando c(t, "SELECT COUNT(*) FROM CAIXA");
@@ -1257,7 +1316,8 @@ QString livroDeLinhas(const QString& pasta, int linhas) {
     return conexao;
 }
 
-int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala) {
+// `somente`: "graficos" runs the charts' rows alone (to try them); empty runs everything.
+int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
     prepararPrograma(app, pasta);
@@ -1283,6 +1343,12 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
     try {
         fbc::Banco banco(formBanco->alvo().database.toStdString());
         observarComandos();
+        if (somente == QLatin1String("graficos")) {
+            medirGraficos(banco, grande ? 9 : 11);
+            for (const auto& c : caixas.boxes.shown)
+                relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
+            return 0;
+        }
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
@@ -1293,6 +1359,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirAgenda(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);
+        medirGraficos(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.
@@ -1791,6 +1858,9 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 meta = QStringLiteral("< 150 MB");
                 veredito = prog * 1.048576 < 150 ? QStringLiteral("ok")
                                                   : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("grafico")) {
+                meta = QStringLiteral("< 300 ms");
+                veredito = prog < 300 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
             } else if (l.tipo == QLatin1String("relatorio")) {
                 meta = QStringLiteral("< 1 s");
                 veredito = prog < 1000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
@@ -1871,7 +1941,7 @@ int main(int argc, char** argv) {
         return modoExportacao(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
     if (args.contains(QStringLiteral("--medir")))
         return modoMedir(argc, argv, valor(QStringLiteral("--pasta")),
-                         valor(QStringLiteral("--escala")));
+                         valor(QStringLiteral("--escala")), valor(QStringLiteral("--somente")));
 
     QStringList dados;
     for (int i = 1; i + 1 < args.size(); ++i)

@@ -6,6 +6,7 @@ PACOTES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   libqt6sql6-ibase libqt6sql6-sqlite qt6-multimedia-dev
+  qt6-charts-dev libqt6opengl6-dev  # the owner's charts; Qt Charts' CMake package needs Qt OpenGL's
   firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server  # a private server for the tests of several workstations
   libarchive-dev

@@ -28,7 +28,7 @@ echo "== Campos do pacote"
 depende="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depende"
 for p in libqt6sql6-ibase libqt6sql6-sqlite qt6-translations-l10n firebird3.0-server-core \
-         firebird3.0-utils libarchive13 libfbclient2 libqt6widgets6; do
+         firebird3.0-utils libarchive13 libfbclient2 libqt6widgets6 libqt6charts6; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depende" || falha "o pacote não depende de $p"
 done
 if grep -Eq "(^|, )firebird3.0-server( |,|$)" <<<"$depende"; then
@@ -49,6 +49,7 @@ done
 [ -x "$inst/Vorn_Salao_de_Beleza" ] || falha "o programa não é executável"
 ls "$inst"/relatorios/modulo/*.vrel >/dev/null 2>&1 || falha "faltam os modelos de relatório"
 ls "$inst"/relatorios/gerador/Recibo01.vrel "$inst"/relatorios/gerador/Carne01.vrel >/dev/null 2>&1 || falha "faltam os modelos do gerador financeiro"
+ls "$inst"/graficos/*.vrel >/dev/null 2>&1 || falha "faltam os modelos dos gráficos"
 [ "$(readlink "$raiz/usr/bin/$nome")" = "/opt/$nome/Vorn_Salao_de_Beleza" ] || falha "o comando /usr/bin/$nome"
 desktop="$raiz/usr/share/applications/$nome.desktop"
 [ -f "$desktop" ] || falha "falta a entrada do menu"

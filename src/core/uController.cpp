@@ -59,6 +59,8 @@ Definicao definicao(Operacao op) {
         case Operacao::PagamentosFuncionarios:
             return {{QStringLiteral("ConsultarPagamentosDeFuncionarios")}, simples, {}};
         case Operacao::Backup: return {};
+        case Operacao::GraficoInadimplencia:
+            return {{QStringLiteral("ConsultarContasReceber")}, comVersao, {}};
         case Operacao::ConfigGerais:
             return {{QStringLiteral("AcessarAsConfiguracoesDoSistema")}, doisEspacos, {}};
         default: return {};

@@ -52,6 +52,11 @@ enum class Operacao {
     RelatorioContasPagar,
     RelatorioContasReceber,
     RelatorioFuncionariosPagamentos,
+    // The owner's charts.
+    GraficoCaixaAnual,
+    GraficoCaixaMensal,
+    GraficoCaixaDiario,
+    GraficoInadimplencia,
 };
 
 // What an operation checks and logs before its window opens.

@@ -107,11 +107,16 @@ ConsultaCaixa consultaResumoCaixa(QDate inicio, QDate fim) {
                 "SELECT COUNT(*) AS LINHAS, SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, "
                 "SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, "
                 "SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS, "
-                "SUM((COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0)) - "
-                "(COALESCE(CAIXA_VCUSTO, 0) + COALESCE(CAIXA_PJUROS, 0))) AS CAIXA_LUCRO "
-                "FROM CAIXA WHERE ") +
+                "SUM(%1) AS CAIXA_LUCRO FROM CAIXA WHERE ")
+                .arg(expressaoLucroCaixa()) +
             c.condicao;
     return c;
+}
+
+QString expressaoLucroCaixa() {
+    return QStringLiteral(
+        "(COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0)) - "
+        "(COALESCE(CAIXA_VCUSTO, 0) + COALESCE(CAIXA_PJUROS, 0))");
 }
 
 Movimento movimento(Dinheiro entrada, Dinheiro saida) {

@@ -53,6 +53,10 @@ ConsultaCaixa consultaCaixaAgrupada(const FiltroCaixa& f, const QString& coluna)
 // less cost and interest paid).
 ConsultaCaixa consultaResumoCaixa(QDate inicio, QDate fim);
 
+// The profit of one cash row as the summary figures sum it: money in plus interest received,
+// less cost and interest paid, every term counting as 0 when empty.
+QString expressaoLucroCaixa();
+
 // The colour a row takes in every list of cash rows: money in above money out is a credit,
 // below a debit, equal (interest and cost do not count) neutral.
 enum class Movimento { Credito, Debito, Neutro };

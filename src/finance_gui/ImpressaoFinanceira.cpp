@@ -11,6 +11,10 @@ ImpressaoDeDocumento& documentos() {
     static ImpressaoDeDocumento f;
     return f;
 }
+AberturaDeGraficos& graficos() {
+    static AberturaDeGraficos f;
+    return f;
+}
 }  // namespace
 
 void definirImpressaoDeLista(ImpressaoDeLista imprimir) { instalada() = std::move(imprimir); }
@@ -20,5 +24,9 @@ const ImpressaoDeLista& impressaoDeLista() { return instalada(); }
 void definirImpressaoDeDocumentos(ImpressaoDeDocumento imprimir) { documentos() = std::move(imprimir); }
 
 const ImpressaoDeDocumento& impressaoDeDocumentos() { return documentos(); }
+
+void definirGraficosDoCaixa(AberturaDeGraficos abrir) { graficos() = std::move(abrir); }
+
+const AberturaDeGraficos& graficosDoCaixa() { return graficos(); }
 
 }  // namespace financas

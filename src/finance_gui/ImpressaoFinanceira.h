@@ -3,6 +3,7 @@
 // under them: the program installs the printing at start-up, and while none is installed the
 // windows' list entries are disabled.
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -33,5 +34,11 @@ using ImpressaoDeDocumento =
     std::function<void(DocumentoReceber documento, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
 void definirImpressaoDeDocumentos(ImpressaoDeDocumento imprimir);  // empty: none
 const ImpressaoDeDocumento& impressaoDeDocumentos();
+
+// The charts of the cash book over a range of days (the balance window's "Gráficos"); they
+// sit beside these windows too. Empty: none, and the button stays hidden.
+using AberturaDeGraficos = std::function<void(QDate inicio, QDate fim, QWidget* pai)>;
+void definirGraficosDoCaixa(AberturaDeGraficos abrir);
+const AberturaDeGraficos& graficosDoCaixa();
 
 }  // namespace financas

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
@@ -23,6 +24,8 @@ TformModuloCaixaSaldo::TformModuloCaixaSaldo(QWidget* parent)
         d->installEventFilter(this);
     }
     connect(ui->bntFiltrar, &QPushButton::clicked, this, &TformModuloCaixaSaldo::bntFiltrarClick);
+    ui->bntGraficos->setVisible(bool(financas::graficosDoCaixa()));
+    connect(ui->bntGraficos, &QPushButton::clicked, this, &TformModuloCaixaSaldo::bntGraficosClick);
 }
 
 TformModuloCaixaSaldo::~TformModuloCaixaSaldo() = default;
@@ -94,6 +97,11 @@ void TformModuloCaixaSaldo::bntFiltrarClick() {
     ui->status->setText(QStringLiteral("Exibindo valores com base nos laçamentos entre as datas: ") +
                         inicio.toString(formato) + QStringLiteral(" e ") + fim.toString(formato) +
                         QLatin1Char('.'));
+}
+
+void TformModuloCaixaSaldo::bntGraficosClick() {
+    if (const auto& abrir = financas::graficosDoCaixa())
+        abrir(ui->datainicial->date(), ui->datafinal->date(), this);
 }
 
 void abrirModuloCaixaSaldo(QWidget* pai) {

@@ -21,6 +21,9 @@ public:
     void FormShow();
     // The figures of the pickers' range.
     void bntFiltrarClick();
+    // The chart of the pickers' range: its days when it lies in one month, otherwise the
+    // months of the year it ends in.
+    void bntGraficosClick();
 
     std::unique_ptr<Ui::TformModuloCaixaSaldo> ui;
 

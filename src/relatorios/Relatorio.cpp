@@ -148,6 +148,8 @@ struct Relatorio::Dados {
     Modelo modelo;
     // The listed record set: its query, its columns (only those the template uses are kept).
     std::unique_ptr<QSqlQuery> consulta;
+    std::shared_ptr<const Tabela> tabela;  // or the rows the caller handed over
+    int proximaDaTabela = 0;
     QStringList colunas;
     QHash<QString, int> indice;
     std::vector<int> posNaConsulta;
@@ -157,6 +159,8 @@ struct Relatorio::Dados {
     // Sub-bands' record sets, one prepared query each, bound per master row.
     struct Sub {
         std::unique_ptr<QSqlQuery> consulta;
+    std::shared_ptr<const Tabela> tabela;  // or the rows the caller handed over
+    int proximaDaTabela = 0;
         QMap<QString, QString> mestre;  // parameter -> index name in the master row
         QStringList colunas;
         std::vector<plataforma::FieldInfo> info;
@@ -325,22 +329,31 @@ struct Relatorio::Dados {
     // ---- the spool --------------------------------------------------------------------
     bool lerDaConsulta(QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
         if (consultaAcabou) return false;
-        if (!consulta->next()) {
+        if (tabela) {
+            if (proximaDaTabela >= tabela->linhas.size()) {
+                consultaAcabou = true;
+                return false;
+            }
+            const QVariantList& daTabela = tabela->linhas.at(proximaDaTabela++);
+            linha.clear();
+            for (int c = 0; c < colunas.size(); ++c) linha << daTabela.value(posNaConsulta[c]);
+        } else if (!consulta->next()) {
             consultaAcabou = true;
             if (consulta->lastError().isValid())
                 erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
                            .arg(consulta->lastError().text());
             consulta.reset();
             return false;
-        }
-        linha.clear();
-        for (int c = 0; c < colunas.size(); ++c) {
-            QVariant v = consulta->value(posNaConsulta[c]);
-            if (info[c].kind == plataforma::FieldInfo::Kind::TextBlob && v.typeId() == QMetaType::QByteArray)
-                v = QString::fromUtf8(v.toByteArray());
-            else if (info[c].kind == plataforma::FieldInfo::Kind::FixedText)
-                v = v.toString().trimmed();
-            linha << v;
+        } else {
+            linha.clear();
+            for (int c = 0; c < colunas.size(); ++c) {
+                QVariant v = consulta->value(posNaConsulta[c]);
+                if (info[c].kind == plataforma::FieldInfo::Kind::TextBlob && v.typeId() == QMetaType::QByteArray)
+                    v = QString::fromUtf8(v.toByteArray());
+                else if (info[c].kind == plataforma::FieldInfo::Kind::FixedText)
+                    v = v.toString().trimmed();
+                linha << v;
+            }
         }
         sublinhas.assign(subs.size(), {});
         for (size_t s = 0; s < subs.size(); ++s) {
@@ -809,24 +822,33 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
 
     // The listed record set.
     const Fonte& fp = fontes.value(m.principal);
-    QSqlDatabase db = QSqlDatabase::database(fp.conexao.isEmpty() ? kConexaoPadrao : fp.conexao);
-    d->consulta = std::make_unique<QSqlQuery>(db);
-    d->consulta->setForwardOnly(true);
-    if (!d->consulta->prepare(fp.sql)) return falhaBanco(*d->consulta);
-    for (auto it = fp.valores.cbegin(); it != fp.valores.cend(); ++it)
-        d->consulta->bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
-    if (!d->consulta->exec()) return falhaBanco(*d->consulta);
-    const QSqlRecord rec = d->consulta->record();
+    QSqlRecord rec;
+    if (fp.tabela) {
+        d->tabela = fp.tabela;
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(fp.conexao.isEmpty() ? kConexaoPadrao : fp.conexao);
+        d->consulta = std::make_unique<QSqlQuery>(db);
+        d->consulta->setForwardOnly(true);
+        if (!d->consulta->prepare(fp.sql)) return falhaBanco(*d->consulta);
+        for (auto it = fp.valores.cbegin(); it != fp.valores.cend(); ++it)
+            d->consulta->bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        if (!d->consulta->exec()) return falhaBanco(*d->consulta);
+        rec = d->consulta->record();
+    }
     for (const SubDetalhe& s : m.subDetalhes)
         for (const QString& col : fontes.value(s.conjunto).mestre) usados.insert(col.toUpper());
     for (const QString& u : usados)
         if (!ordem.contains(u)) ordem << u;
     for (const QString& c : ordem) {
-        const int i = rec.indexOf(c);
+        const int i = d->tabela ? int(d->tabela->colunas.indexOf(c)) : rec.indexOf(c);
         if (i < 0) return semColuna(m.principal, c);
         d->indice.insert(c, int(d->colunas.size()));
         d->colunas << c;
         d->posNaConsulta.push_back(i);
+        if (d->tabela) {
+            d->info.push_back(size_t(i) < d->tabela->info.size() ? d->tabela->info[size_t(i)] : plataforma::FieldInfo{});
+            continue;
+        }
         plataforma::FieldInfo inf = plataforma::fieldInfo(QString(), c).value_or(plataforma::FieldInfo{});
         if (!plataforma::fieldInfo(QString(), c)) {
             switch (rec.field(i).metaType().id()) {
@@ -867,6 +889,23 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
     for (auto it = deOutros.cbegin(); it != deOutros.cend(); ++it) {
         if (!fontes.contains(it.key())) return falta(it.key());
         const Fonte& f = fontes.value(it.key());
+        if (f.tabela) {
+            for (const QString& c : it.value())
+                if (!f.tabela->colunas.contains(c)) return semColuna(it.key(), c);
+            QHash<QString, QVariant> linha;
+            if (!f.tabela->linhas.isEmpty()) {
+                const QVariantList& primeira = f.tabela->linhas.first();
+                for (int i = 0; i < f.tabela->colunas.size() && i < primeira.size(); ++i) {
+                    const QVariant& v = primeira.at(i);
+                    if (v.typeId() == QMetaType::QImage)
+                        d->imagens.insert(it.key() + QLatin1Char('.') + f.tabela->colunas.at(i), v.value<QImage>());
+                    else
+                        linha.insert(f.tabela->colunas.at(i), v);
+                }
+            }
+            d->outros.insert(it.key(), linha);
+            continue;
+        }
         QSqlQuery q(QSqlDatabase::database(f.conexao.isEmpty() ? kConexaoPadrao : f.conexao));
         q.setForwardOnly(true);
         if (!q.prepare(f.sql)) return falhaBanco(q);

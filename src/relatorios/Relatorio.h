@@ -8,14 +8,26 @@
 #include <QMap>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "Dataset.h"
 
 class QPainter;
 class QPagedPaintDevice;
 
 namespace relatorios {
+
+// Rows the caller already holds (a chart's figures), handed over in place of a statement.
+// A QImage value prints through an image item ("Conjunto.COLUNA").
+struct Tabela {
+    QStringList colunas;                      // upper case
+    std::vector<plataforma::FieldInfo> info;  // how each column prints, in the same order
+    QList<QVariantList> linhas;
+};
 
 // A named record set handed to a template: its statement with every value bound.
 struct Fonte {
@@ -24,6 +36,9 @@ struct Fonte {
     QString conexao;  // empty: the main connection
     // For a sub-band's record set: bound parameter (without ':') -> column of the master row.
     QMap<QString, QString> mestre;
+    // When set, the record set is these rows and the statement is not used (not for
+    // sub-bands).
+    std::shared_ptr<const Tabela> tabela = {};
 };
 using Fontes = QMap<QString, Fonte>;
 

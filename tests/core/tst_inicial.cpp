@@ -145,8 +145,9 @@ private slots:
         janela.ui->acAgenda->trigger();
         QTest::mouseClick(janela.ui->bntClientes, Qt::LeftButton);
         QCOMPARE(abertas, QStringList{QStringLiteral("clientes")});
-        // Hidden items of the menu stay hidden.
-        QVERIFY(!janela.ui->mnuGraficos->menuAction()->isVisible());
+        // The charts' menu shows, its items following the same rule; hidden items stay hidden.
+        QVERIFY(janela.ui->mnuGraficos->menuAction()->isVisible());
+        QVERIFY(!janela.ui->acGrafCaixaAnual->isEnabled());
         QVERIFY(!janela.ui->acRelSaldoCaixa->isVisible());
         QCOMPARE(janela.ui->bntCaixa->iconSize(), QSize(32, 32));
         QVERIFY(janela.ui->bntCaixa->font().bold());
