@@ -51,6 +51,7 @@ enum class Operacao {
     RelatorioContasPagar,
     RelatorioContasReceber,
     RelatorioFuncionariosPagamentos,
+    RelatorioComissoes,  // the services' commissions of each professional over a period
 };
 
 // What an operation checks and logs before its window opens.
