@@ -14,7 +14,10 @@ const QString kMomento = QStringLiteral("COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_I
 
 }  // namespace
 
-ConsultaComissoes consultaComissoes(const FiltroComissoes& f) {
+namespace {
+
+// Every line of the period with its figures, in no particular order.
+ConsultaComissoes linhasDoPeriodo(const FiltroComissoes& f) {
     // The line's total and rate are taken as exact decimals (an older database may keep them
     // as floating numbers): total in reais times rate in per cent is the commission in
     // centavos, rounded half away from zero.
@@ -42,7 +45,7 @@ ConsultaComissoes consultaComissoes(const FiltroComissoes& f) {
                 "CASE WHEN L.PERCENTUAL_ESTIMADO = 1 AND L.DATA_ESTIMADA = 1 THEN CAST('% atual, data estimada' AS VARCHAR(40)) "
                 "WHEN L.PERCENTUAL_ESTIMADO = 1 THEN CAST('% atual' AS VARCHAR(40)) "
                 "WHEN L.DATA_ESTIMADA = 1 THEN CAST('data estimada' AS VARCHAR(40)) END AS OBSERVACAO "
-                "FROM (%1) L ORDER BY L.PROFISSIONAL_NOME, L.PROFISSIONAL, L.FINALIZADO_EM, L.ATE_CODIGO, L.ASER_CODIGO")
+                "FROM (%1) L")
                 .arg(linhas);
     c.valores.insert(QStringLiteral("inicio"), QDateTime(f.inicio, QTime(0, 0)));
     c.valores.insert(QStringLiteral("depois"), QDateTime(f.fim.addDays(1), QTime(0, 0)));
@@ -50,24 +53,34 @@ ConsultaComissoes consultaComissoes(const FiltroComissoes& f) {
     return c;
 }
 
+}  // namespace
+
+ConsultaComissoes consultaComissoes(const FiltroComissoes& f) {
+    ConsultaComissoes c = linhasDoPeriodo(f);
+    c.sql = QStringLiteral("SELECT * FROM (%1) O ORDER BY O.PROFISSIONAL_NOME, O.PROFISSIONAL, O.FINALIZADO_EM, "
+                           "O.ATE_CODIGO, O.ASER_CODIGO")
+                .arg(c.sql);
+    return c;
+}
+
 std::map<int, ComissaoProfissional> comissoesDoPeriodo(const QString& conexao, const FiltroComissoes& f) {
-    const ConsultaComissoes c = consultaComissoes(f);
+    // The same lines as the printed list, summed by the database: the totals are the sums of
+    // the lines' rounded commissions, to the centavo.
+    ConsultaComissoes c = linhasDoPeriodo(f);
+    c.sql = QStringLiteral("SELECT T.PROFISSIONAL, MAX(T.PROFISSIONAL_NOME), COUNT(*), SUM(T.VALOR_CENTAVOS), "
+                           "SUM(T.COMISSAO_CENTAVOS), SUM(T.PERCENTUAL_ESTIMADO), SUM(T.DATA_ESTIMADA) "
+                           "FROM (%1) T GROUP BY T.PROFISSIONAL")
+                .arg(c.sql);
     const sql::Linhas l = sql::linhas(conexao, c.sql, c.valores);
-    const int prof = l.coluna(QStringLiteral("PROFISSIONAL"));
-    const int nome = l.coluna(QStringLiteral("PROFISSIONAL_NOME"));
-    const int valor = l.coluna(QStringLiteral("VALOR_CENTAVOS"));
-    const int comissao = l.coluna(QStringLiteral("COMISSAO_CENTAVOS"));
-    const int pctEst = l.coluna(QStringLiteral("PERCENTUAL_ESTIMADO"));
-    const int dataEst = l.coluna(QStringLiteral("DATA_ESTIMADA"));
     std::map<int, ComissaoProfissional> r;
     for (const auto& linha : l.linhas) {
-        ComissaoProfissional& p = r[linha[prof].toInt()];
-        p.nome = linha[nome].toString();
-        ++p.linhas;
-        p.servicos += Dinheiro::deCentavos(linha[valor].toLongLong());
-        p.comissao += Dinheiro::deCentavos(linha[comissao].toLongLong());
-        if (linha[pctEst].toInt() == 1) ++p.percentuaisEstimados;
-        if (linha[dataEst].toInt() == 1) ++p.datasEstimadas;
+        ComissaoProfissional& p = r[linha[0].toInt()];
+        p.nome = linha[1].toString();
+        p.linhas = linha[2].toInt();
+        p.servicos = Dinheiro::deCentavos(linha[3].toLongLong());
+        p.comissao = Dinheiro::deCentavos(linha[4].toLongLong());
+        p.percentuaisEstimados = linha[5].toInt();
+        p.datasEstimadas = linha[6].toInt();
     }
     return r;
 }

@@ -55,7 +55,7 @@ struct ComissaoProfissional {
     int datasEstimadas = 0;        // lines of attendances without a recorded finalization
 };
 
-// The report's statement run and summed per professional (by code).
+// The report's lines summed per professional (by code) by the database.
 std::map<int, ComissaoProfissional> comissoesDoPeriodo(const QString& conexao, const FiltroComissoes& f);
 
 // The commission one professional earned on services over the period (zeros when none).
