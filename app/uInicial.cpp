@@ -192,6 +192,7 @@ void TformInicial::ligarMenus() {
         {ui->acRelPagar, Operacao::RelatorioContasPagar},
         {ui->acRelReceber, Operacao::RelatorioContasReceber},
         {ui->acRelPagamentosFuncionarios, Operacao::RelatorioFuncionariosPagamentos},
+        {ui->acRelComissoes, Operacao::RelatorioComissoes},
         {ui->acBackup, Operacao::Backup},
         {ui->acTrocaUsuario, Operacao::TrocaUsuario},
         {ui->acConfigConexao, Operacao::ConfigConexao},

@@ -1089,10 +1089,15 @@ void Gerador::atendimentos() {
     auto& cAte = e.insercao(
         "ATENDIMENTOS", {"ATE_CODIGO", "ATE_CLIENTE", "ATE_NOME", "ATE_PROFISSIONAL",
                          "ATE_SUBTOTAL", "ATE_DESCONTO", "ATE_ACRESCIMO", "ATE_TOTAL", "ATE_INICIO",
-                         "ATE_FIM", "ATE_STATUS", "ATE_OBS", "ATE_HORARIO"});
+                         "ATE_FIM", "ATE_STATUS", "ATE_OBS", "ATE_HORARIO", "ATE_FINALIZADO"});
     auto& cSer = e.insercao("ATENDIMENTOS_SERVICOS",
                             {"ASER_CODIGO", "ASER_ATENDIMENTO", "ASER_SERVICO", "ASER_NOME",
-                             "ASER_QUANTIDADE", "ASER_VR_UNITARIO", "ASER_VR_TOTAL"});
+                             "ASER_QUANTIDADE", "ASER_VR_UNITARIO", "ASER_VR_TOTAL",
+                             "ASER_COMISSAO"});
+    // The salon updated the program 45 days before the data's last day: from then on each
+    // service line keeps its commission rate and each attendance its moment of finalization;
+    // older rows have neither.
+    const int64_t registraComissao = m_fim - 45;
     auto& cPro =
         e.insercao("ATENDIMENTOS_PRODUTOS", {"APROD_CODIGO", "APROD_ATENDIMENTO", "APROD_PRODUTO",
                                              "APROD_NOME", "APROD_QUANTIDADE", "APROD_VR_UNITARIO",
@@ -1145,14 +1150,18 @@ void Gerador::atendimentos() {
                 const Servico& sv = m_servicos[idx];
                 const int qtd = a.chance(0.95) ? 1 : 2;
                 subtotal += sv.preco * qtd;
-                Linha(cSer)
-                    .inteiro(++aser)
+                Linha l(cSer);
+                l.inteiro(++aser)
                     .inteiro(codigo)
                     .inteiro(int64_t(idx) + 1)
                     .texto(sv.nome)
                     .real(qtd)
                     .centavos(sv.preco)
                     .centavos(sv.preco * qtd);
+                if (jd >= registraComissao)
+                    l.real(sv.comissao);
+                else
+                    l.nulo();
                 e.executar(cSer);
             }
             if (a.chance(0.25)) {
@@ -1235,6 +1244,10 @@ void Gerador::atendimentos() {
             l.dataHora(emAberto ? 0 : jd, fim).inteiro(emAberto ? 0 : 1);
             l.textoOuNulo(a.chance(0.05) ? um(a, OBS_CLIENTES) : std::string());
             l.inteiroOuNulo(horario);
+            if (!emAberto && jd >= registraComissao)
+                l.dataHora(jd, fim);
+            else
+                l.nulo();
             l.conferir();
             e.executar(cAte);
             m_atendidos.push_back({cliente});

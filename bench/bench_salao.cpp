@@ -6,6 +6,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
+//                [--somente graficos|comissoes]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -41,12 +42,15 @@
 #include "Balanco.h"
 #include "PagamentoFuncionarios.h"
 #include "Atendimentos.h"
+#include "Comissoes.h"
 #include "JanelaContas.h"
 #include "Receber.h"
 #include "uAgendaSalao.h"
 #include "uAtendimentoSalao.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
+#include "uComissoesProfissionais.h"
+#include "Relatorio.h"
 #include <QCheckBox>
 #include "Programa.h"
 #include "uModuloGraficos.h"
@@ -1245,6 +1249,76 @@ void medirGraficos(fbc::Banco& banco, int repeticoes) {
         });
         w.bntImprimirClick();
     }
+// The services' commissions of every professional over the newest whole month of finalized
+// attendances: the report's one statement read whole, as the window's figures and the
+// employee payment's suggestion read it, against the engine running the same statement.
+void medirComissoesServicos(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const QDate ultimo = dataDoCaixa(
+        banco, "SELECT MAX(CAST(COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO) AS DATE)) FROM ATENDIMENTOS WHERE ATE_STATUS = 1");
+    if (!ultimo.isValid()) return;
+    const QDate inicio = QDate(ultimo.year(), ultimo.month(), 1).addMonths(-1);
+    const atendimento::FiltroComissoes f{inicio, inicio.addMonths(1).addDays(-1), std::nullopt};
+    int lidas = 0;
+    comparar(
+        QStringLiteral("Lista de comissões dos serviços de um mês (todas as linhas)"), repeticoes,
+        [&] {
+            registro().limpar();
+            const atendimento::ConsultaComissoes c = atendimento::consultaComissoes(f);
+            QElapsedTimer t;
+            t.start();
+            lidas = sql::linhas(conexao, c.sql, c.valores).quantidade();
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    std::map<int, atendimento::ComissaoProfissional> r;
+    comparar(
+        QStringLiteral("Comissões dos serviços de um mês, totais por profissional"), repeticoes,
+        [&] {
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            r = atendimento::comissoesDoPeriodo(conexao, f);
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    int linhas = 0;
+    Dinheiro total;
+    for (const auto& [codigo, p] : r) {
+        linhas += p.linhas;
+        total += p.comissao;
+    }
+    relatarProgresso(QStringLiteral("comissões de %1 a %2: %3 profissionais, %4 serviços (%5 linhas lidas), %6")
+                         .arg(f.inicio.toString(Qt::ISODate), f.fim.toString(Qt::ISODate))
+                         .arg(r.size())
+                         .arg(linhas)
+                         .arg(lidas)
+                         .arg(total.exibicao()));
+}
+
+// What an owner looks at, for review: the window over the same month and the printed list's
+// first page (PNG) and whole PDF, written into the program folder.
+void amostraComissoes(fbc::Banco& banco, const QString& pasta) {
+    const QDate ultimo = dataDoCaixa(
+        banco, "SELECT MAX(CAST(COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO) AS DATE)) FROM ATENDIMENTOS WHERE ATE_STATUS = 1");
+    const QDate inicio = QDate(ultimo.year(), ultimo.month(), 1).addMonths(-1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    atendimento_gui::TformComissoesProfissionais janela;
+    janela.FormShow();
+    janela.datainicial->setDate(inicio);
+    janela.datafinal->setDate(fim);
+    janela.show();
+    janela.bntCalcularClick();
+    QCoreApplication::processEvents();
+    janela.grab().save(QDir(pasta).filePath(QStringLiteral("comissoes_janela.png")));
+    relatorios::Relatorio r;
+    QString erro;
+    if (!r.preparar(QDir(pasta).filePath(QStringLiteral("relatorios/ComissoesProfissionais.vrel")),
+                    atendimento_gui::fontesComissoes({inicio, fim, std::nullopt}, QStringLiteral("todos")), erro) ||
+        !r.gravarPdf(QDir(pasta).filePath(QStringLiteral("comissoes.pdf")), erro))
+        throw fbc::Erro(erro.toStdString());
+    r.imagemDaPagina(0, 0.4).save(QDir(pasta).filePath(QStringLiteral("comissoes_pagina1.png")));
+    relatarProgresso(QStringLiteral("amostras: %1 páginas em %2").arg(r.totalPaginas()).arg(pasta));
 }
 
 int linhasDoCaixa(fbc::Banco& banco) {
@@ -1316,7 +1390,7 @@ QString livroDeLinhas(const QString& pasta, int linhas) {
     return conexao;
 }
 
-// `somente`: "graficos" runs the charts' rows alone (to try them); empty runs everything.
+// `somente`: "graficos" or "comissoes" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1349,6 +1423,11 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
                 relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
             return 0;
         }
+        if (somente == QLatin1String("comissoes")) {
+            medirComissoesServicos(banco, grande ? 9 : 11);
+            amostraComissoes(banco, pasta);
+            return 0;
+        }
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
@@ -1360,6 +1439,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);
         medirGraficos(banco, grande ? 9 : 11);
+        medirComissoesServicos(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.

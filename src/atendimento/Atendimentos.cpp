@@ -243,16 +243,24 @@ int adicionarServico(const QString& c, int atendimento, const NovoServico& s) {
     int codigo = 0;
     inTransaction(c, [&] {
         travarAberto(c, atendimento);
+        // The line keeps the service's commission rate in force now: a later change of the
+        // service's rate does not change what this sale earned. A service no longer
+        // registered has none.
+        const QVariant taxa = sql::valor(
+            c, QStringLiteral("SELECT COALESCE(SER_COMISSAO, 0) FROM SERVICOS WHERE SER_CODIGO = :s"),
+            {{QStringLiteral("s"), s.servico}});
         codigo = sql::inserirRetornando(
                      c, QStringLiteral("INSERT INTO ATENDIMENTOS_SERVICOS (ASER_ATENDIMENTO, ASER_SERVICO, "
-                                       "ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, ASER_VR_TOTAL) "
-                                       "VALUES (:a, :s, :n, :q, :u, :t) RETURNING ASER_CODIGO"),
+                                       "ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, ASER_VR_TOTAL, "
+                                       "ASER_COMISSAO) VALUES (:a, :s, :n, :q, :u, :t, :taxa) "
+                                       "RETURNING ASER_CODIGO"),
                      {{P_ATE, atendimento},
                       {QStringLiteral("s"), s.servico},
                       {QStringLiteral("n"), textoOuNulo(s.nome.left(100))},
                       {QStringLiteral("q"), quantidadeParaBanco(s.quantidade)},
                       {QStringLiteral("u"), s.unitario.paraBanco()},
-                      {QStringLiteral("t"), totalDaLinha(s.quantidade, s.unitario).paraBanco()}})
+                      {QStringLiteral("t"), totalDaLinha(s.quantidade, s.unitario).paraBanco()},
+                      {QStringLiteral("taxa"), taxa.isNull() ? 0.0 : taxa.toDouble()}})
                      .toInt();
     });
     return codigo;
@@ -380,6 +388,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
 
         QVariantMap v{{P_ATE, f.atendimento},
                       {QStringLiteral("fim"), kFinalizado},
+                      {QStringLiteral("quando"), f.quando},
                       {QStringLiteral("sub"), t.subtotal.paraBanco()},
                       {QStringLiteral("des"), t.desconto.paraBanco()},
                       {QStringLiteral("acr"), t.acrescimo.paraBanco()},
@@ -390,7 +399,8 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
             v.insert(QStringLiteral("obs"), textoOuNulo(f.observacao->left(255)));
         }
         const int mudou = sql::executar(
-            c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = :fim, ATE_SUBTOTAL = :sub, "
+            c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = :fim, ATE_FINALIZADO = :quando, "
+                              "ATE_SUBTOTAL = :sub, "
                               "ATE_DESCONTO = :des, ATE_ACRESCIMO = :acr, ATE_TOTAL = :tot%1 "
                               "WHERE ATE_CODIGO = :a AND COALESCE(ATE_STATUS, 0) = 0")
                    .arg(obs),

@@ -101,7 +101,8 @@ struct NovoProduto {
     qint64 quantidade = 0;  // thousandths
     Dinheiro unitario;
 };
-// Adds an item; its total is always quantity x price. A product whose stock is controlled
+// Adds an item; its total is always quantity x price. A service line keeps the service's
+// commission rate in force when it is added. A product whose stock is controlled
 // leaves stock in the same transaction (a relative update: sales of other workstations
 // meanwhile are kept). Returns the item's key.
 int adicionarServico(const QString& conexao, int atendimento, const NovoServico& s);
@@ -138,7 +139,7 @@ struct Finalizado {
 };
 // "Finalizar Atendimento", all or nothing: re-reads the items and payments, requires the
 // remaining amount to be exactly 0 and the total not negative, marks the attendance
-// finalized (only if it was not), creates one receivable per deferred payment, moves the
+// finalized at `quando` (only if it was not), creates one receivable per deferred payment, moves the
 // appointment to "FINALIZADO" and books one cash row per payment received now.
 Finalizado finalizarAtendimento(const QString& conexao, const Finalizacao& f);
 

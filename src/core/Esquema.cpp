@@ -197,6 +197,11 @@ const std::vector<Indice>& indices() {
         // An employee's commission over a period: one range of this index, whatever the size
         // of the cash book.
         {"IX_CAIXA_FUNCIONARIO_DATA", "CAIXA", "CAIXA_FUNCIONARIO, CAIXA_DATA", false, false},
+        // The services' commissions over a period read the finalized attendances by the
+        // moment they were finalized (or, on older ones, their end or start): exactly this
+        // expression, one range of the index.
+        {"IX_ATENDIMENTOS_FINALIZACAO", "ATENDIMENTOS",
+         "COMPUTED BY (COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO))", false, false},
         // The payables list reads the same way as the receivables one.
         {"IX_PAGAR_EMISSAO_CODIGO_D", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", true, false},
         {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},

@@ -199,6 +199,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         // Empty, except on an attendance that an older version let repeat its appointment:
         // there its own code, so the rule "one attendance per appointment" keeps it.
         {"ATE_HORARIO_REPETIDO", Tipo::Inteiro, 0, false, "Repetição do Horário", "", "", true},
+        // The moment the attendance was finalized; empty on attendances finalized before it
+        // was recorded (their end, or their start, stands in for it).
+        {"ATE_FINALIZADO", Tipo::DataHora, 0, false, "Data e Hora da Finalização", "", "", true},
     }},
     {"ATENDIMENTOS_SERVICOS", "ASER_CODIGO", Base::Principal, {
         {"ASER_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -208,6 +211,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"ASER_QUANTIDADE", Tipo::Quantidade, 0, true, "Quantidade", "", ""},
         {"ASER_VR_UNITARIO", Tipo::Moeda, 0, false, "Vr. Unitário", "", ""},
         {"ASER_VR_TOTAL", Tipo::Moeda, 0, false, "Vr. Total", "", ""},
+        // The service's commission rate in force when the line was sold; empty on lines sold
+        // before it was recorded (the service's current rate stands in for it).
+        {"ASER_COMISSAO", Tipo::Numero, 0, false, "Comissão (%)", "", "", true},
     }},
     {"ATENDIMENTOS_PRODUTOS", "APROD_CODIGO", Base::Principal, {
         {"APROD_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},

@@ -180,6 +180,8 @@ const std::vector<Etapa>& etapas() {
         {12, "Índice das comissões do caixa por funcionário e data", sincronizarCatalogo},
         {13, "Índices da lista de atendimentos: início e código, não finalizados", sincronizarCatalogo},
         {14, "Índices das contas das contas a receber e a pagar", sincronizarCatalogo},
+        {17, "Percentual de comissão de cada serviço vendido e momento da finalização do "
+             "atendimento", sincronizarCatalogo},
     };
     return lista;
 }

@@ -58,6 +58,9 @@ Definicao definicao(Operacao op) {
             return {{QStringLiteral("RealizarPagamentoParaFuncionarios")}, simples, {}};
         case Operacao::PagamentosFuncionarios:
             return {{QStringLiteral("ConsultarPagamentosDeFuncionarios")}, simples, {}};
+        // What each professional earned is read by those who may see what employees are paid.
+        case Operacao::RelatorioComissoes:
+            return {{QStringLiteral("ConsultarPagamentosDeFuncionarios")}, simples, {}};
         case Operacao::Backup: return {};
         case Operacao::GraficoInadimplencia:
             return {{QStringLiteral("ConsultarContasReceber")}, comVersao, {}};

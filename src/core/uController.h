@@ -57,6 +57,7 @@ enum class Operacao {
     GraficoCaixaMensal,
     GraficoCaixaDiario,
     GraficoInadimplencia,
+    RelatorioComissoes,  // the services' commissions of each professional over a period
 };
 
 // What an operation checks and logs before its window opens.

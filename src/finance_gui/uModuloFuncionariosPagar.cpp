@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Comissoes.h"
 #include "Consultas.h"
 #include "DbError.h"
 #include "InputHelpers.h"
@@ -116,7 +117,21 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     ed_obs->setObjectName(QStringLiteral("ed_obs"));
     ed_obs->setMaximumHeight(70);
     valores->addRow(QStringLiteral("Salário ($)"), ed_salario);
-    valores->addRow(QStringLiteral("Comissão ($)"), ed_comissao);
+    // The services' commission is offered beside the box, never put into it by itself.
+    lb_comissao_servicos = new QLabel;
+    lb_comissao_servicos->setObjectName(QStringLiteral("lb_comissao_servicos"));
+    lb_comissao_servicos->setToolTip(QStringLiteral(
+        "Comissão dos serviços que o funcionário realizou nos atendimentos finalizados no período: "
+        "o percentual de comissão de cada serviço sobre o seu valor, antes do desconto ou acréscimo "
+        "do atendimento. Não entra no pagamento a menos que você clique em \"Usar\"."));
+    bntUsarComissaoServicos = new QPushButton(QStringLiteral("Usar"));
+    bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
+    bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
+    auto* linhaComissao = new QHBoxLayout;
+    linhaComissao->addWidget(ed_comissao);
+    linhaComissao->addWidget(lb_comissao_servicos, 1);
+    linhaComissao->addWidget(bntUsarComissaoServicos);
+    valores->addRow(QStringLiteral("Comissão ($)"), linhaComissao);
     valores->addRow(QStringLiteral("Custos Extras ($)"), ed_extras);
     valores->addRow(QStringLiteral("Observações"), ed_obs);
     principal->addLayout(valores);
@@ -127,13 +142,15 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntCancelarEdicao = new QPushButton(QStringLiteral("Cancelar"));
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
-    for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao}) b->setAutoDefault(false);
+    for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao, bntUsarComissaoServicos})
+        b->setAutoDefault(false);
     botoes->addWidget(bntConfirmar);
     botoes->addWidget(bntCancelarEdicao);
     principal->addLayout(botoes);
 
     QWidget* ordem[] = {ed_codigo_funcionario, bntPesquisarFuncionario, datainicial, datafinal, bntFiltrarDatas,
-                        ed_salario, ed_comissao, ed_extras, ed_obs, bntConfirmar, bntCancelarEdicao};
+                        ed_salario, ed_comissao, bntUsarComissaoServicos, ed_extras, ed_obs, bntConfirmar,
+                        bntCancelarEdicao};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     ed_codigo_funcionario->installEventFilter(this);
@@ -145,6 +162,12 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
             &formModuloFuncionariosPagar::bntPesquisarFuncionarioClick);
     connect(bntFiltrarDatas, &QPushButton::clicked, this, &formModuloFuncionariosPagar::bntFiltrarDatasClick);
     connect(bntConfirmar, &QPushButton::clicked, this, &formModuloFuncionariosPagar::bntConfirmarClick);
+    connect(bntUsarComissaoServicos, &QPushButton::clicked, this,
+            &formModuloFuncionariosPagar::bntUsarComissaoServicosClick);
+    // A figure worked out for another period is not offered.
+    connect(datainicial, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
+    connect(datafinal, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
+    limparSugestao();
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::close);
     resize(640, 480);
 }
@@ -217,6 +240,7 @@ void formModuloFuncionariosPagar::mostrarFuncionario() {
     // out for the previous one is cleared (entering the box computes it again).
     if (ed_funcionario->text() != anterior) {
         ed_comissao->clear();
+        limparSugestao();
         if (!l.vazio()) ed_salario->setText(Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).entrada());
     }
 }
@@ -251,13 +275,21 @@ void formModuloFuncionariosPagar::bntFiltrarDatasClick() {
         return;
     }
     Dinheiro comissao;
+    atendimento::ComissaoProfissional servicos;
     try {
         comissao = comissaoDoPeriodo(conexao(), m_funcionario, datainicial->date(), datafinal->date());
+        servicos = atendimento::comissaoDeServicos(conexao(), m_funcionario, datainicial->date(), datafinal->date());
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao calcular a comissão."), e);
         return;
     }
     ed_comissao->setText(comissao.entrada());
+    m_sugestao = servicos.comissao;
+    QString sugestao = QStringLiteral("Comissão dos serviços: <b>%1</b>").arg(servicos.comissao.exibicao());
+    if (const int estimados = std::max(servicos.percentuaisEstimados, servicos.datasEstimadas))
+        sugestao += QStringLiteral(" (%1 de %2 estimados)").arg(estimados).arg(servicos.linhas);
+    lb_comissao_servicos->setText(sugestao);
+    bntUsarComissaoServicos->setEnabled(servicos.comissao.positivo());
     if (!comissao.positivo()) {
         datainicial->setFocus();
         mensagens().information(kLegenda,
@@ -265,6 +297,19 @@ void formModuloFuncionariosPagar::bntFiltrarDatasClick() {
                                                "Certifique que o funcionario é comissionado ou se as datas informadas "
                                                "estão corretas!"));
     }
+}
+
+void formModuloFuncionariosPagar::limparSugestao() {
+    m_sugestao.reset();
+    lb_comissao_servicos->clear();
+    bntUsarComissaoServicos->setEnabled(false);
+}
+
+void formModuloFuncionariosPagar::bntUsarComissaoServicosClick() {
+    if (!m_sugestao) return;
+    ed_comissao->setText(m_sugestao->entrada());
+    ed_comissao->setFocus();
+    ed_comissao->selectAll();
 }
 
 std::optional<Dinheiro> formModuloFuncionariosPagar::valor(QLineEdit* caixa) {

@@ -25,8 +25,12 @@ public:
     void bntPesquisarFuncionarioClick();
     // A typed code no employee has: says so and opens the search.
     void ed_codigo_funcionarioExit();
-    // The commission the cash book credited to the employee over the period.
+    // The commission the cash book credited to the employee over the period, and beside it,
+    // as a suggestion only, the commission of the services the employee performed in the
+    // attendances finalized over the period.
     void bntFiltrarDatasClick();
+    // Copies the services' commission into the commission box.
+    void bntUsarComissaoServicosClick();
     // Stores the payment and its cash row, then shows the confirmation.
     void bntConfirmarClick();
 
@@ -36,6 +40,8 @@ public:
     QDateEdit *datainicial, *datafinal;
     QPushButton* bntFiltrarDatas;
     QLineEdit *ed_salario, *ed_comissao, *ed_extras;
+    QLabel* lb_comissao_servicos;
+    QPushButton* bntUsarComissaoServicos;
     QPlainTextEdit* ed_obs;
     QPushButton *bntConfirmar, *bntCancelarEdicao;
     bool fechar = false;
@@ -54,10 +60,12 @@ private:
     // amount with at most two decimals.
     std::optional<Dinheiro> valor(QLineEdit* caixa);
     bool podeFechar();
+    void limparSugestao();
 
     int m_funcionario = 0;
     bool m_mostrandoFuncionario = false;
     financeiro::PagamentoFeito m_feito;
+    std::optional<Dinheiro> m_sugestao;  // the services' commission last worked out
 };
 
 class formModuloFuncionariosPagarConfirmar : public QDialog {

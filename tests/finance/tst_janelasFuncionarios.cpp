@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Atendimentos.h"
 #include "Consultas.h"
 #include "DialogoArquivo.h"
 #include "LerCsv.h"
@@ -179,6 +180,87 @@ private slots:
         QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VATUAL")), 50000 - 117050);
         QCOMPARE(cx.valor(0, QStringLiteral("CAIXA_FPAGAMENTO")).toString(), pg.valor(0, QStringLiteral("FPAG_CODIGO")).toString());
         QCOMPARE(cx.valor(0, QStringLiteral("CAIXA_FUNCIONARIO")).toInt(), LOGADO);
+    }
+
+    // The services' commission is offered beside the cash book's, never put into the box by
+    // itself: "Usar" copies it, and the payment stores what the box holds. Another employee
+    // or another period takes the offer away until it is worked out again.
+    void comissaoDosServicosSugerida() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        salao();
+        // ANA cut and coloured today: 100,00 at 10 % and 35,55 at 10 % (3,555: 3,56).
+        const int corte = sql::inserirRetornando(conexao(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_COMISSAO) "
+                                                                         "VALUES ('CORTE', 10) RETURNING SER_CODIGO")).toInt();
+        atendimento::Cabecalho cab;
+        cab.nome = QStringLiteral("JOSEFA");
+        cab.profissional = ANA;
+        const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
+        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(10000)});
+        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("COLORAÇÃO"), 1000, Dinheiro::deCentavos(3555)});
+        atendimento::NovoPagamento p;
+        p.valor = Dinheiro::deCentavos(13555);
+        p.forma = QStringLiteral("DINHEIRO");
+        atendimento::adicionarPagamento(conexao(), a, p, {}, {});
+        atendimento::Finalizacao f;
+        f.atendimento = a;
+        f.funcionarioLogado = LOGADO;
+        f.quando = QDateTime::currentDateTime();
+        atendimento::finalizarAtendimento(conexao(), f);
+
+        ScopedMessageBoxes caixas;
+        formModuloFuncionariosPagar j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(!j.bntUsarComissaoServicos->isEnabled());
+        digitar(QString::number(ANA));
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Space);  // "Calcular Comissão Entre as Datas"
+        QCOMPARE(j.ed_comissao->text(), QStringLiteral("150,50"));  // the cash book's, as before
+        QVERIFY2(j.lb_comissao_servicos->text().contains(QStringLiteral("R$ 13,56")), qPrintable(j.lb_comissao_servicos->text()));
+        QVERIFY(!j.lb_comissao_servicos->text().contains(QStringLiteral("estimad")));
+        teste::capturar(&j, QStringLiteral("funcionarios_pagar_sugestao"));
+        tecla(Qt::Key_Tab);  // salary
+        tecla(Qt::Key_Tab);  // commission
+        tecla(Qt::Key_Tab);  // "Usar"
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.bntUsarComissaoServicos));
+        tecla(Qt::Key_Space);
+        QCOMPARE(j.ed_comissao->text(), QStringLiteral("13,56"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.ed_comissao));
+
+        // Another period: no offer until it is worked out again.
+        j.datainicial->setDate(INICIO.addDays(1));
+        QVERIFY(j.lb_comissao_servicos->text().isEmpty());
+        QVERIFY(!j.bntUsarComissaoServicos->isEnabled());
+        QCOMPARE(j.ed_comissao->text(), QStringLiteral("13,56"));
+        j.bntFiltrarDatasClick();
+        QVERIFY(j.lb_comissao_servicos->text().contains(QStringLiteral("R$ 13,56")));
+        // BIA performed no service: the offer is zero and cannot be used.
+        j.ed_codigo_funcionario->setText(QString::number(BIA));
+        QVERIFY(j.lb_comissao_servicos->text().isEmpty());
+        j.bntFiltrarDatasClick();
+        QVERIFY(j.lb_comissao_servicos->text().contains(QStringLiteral("R$ 0,00")));
+        QVERIFY(!j.bntUsarComissaoServicos->isEnabled());
+        QVERIFY(caixas.boxes.shown.isEmpty());
+
+        j.ed_codigo_funcionario->setText(QString::number(ANA));
+        j.bntFiltrarDatasClick();
+        j.bntUsarComissaoServicosClick();
+        caixas.boxes.answers = {true};
+        QTimer::singleShot(0, [] {
+            auto* c = qobject_cast<formModuloFuncionariosPagarConfirmar*>(QApplication::activeModalWidget());
+            if (!c) return;
+            QTimer::singleShot(0, [] {
+                if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
+            });
+            c->Button1Click();
+        });
+        j.bntConfirmar->click();
+        QVERIFY(!j.isVisible());
+        QCOMPARE(sql::linhas(conexao(), QStringLiteral("SELECT FPAG_COMISSAO FROM FUNCIONARIOS_PAGAMENTOS"))
+                     .centavos(0, QStringLiteral("FPAG_COMISSAO")),
+                 1356);
     }
 
     void entradaRecusada_data() {
