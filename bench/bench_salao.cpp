@@ -1249,6 +1249,8 @@ void medirGraficos(fbc::Banco& banco, int repeticoes) {
         });
         w.bntImprimirClick();
     }
+}
+
 // The services' commissions of every professional over the newest whole month of finalized
 // attendances: the report's one statement read whole, as the window's figures and the
 // employee payment's suggestion read it, against the engine running the same statement.
