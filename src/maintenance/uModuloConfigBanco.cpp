@@ -1,5 +1,9 @@
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
+#include "uModuloAjuda.h"
+#include "uModuloAtualizacoes.h"
+#include "uModuloContato.h"
+#include "uModuloSobre.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -360,6 +364,11 @@ void registrarOperacoesManutencao() {
         abrirModuloEmpresa(pai);
         if (aoFecharEmpresa()) aoFecharEmpresa()(pai);
     });
+    controller::registrar(controller::Operacao::Ajuda, [](QWidget* pai) { abrirModuloAjuda(pai); });
+    controller::registrar(controller::Operacao::Atualizacoes,
+                          [](QWidget* pai) { abrirModuloAtualizacoes(pai); });
+    controller::registrar(controller::Operacao::Contato, [](QWidget* pai) { abrirModuloContato(pai); });
+    controller::registrar(controller::Operacao::Sobre, [](QWidget* pai) { abrirModuloSobre(pai); });
 }
 
 std::function<void(QWidget*)>& aoFecharEmpresa() {
