@@ -260,6 +260,9 @@ private slots:
                             QStringLiteral("<html><head><meta charset=\"windows-1252\"></head>"
                                            "<body><p>Atualização disponível</p></body></html>").toLatin1())
             << QStringLiteral("Atualização disponível");
+        QTest::newRow("página grande demais")
+            << respostaHttp("200 OK", "text/html", QByteArray(paginas::CarregadorPagina::TAMANHO_MAXIMO + 1024, 'a'))
+            << QStringLiteral("Página indisponível no servidor");
         QTest::newRow("página inexistente")
             << respostaHttp("404 Not Found", "text/html", "<html><body>not found</body></html>")
             << QStringLiteral("Página indisponível no servidor");
