@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         plataforma::provisionProgramFolder(
             {QStringLiteral("SALAO_DADOS_VAZIO.fbk"), QStringLiteral("logo.jpg"),
              QStringLiteral("conectado.wav"), QStringLiteral("bemvindo.wav"),
-             QStringLiteral("relatorios"), QStringLiteral("graficos"), QStringLiteral("backups")});
+             QStringLiteral("relatorios"), QStringLiteral("graficos"), QStringLiteral("backups"),
+             QStringLiteral("ajuda.html"), QStringLiteral("ajuda")});
         definirCriacaoDoBancoSemPergunta(pastas.installed && pastas.userDefault && nova);
     }
     // Relative names (temp.db, gerador_dados.db3) live in the program folder.

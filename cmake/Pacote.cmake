@@ -13,9 +13,10 @@ install(FILES ${VORN_PROGRAMA_DIR}/SALAO_DADOS_VAZIO.fbk ${VORN_PROGRAMA_DIR}/lo
               ${VORN_PROGRAMA_DIR}/conectado.wav ${VORN_PROGRAMA_DIR}/bemvindo.wav
               ${PROJECT_SOURCE_DIR}/pacote/instalacao.ini
         DESTINATION ${VORN_DESTINO} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-# The help page, once the build makes one.
-install(FILES ${VORN_PROGRAMA_DIR}/ajuda.html DESTINATION ${VORN_DESTINO} OPTIONAL)
-install(DIRECTORY ${VORN_PROGRAMA_DIR}/relatorios ${VORN_PROGRAMA_DIR}/graficos
+# The help page and its pictures.
+install(FILES ${VORN_PROGRAMA_DIR}/ajuda.html DESTINATION ${VORN_DESTINO}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(DIRECTORY ${VORN_PROGRAMA_DIR}/relatorios ${VORN_PROGRAMA_DIR}/graficos ${VORN_PROGRAMA_DIR}/ajuda
         DESTINATION ${VORN_DESTINO} PATTERN .gitkeep EXCLUDE)
 
 # The command on the PATH, the menu entry and the icons.
@@ -62,6 +63,6 @@ include(CPack)
 add_custom_target(pacote
   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS Vorn_Salao_de_Beleza banco_vazio recursos icones
+  DEPENDS Vorn_Salao_de_Beleza banco_vazio recursos icones pagina_ajuda
   COMMENT "Criando o pacote Debian em ${CMAKE_BINARY_DIR}/pacote"
   VERBATIM)

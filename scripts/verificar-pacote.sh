@@ -43,13 +43,18 @@ raiz="$trabalho/raiz"
 dpkg-deb -x "$deb" "$raiz"
 inst="$raiz/opt/$nome"
 for f in Vorn_Salao_de_Beleza instalacao.ini SALAO_DADOS_VAZIO.fbk logo.jpg conectado.wav \
-         bemvindo.wav relatorios; do
+         bemvindo.wav relatorios ajuda.html ajuda; do
   [ -e "$inst/$f" ] || falha "falta /opt/$nome/$f"
 done
 [ -x "$inst/Vorn_Salao_de_Beleza" ] || falha "o programa não é executável"
 ls "$inst"/relatorios/modulo/*.vrel >/dev/null 2>&1 || falha "faltam os modelos de relatório"
 ls "$inst"/relatorios/gerador/Recibo01.vrel "$inst"/relatorios/gerador/Carne01.vrel >/dev/null 2>&1 || falha "faltam os modelos do gerador financeiro"
 ls "$inst"/graficos/*.vrel >/dev/null 2>&1 || falha "faltam os modelos dos gráficos"
+[ -s "$inst/ajuda.html" ] || falha "falta a ajuda /opt/$nome/ajuda.html"
+# Every picture the help page shows is shipped beside it.
+for img in $(grep -o 'src="ajuda/[^"]*"' "$inst/ajuda.html" | sed 's/^src="//; s/"$//'); do
+  [ -f "$inst/$img" ] || falha "a ajuda mostra $img, que não está no pacote"
+done
 [ "$(readlink "$raiz/usr/bin/$nome")" = "/opt/$nome/Vorn_Salao_de_Beleza" ] || falha "o comando /usr/bin/$nome"
 desktop="$raiz/usr/share/applications/$nome.desktop"
 [ -f "$desktop" ] || falha "falta a entrada do menu"

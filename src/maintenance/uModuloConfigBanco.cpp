@@ -1,6 +1,10 @@
 #include "uModuloConfigBanco.h"
 #include "uModuloConfig.h"
 #include "uModuloEmpresa.h"
+#include "uModuloAjuda.h"
+#include "uModuloAtualizacoes.h"
+#include "uModuloContato.h"
+#include "uModuloSobre.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -365,6 +369,11 @@ void registrarOperacoesManutencao() {
         abrirModuloConfig(pai);
         if (aoFecharConfig()) aoFecharConfig()(pai);
     });
+    controller::registrar(controller::Operacao::Ajuda, [](QWidget* pai) { abrirModuloAjuda(pai); });
+    controller::registrar(controller::Operacao::Atualizacoes,
+                          [](QWidget* pai) { abrirModuloAtualizacoes(pai); });
+    controller::registrar(controller::Operacao::Contato, [](QWidget* pai) { abrirModuloContato(pai); });
+    controller::registrar(controller::Operacao::Sobre, [](QWidget* pai) { abrirModuloSobre(pai); });
 }
 
 std::function<void(QWidget*)>& aoFecharEmpresa() {
