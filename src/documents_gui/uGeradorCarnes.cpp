@@ -17,6 +17,7 @@
 #include "Configuracao.h"
 #include "DbError.h"
 #include "Impressao.h"
+#include "Estados.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "funcaoCNPJCPF.h"
@@ -27,15 +28,6 @@ namespace {
 const QString MENSAGEM = QStringLiteral("Mensagem");
 const QString SECAO = QStringLiteral("Carnes");
 const QString CONFIRMAR = QStringLiteral("CONFIRMAR E IMPRIMIR");
-
-const char* const ESTADOS[][2] = {
-    {"AC", "Acre"},         {"AL", "Alagoas"},           {"AP", "Amapá"},          {"AM", "Amazonas"},
-    {"BA", "Bahia"},        {"CE", "Ceará"},             {"DF", "Distrito Federal"}, {"ES", "Espírito Santo"},
-    {"GO", "Goiás"},        {"MA", "Maranhão"},          {"MT", "Mato Grosso"},    {"MS", "Mato Grosso do Sul"},
-    {"MG", "Minas Gerais"}, {"PA", "Pará"},              {"PB", "Paraíba"},        {"PR", "Paraná"},
-    {"PE", "Pernambuco"},   {"PI", "Piauí"},             {"RJ", "Rio de Janeiro"}, {"RN", "Rio Grande do Norte"},
-    {"RS", "Rio Grande do Sul"}, {"RO", "Rondônia"},     {"RR", "Roraima"},        {"SC", "Santa Catarina"},
-    {"SP", "São Paulo"},    {"SE", "Sergipe"},           {"TO", "Tocantins"}};
 
 QLineEdit* caixa(const char* nome, int tamanho) {
     auto* e = new QLineEdit;
@@ -73,7 +65,7 @@ TformGeradorCarnes::TformGeradorCarnes(QWidget* parent) : QDialog(parent) {
     ed_estado = new QComboBox;
     ed_estado->setObjectName(QStringLiteral("ed_estado"));
     ed_estado->addItem(QString());
-    for (const auto& uf : ESTADOS) ed_estado->addItem(QLatin1String(uf[0]));
+    ed_estado->addItems(estados::siglas());
     lb_estado = new QLabel(QStringLiteral("<u>Estado</u>"));
     lb_estado->setObjectName(QStringLiteral("lb_estado"));
     lb_estado->setCursor(Qt::PointingHandCursor);
@@ -277,7 +269,8 @@ void TformGeradorCarnes::ed_nomeExit() {
 
 void TformGeradorCarnes::lb_estadoClick() {
     QStringList linhas;
-    for (const auto& uf : ESTADOS) linhas << QLatin1String(uf[0]) + QLatin1Char('=') + QString::fromUtf8(uf[1]);
+    for (const estados::Estado* e = estados::begin(); e != estados::end(); ++e)
+        linhas << QLatin1String(e->sigla) + QLatin1Char('=') + QString::fromUtf8(e->nome);
     plataforma::mensagens().information(MENSAGEM, linhas.join(QLatin1Char('\n')));
 }
 

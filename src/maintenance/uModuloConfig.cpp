@@ -1,5 +1,7 @@
 #include "uModuloConfig.h"
 
+#include "Estados.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -34,15 +36,7 @@ namespace {
 const QString OUTRAS = QStringLiteral("Outras_Config");
 const QString AUTO = QStringLiteral("Auto_Login");
 
-const char* const ESTADOS[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
-                               "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
-                               "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
-
-QStringList estados() {
-    QStringList l{QString()};
-    for (const char* uf : ESTADOS) l << QLatin1String(uf);
-    return l;
-}
+QStringList estadosOuNenhum() { return QStringList{QString()} + estados::siglas(); }
 
 // The cash book's default search: nothing reads it yet; these are the ways it searches.
 QStringList pesquisasDoCaixa() {
@@ -360,7 +354,7 @@ QWidget* TformModuloConfig::paginaCadastros() {
             novoTexto(QStringLiteral("formClientesCadastro_PAIS"), QStringLiteral("Cadastro de Clientes: país")));
     colocar(gCli, n, QStringLiteral("Estado"),
             novaLista(QStringLiteral("formClientesCadastro_ESTADO"), QStringLiteral("Cadastro de Clientes: estado"),
-                      estados()));
+                      estadosOuNenhum()));
     colocar(gCli, n, QStringLiteral("Cidade"),
             novoTexto(QStringLiteral("formClientesCadastro_CIDADE"), QStringLiteral("Cadastro de Clientes: cidade")));
     colocar(gCli, n, QStringLiteral("CEP"),
@@ -377,7 +371,7 @@ QWidget* TformModuloConfig::paginaCadastros() {
         colocar(g, m, QStringLiteral("CEP"), novoTexto(prefixo + QStringLiteral("_CEP"), r + QStringLiteral("CEP")));
         colocar(g, m, QStringLiteral("Cidade"), novoTexto(prefixo + QStringLiteral("_CIDADE"), r + QStringLiteral("cidade")));
         colocar(g, m, QStringLiteral("Estado"),
-                novaLista(prefixo + QStringLiteral("_ESTADO"), r + QStringLiteral("estado"), estados()));
+                novaLista(prefixo + QStringLiteral("_ESTADO"), r + QStringLiteral("estado"), estadosOuNenhum()));
         colocar(g, m, QStringLiteral("País"), novoTexto(prefixo + QStringLiteral("_PAIS"), r + QStringLiteral("país")));
     };
 

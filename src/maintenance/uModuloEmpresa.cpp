@@ -1,5 +1,7 @@
 #include "uModuloEmpresa.h"
 
+#include "Estados.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -36,10 +38,6 @@ bool somenteDigitos(const QString& coluna) {
            coluna == QLatin1String("EMP_CELULAR") || coluna == QLatin1String("EMP_CEP") ||
            coluna == QLatin1String("EMP_DOC_FIN");
 }
-
-const char* const ESTADOS[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
-                               "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
-                               "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 
 }  // namespace
 
@@ -104,7 +102,7 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     ed_estado = new QComboBox;
     ed_estado->setObjectName(QStringLiteral("ed_estado"));
     ed_estado->addItem(QString());
-    for (const char* uf : ESTADOS) ed_estado->addItem(QLatin1String(uf));
+    ed_estado->addItems(estados::siglas());
     colocar(rotulo(QStringLiteral("Estado")), ed_estado, 5, 3);
     colocar(rotulo(QStringLiteral("País")), novoCampo("ed_pais", QStringLiteral("EMP_PAIS")), 5, 4);
     auto* lbSlogan = rotulo(QStringLiteral(
