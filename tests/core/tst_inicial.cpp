@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -155,15 +157,34 @@ private slots:
         janela.hide();
     }
 
-    // The program registers the documents generator: its menu item is enabled.
-    void geradorFinanceiroNoMenu() {
+    // With every window of the program registered, every item of the main menu that shows
+    // is enabled (hidden items stay hidden); the documents generator among them.
+    void todoItemVisivelDoMenuEstaLigado() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         registrarJanelasDoPrograma();
         {
             TformInicial janela;
             QCOMPARE(janela.ui->acGerador->text(), QStringLiteral("Gerador Financeiro..."));
+            QStringList desligados;
+            int vistos = 0;
+            std::function<void(QMenu*)> percorrer = [&](QMenu* menu) {
+                for (QAction* a : menu->actions()) {
+                    if (a->isSeparator() || !a->isVisible()) continue;
+                    if (a->menu()) {
+                        percorrer(a->menu());
+                        continue;
+                    }
+                    ++vistos;
+                    if (!a->isEnabled()) desligados << menu->title() + QStringLiteral(" > ") + a->text();
+                }
+            };
+            for (QAction* a : janela.menuBar()->actions())
+                if (a->isVisible() && a->menu()) percorrer(a->menu());
+            QVERIFY(vistos > 40);
+            QVERIFY2(desligados.isEmpty(), qPrintable(desligados.join(QStringLiteral("; "))));
             QVERIFY(janela.ui->acGerador->isEnabled());
+            QVERIFY(!janela.ui->acRelSaldoCaixa->isVisible());
             janela.TimerComeca->stop();
         }
         controller::removerRegistros();
