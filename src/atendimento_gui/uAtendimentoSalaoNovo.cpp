@@ -112,6 +112,8 @@ void TformAtendimentoSalaoNovo::preparar() {
     connect(ui->btnServicos, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::btnServicosClick);
     connect(ui->btnProdutos, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::btnProdutosClick);
     connect(ui->checaContasReceber, &QCheckBox::clicked, this, &TformAtendimentoSalaoNovo::checaContasReceberClick);
+    // Staff go through the payment with Enter: the check box passes it on to "Adicionar".
+    plataforma::setEnterMovesFocus(ui->checaContasReceber, true);
     connect(ui->adicionarPagamento, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::adicionarPagamentoClick);
     connect(ui->ExcluirPagamentodaLista1, &QAction::triggered, this, &TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click);
     connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntSalvarCadastroClick);

@@ -169,11 +169,22 @@ private slots:
         QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
         QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 25,23"));
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
-        QTest::mouseClick(ui->checaContasReceber, Qt::LeftButton);
+        // The deferred part by keyboard alone: amount, Enter, Enter past the form, Space on
+        // "Adicionar ao Contas à Receber" (the amount takes the focus back), then Enter past
+        // the check box to the button and Enter to press it.
+        digitar(QStringLiteral("25,23"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("CONTAS À RECEBER"));
         QVERIFY(!ui->edFormadePagamentoSendoFeita->isEnabled());
-        digitar(QStringLiteral("25,23"));
-        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ui->adicionarPagamento);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 0,00"));
         QCOMPARE(ui->ed_recebido_total->text(), QStringLiteral("R$ 45,23"));
         QCOMPARE(QApplication::focusWidget(), ui->bntSalvarCadastro);
