@@ -265,7 +265,10 @@ void TformInicial::showEvent(QShowEvent* e) {
     if (m_mostrado) return;
     m_mostrado = true;
     habilitarItens();
+    // The date panel fits its text at once: the first-run question and a slow connection
+    // show the window before the status bar is filled in.
     painelStatus[2]->setText(dataLonga(QDate::currentDate()));
+    funcaoAjustaStatusBar(painelStatus[2], false);
     definirTextosDoPrograma();
     TimerComeca->start();
 }

@@ -141,6 +141,9 @@ private slots:
         controller::registrar(Operacao::Clientes, [&](QWidget*) { abertas << QStringLiteral("clientes"); });
         TformInicial janela;
         janela.show();
+        // Before the status bar is filled in (the start-up has not run), the date fits.
+        const QLabel* data = janela.painelStatus[2];
+        QVERIFY(data->contentsRect().width() >= data->fontMetrics().horizontalAdvance(data->text()));
         QVERIFY(janela.ui->acClientes->isEnabled());
         QVERIFY(!janela.ui->acAgenda->isEnabled());
         QVERIFY(!janela.ui->btnAgenda->isEnabled());
