@@ -60,14 +60,8 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
 
     auto* filtros = new QGroupBox(QStringLiteral("Atendimentos finalizados entre as datas:"));
     auto* g = new QGridLayout(filtros);
-    datainicial = new QDateEdit;
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit;
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit* d : {datainicial, datafinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
+    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     auto* datas = new QHBoxLayout;
     datas->addWidget(datainicial);
     datas->addWidget(new QLabel(QStringLiteral("até")));

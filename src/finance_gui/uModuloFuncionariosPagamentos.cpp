@@ -72,14 +72,8 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
 
     auto* gDatas = new QGroupBox(QStringLiteral("Filtro entre Datas..."));
     auto* ld = new QHBoxLayout(gDatas);
-    datainicial = new QDateEdit;
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit;
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit* d : {datainicial, datafinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
+    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
     datafinal->installEventFilter(this);
     bntFiltrarDatas = new QPushButton(QStringLiteral("Pesquisar..."));

@@ -85,14 +85,8 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
 
     auto* periodo = new QGroupBox(QStringLiteral("Calcular Comissão Entre as Datas:"));
     auto* p = new QHBoxLayout(periodo);
-    datainicial = new QDateEdit;
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit;
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit* d : {datainicial, datafinal}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
+    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
+    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
     bntFiltrarDatas = new QPushButton(QStringLiteral("Calcular Comissão Entre as Datas"));
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));

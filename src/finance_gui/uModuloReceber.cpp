@@ -95,15 +95,9 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
 
     auto* grupoDatas = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."));
     auto* gd = new QGridLayout(grupoDatas);
-    datainicial = new QDateEdit;
-    datainicial->setObjectName(QStringLiteral("datainicial"));
-    datafinal = new QDateEdit;
-    datafinal->setObjectName(QStringLiteral("datafinal"));
-    for (QDateEdit* de : {datainicial, datafinal}) {
-        de->setCalendarPopup(true);
-        de->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        de->setMinimumWidth(110);
-    }
+    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
+    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
+    for (QDateEdit* de : {datainicial, datafinal}) de->setMinimumWidth(110);
     bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("Vencimento"));
     bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("Emissão"));
     gd->addWidget(datainicial, 0, 0);

@@ -421,6 +421,14 @@ void setInputConventionsEnabled(QWidget* widget, bool enabled) {
     widget->setProperty(kConventionsProperty, enabled);
 }
 
+QDateEdit* newDateBox(const QString& objectName) {
+    auto* box = new QDateEdit;
+    box->setObjectName(objectName);
+    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
 void focusNextControl(QWidget* widget) {
     QWidget* window = widget ? widget->window() : nullptr;
     if (!window) return;

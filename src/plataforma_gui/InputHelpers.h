@@ -9,6 +9,7 @@
 #include <optional>
 
 class QApplication;
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 
@@ -53,6 +54,9 @@ inline const char* const kEnterMovesFocusProperty = "enterProximo";
 // everything inside it. Set it before the widget is first shown.
 void setInputConventionsEnabled(QWidget* widget, bool enabled);
 inline const char* const kConventionsProperty = "convencoes";
+
+// A date box named `objectName`, shown as dd/MM/yyyy with its calendar a click away.
+QDateEdit* newDateBox(const QString& objectName);
 
 // Moves the focus from the current control of the widget's window to the next one in tab
 // order, as Tab does (a date box's day, month and year count as one control).
