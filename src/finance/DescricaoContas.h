@@ -39,58 +39,54 @@ struct DescricaoContas {
 };
 
 inline const DescricaoContas& contasAReceber() {
-    static const DescricaoContas d = [] {
-        DescricaoContas d{
-            QStringLiteral("RECEBER"),           QStringLiteral("REC_CODIGO"),
-            QStringLiteral("REC_CONTA"),         QStringLiteral("REC_PARCELA"),
-            QStringLiteral("REC_DOCUMENTO"),     QStringLiteral("REC_CLIENTE"),
-            QStringLiteral("REC_DT_EMISSAO"),    QStringLiteral("REC_HR_EMISSAO"),
-            QStringLiteral("REC_DT_VENCIMENTO"), QStringLiteral("REC_DT_RECEBIMENTO"),
-            QStringLiteral("REC_HR_RECEBIMENTO"), QStringLiteral("REC_VR_CUSTO"),
-            QStringLiteral("REC_VR_TOTAL"),      QStringLiteral("REC_VR_RECEBIDO"),
-            QStringLiteral("REC_FUNCIONARIO"),   QStringLiteral("REC_COMISSAO"),
-            QStringLiteral("REC_OBS"),           QStringLiteral("CLIENTES"),
-            QStringLiteral("CLI_CODIGO"),        QStringLiteral("CLI_NOME"),
-            QStringLiteral("CLI_APELIDO"),       QStringLiteral("RECEBER_TEMP")};
-        d.tamanhoDocumento = 25;
-        d.nomeDaConta = QStringLiteral("conta a receber");
-        d.palavraQuitada = QStringLiteral("recebida");
-        d.jaQuitada = QStringLiteral("Esta conta já foi recebida. Se tiver algum dado errado edite-a!");
-        d.acimaDaDivida = QStringLiteral("O valor a receber deve ser igual ou menor que o valor da dívida!");
-        d.acimaDaDividaDaParte = QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida.");
-        d.parteSemDebito = QStringLiteral("O cliente não está em débito.");
-        d.valorAbertasInicial = QStringLiteral("À RECEBER");
-        return d;
-    }();
+    static const DescricaoContas d{
+        QStringLiteral("RECEBER"),           QStringLiteral("REC_CODIGO"),
+        QStringLiteral("REC_CONTA"),         QStringLiteral("REC_PARCELA"),
+        QStringLiteral("REC_DOCUMENTO"),     QStringLiteral("REC_CLIENTE"),
+        QStringLiteral("REC_DT_EMISSAO"),    QStringLiteral("REC_HR_EMISSAO"),
+        QStringLiteral("REC_DT_VENCIMENTO"), QStringLiteral("REC_DT_RECEBIMENTO"),
+        QStringLiteral("REC_HR_RECEBIMENTO"), QStringLiteral("REC_VR_CUSTO"),
+        QStringLiteral("REC_VR_TOTAL"),      QStringLiteral("REC_VR_RECEBIDO"),
+        QStringLiteral("REC_FUNCIONARIO"),   QStringLiteral("REC_COMISSAO"),
+        QStringLiteral("REC_OBS"),           QStringLiteral("CLIENTES"),
+        QStringLiteral("CLI_CODIGO"),        QStringLiteral("CLI_NOME"),
+        QStringLiteral("CLI_APELIDO"),       QStringLiteral("RECEBER_TEMP"),
+        /* tamanhoDocumento */ 25,
+        /* saida */ false,
+        /* parcelasAoCentavo */ false,
+        /* nomeDaConta */ QStringLiteral("conta a receber"),
+        /* palavraQuitada */ QStringLiteral("recebida"),
+        /* jaQuitada */ QStringLiteral("Esta conta já foi recebida. Se tiver algum dado errado edite-a!"),
+        /* acimaDaDivida */ QStringLiteral("O valor a receber deve ser igual ou menor que o valor da dívida!"),
+        /* acimaDaDividaDaParte */ QStringLiteral("O valor a receber deve ser menor ou igual ao valor da dívida."),
+        /* parteSemDebito */ QStringLiteral("O cliente não está em débito."),
+        /* valorAbertasInicial */ QStringLiteral("À RECEBER")};
     return d;
 }
 
 inline const DescricaoContas& contasAPagar() {
-    static const DescricaoContas d = [] {
-        DescricaoContas d{
-            QStringLiteral("PAGAR"),             QStringLiteral("PAG_CODIGO"),
-            QStringLiteral("PAG_CONTA"),         QStringLiteral("PAG_PARCELA"),
-            QStringLiteral("PAG_DOCUMENTO"),     QStringLiteral("PAG_FORNECEDOR"),
-            QStringLiteral("PAG_DT_EMISSAO"),    QStringLiteral("PAG_HR_EMISSAO"),
-            QStringLiteral("PAG_DT_VENCIMENTO"), QStringLiteral("PAG_DT_PAGAMENTO"),
-            QStringLiteral("PAG_HR_PAGAMENTO"),  QStringLiteral("PAG_VR_CUSTO"),
-            QStringLiteral("PAG_VR_TOTAL"),      QStringLiteral("PAG_VR_PAGO"),
-            QString(),                           QString(),
-            QStringLiteral("PAG_OBS"),           QStringLiteral("FORNECEDORES"),
-            QStringLiteral("FOR_CODIGO"),        QStringLiteral("FOR_NOME"),
-            QStringLiteral("FOR_APELIDO"),       QStringLiteral("PAGAR_TEMP")};
-        d.tamanhoDocumento = 10;
-        d.saida = true;
-        d.parcelasAoCentavo = true;
-        d.nomeDaConta = QStringLiteral("conta a pagar");
-        d.palavraQuitada = QStringLiteral("paga");
-        d.jaQuitada = QStringLiteral("Esta conta já foi paga. Se tiver algum dado errado edite-a!");
-        d.acimaDaDivida = QStringLiteral("O valor a pagar deve ser igual ou menor que o valor da dívida!");
-        d.acimaDaDividaDaParte = QStringLiteral("O valor a pagar deve ser menor ou igual ao valor da dívida.");
-        d.parteSemDebito = QStringLiteral("Não existe dívidas para este fornecedor.");
-        d.valorAbertasInicial = QStringLiteral("À PAGAR");
-        return d;
-    }();
+    static const DescricaoContas d{
+        QStringLiteral("PAGAR"),             QStringLiteral("PAG_CODIGO"),
+        QStringLiteral("PAG_CONTA"),         QStringLiteral("PAG_PARCELA"),
+        QStringLiteral("PAG_DOCUMENTO"),     QStringLiteral("PAG_FORNECEDOR"),
+        QStringLiteral("PAG_DT_EMISSAO"),    QStringLiteral("PAG_HR_EMISSAO"),
+        QStringLiteral("PAG_DT_VENCIMENTO"), QStringLiteral("PAG_DT_PAGAMENTO"),
+        QStringLiteral("PAG_HR_PAGAMENTO"),  QStringLiteral("PAG_VR_CUSTO"),
+        QStringLiteral("PAG_VR_TOTAL"),      QStringLiteral("PAG_VR_PAGO"),
+        QString(),                           QString(),
+        QStringLiteral("PAG_OBS"),           QStringLiteral("FORNECEDORES"),
+        QStringLiteral("FOR_CODIGO"),        QStringLiteral("FOR_NOME"),
+        QStringLiteral("FOR_APELIDO"),       QStringLiteral("PAGAR_TEMP"),
+        /* tamanhoDocumento */ 10,
+        /* saida */ true,
+        /* parcelasAoCentavo */ true,
+        /* nomeDaConta */ QStringLiteral("conta a pagar"),
+        /* palavraQuitada */ QStringLiteral("paga"),
+        /* jaQuitada */ QStringLiteral("Esta conta já foi paga. Se tiver algum dado errado edite-a!"),
+        /* acimaDaDivida */ QStringLiteral("O valor a pagar deve ser igual ou menor que o valor da dívida!"),
+        /* acimaDaDividaDaParte */ QStringLiteral("O valor a pagar deve ser menor ou igual ao valor da dívida."),
+        /* parteSemDebito */ QStringLiteral("Não existe dívidas para este fornecedor."),
+        /* valorAbertasInicial */ QStringLiteral("À PAGAR")};
     return d;
 }
 
