@@ -388,8 +388,11 @@ QString dataPorExtenso(const QString& coluna) {
 }
 
 Conjunto empresa() {
-    // The salon's company data, from its own database.
-    return Conjunto{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}};
+    // The salon's company data, from its own database; the place before a document's date
+    // ("CAMPINAS, ") is empty when the salon has no city, so the date never starts with a comma.
+    return Conjunto{QStringLiteral("SELECT FIRST 1 E.*, CASE WHEN COALESCE(TRIM(E.EMP_CIDADE), '') = '' THEN '' "
+                                   "ELSE TRIM(E.EMP_CIDADE) || ', ' END AS EMP_CIDADE_ANTES_DA_DATA FROM EMPRESA E"),
+                    {}, {}};
 }
 
 }  // namespace

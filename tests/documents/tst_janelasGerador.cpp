@@ -214,6 +214,13 @@ private slots:
                                                                   pasta.caminho(QStringLiteral("recibo1b.pdf")));
             QVERIFY2(semEspacosRepetidos(outra).contains(QStringLiteral("R$ 10,00 (dez reais)")), qPrintable(outra));
             reativar(&w);
+            // A salon without a city: the date line starts with the day, never with a comma.
+            teste::executar(QStringLiteral("UPDATE EMPRESA SET EMP_CIDADE = NULL"));
+            const QString semCidade = teste::imprimirPelaVisualizacao(
+                [&] { w.bntConfirmar->click(); }, pasta.caminho(QStringLiteral("recibo1c.pdf")));
+            QVERIFY2(!semCidade.contains(QStringLiteral(", %1 de ").arg(QDate::currentDate().day())), qPrintable(semCidade));
+            QVERIFY2(semCidade.contains(QStringLiteral("%1 de ").arg(QDate::currentDate().day())), qPrintable(semCidade));
+            reativar(&w);
             QCOMPARE(contar("RECIBOS"), qint64(1));
             QCOMPARE(contar("CLIENTES"), qint64(1));
             w.ed_modelo->setCurrentIndex(1);
