@@ -1836,42 +1836,27 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             return 1;
         }
         QByteArray saidaMedicao = p.readAllStandardOutput();
-        // The printed list, in a process of its own.
-        QProcess rel;
-        rel.setProcessEnvironment(ambiente());
-        rel.start(eu, {QStringLiteral("--relatorio"), QStringLiteral("--pasta"), pasta,
-                       QStringLiteral("--escala"), escala});
-        QByteArray pendenteRel, restoRel;
-        limite.restart();
-        while (!rel.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
-            repassarProgresso(rel, pendenteRel, restoRel);
-        repassarProgresso(rel, pendenteRel, restoRel);
-        if (rel.state() != QProcess::NotRunning || rel.exitCode() != 0) {
-            rel.kill();
-            rel.waitForFinished(10000);
-            std::fprintf(stderr, "A medição do relatório na escala %s falhou:\n%s%s\n", qPrintable(escala),
-                         restoRel.constData(), pendenteRel.constData());
-        } else {
-            saidaMedicao += rel.readAllStandardOutput();
-        }
-        // The spreadsheet export, in a process of its own.
-        QProcess exp;
-        exp.setProcessEnvironment(ambiente());
-        exp.start(eu, {QStringLiteral("--exportacao"), QStringLiteral("--pasta"), pasta,
-                       QStringLiteral("--escala"), escala});
-        QByteArray pendenteExp, restoExp;
-        limite.restart();
-        while (!exp.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
-            repassarProgresso(exp, pendenteExp, restoExp);
-        repassarProgresso(exp, pendenteExp, restoExp);
-        if (exp.state() != QProcess::NotRunning || exp.exitCode() != 0) {
-            exp.kill();
-            exp.waitForFinished(10000);
-            std::fprintf(stderr, "A medição da exportação na escala %s falhou:\n%s%s\n", qPrintable(escala),
-                         restoExp.constData(), pendenteExp.constData());
-        } else {
-            saidaMedicao += exp.readAllStandardOutput();
-        }
+        // The printed list and the spreadsheet export, each in a process of its own.
+        const auto emProcessoProprio = [&](const QString& modo, const char* oQue) {
+            QProcess proc;
+            proc.setProcessEnvironment(ambiente());
+            proc.start(eu, {modo, QStringLiteral("--pasta"), pasta, QStringLiteral("--escala"), escala});
+            QByteArray pendenteProc, restoProc;
+            limite.restart();
+            while (!proc.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
+                repassarProgresso(proc, pendenteProc, restoProc);
+            repassarProgresso(proc, pendenteProc, restoProc);
+            if (proc.state() != QProcess::NotRunning || proc.exitCode() != 0) {
+                proc.kill();
+                proc.waitForFinished(10000);
+                std::fprintf(stderr, "A medição %s na escala %s falhou:\n%s%s\n", oQue, qPrintable(escala),
+                             restoProc.constData(), pendenteProc.constData());
+                return;
+            }
+            saidaMedicao += proc.readAllStandardOutput();
+        };
+        emProcessoProprio(QStringLiteral("--relatorio"), "do relatório");
+        emProcessoProprio(QStringLiteral("--exportacao"), "da exportação");
         for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
             if (c.value(0) != "R" || c.size() < 5) continue;

@@ -1,14 +1,24 @@
 #include "PagadorSalao.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "Consultas.h"
 #include "DbError.h"
+#include "funcaoCNPJCPF.h"
 #include "funcaoSoNumeros.h"
 #include "uBanco.h"
 
 namespace gerador {
+
+void mostrarDocumento(funcaoCNPJCPF::CaixaCNPJCPF* caixa, QLabel* tipo, const QString& docFin) {
+    caixa->mostrarValor(docFin);
+    const auto v = funcaoCNPJCPF::verificar(docFin);
+    const bool formatado = !docFin.isEmpty() && v.aceito();
+    if (formatado) caixa->caixa()->setText(v.texto);
+    tipo->setText(formatado && !v.rotulo.isEmpty() ? v.rotulo : QStringLiteral("."));
+}
 
 void ClientesDoSalao::carregar() {
     m_clientes.clear();

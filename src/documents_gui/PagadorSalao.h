@@ -9,6 +9,11 @@
 #include "Gerador.h"
 
 class QComboBox;
+class QLabel;
+
+namespace funcaoCNPJCPF {
+class CaixaCNPJCPF;
+}
 
 namespace gerador {
 
@@ -30,6 +35,10 @@ public:
 private:
     QList<ClienteSalao> m_clientes;
 };
+
+// Shows a payer's stored document in its box: formatted and labelled "CPF" or "CNPJ" when it
+// is a valid number, as stored otherwise (the label then shows ".").
+void mostrarDocumento(funcaoCNPJCPF::CaixaCNPJCPF* caixa, QLabel* tipo, const QString& docFin);
 
 // The upper-case, editable drop-down of the payer's name.
 void prepararCaixaDeNome(QComboBox* caixa, int tamanhoMaximo);

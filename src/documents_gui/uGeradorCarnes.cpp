@@ -254,9 +254,7 @@ void TformGeradorCarnes::ed_nomeExit() {
     const auto c = m_clientes.procurar(ed_nome->currentText());
     if (!c) return;
     gerador::ClientesDoSalao::copiar(*c, m_pagador);
-    const auto v = funcaoCNPJCPF::verificar(m_pagador.docFin);
-    ed_doc_fin->setText(v.aceito() ? v.texto : m_pagador.docFin);
-    lb_status_doc_fin->setText(v.aceito() && !v.rotulo.isEmpty() ? v.rotulo : QStringLiteral("."));
+    gerador::mostrarDocumento(m_docFin, lb_status_doc_fin, m_pagador.docFin);
     ed_logradouro->setText(m_pagador.logradouro);
     ed_numero->setText(m_pagador.numero);
     ed_complemento->setText(m_pagador.complemento);

@@ -27,11 +27,6 @@ const QString MENSAGEM = QStringLiteral("Mensagem");
 const QString SECAO = QStringLiteral("Recibos");
 const QString CHAVE = QStringLiteral("modelo_selecionado");
 
-QLabel* rotulo(const QString& texto, QWidget* parceiro) {
-    auto* l = new QLabel(texto);
-    l->setBuddy(parceiro);
-    return l;
-}
 }  // namespace
 
 TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
@@ -50,9 +45,9 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
 
     auto* grupoCliente = new QGroupBox(QStringLiteral("DADOS DO CLIENTE"));
     auto* gc = new QGridLayout(grupoCliente);
-    gc->addWidget(rotulo(QStringLiteral("Nome do Cliente"), ed_nome), 0, 0);
+    gc->addWidget(plataforma::newBoxLabel(QStringLiteral("Nome do Cliente"), ed_nome), 0, 0);
     gc->addWidget(ed_nome, 1, 0);
-    auto* lbDoc = rotulo(QStringLiteral("CPF ou CNPJ"), ed_doc_fin);
+    auto* lbDoc = plataforma::newBoxLabel(QStringLiteral("CPF ou CNPJ"), ed_doc_fin);
     auto* linhaDoc = new QHBoxLayout;
     linhaDoc->addWidget(lbDoc);
     linhaDoc->addWidget(lb_status_doc_fin);
@@ -79,13 +74,13 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
 
     auto* grupoValor = new QGroupBox(QStringLiteral("DADOS FINANCEIROS DO RECIBO"));
     auto* gv = new QGridLayout(grupoValor);
-    gv->addWidget(rotulo(QStringLiteral("Valor do Recibo"), ed_valor), 0, 0);
+    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Valor do Recibo"), ed_valor), 0, 0);
     gv->addWidget(ed_valor, 1, 0);
-    gv->addWidget(rotulo(QStringLiteral("Valor por Extenso (Automático)"), DBEdit9), 0, 1);
+    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Valor por Extenso (Automático)"), DBEdit9), 0, 1);
     gv->addWidget(DBEdit9, 1, 1);
-    gv->addWidget(rotulo(QStringLiteral("Data"), ed_data), 2, 0);
+    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Data"), ed_data), 2, 0);
     gv->addWidget(ed_data, 3, 0);
-    gv->addWidget(rotulo(QStringLiteral("Referente"), ed_referente), 2, 1);
+    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Referente"), ed_referente), 2, 1);
     gv->addWidget(ed_referente, 3, 1);
     gv->setColumnStretch(0, 1);
     gv->setColumnStretch(1, 4);
@@ -101,9 +96,9 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     ChecaManual->setObjectName(QStringLiteral("ChecaManual"));
     auto* grupoModelo = new QGroupBox(QStringLiteral("ESCOLHA DO MODELO"));
     auto* gm = new QGridLayout(grupoModelo);
-    gm->addWidget(rotulo(QStringLiteral("Modelo"), ed_modelo), 0, 0);
+    gm->addWidget(plataforma::newBoxLabel(QStringLiteral("Modelo"), ed_modelo), 0, 0);
     gm->addWidget(ed_modelo, 1, 0);
-    gm->addWidget(rotulo(QStringLiteral("Número do Recibo"), ed_numero), 0, 1);
+    gm->addWidget(plataforma::newBoxLabel(QStringLiteral("Número do Recibo"), ed_numero), 0, 1);
     gm->addWidget(ed_numero, 1, 1);
     gm->addWidget(ChecaManual, 1, 2);
     gm->setColumnStretch(3, 1);
@@ -189,14 +184,7 @@ void TformModuloRecibo::ChecaManualClick() {
 void TformModuloRecibo::ed_nomeExit() {
     if (const auto c = m_clientes.procurar(ed_nome->currentText())) {
         gerador::ClientesDoSalao::copiar(*c, m_pagador);
-        m_docFin->mostrarValor(m_pagador.docFin);
-        if (!m_pagador.docFin.isEmpty()) {
-            const auto v = funcaoCNPJCPF::verificar(m_pagador.docFin);
-            if (v.aceito()) {
-                ed_doc_fin->setText(v.texto);
-                lb_status_doc_fin->setText(v.rotulo);
-            }
-        }
+        gerador::mostrarDocumento(m_docFin, lb_status_doc_fin, m_pagador.docFin);
     }
 }
 

@@ -48,12 +48,6 @@ int tamanhoColuna(const char* tabela, const char* coluna, int padrao) {
     return c && c->tamanho > 0 ? c->tamanho : padrao;
 }
 
-QLabel* rotuloDe(const QString& texto, QWidget* caixa) {
-    auto* l = new QLabel(texto);
-    l->setBuddy(caixa);
-    return l;
-}
-
 }  // namespace
 
 TformModuloConfig::TformModuloConfig(QWidget* parent) : QDialog(parent) {
@@ -184,9 +178,9 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     plataforma::setLetterCase(ed_funcionario_nome, plataforma::LetterCase::Upper);
     plataforma::setLetterCase(ed_funcionario_senha, plataforma::LetterCase::Upper);
     lAuto->addWidget(ChecaAutoLogin, 0, 0, 1, 2);
-    lAuto->addWidget(rotuloDe(QStringLiteral("Funcionário:"), ed_funcionario_nome), 1, 0);
+    lAuto->addWidget(plataforma::newBoxLabel(QStringLiteral("Funcionário:"), ed_funcionario_nome), 1, 0);
     lAuto->addWidget(ed_funcionario_nome, 1, 1);
-    lAuto->addWidget(rotuloDe(QStringLiteral("Senha deste Funcionário:"), ed_funcionario_senha), 2, 0);
+    lAuto->addWidget(plataforma::newBoxLabel(QStringLiteral("Senha deste Funcionário:"), ed_funcionario_senha), 2, 0);
     lAuto->addWidget(ed_funcionario_senha, 2, 1);
     lAuto->setColumnStretch(1, 1);
     connect(ChecaAutoLogin, &QCheckBox::clicked, this, &TformModuloConfig::ChecaAutoLoginClick);
@@ -260,12 +254,12 @@ QWidget* TformModuloConfig::paginaPesquisas() {
         forma->setMinimumContentsLength(6);
         // The field on one line, the order and its direction on the next.
         if (linha > 0) grade->setRowMinimumHeight(linha++, 8);
-        grade->addWidget(rotuloDe(QString::fromUtf8(l.campo), campo), linha, 0);
+        grade->addWidget(plataforma::newBoxLabel(QString::fromUtf8(l.campo), campo), linha, 0);
         grade->addWidget(campo, linha, 1);
         ++linha;
-        grade->addWidget(rotuloDe(QString::fromUtf8(l.ordenar), ordenar), linha, 0);
+        grade->addWidget(plataforma::newBoxLabel(QString::fromUtf8(l.ordenar), ordenar), linha, 0);
         grade->addWidget(ordenar, linha, 1);
-        grade->addWidget(rotuloDe(QStringLiteral("de Forma:"), forma), linha, 2);
+        grade->addWidget(plataforma::newBoxLabel(QStringLiteral("de Forma:"), forma), linha, 2);
         grade->addWidget(forma, linha, 3);
         ++linha;
     }
@@ -278,7 +272,7 @@ QWidget* TformModuloConfig::paginaPesquisas() {
     QComboBox* ordenarGrupos = novaLista(QStringLiteral("formClientesGrupos_ORDENAR"),
                                          QStringLiteral("Grupos/Categorias: campo de pesquisa"),
                                          cadastros::camposOrdenarGrupos());
-    lGrupos->addWidget(rotuloDe(QStringLiteral("Pesquisar por:"), ordenarGrupos), 0, 0);
+    lGrupos->addWidget(plataforma::newBoxLabel(QStringLiteral("Pesquisar por:"), ordenarGrupos), 0, 0);
     lGrupos->addWidget(ordenarGrupos, 0, 1);
     lGrupos->setColumnStretch(1, 1);
     lGrupos->setRowStretch(1, 1);
@@ -292,11 +286,11 @@ QWidget* TformModuloConfig::paginaPesquisas() {
                                    financeiro::valoresSituacaoInicial(financeiro::contasAReceber()));
     QComboBox* caixa = novaLista(QStringLiteral("formCaixaLivro_PESQUISA_PADRAO"), QStringLiteral("Livro do Caixa"),
                                  pesquisasDoCaixa());
-    lFin->addWidget(rotuloDe(QStringLiteral("Contas À Pagar:"), pagar), 0, 0);
+    lFin->addWidget(plataforma::newBoxLabel(QStringLiteral("Contas À Pagar:"), pagar), 0, 0);
     lFin->addWidget(pagar, 0, 1);
-    lFin->addWidget(rotuloDe(QStringLiteral("Contas À Receber:"), receber), 1, 0);
+    lFin->addWidget(plataforma::newBoxLabel(QStringLiteral("Contas À Receber:"), receber), 1, 0);
     lFin->addWidget(receber, 1, 1);
-    lFin->addWidget(rotuloDe(QStringLiteral("Livro do Caixa"), caixa), 2, 0);
+    lFin->addWidget(plataforma::newBoxLabel(QStringLiteral("Livro do Caixa"), caixa), 2, 0);
     lFin->addWidget(caixa, 2, 1);
     lFin->setColumnStretch(1, 1);
     baixo->addWidget(financas, 1);
@@ -313,7 +307,7 @@ QWidget* TformModuloConfig::paginaCadastros() {
     // Three label/box pairs a row.
     auto colocar = [](QGridLayout* g, int& n, const QString& rotulo, QWidget* caixa, int span = 1) {
         const int linha = n / 3, coluna = (n % 3) * 2;
-        g->addWidget(rotuloDe(rotulo, caixa), linha, coluna);
+        g->addWidget(plataforma::newBoxLabel(rotulo, caixa), linha, coluna);
         g->addWidget(caixa, linha, coluna + 1, 1, span * 2 - 1);
         n += span;
     };
@@ -336,7 +330,7 @@ QWidget* TformModuloConfig::paginaCadastros() {
     lGrupo->setContentsMargins(0, 0, 0, 0);
     lGrupo->addWidget(grupo);
     lGrupo->addWidget(formClientesCadastro_GRUPO_TEXTO, 1);
-    gCli->addWidget(rotuloDe(QStringLiteral("Grupo/Categoria"), grupo), 0, 0);
+    gCli->addWidget(plataforma::newBoxLabel(QStringLiteral("Grupo/Categoria"), grupo), 0, 0);
     gCli->addWidget(grupoLinha, 0, 1, 1, 3);
     n = 2;
     connect(grupo, &QLineEdit::textChanged, this, [this](const QString& codigo) {

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -419,6 +420,12 @@ void setEnterMovesFocus(QWidget* widget, bool moves) {
 
 void setInputConventionsEnabled(QWidget* widget, bool enabled) {
     widget->setProperty(kConventionsProperty, enabled);
+}
+
+QLabel* newBoxLabel(const QString& text, QWidget* box) {
+    auto* label = new QLabel(text);
+    label->setBuddy(box);
+    return label;
 }
 
 QDateEdit* newDateBox(const QString& objectName) {

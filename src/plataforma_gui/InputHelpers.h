@@ -10,6 +10,7 @@
 
 class QApplication;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -54,6 +55,9 @@ inline const char* const kEnterMovesFocusProperty = "enterProximo";
 // everything inside it. Set it before the widget is first shown.
 void setInputConventionsEnabled(QWidget* widget, bool enabled);
 inline const char* const kConventionsProperty = "convencoes";
+
+// A label for a box: clicking it or its mnemonic puts the focus in the box.
+QLabel* newBoxLabel(const QString& text, QWidget* box);
 
 // A date box named `objectName`, shown as dd/MM/yyyy with its calendar a click away.
 QDateEdit* newDateBox(const QString& objectName);
