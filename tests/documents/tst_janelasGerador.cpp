@@ -27,29 +27,17 @@
 #include "uBanco.h"
 #include "uController.h"
 #include "uGeradorCarnes.h"
+#include "Teclado.h"
 #include "uGeradorCarnesEditar.h"
 #include "uModuloCalcularTroco.h"
 #include "uModuloRecibo.h"
 #include "uProgramaGerador.h"
 
 using plataforma::MessageBoxes;
+using teste::teclar;
 using plataforma::ScopedMessageBoxes;
 
 namespace {
-
-// Types into the widget, accented letters included (which QTest::keyClicks refuses).
-void teclar(QWidget* alvo, const QString& texto) {
-    for (const QChar c : texto) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(alvo, c.toLatin1());
-            continue;
-        }
-        QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(alvo, &aperta);
-        QApplication::sendEvent(alvo, &solta);
-    }
-}
 
 // Types into whatever has the focus, then presses Enter.
 void digitarEEnter(const QString& texto) {

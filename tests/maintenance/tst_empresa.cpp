@@ -17,28 +17,16 @@
 #include "Plataforma.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
+#include "Teclado.h"
 #include "uController.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
 
 using plataforma::MessageBoxes;
+using teste::teclar;
 using plataforma::ScopedMessageBoxes;
 
 namespace {
-
-// Types the text into the widget, accented letters included (which QTest::keyClicks refuses).
-void teclar(QWidget* alvo, const QString& texto) {
-    for (const QChar c : texto) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(alvo, c.toLatin1());
-            continue;
-        }
-        QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(alvo, &aperta);
-        QApplication::sendEvent(alvo, &solta);
-    }
-}
 
 // Gives the box the focus as a click would, then types into whatever has the focus.
 void digitarEm(QWidget* caixa, const QString& texto) {
