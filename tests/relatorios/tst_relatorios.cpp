@@ -388,7 +388,8 @@ private slots:
                            "1116446.83, 8224.10, 8224.10, 8224.10, 0, 'Recebimento da conta 00012')",
                            "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, "
                            "CAIXA_PJUROS, CAIXA_VCUSTO) VALUES ('VENDA', '2025-03-11', 'DINHEIRO', 1116446.83, 8224.10, 8224.10, 8224.10, 0)"}
-            << QStringList{"R$ 2.232.893,66", "R$ 16.448,20", "Total geral: 2 lançamentos"};
+            << QStringList{"R$ 2.232.893,66", "R$ 16.448,20", "R$ 4.465.787,32", "R$ 32.896,40", "Total geral: 4 lançamentos",
+                           "RECEBIMENTO DE CONTAS"};
     }
     void totaisEmMilhoes() {
         QFETCH(QString, modelo);
@@ -457,10 +458,11 @@ private slots:
             "bandas": {"titulo": {"altura": 30, "itens": [
               {"texto": "Ficha Financeira do Profissional", "x": 0, "y": 0, "largura": 190, "altura": 8, "fonte": 14, "negrito": true},
               {"texto": "Ficha financeira, flores e afins", "x": 0, "y": 10, "largura": 190, "altura": 8, "fonte": 10, "italico": true}]},
-              "detalhe": {"altura": 5, "itens": []}}})");
+              "detalhe": {"altura": 5, "itens": [{"texto": "[EMP_NOME]", "x": 0, "y": 0, "largura": 100, "altura": 5}]}}})");
         QProcess texto;
         const QString destino = pasta.caminho(QStringLiteral("ficha.pdf"));
-        QCOMPARE(pdf(arquivo, comEmpresa(QStringLiteral("Empresa"), QStringLiteral("SELECT * FROM EMPRESA")), destino).isEmpty(), false);
+        const QString feito = pdf(arquivo, comEmpresa(QStringLiteral("Empresa"), QStringLiteral("SELECT * FROM EMPRESA")), destino);
+        QVERIFY2(!feito.startsWith(QLatin1Char('<')), qPrintable(feito));
         texto.start(QStringLiteral("pdftotext"), {destino, QStringLiteral("-")});
         QVERIFY(texto.waitForFinished(60000));
         const QString t = QString::fromUtf8(texto.readAllStandardOutput());
