@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
@@ -291,7 +292,20 @@ bool TformVisualizarRelatorio::desenharComProgresso(const QString& texto,
     return ok;
 }
 
+namespace {
+// The focus goes back to the button that started a save or a print once its dialogs close.
+struct VoltaFoco {
+    QPointer<QWidget> w = QApplication::focusWidget();
+    ~VoltaFoco() {
+        if (!w || !w->isVisible()) return;
+        w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+};
+}  // namespace
+
 void TformVisualizarRelatorio::bntPdfClick() {
+    const VoltaFoco foco;
     const QString arquivo = arquivoParaSalvar(QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"));
     if (arquivo.isEmpty() || !completarComProgresso(QStringLiteral("Contando as páginas..."))) return;
     // A cancelled or failed file is not left behind, half written.
@@ -302,6 +316,7 @@ void TformVisualizarRelatorio::bntPdfClick() {
 }
 
 void TformVisualizarRelatorio::bntCsvClick() {
+    const VoltaFoco foco;
     const QString arquivo = arquivoParaSalvar(QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("csv"));
     if (arquivo.isEmpty() || !completarComProgresso(QStringLiteral("Lendo as linhas..."))) return;
     QString falha;
@@ -310,6 +325,7 @@ void TformVisualizarRelatorio::bntCsvClick() {
 }
 
 void TformVisualizarRelatorio::bntImprimirClick() {
+    const VoltaFoco foco;
     if (!completarComProgresso(QStringLiteral("Contando as páginas..."))) return;
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(m_relatorio->titulo());
