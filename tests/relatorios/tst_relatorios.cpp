@@ -449,6 +449,42 @@ private slots:
         QCOMPARE(anterior, 1);
     }
 
+    // The receipt's "Valor" box holds a million and more on one line, in both models.
+    void reciboDeUmMilhao_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::newRow("uma via") << "relatorios/gerador/Recibo01.vrel";
+        QTest::newRow("duas vias") << "relatorios/gerador/Recibo02.vrel";
+    }
+    void reciboDeUmMilhao() {
+        QFETCH(QString, modelo);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        using K = plataforma::FieldInfo::Kind;
+        auto texto = [] { return plataforma::FieldInfo{}; };
+        auto recibos = std::make_shared<relatorios::Tabela>();
+        recibos->colunas = {"RECIBO_NUMERO", "RECIBO_VALOR", "RECIBO_EXTENSO", "CLIENTE_NOME", "CLIENTE_DOC_FRASE",
+                            "RECIBO_REFERENTE", "CLIENTE_ENDERECO_LINHA", "RECIBO_DATA_EXTENSO"};
+        plataforma::FieldInfo dinheiro;
+        dinheiro.kind = K::Money;
+        recibos->info = {texto(), dinheiro, texto(), texto(), texto(), texto(), texto(), texto()};
+        recibos->linhas = {{QStringLiteral("000123"), 1234567.89, QStringLiteral("um milhão..."), QStringLiteral("ANA"), QString(),
+                            QStringLiteral("serviços"), QString(), QStringLiteral("13 de dezembro de 2026")}};
+        auto empresa = std::make_shared<relatorios::Tabela>();
+        empresa->colunas = {"EMP_NOME", "EMP_DOC_FIN", "EMP_CIDADE_ANTES_DA_DATA"};
+        empresa->info = {texto(), texto(), texto()};
+        empresa->linhas = {{QStringLiteral("STUDIO BELA"), QStringLiteral("11222333000181"), QStringLiteral("RECIFE, ")}};
+        Fontes fontes{{QStringLiteral("Recibos"), Fonte{{}, {}, {}, {}, recibos}},
+                      {QStringLiteral("Clientes"), Fonte{{}, {}, {}, {}, recibos}},
+                      {QStringLiteral("Empresa"), Fonte{{}, {}, {}, {}, empresa}}};
+        const QString destino = pasta.caminho(QStringLiteral("recibo.pdf"));
+        const QString t = pdf(pasta.caminho(modelo), fontes, destino);
+        // On one line: "R$" beside its figure, nothing over the box's caption below.
+        QVERIFY2(t.contains(QStringLiteral("R$ 1.234.567,89")), qPrintable(t));
+        const QStringList sobrepostas = teste::palavrasSobrepostas(teste::palavrasDoPdf(destino));
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join(QLatin1Char('\n'))));
+    }
+
     // Searchable text: letters written one by one, no "fi" ligature in a PDF reader's way.
     void textoPesquisavel() {
         teste::PastaPrograma pasta;
