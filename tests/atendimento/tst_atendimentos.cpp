@@ -61,14 +61,16 @@ struct Salao {
             "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
             "VALUES ('2026-03-14', '15:00', '16:00', 'MARIA', 1) RETURNING HAGE_CODIGO")).toInt();
     }
-    int abrir(bool comHorario = false) const {
+    // The client's header with the default professional.
+    Cabecalho cabecalho(bool comHorario = false) const {
         Cabecalho cab;
         cab.cliente = cliente;
         cab.nome = QStringLiteral("MARIA DA SILVA");
         cab.profissional = 1;
         if (comHorario) cab.horario = horario;
-        return confirmarAtendimento(con(), cab, AGORA);
+        return cab;
     }
+    int abrir(bool comHorario = false) const { return confirmarAtendimento(con(), cabecalho(comHorario), AGORA); }
 };
 
 NovoPagamento pagamento(qint64 centavos, bool receber, const QString& forma = QStringLiteral("DINHEIRO")) {
@@ -381,10 +383,8 @@ private slots:
         const Salao s;
         const int nova = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BIA LIMA') RETURNING CLI_CODIGO")).toInt();
         const int outra = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('CARLA') RETURNING CLI_CODIGO")).toInt();
-        Cabecalho cab;
-        if (!anteriorSemCodigo) cab.cliente = s.cliente;
-        cab.nome = QStringLiteral("MARIA DA SILVA");
-        cab.profissional = 1;
+        Cabecalho cab = s.cabecalho();
+        if (anteriorSemCodigo) cab.cliente.reset();
         const int a = confirmarAtendimento(con(), cab, AGORA);
         adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 3000, c(1001)});
         NovoPagamento p = pagamento(1000, false);
@@ -430,12 +430,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         const Salao s;
-        Cabecalho cab;
-        cab.cliente = s.cliente;
-        cab.nome = QStringLiteral("MARIA DA SILVA");
-        cab.profissional = 1;
-        cab.horario = s.horario;
-        const int a = gravarCabecalho(con(), cab);
+        const int a = gravarCabecalho(con(), s.cabecalho(true));
         adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
         QCOMPARE(lancamentosDoAtendimento(con(), a), 1);
         const auto valor = [&](const char* coluna, const char* tabela = "ATENDIMENTOS") {
