@@ -85,6 +85,14 @@ int atendimentoAntigo(int profissional, const char* inicio, const char* fimAtend
     return a;
 }
 
+// The period's figures of one professional (zeros when none).
+ComissaoProfissional comissaoDeServicos(int profissional, QDate inicio, QDate fim,
+                                        BaseComissao base = BaseComissao::ValorCobrado) {
+    const auto r = comissoesDoPeriodo(con(), FiltroComissoes{inicio, fim, profissional, base});
+    const auto it = r.find(profissional);
+    return it == r.end() ? ComissaoProfissional{} : it->second;
+}
+
 sql::Linhas linhasDoRelatorio(const FiltroComissoes& f) {
     const ConsultaComissoes q = consultaComissoes(f);
     return sql::linhas(con(), q.sql, q.valores);
@@ -97,14 +105,16 @@ class TesteComissoes : public QObject {
 
 private slots:
     // Each line keeps the rate in force when it was sold and each attendance the moment it
-    // was finalized; the attendance's discount does not reduce a commission; older rows use
-    // the service's current rate and the attendance's end (or start), and are marked.
+    // was finalized; the attendance's discount reduces each line's base by its share (on
+    // the price of the service it does not); older rows use the service's current rate and
+    // the attendance's end (or start), and are marked.
     void comissoesPorProfissional() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         const Salao s;
-        // ANA: twice 10,05 at 10 % (100,5 centavos each: 1,01 each, rounded per line) and 30,00
-        // at 0; a discount of 5,00 on the attendance.
+        // ANA: twice 10,05 at 10 % and 30,00 at 0; a discount of 5,00 on the attendance: of
+        // the 45,10 charged each 10,05 takes 9,05 (904,7 centavos), the last line the rest
+        // (27,00); 10 % of 9,05 is 0,905: 0,91 each.
         const int a1 = s.atender(ANA, {{s.corte, 1000, 1005}, {s.corte, 1000, 1005}, {s.escova, 1000, 3000}},
                                  QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)), 500);
         // BIA: 2 x 20,00 at 12,5 % on the period's last second; the rate changes afterwards.
@@ -134,7 +144,12 @@ private slots:
         QCOMPARE(ana.nome, QStringLiteral("ANA PAULA"));
         QCOMPARE(ana.linhas, 4);
         QCOMPARE(ana.servicos, c(1005 + 1005 + 3000 + 3333));
-        QCOMPARE(ana.comissao, c(101 + 101 + 0 + 250));  // 33,33 x 7,5 % = 249,975 centavos
+        QCOMPARE(ana.base, c(905 + 905 + 2700 + 3333));
+        QCOMPARE(ana.comissao, c(91 + 91 + 0 + 250));  // 33,33 x 7,5 % = 249,975 centavos
+        // On the price of the service: 10 % of 10,05 is 1,005: 1,01 each.
+        const ComissaoProfissional peloPreco = comissaoDeServicos(ANA, MARCO, FIM_MARCO, BaseComissao::PrecoDoServico);
+        QCOMPARE(peloPreco.base, c(1005 + 1005 + 3000 + 3333));
+        QCOMPARE(peloPreco.comissao, c(101 + 101 + 0 + 250));
         QCOMPARE(ana.percentuaisEstimados, 0);
         QCOMPARE(ana.datasEstimadas, 1);
         const ComissaoProfissional& bia = r.at(BIA);
@@ -156,8 +171,8 @@ private slots:
                           .arg(l.valor(i, QStringLiteral("OBSERVACAO")).toString());
         QCOMPARE(vistos, (QStringList{
                              QStringLiteral("2:%1:250:7.5:data estimada").arg(a4),
-                             QStringLiteral("2:%1:101:10:").arg(a1),
-                             QStringLiteral("2:%1:101:10:").arg(a1),
+                             QStringLiteral("2:%1:91:10:").arg(a1),
+                             QStringLiteral("2:%1:91:10:").arg(a1),
                              QStringLiteral("2:%1:0:0:").arg(a1),
                              QStringLiteral("3:%1:1000:10:% atual, data estimada").arg(a3),
                              QStringLiteral("3:%1:500:12.5:").arg(a2),
@@ -166,10 +181,10 @@ private slots:
 
         // One professional; one day (the last second of the day counts).
         QCOMPARE(linhasDoRelatorio({MARCO, FIM_MARCO, BIA}).quantidade(), 2);
-        QCOMPARE(comissaoDeServicos(con(), BIA, FIM_MARCO, FIM_MARCO).comissao, c(500));
-        QCOMPARE(comissaoDeServicos(con(), ANA, QDate(2026, 4, 1), QDate(2026, 4, 1)).comissao, c(101));
-        QCOMPARE(comissaoDeServicos(con(), ANA, QDate(2026, 4, 2), QDate(2026, 4, 30)).comissao, c(500));
-        QCOMPARE(comissaoDeServicos(con(), BIA, QDate(2026, 2, 1), QDate(2026, 2, 28)).linhas, 0);
+        QCOMPARE(comissaoDeServicos(BIA, FIM_MARCO, FIM_MARCO).comissao, c(500));
+        QCOMPARE(comissaoDeServicos(ANA, QDate(2026, 4, 1), QDate(2026, 4, 1)).comissao, c(101));
+        QCOMPARE(comissaoDeServicos(ANA, QDate(2026, 4, 2), QDate(2026, 4, 30)).comissao, c(500));
+        QCOMPARE(comissaoDeServicos(BIA, QDate(2026, 2, 1), QDate(2026, 2, 28)).linhas, 0);
     }
 
     // Each line is rounded on its own, half away from zero, from the exact decimals (a
@@ -209,7 +224,7 @@ private slots:
             QCOMPARE(c(k.centavos).porcentagem(k.taxa, Arredondamento::MeioParaCima), c(k.comissao));
             soma += k.comissao;
         }
-        QCOMPARE(comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO).comissao, c(soma));
+        QCOMPARE(comissaoDeServicos(ANA, MARCO, FIM_MARCO).comissao, c(soma));
     }
 
     // A database of the program before the rate and the moment were recorded gains both
@@ -239,13 +254,13 @@ private slots:
         QVERIFY(l.valor(0, QStringLiteral("ATE_FINALIZADO")).isNull());
         QVERIFY(l.valor(0, QStringLiteral("ASER_COMISSAO")).isNull());
         QCOMPARE(l.centavos(0, QStringLiteral("ASER_VR_TOTAL")), 1005);
-        const ComissaoProfissional ana = comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO);
+        const ComissaoProfissional ana = comissaoDeServicos(ANA, MARCO, FIM_MARCO);
         QCOMPARE(ana.comissao, c(101));
         QCOMPARE(ana.percentuaisEstimados, 1);
         QCOMPARE(ana.datasEstimadas, 1);
         // New sales record both again.
         s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
-        QCOMPARE(comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO).percentuaisEstimados, 1);
+        QCOMPARE(comissaoDeServicos(ANA, MARCO, FIM_MARCO).percentuaisEstimados, 1);
     }
 };
 
