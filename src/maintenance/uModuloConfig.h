@@ -35,6 +35,7 @@ public:
     QTabWidget* paginas = nullptr;
     QCheckBox* formPrincipal_MENU_BOTOES = nullptr;
     QCheckBox* formPrincipal_AVISOS = nullptr;
+    QComboBox* ComissaoSobre = nullptr;  // what the services' commission is worked out on
     QCheckBox* ChecaSomBemVindo = nullptr;
     QCheckBox* ChecaSomConexao = nullptr;
     QCheckBox* ChecaPeguntarBackup = nullptr;
