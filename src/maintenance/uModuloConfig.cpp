@@ -452,8 +452,8 @@ void TformModuloConfig::ler() {
                                           QLatin1String("true"));
     formPrincipal_AVISOS->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true"));
     // A database without the setting (or with another value) uses the default.
-    ComissaoSobre->setCurrentText(
-        atendimento::textoDaBase(atendimento::baseDoTexto(funcaoPegaConfig(atendimento::chaveBaseComissao()))));
+    m_comissaoSobreLida = funcaoPegaConfig(atendimento::chaveBaseComissao());
+    ComissaoSobre->setCurrentText(atendimento::textoDaBase(atendimento::baseDoTexto(m_comissaoSobreLida)));
     mostrarImagem();
     m_carregando = false;
 }
@@ -533,7 +533,9 @@ bool TformModuloConfig::bntOKClick() {
                     formPrincipal_MENU_BOTOES->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
     valores.append({QStringLiteral("formPrincipal_AVISOS"),
                     formPrincipal_AVISOS->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
-    valores.append({atendimento::chaveBaseComissao(), ComissaoSobre->currentText()});
+    // Written only when the choice is not what the stored value already means.
+    if (atendimento::baseDoTexto(m_comissaoSobreLida) != atendimento::baseDoTexto(ComissaoSobre->currentText()))
+        valores.append({atendimento::chaveBaseComissao(), ComissaoSobre->currentText()});
     for (const QString& chave : configuracoes::gravar(valores)) {
         falhas << QStringLiteral("%1 (%2)").arg(m_rotulos.value(chave), chave);
     }

@@ -66,6 +66,7 @@ private:
     QMap<QString, QWidget*> m_campos;
     QMap<QString, QString> m_rotulos;           // setting -> what the user calls it
     QMap<QString, QString> m_iniPendente;       // "secao/chave" -> value not yet written
+    QString m_comissaoSobreLida;                 // the stored value of "Comissão sobre"
     bool m_carregando = false;
     bool m_avisouIni = false;
     bool m_mostrado = false;

@@ -279,7 +279,8 @@ private slots:
         // 1,00 x 2,00 / 4,00 = 0,50: a half goes up.
         QTest::newRow("meio centavo sobe") << QList<qint64>{100, 300} << 200LL << 0LL << QList<qint64>{50, 150};
         QTest::newRow("acréscimo") << QList<qint64>{333, 667} << 0LL << 1LL << QList<qint64>{333, 668};
-        QTest::newRow("desconto e acréscimo") << QList<qint64>{1001, 1} << 503LL << 2LL << QList<qint64>{500, 1};
+        // 1001 x 501 / 1002 = 500,5: up to 501, and the last line gets nothing left.
+        QTest::newRow("desconto e acréscimo") << QList<qint64>{1001, 1} << 503LL << 2LL << QList<qint64>{501, 0};
         QTest::newRow("desconto de tudo") << QList<qint64>{700, 300} << 1000LL << 0LL << QList<qint64>{0, 0};
         QTest::newRow("desconto maior que o subtotal") << QList<qint64>{700, 300} << 1500LL << 0LL << QList<qint64>{0, 0};
         QTest::newRow("subtotal zero") << QList<qint64>{0, 0} << 0LL << 500LL << QList<qint64>{0, 0};
@@ -350,7 +351,8 @@ private slots:
             QCOMPARE(obtido, previsto);
             // The sums of the table are the sums of the lines.
             const ComissaoProfissional outro = comissaoDeServicos(ANA, MARCO, FIM_MARCO, base);
-            const qint64 doOutro = comissaoEmCentavos(base == BaseComissao::ValorCobrado ? 700 : 1000, 10);
+            // The other attendance charges 12,00 of 15,00: its service's base is 8,00.
+            const qint64 doOutro = comissaoEmCentavos(base == BaseComissao::ValorCobrado ? 800 : 1000, 10);
             QCOMPARE(outro.comissao, c(soma + doOutro));
         }
     }
