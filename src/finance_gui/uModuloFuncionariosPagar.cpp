@@ -124,9 +124,11 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
     auto* linhaComissao = new QHBoxLayout;
     linhaComissao->addWidget(ed_comissao);
-    linhaComissao->addWidget(lb_comissao_servicos, 1);
     linhaComissao->addWidget(bntUsarComissaoServicos);
+    linhaComissao->addStretch(1);
     valores->addRow(QStringLiteral("Comissão ($)"), linhaComissao);
+    // The offer takes the whole width under the box: it names the payments that paid before.
+    valores->addRow(QString(), lb_comissao_servicos);
     valores->addRow(QStringLiteral("Custos Extras ($)"), ed_extras);
     valores->addRow(QStringLiteral("Observações"), ed_obs);
     principal->addLayout(valores);
@@ -164,7 +166,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     connect(datafinal, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
     limparSugestao();
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::close);
-    resize(640, 480);
+    resize(640, 520);
 }
 
 void formModuloFuncionariosPagar::FormShow() {
