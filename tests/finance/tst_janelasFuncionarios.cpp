@@ -68,6 +68,29 @@ void salao() {
     globais().funcionarioCodigo = LOGADO;
 }
 
+// An attendance of the professional finalized just now: one line of the service per price
+// (centavos), paid in cash.
+void atendidoAgora(int profissional, int servico, const QList<qint64>& precos) {
+    atendimento::Cabecalho cab;
+    cab.nome = QStringLiteral("JOSEFA");
+    cab.profissional = profissional;
+    const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
+    qint64 total = 0;
+    for (qint64 preco : precos) {
+        atendimento::adicionarServico(conexao(), a, {servico, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(preco)});
+        total += preco;
+    }
+    atendimento::NovoPagamento p;
+    p.valor = Dinheiro::deCentavos(total);
+    p.forma = QStringLiteral("DINHEIRO");
+    atendimento::adicionarPagamento(conexao(), a, p, {}, {});
+    atendimento::Finalizacao f;
+    f.atendimento = a;
+    f.funcionarioLogado = LOGADO;
+    f.quando = QDateTime::currentDateTime();
+    atendimento::finalizarAtendimento(conexao(), f);
+}
+
 void tecla(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
 void digitar(const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); }
 
@@ -192,21 +215,7 @@ private slots:
         // ANA cut and coloured today: 100,00 at 10 % and 35,55 at 10 % (3,555: 3,56).
         const int corte = sql::inserirRetornando(conexao(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_COMISSAO) "
                                                                          "VALUES ('CORTE', 10) RETURNING SER_CODIGO")).toInt();
-        atendimento::Cabecalho cab;
-        cab.nome = QStringLiteral("JOSEFA");
-        cab.profissional = ANA;
-        const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
-        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(10000)});
-        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("COLORAÇÃO"), 1000, Dinheiro::deCentavos(3555)});
-        atendimento::NovoPagamento p;
-        p.valor = Dinheiro::deCentavos(13555);
-        p.forma = QStringLiteral("DINHEIRO");
-        atendimento::adicionarPagamento(conexao(), a, p, {}, {});
-        atendimento::Finalizacao f;
-        f.atendimento = a;
-        f.funcionarioLogado = LOGADO;
-        f.quando = QDateTime::currentDateTime();
-        atendimento::finalizarAtendimento(conexao(), f);
+        atendidoAgora(ANA, corte, {10000, 3555});
 
         ScopedMessageBoxes caixas;
         formModuloFuncionariosPagar j;
@@ -296,22 +305,7 @@ private slots:
         const int carla = BIA + 1;
         const int corte = sql::inserirRetornando(conexao(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_COMISSAO) "
                                                                          "VALUES ('CORTE', 10) RETURNING SER_CODIGO")).toInt();
-        for (int i = 0; i < 2; ++i) {
-            atendimento::Cabecalho cab;
-            cab.nome = QStringLiteral("JOSEFA");
-            cab.profissional = carla;
-            const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
-            atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(5000)});
-            atendimento::NovoPagamento p;
-            p.valor = Dinheiro::deCentavos(5000);
-            p.forma = QStringLiteral("DINHEIRO");
-            atendimento::adicionarPagamento(conexao(), a, p, {}, {});
-            atendimento::Finalizacao f;
-            f.atendimento = a;
-            f.funcionarioLogado = LOGADO;
-            f.quando = QDateTime::currentDateTime();
-            atendimento::finalizarAtendimento(conexao(), f);
-        }
+        for (int i = 0; i < 2; ++i) atendidoAgora(carla, corte, {5000});
         ScopedMessageBoxes caixas;
         formModuloFuncionariosPagar j;
         j.FormShow();
