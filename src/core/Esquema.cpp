@@ -202,6 +202,8 @@ const std::vector<Indice>& indices() {
         // expression, one range of the index.
         {"IX_ATENDIMENTOS_FINALIZACAO", "ATENDIMENTOS",
          "COMPUTED BY (COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO))", false, false},
+        // The service lines an employee payment paid: cancelling it unmarks them.
+        {"IX_ASER_COMISSAO_FPAG", "ATENDIMENTOS_SERVICOS", "ASER_COMISSAO_FPAG", false, false},
         // The payables list reads the same way as the receivables one.
         {"IX_PAGAR_EMISSAO_CODIGO_D", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", true, false},
         {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},

@@ -160,6 +160,23 @@ void estoqueComFracoes(const QString& c) {
     ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE SET DEFAULT 0"));
 }
 
+// The services' commissions paid before the program recorded which payment paid each line:
+// a line of an attendance finalized inside the period of a payment to its professional that
+// paid a commission is taken as paid by it (by the first such payment), so it is not offered
+// again. What that payment paid for each line was never recorded: the amount stays empty.
+void comissoesJaPagas(const QString& c) {
+    sincronizarCatalogo(c);
+    const QString pagamentos = QStringLiteral(
+        "SELECT MIN(P.FPAG_CODIGO) FROM ATENDIMENTOS A JOIN FUNCIONARIOS_PAGAMENTOS P "
+        "ON P.FPAG_FUNCIONARIO = A.ATE_PROFISSIONAL "
+        "WHERE A.ATE_CODIGO = S.ASER_ATENDIMENTO AND A.ATE_STATUS = 1 AND P.FPAG_COMISSAO > 0 "
+        "AND COALESCE(A.ATE_FINALIZADO, A.ATE_FIM, A.ATE_INICIO) >= CAST(P.FPAG_DT_INICIAL AS TIMESTAMP) "
+        "AND COALESCE(A.ATE_FINALIZADO, A.ATE_FIM, A.ATE_INICIO) < DATEADD(1 DAY TO CAST(P.FPAG_DT_FINAL AS TIMESTAMP))");
+    ddl(c, QStringLiteral("UPDATE ATENDIMENTOS_SERVICOS S SET S.ASER_COMISSAO_FPAG = (%1), S.ASER_COMISSAO_PAGA = NULL "
+                          "WHERE S.ASER_COMISSAO_FPAG IS NULL AND (%1) IS NOT NULL")
+               .arg(pagamentos));
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -182,6 +199,8 @@ const std::vector<Etapa>& etapas() {
         {14, "Índices das contas das contas a receber e a pagar", sincronizarCatalogo},
         {17, "Percentual de comissão de cada serviço vendido e momento da finalização do "
              "atendimento", sincronizarCatalogo},
+        {18, "Pagamento que pagou a comissão de cada serviço vendido; os já pagos por pagamentos "
+             "anteriores são marcados", comissoesJaPagas},
     };
     return lista;
 }
