@@ -7,6 +7,8 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
+#include "Senhas.h"
+#include "Transaction.h"
 
 namespace esquema {
 
@@ -160,6 +162,41 @@ void estoqueComFracoes(const QString& c) {
     ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE SET DEFAULT 0"));
 }
 
+// Passwords were kept as typed, up to 20 characters: the column widens to hold a digest and
+// every password still stored as typed becomes its digest. A digest starts with a lower-case
+// prefix no typed password can have (the boxes upper-case everything), so a conversion cut
+// short converts only what is left when it runs again. An employee without a password could
+// enter with an empty one: that stays so, as the digest of an empty password.
+void senhasCifradas(const QString& c) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                          "WHERE TRIM(R.RDB$RELATION_NAME) = 'FUNCIONARIOS' AND "
+                          "TRIM(R.RDB$FIELD_NAME) = 'FUN_SENHA'"));
+    if (l.vazio()) return;
+    if (l.linhas[0][0].toInt() < senhas::TAMANHO_GUARDADO)
+        ddl(c, QStringLiteral("ALTER TABLE FUNCIONARIOS ALTER FUN_SENHA TYPE VARCHAR(%1)")
+                   .arg(senhas::TAMANHO_GUARDADO));
+    const sql::Linhas simples = sql::linhas(
+        c, QStringLiteral("SELECT FUN_CODIGO, FUN_SENHA FROM FUNCIONARIOS WHERE FUN_SENHA IS NULL "
+                          "OR FUN_SENHA NOT STARTING WITH 'pbkdf2-sha256$' ORDER BY FUN_CODIGO"));
+    if (simples.vazio()) return;
+    // The digests are made before the transaction, which then only writes.
+    std::vector<QVariantMap> trocas;
+    for (const auto& linha : simples.linhas)
+        trocas.push_back({{QStringLiteral("cifrada"), senhas::cifrar(linha[1].toString())},
+                          {QStringLiteral("codigo"), linha[0]},
+                          {QStringLiteral("antiga"), linha[1]}});
+    plataforma::inTransaction(c, [&] {
+        // Only the value read is replaced: a password saved meanwhile is a digest already.
+        for (const QVariantMap& t : trocas)
+            sql::executar(c,
+                          QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :cifrada WHERE "
+                                         "FUN_CODIGO = :codigo AND FUN_SENHA IS NOT DISTINCT FROM :antiga"),
+                          t);
+    });
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -182,6 +219,7 @@ const std::vector<Etapa>& etapas() {
         {14, "Índices das contas das contas a receber e a pagar", sincronizarCatalogo},
         {17, "Percentual de comissão de cada serviço vendido e momento da finalização do "
              "atendimento", sincronizarCatalogo},
+        {19, "Senhas dos funcionários guardadas como resumo (PBKDF2-SHA256 com sal)", senhasCifradas},
     };
     return lista;
 }
