@@ -37,6 +37,10 @@ TformModuloPedirSenha::TformModuloPedirSenha(QWidget* parent)
         QStringLiteral("A senha deste funcionário ainda é a padrão (%1). Troque-a em Cadastros › "
                        "Funcionários.")
             .arg(QLatin1String(esquema::SENHA_PADRAO)));
+    if (padrao) {
+        setMinimumWidth(380);
+        adjustSize();  // room for the notice's lines
+    }
 }
 
 QString TformModuloPedirSenha::senhaGuardada() const {

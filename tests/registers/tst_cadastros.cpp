@@ -613,13 +613,16 @@ private slots:
         // Offered once: the next start shows nothing.
         QCOMPARE(configLocal().readString(QLatin1String(SECAO_OFERTA_SENHA), QLatin1String(CHAVE_OFERTA_SENHA)),
                  QStringLiteral("nao"));
-        QTimer::singleShot(0, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        bool deNovo = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                deNovo = true;
+                w->close();
+            }
         });
-        const int antes = int(m.boxes.shown.size());
         oferecerSenhaInicial(nullptr);
-        QCOMPARE(int(m.boxes.shown.size()), antes);
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(!deNovo);
     }
 
     void funcionarioUmNaoSeBloqueia() {
@@ -789,7 +792,9 @@ private slots:
         executar(QStringLiteral(
             "INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SEXO, FUN_DOC_FIN, FUN_TELEFONE, FUN_EMAIL, FUN_FUNCAO, FUN_SALARIO, "
             "FUN_ADMISSAO, FUN_SENHA, FUN_STATUS, FUN_CIDADE, FUN_ESTADO) VALUES ('JULIANA PEREIRA', 'FEMININO', '12345678909', "
-            "'1133224455', 'juliana@salao.com.br', 'CABELEIREIRA', 2200, '2024-02-01', 'SEGREDO', 1, 'SÃO PAULO', 'SP')"));
+            "'1133224455', 'juliana@salao.com.br', 'CABELEIREIRA', 2200, '2024-02-01', NULL, 1, 'SÃO PAULO', 'SP')"));
+        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :s WHERE FUN_CODIGO = 2"),
+                      {{QStringLiteral("s"), senhas::cifrar(QStringLiteral("SEGREDO"))}});
         executar(QStringLiteral(
             "INSERT INTO PRODUTOS (PRO_BARRAS, PRO_NOME, PRO_FORNECEDOR, PRO_QTD_ESTOQUE, PRO_MIN_ESTOQUE, PRO_CON_ESTOQUE, "
             "PRO_P_COMPRA, PRO_P_VAREJO, PRO_STATUS) VALUES ('7891234567895', 'SHAMPOO NUTRITIVO 300ML', 1, 24, 5, 1, 18.9, 37.8, 1)"));
