@@ -142,17 +142,24 @@ void ordemDoCaixa(const QString& c) {
     ddl(c, ddlGatilhoCaixa());
 }
 
+// How a column is stored: its type, scale and length in characters (no row when the column
+// is missing).
+sql::Linhas tipoDaColuna(const QString& c, const QString& tabela, const QString& coluna) {
+    return sql::linhas(
+        c, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH "
+                          "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                          "R.RDB$FIELD_SOURCE WHERE TRIM(R.RDB$RELATION_NAME) = :t AND "
+                          "TRIM(R.RDB$FIELD_NAME) = :c"),
+        {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), coluna}});
+}
+
 // Stock is counted to the thousandth (2,5 units sold or received): an older database keeps
 // it as a whole number, which would round every fraction away. Whole-number columns widen
 // to DECIMAL(15,3) with their values kept; the quantity columns of the attendance lines are
 // floating already in such a database (the engine cannot turn those into decimals), and the
 // program reads them to the thousandth.
 void estoqueComFracoes(const QString& c) {
-    const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS R "
-                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                          "WHERE TRIM(R.RDB$RELATION_NAME) = 'PRODUTOS' AND "
-                          "TRIM(R.RDB$FIELD_NAME) = 'PRO_QTD_ESTOQUE'"));
+    const sql::Linhas l = tipoDaColuna(c, QStringLiteral("PRODUTOS"), QStringLiteral("PRO_QTD_ESTOQUE"));
     if (l.vazio()) return;
     const int tipo = l.linhas[0][0].toInt();
     const int escala = l.linhas[0][1].toInt();
@@ -168,13 +175,9 @@ void estoqueComFracoes(const QString& c) {
 // short converts only what is left when it runs again. An employee without a password could
 // enter with an empty one: that stays so, as the digest of an empty password.
 void senhasCifradas(const QString& c) {
-    const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
-                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                          "WHERE TRIM(R.RDB$RELATION_NAME) = 'FUNCIONARIOS' AND "
-                          "TRIM(R.RDB$FIELD_NAME) = 'FUN_SENHA'"));
+    const sql::Linhas l = tipoDaColuna(c, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_SENHA"));
     if (l.vazio()) return;
-    if (l.linhas[0][0].toInt() < senhas::TAMANHO_GUARDADO)
+    if (l.linhas[0][2].toInt() < senhas::TAMANHO_GUARDADO)
         ddl(c, QStringLiteral("ALTER TABLE FUNCIONARIOS ALTER FUN_SENHA TYPE VARCHAR(%1)")
                    .arg(senhas::TAMANHO_GUARDADO));
     const sql::Linhas simples = sql::linhas(
