@@ -97,7 +97,7 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"FUN_ADMISSAO", Tipo::Data, 0, false, "Dt. Admissão", "", "99/99/9999;1;_"},
         {"FUN_CARTEIRA", Tipo::Texto, 20, false, "Carteira de Trabalho", "", ""},
         {"FUN_PIS", Tipo::Texto, 20, false, "Número do PIS", "", ""},
-        {"FUN_SENHA", Tipo::Texto, 20, false, "Senha de Acesso", "", ""},
+        {"FUN_SENHA", Tipo::Texto, 128, false, "Senha de Acesso", "", ""},
         {"FUN_OBS", Tipo::TextoLongo, 0, false, "Observações", "", ""},
         {"FUN_STATUS", Tipo::Inteiro, 0, false, "", "", ""},
     }, true},  // created at login when missing

@@ -28,6 +28,7 @@
 #include "FiltroReceber.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "Senhas.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -189,7 +190,7 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     ed_funcionario_senha = new QLineEdit;
     ed_funcionario_senha->setObjectName(QStringLiteral("ed_funcionario_senha"));
     ed_funcionario_senha->setEchoMode(QLineEdit::Password);
-    ed_funcionario_senha->setMaxLength(tamanhoColuna("FUNCIONARIOS", "FUN_SENHA", 20));
+    ed_funcionario_senha->setMaxLength(senhas::TAMANHO_MAXIMO);  // the column holds a digest
     plataforma::setLetterCase(ed_funcionario_nome, plataforma::LetterCase::Upper);
     plataforma::setLetterCase(ed_funcionario_senha, plataforma::LetterCase::Upper);
     lAuto->addWidget(ChecaAutoLogin, 0, 0, 1, 2);
