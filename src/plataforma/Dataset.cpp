@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <ibase.h>
@@ -188,10 +189,41 @@ QString formatValue(const QVariant& v, const FieldInfo& info) {
     return v.toString();
 }
 
-Dataset::Dataset(const QString& connectionName, QObject* parent)
-    : QAbstractTableModel(parent), m_connection(connectionName) {}
+namespace {
 
-Dataset::~Dataset() = default;
+// Every dataset alive, so a reconnection can open again the ones being browsed.
+QMutex& travaDosDatasets() {
+    static QMutex m;
+    return m;
+}
+std::vector<Dataset*>& datasetsVivos() {
+    static std::vector<Dataset*> d;
+    return d;
+}
+
+}  // namespace
+
+Dataset::Dataset(const QString& connectionName, QObject* parent)
+    : QAbstractTableModel(parent), m_connection(connectionName) {
+    QMutexLocker trava(&travaDosDatasets());
+    datasetsVivos().push_back(this);
+}
+
+Dataset::~Dataset() {
+    QMutexLocker trava(&travaDosDatasets());
+    auto& d = datasetsVivos();
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+}
+
+std::vector<QPointer<Dataset>> Dataset::browsing(const QString& connectionName) {
+    std::vector<QPointer<Dataset>> out;
+    QMutexLocker trava(&travaDosDatasets());
+    for (Dataset* d : datasetsVivos())
+        if (d->thread() == QThread::currentThread() && d->m_connection == connectionName &&
+            d->m_state == State::Browse)
+            out.emplace_back(d);
+    return out;
+}
 
 QSqlDatabase Dataset::database() const { return QSqlDatabase::database(m_connection, false); }
 
@@ -242,7 +274,7 @@ QString Dataset::statementToRun() const {
 
 std::unique_ptr<QSqlQuery> Dataset::prepare(const QString& statement) const {
     QSqlDatabase db = database();
-    if (!db.isOpen()) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), statement);
+    if (!db.isOpen()) throw DbError::connectionClosed(statement);
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
     if (!q->prepare(statement)) throw DbError(q->lastError(), statement);

@@ -4,24 +4,48 @@
 
 #include <signal.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 #include "../maintenance/ServidorFirebird.h"
 #include "Application.h"
 #include "ConexaoPerdida.h"
 #include "ConfigLocal.h"
+#include "Consultas.h"
 #include "DbError.h"
 #include "Firebird.h"
+#include "GradeJanelada.h"
+#include "LeituraFirebird.h"
 #include "Plataforma.h"
 #include "TestePrograma.h"
+#include "Transaction.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
+#include "uModuloClientesCadastro.h"
+#include "uModuloClientesPesquisa.h"
+#include "ui_uModuloClientesCadastro.h"
+#include "ui_uPesquisaCadastro.h"
 
 using plataforma::MessageBoxes;
 using plataforma::ScopedMessageBoxes;
+
+namespace {
+
+// How many times the user was told the connection was lost.
+int avisosDeConexaoPerdida(const plataforma::RecordingMessageBoxes& caixas) {
+    int n = 0;
+    for (const auto& c : caixas.shown)
+        if (c.text.contains(QStringLiteral("A última operação NÃO foi gravada"))) ++n;
+    return n;
+}
+
+}  // namespace
 
 class TesteConexaoPerdida : public QObject {
     Q_OBJECT
@@ -151,22 +175,147 @@ private slots:
         QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
     }
 
-    // A failure that is not a lost connection asks nothing.
+    // A failure that is not a lost connection asks nothing, and a list keeps its attachment.
+    void outraFalhaNaoPergunta_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("tabela que não existe") << "sintaxe";
+        QTest::newRow("chave repetida") << "restrição";
+        QTest::newRow("lista com filtro recusado") << "lista";
+    }
     void outraFalhaNaoPergunta() {
+        QFETCH(QString, caso);
         teste::PastaPrograma pasta(false);
         conectarNoServidor(pasta);
+        teste::executar(QStringLiteral("RECREATE TABLE T_UNICA (ID INTEGER NOT NULL PRIMARY KEY)"));
+        teste::executar(QStringLiteral("INSERT INTO T_UNICA VALUES (1)"));
+        plataforma::GradeJanelada lista(formBanco->alvo());
+        plataforma::OrdemGrade ordem;
+        ordem.tabela = QStringLiteral("T_UNICA");
+        ordem.chave = QStringLiteral("ID");
+        lista.abrir(ordem);
         ScopedMessageBoxes caixas;
-        bool falhou = false;
-        QTimer::singleShot(0, this, [&falhou] {
+        bool falhou = false, perdida = true;
+        QTimer::singleShot(0, this, [&] {
             try {
-                formBanco->qExecuta->openSql(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
-            } catch (const plataforma::DbError&) {
+                if (caso == QLatin1String("sintaxe")) {
+                    formBanco->qExecuta->openSql(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+                } else if (caso == QLatin1String("restrição")) {
+                    plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [] {
+                        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("INSERT INTO T_UNICA VALUES (1)"));
+                    });
+                } else {
+                    ordem.filtro = QStringLiteral("ID = COLUNA_QUE_NAO_EXISTE");
+                    lista.abrir(ordem);
+                }
+            } catch (const plataforma::DbError& e) {
                 falhou = true;
+                perdida = e.isConnectionLost();
             }
         });
         QTest::qWait(300);
         QVERIFY(falhou);
+        QVERIFY(!perdida);
         QVERIFY(caixas.boxes.shown.isEmpty());
+        // The list still reads on the attachment it had.
+        ordem.filtro.clear();
+        lista.abrir(ordem);
+        QCOMPARE(lista.valor(0, QStringLiteral("ID")).toInt(), 1);
+    }
+
+    // The server restarted under a workstation with a register window and a list open: the
+    // first action that meets the dead connection (a save, or the list read) tells the user
+    // once; "Sim" reconnects the program's connection and the list's own, and the save and
+    // the list work again without restarting the program.
+    void servidorReiniciado_data() {
+        QTest::addColumn<bool>("primeiroALista");
+        QTest::newRow("primeiro a gravação") << false;
+        QTest::newRow("primeiro a lista") << true;
+    }
+    void servidorReiniciado() {
+        QFETCH(bool, primeiroALista);
+        teste::PastaPrograma pasta(false);
+        conectarNoServidor(pasta);
+        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("DELETE FROM CLIENTES"));
+        // More clients than the list reads at once, so scrolling reads from the database.
+        sql::executar(TformBanco::CONEXAO_BANCO,
+                      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                                     "WHILE (I <= 300) DO BEGIN "
+                                     "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(:I, 3, '0')); "
+                                     "I = I + 1; END END"));
+        const int reiniciosAntes = reinicios;
+        ScopedMessageBoxes caixas;
+
+        // A list left behind by a window already closed waits for the next one.
+        {
+            TformModuloClientesPesquisa anterior;
+            QVERIFY(anterior.FormShow());
+        }
+        QVERIFY(plataforma::conexoesDeLeituraGuardadas() > 0);
+        TformModuloClientesPesquisa lista;
+        lista.grade()->setAncorasAutomaticas(false);
+        QVERIFY(lista.FormShow());
+        lista.show();
+        QTableView* grade = lista.ui->ExibeDados;
+        QCOMPARE(grade->model()->rowCount(), 300);
+        cadastros::TformModuloClientesCadastro cadastro;
+        QVERIFY(cadastro.abrir({}));
+        cadastro.show();
+        QApplication::setActiveWindow(&cadastro);
+        QVERIFY(QTest::qWaitForWindowActive(&cadastro));
+        QCOMPARE(QApplication::focusWidget(), cadastro.ui->ed_nome);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DEPOIS DO REINICIO"));
+        QVERIFY(caixas.boxes.shown.isEmpty());
+
+        servidor.matar();
+        const QString erro = servidor.reiniciar();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+
+        // "Sim": reconnect; then the information that it worked.
+        caixas.boxes.answers = {true};
+        const int colNome = lista.grade()->indiceDaColuna(QStringLiteral("CLI_NOME"));
+        if (primeiroALista) {
+            // The user scrolls to rows not read yet.
+            grade->scrollToBottom();
+            QTest::qWait(50);
+            QVERIFY(lista.grade()->valor(299, QStringLiteral("CLI_NOME")).isNull() ||
+                    lista.grade()->valor(150, QStringLiteral("CLI_NOME")).isNull());
+        } else {
+            QTest::mouseClick(cadastro.ui->bntSalvarCadastro, Qt::LeftButton);
+            QVERIFY(cadastro.isVisible());
+            QCOMPARE(caixas.boxes.shown.value(0).kind, MessageBoxes::Kind::Error);
+            QVERIFY2(caixas.boxes.shown.value(0).text.startsWith(QStringLiteral("Erro ao salvar cadastro")),
+                     qPrintable(caixas.boxes.shown.value(0).text));
+            // The list's own reads fail too while the user is asked.
+            grade->scrollToBottom();
+        }
+        QTRY_COMPARE(avisosDeConexaoPerdida(caixas.boxes), 1);
+        QTRY_VERIFY(caixas.boxes.lastText().startsWith(
+            QStringLiteral("A conexão com o banco de dados foi restabelecida")));
+        QTest::qWait(300);
+        QCOMPARE(avisosDeConexaoPerdida(caixas.boxes), 1);
+        QCOMPARE(reinicios, reiniciosAntes);
+
+        // The save works again, on the same window, with what was typed.
+        caixas.boxes.clear();
+        QTest::mouseClick(cadastro.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO,
+                            QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CLI_NOME = 'DEPOIS DO REINICIO'"))
+                     .toInt(),
+                 1);
+
+        // The list scrolls and refreshes again: rows not read before come, and the new client.
+        grade->scrollTo(grade->model()->index(200, colNome));
+        QTest::qWait(50);
+        QCOMPARE(lista.grade()->valor(200, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("CLIENTE 201"));
+        QTest::mouseClick(lista.ui->bntTodos, Qt::LeftButton);
+        QCOMPARE(grade->model()->rowCount(), 301);
+        QStringList nomes;
+        for (int i : {0, 150, 299, 300}) nomes << lista.grade()->valor(i, QStringLiteral("CLI_NOME")).toString();
+        QVERIFY2(!nomes.contains(QString()), qPrintable(nomes.join(QLatin1Char('|'))));
+        QVERIFY(nomes.contains(QStringLiteral("DEPOIS DO REINICIO")));
+        QVERIFY2(caixas.boxes.shown.size() == 1, qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(avisosDeConexaoPerdida(caixas.boxes), 0);
     }
 
     // The server gone (the network lost): said so. This ends the test's server, so it runs last.
