@@ -18,6 +18,7 @@
 #include "ConexaoPerdida.h"
 #include "ConfigLocal.h"
 #include "Consultas.h"
+#include "Dataset.h"
 #include "DbError.h"
 #include "Firebird.h"
 #include "GradeJanelada.h"
@@ -164,13 +165,34 @@ private slots:
         }
         QVERIFY(caixas.boxes.shown.isEmpty());
 
-        // Down again: reconnecting fails and says so; then the restart is taken.
+        // Down again: reconnecting fails and says so; "Não" to the restart leaves the program
+        // without its connection...
         QVERIFY2(gfix(desligar).isEmpty(), "gfix -shut");
-        caixas.boxes.answers = {true, true};
+        caixas.boxes.answers = {true, false};
         QVERIFY(acao());
         QTRY_COMPARE(caixas.boxes.shown.size(), 3);
         QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Error);
         QVERIFY(caixas.boxes.shown[1].text.startsWith(QStringLiteral("Não foi possível reconectar")));
+        QCOMPARE(reinicios, reiniciosAntes);
+        // ...and the next action, which finds it closed, asks again: with the database back,
+        // "Sim" reconnects.
+        QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
+        caixas.boxes.shown.clear();
+        caixas.boxes.answers = {true};
+        QVERIFY(acao());
+        QTRY_COMPARE(caixas.boxes.shown.size(), 2);
+        QVERIFY2(caixas.boxes.shown[0].text.startsWith(
+                     textoConexaoPerdida(plataforma::ConnectionState::NetworkLost)),
+                 qPrintable(caixas.boxes.shown[0].text));
+        QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Information);
+        QVERIFY(!acao());
+
+        // Down once more: this time the restart is taken.
+        QVERIFY2(gfix(desligar).isEmpty(), "gfix -shut");
+        caixas.boxes.shown.clear();
+        caixas.boxes.answers = {true, true};
+        QVERIFY(acao());
+        QTRY_COMPARE(caixas.boxes.shown.size(), 3);
         QCOMPARE(reinicios, reiniciosAntes + 1);
         QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
     }
@@ -264,6 +286,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&cadastro));
         QCOMPARE(QApplication::focusWidget(), cadastro.ui->ed_nome);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DEPOIS DO REINICIO"));
+        // Rows browsed a page at a time, the rest not read yet.
+        plataforma::Dataset navegando(TformBanco::CONEXAO_BANCO);
+        navegando.setSql(QStringLiteral("SELECT CLI_CODIGO, CLI_NOME FROM CLIENTES ORDER BY CLI_NOME"));
+        navegando.setPageSize(10);
+        navegando.open();
+        navegando.setCurrentRow(5);
+        const QVariant codigoNavegado = navegando.value(QStringLiteral("CLI_CODIGO"));
+        QVERIFY(!navegando.allFetched());
         QVERIFY(caixas.boxes.shown.isEmpty());
 
         servidor.matar();
@@ -294,6 +324,10 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(avisosDeConexaoPerdida(caixas.boxes), 1);
         QCOMPARE(reinicios, reiniciosAntes);
+        // What was browsed was read again, on the row it was on.
+        QCOMPARE(navegando.value(QStringLiteral("CLI_CODIGO")), codigoNavegado);
+        navegando.fetchAll();
+        QCOMPARE(navegando.fetchedCount(), 300);
 
         // The save works again, on the same window, with what was typed.
         caixas.boxes.clear();
