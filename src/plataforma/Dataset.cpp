@@ -2,6 +2,7 @@
 
 #include "Dinheiro.h"
 #include "Transaction.h"
+#include "Vivos.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QHash>
 #include <QMutex>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <ibase.h>
@@ -192,12 +192,8 @@ QString formatValue(const QVariant& v, const FieldInfo& info) {
 namespace {
 
 // Every dataset alive, so a reconnection can open again the ones being browsed.
-QMutex& travaDosDatasets() {
-    static QMutex m;
-    return m;
-}
-std::vector<Dataset*>& datasetsVivos() {
-    static std::vector<Dataset*> d;
+Vivos<Dataset>& datasetsVivos() {
+    static Vivos<Dataset> d;
     return d;
 }
 
@@ -205,24 +201,15 @@ std::vector<Dataset*>& datasetsVivos() {
 
 Dataset::Dataset(const QString& connectionName, QObject* parent)
     : QAbstractTableModel(parent), m_connection(connectionName) {
-    QMutexLocker trava(&travaDosDatasets());
-    datasetsVivos().push_back(this);
+    datasetsVivos().entrou(this);
 }
 
-Dataset::~Dataset() {
-    QMutexLocker trava(&travaDosDatasets());
-    auto& d = datasetsVivos();
-    d.erase(std::remove(d.begin(), d.end(), this), d.end());
-}
+Dataset::~Dataset() { datasetsVivos().saiu(this); }
 
 std::vector<QPointer<Dataset>> Dataset::browsing(const QString& connectionName) {
-    std::vector<QPointer<Dataset>> out;
-    QMutexLocker trava(&travaDosDatasets());
-    for (Dataset* d : datasetsVivos())
-        if (d->thread() == QThread::currentThread() && d->m_connection == connectionName &&
-            d->m_state == State::Browse)
-            out.emplace_back(d);
-    return out;
+    return datasetsVivos().destaLinha([&](const Dataset& d) {
+        return d.m_connection == connectionName && d.m_state == State::Browse;
+    });
 }
 
 QSqlDatabase Dataset::database() const { return QSqlDatabase::database(m_connection, false); }

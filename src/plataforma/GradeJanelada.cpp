@@ -4,14 +4,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 
 #include "LeituraFirebird.h"
+#include "Vivos.h"
 
 namespace plataforma {
 
@@ -21,12 +20,8 @@ constexpr int N = GradeJanelada::linhasPorJanela;
 constexpr qint64 limiteDaEstimativa = 2'000'000;
 
 // Every grid alive, so a reconnection can give each a fresh attachment.
-QMutex& travaDasGrades() {
-    static QMutex m;
-    return m;
-}
-std::vector<GradeJanelada*>& gradesVivas() {
-    static std::vector<GradeJanelada*> g;
+Vivos<GradeJanelada>& gradesVivas() {
+    static Vivos<GradeJanelada> g;
     return g;
 }
 
@@ -99,16 +94,11 @@ QString textoDaChave(const QVariant& v) {
 
 GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
     : QAbstractTableModel(parent), m_alvo(alvo) {
-    QMutexLocker trava(&travaDasGrades());
-    gradesVivas().push_back(this);
+    gradesVivas().entrou(this);
 }
 
 GradeJanelada::~GradeJanelada() {
-    {
-        QMutexLocker trava(&travaDasGrades());
-        auto& g = gradesVivas();
-        g.erase(std::remove(g.begin(), g.end(), this), g.end());
-    }
+    gradesVivas().saiu(this);
     pararAncoras(true);
     m_comandos.clear();
     // The next grid reads on it without the cost of a new attachment.
@@ -163,13 +153,7 @@ void GradeJanelada::renovarConexao() {
 
 void renovarConexoesDeLeitura() {
     liberarConexoesDeLeitura();
-    std::vector<QPointer<GradeJanelada>> grades;
-    {
-        QMutexLocker trava(&travaDasGrades());
-        for (GradeJanelada* g : gradesVivas())
-            if (g->thread() == QThread::currentThread()) grades.emplace_back(g);
-    }
-    for (const auto& g : grades)
+    for (const auto& g : gradesVivas().destaLinha([](const GradeJanelada&) { return true; }))
         if (g) g->renovarConexao();
 }
 

@@ -1,17 +1,15 @@
-// A workstation on a server whose database is shut down, or whose server goes away: after
-// the failing action the user is told why (by the engine's error code), that the action was
-// not stored, and may reconnect or restart.
-
-#include <signal.h>
+// A workstation on a server whose database is shut down, or whose server goes away or
+// restarts: after the failing action the user is told why (by the engine's error code), that
+// the action was not stored, and may reconnect (the windows left open work again) or restart.
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
+#include <optional>
 
 #include "../maintenance/ServidorFirebird.h"
 #include "Application.h"
@@ -65,25 +63,6 @@ class TesteConexaoPerdida : public QObject {
         return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAll());
     }
 
-    // The test's server process (a child of this one), killed without warning.
-    static bool matarServidor() {
-        bool matou = false;
-        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly)) continue;
-            const QByteArray linha = stat.readAll();
-            const int fim = linha.lastIndexOf(')');
-            const QList<QByteArray> campos = linha.mid(fim + 2).split(' ');
-            if (linha.contains("(firebird)") && campos.size() > 1 &&
-                campos[1].toLongLong() == QCoreApplication::applicationPid()) {
-                ::kill(pid_t(pid.toLongLong()), SIGKILL);
-                matou = true;
-            }
-        }
-        QTest::qWait(300);
-        return matou;
-    }
-
     // The workstation's program, connected to the server's database.
     void conectarNoServidor(teste::PastaPrograma& pasta) {
         pasta.conectarNoServidor(alvo);
@@ -103,6 +82,25 @@ class TesteConexaoPerdida : public QObject {
         });
         QTest::qWait(200);
         return falhou;
+    }
+
+    // The database back online: the next action meets the lost connection (told as estado,
+    // when given), "Sim" reconnects, and the action after it works.
+    void voltarEReconectar(ScopedMessageBoxes& caixas,
+                           std::optional<plataforma::ConnectionState> estado = {}) {
+        QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
+        caixas.boxes.shown.clear();
+        caixas.boxes.answers = {true};
+        QVERIFY(acao());
+        QTRY_COMPARE(caixas.boxes.shown.size(), 2);
+        QVERIFY2(caixas.boxes.shown[0].text.startsWith(
+                     estado ? textoConexaoPerdida(*estado) : QString()) &&
+                     caixas.boxes.shown[0].text.contains(QStringLiteral("NÃO foi gravada")),
+                 qPrintable(caixas.boxes.shown[0].text));
+        QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Information);
+        QVERIFY(caixas.boxes.shown[1].text.startsWith(QStringLiteral("A conexão com o banco de dados foi restabelecida")));
+        caixas.boxes.shown.clear();
+        QVERIFY(!acao());
     }
 
 private slots:
@@ -150,15 +148,8 @@ private slots:
         QCOMPARE(reinicios, reiniciosAntes);
 
         // Once the database is back, "Sim" reconnects and the next action works.
-        QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
-        caixas.boxes.shown.clear();
-        caixas.boxes.answers = {true};
-        QVERIFY(acao());
-        QTRY_COMPARE(caixas.boxes.shown.size(), 2);
-        QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Information);
-        QVERIFY(caixas.boxes.shown[1].text.startsWith(QStringLiteral("A conexão com o banco de dados foi restabelecida")));
-        caixas.boxes.shown.clear();
-        QVERIFY(!acao());
+        voltarEReconectar(caixas);
+        if (QTest::currentTestFailed()) return;
         {
             QSqlQuery q(formBanco->Banco());
             QVERIFY(q.exec(QStringLiteral("INSERT INTO CLIENTES_GRUPO (CLI_GRUPO_NOME) VALUES ('DEPOIS')")));
@@ -176,16 +167,8 @@ private slots:
         QCOMPARE(reinicios, reiniciosAntes);
         // ...and the next action, which finds it closed, asks again: with the database back,
         // "Sim" reconnects.
-        QVERIFY2(gfix({QStringLiteral("-online")}).isEmpty(), "gfix -online");
-        caixas.boxes.shown.clear();
-        caixas.boxes.answers = {true};
-        QVERIFY(acao());
-        QTRY_COMPARE(caixas.boxes.shown.size(), 2);
-        QVERIFY2(caixas.boxes.shown[0].text.startsWith(
-                     textoConexaoPerdida(plataforma::ConnectionState::NetworkLost)),
-                 qPrintable(caixas.boxes.shown[0].text));
-        QCOMPARE(caixas.boxes.shown[1].kind, MessageBoxes::Kind::Information);
-        QVERIFY(!acao());
+        voltarEReconectar(caixas, plataforma::ConnectionState::NetworkLost);
+        if (QTest::currentTestFailed()) return;
 
         // Down once more: this time the restart is taken.
         QVERIFY2(gfix(desligar).isEmpty(), "gfix -shut");
@@ -359,7 +342,7 @@ private slots:
         const int reiniciosAntes = reinicios;
         QVERIFY(!acao());
         // Killed outright, as a pulled cable or a crashed server leaves it: no goodbye.
-        QVERIFY(matarServidor());
+        servidor.matar();
         ScopedMessageBoxes caixas;
         caixas.boxes.answers = {false, false};
         QVERIFY(acao());
