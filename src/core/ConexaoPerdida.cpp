@@ -6,17 +6,39 @@
 #include <vector>
 
 #include "DbError.h"
+#include "GradeJanelada.h"
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Processo.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
-#include "uBancoExclusivo.h"
 #include "uController.h"
 
 using plataforma::ConnectionState;
 using plataforma::mensagens;
+
+namespace {
+
+// The main connection was left closed by a reconnection that failed: an action that finds it
+// closed met a lost connection too. (A restore closes it on purpose, and nobody is asked.)
+bool fechadaPelaReconexao = false;
+
+// The program's Firebird connections of this thread: the main one first (open or not), then
+// every other one open.
+QStringList conexoesFirebird() {
+    QStringList nomes{TformBanco::CONEXAO_BANCO};
+    for (const QString& nome : QSqlDatabase::connectionNames()) {
+        if (nome == TformBanco::CONEXAO_BANCO) continue;
+        const QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (db.isValid() && db.driverName() == QLatin1String("QIBASE") && db.isOpen())
+            nomes << nome;
+    }
+    return nomes;
+}
+
+}  // namespace
 
 QString textoConexaoPerdida(ConnectionState estado) {
     const QString causa =
@@ -31,21 +53,32 @@ QString textoConexaoPerdida(ConnectionState estado) {
 
 bool reconectarBanco(QString* erro) {
     if (!formBanco) return false;
-    std::vector<QPointer<plataforma::Dataset>> abertos;
-    std::vector<plataforma::Dataset*> todos;
-    for (auto* d : formBanco->findChildren<plataforma::Dataset*>()) todos.push_back(d);
-    if (formBancoExclusivo)
-        for (auto* d : formBancoExclusivo->findChildren<plataforma::Dataset*>()) todos.push_back(d);
-    for (plataforma::Dataset* d : todos) {
-        if (d->connectionName() != TformBanco::CONEXAO_BANCO || !d->isOpen()) continue;
-        abertos.emplace_back(d);
-        try {
-            d->close();
-        } catch (...) {
+    const QStringList nomes = conexoesFirebird();
+    // What was being browsed is read again once connected, each on the row it was on; rows
+    // being typed stay as they are (saving them runs fresh statements).
+    struct Aberto {
+        QPointer<plataforma::Dataset> dados;
+        QString campo;
+        QVariant chave;
+    };
+    std::vector<Aberto> abertos;
+    for (const QString& nome : nomes) {
+        for (const QPointer<plataforma::Dataset>& d : plataforma::Dataset::browsing(nome)) {
+            Aberto a{d, {}, {}};
+            try {
+                a.campo = d->keyField();
+                if (!a.campo.isEmpty() && d->currentRow() >= 0) a.chave = d->value(a.campo);
+                d->close();
+            } catch (...) {
+            }
+            abertos.push_back(std::move(a));
         }
     }
-    QSqlDatabase db = formBanco->Banco();
-    db.close();
+    for (const QString& nome : nomes) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        db.close();
+    }
+    fechadaPelaReconexao = true;
     const plataforma::FirebirdTarget alvo = formBanco->alvo();
     if (!alvo.isLocal()) {
         // A server that does not answer must not hold the program.
@@ -57,26 +90,49 @@ bool reconectarBanco(QString* erro) {
             return false;
         }
     }
-    if (!db.open()) {
-        *erro = plataforma::DbError::describe(db.lastError());
-        return false;
+    for (const QString& nome : nomes) {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (!db.open()) {
+            *erro = plataforma::DbError::describe(db.lastError());
+            return false;
+        }
     }
-    for (const auto& d : abertos) {
-        if (!d) continue;
+    fechadaPelaReconexao = false;
+    for (const Aberto& a : abertos) {
+        if (!a.dados) continue;
         try {
-            d->open();
+            a.dados->open();
+            if (!a.chave.isNull()) a.dados->locate(a.campo, a.chave);
         } catch (const plataforma::DbError&) {
         }
     }
+    // The grids' own reading attachments died with the server too.
+    plataforma::renovarConexoesDeLeitura();
     return true;
 }
 
 void verificarConexaoPerdida() {
     if (!formBanco || plataforma::terminationRequested()) return;
-    QSqlDatabase db = formBanco->Banco();
+    ConnectionState estado = ConnectionState::Alive;
     QString tecnico;
-    const ConnectionState estado = plataforma::connectionState(db, &tecnico);
-    if (estado == ConnectionState::Alive) return;
+    for (const QString& nome : conexoesFirebird()) {
+        const QSqlDatabase db = QSqlDatabase::database(nome, false);
+        if (!db.isOpen()) {
+            if (nome == TformBanco::CONEXAO_BANCO && fechadaPelaReconexao) {
+                estado = ConnectionState::NetworkLost;
+                tecnico = plataforma::DbError::connectionClosedText();
+                break;
+            }
+            continue;
+        }
+        estado = plataforma::connectionState(db, &tecnico);
+        if (estado != ConnectionState::Alive) break;
+    }
+    if (estado == ConnectionState::Alive) {
+        // Only a grid's reading attachment died (its server ended it): a fresh one, untold.
+        if (plataforma::failureSaidConnectionLost()) plataforma::renovarConexoesDeLeitura();
+        return;
+    }
     registrarLog(QStringLiteral("## Conexão com o banco de dados perdida: ") + tecnico);
     const QString dados = QStringLiteral("\r\r") + textos::dadosTecnicos(tecnico);
     if (mensagens().question(legendaComVersao(),

@@ -22,9 +22,7 @@ bool binario(const QString& coluna) {
 
 QSqlQuery preparar(const QString& conexao, const QString& sql, const QVariantMap& valores) {
     QSqlDatabase db = QSqlDatabase::database(conexao, false);
-    if (!db.isOpen())
-        throw plataforma::DbError(
-            QStringLiteral("A conexão com o banco de dados não está aberta."), sql);
+    if (!db.isOpen()) throw plataforma::DbError::connectionClosed(sql);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw plataforma::DbError(q.lastError(), sql);

@@ -2,6 +2,7 @@
 
 #include "Dinheiro.h"
 #include "Transaction.h"
+#include "Vivos.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -188,10 +189,28 @@ QString formatValue(const QVariant& v, const FieldInfo& info) {
     return v.toString();
 }
 
-Dataset::Dataset(const QString& connectionName, QObject* parent)
-    : QAbstractTableModel(parent), m_connection(connectionName) {}
+namespace {
 
-Dataset::~Dataset() = default;
+// Every dataset alive, so a reconnection can open again the ones being browsed.
+Vivos<Dataset>& datasetsVivos() {
+    static Vivos<Dataset> d;
+    return d;
+}
+
+}  // namespace
+
+Dataset::Dataset(const QString& connectionName, QObject* parent)
+    : QAbstractTableModel(parent), m_connection(connectionName) {
+    datasetsVivos().entrou(this);
+}
+
+Dataset::~Dataset() { datasetsVivos().saiu(this); }
+
+std::vector<QPointer<Dataset>> Dataset::browsing(const QString& connectionName) {
+    return datasetsVivos().destaLinha([&](const Dataset& d) {
+        return d.m_connection == connectionName && d.m_state == State::Browse;
+    });
+}
 
 QSqlDatabase Dataset::database() const { return QSqlDatabase::database(m_connection, false); }
 
@@ -242,7 +261,7 @@ QString Dataset::statementToRun() const {
 
 std::unique_ptr<QSqlQuery> Dataset::prepare(const QString& statement) const {
     QSqlDatabase db = database();
-    if (!db.isOpen()) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), statement);
+    if (!db.isOpen()) throw DbError::connectionClosed(statement);
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
     if (!q->prepare(statement)) throw DbError(q->lastError(), statement);

@@ -98,6 +98,9 @@ public:
     QVariant firstValue(const QString& sql, const QVariantMap& values, const QString& field);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // The datasets of this thread open for browsing (not being edited) on the connection:
+    // what is opened again after the connection is.
+    static std::vector<QPointer<Dataset>> browsing(const QString& connectionName);
     // Reopens the statement and puts the cursor back on the row with the same key.
     void refresh();
     // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL); returns the

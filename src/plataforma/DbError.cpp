@@ -2,6 +2,21 @@
 
 namespace plataforma {
 
+QString DbError::connectionClosedText() {
+    return QStringLiteral("A conexão com o banco de dados não está aberta.");
+}
+
+DbError DbError::connectionClosed(const QString& statement) {
+    DbError e(connectionClosedText(), statement);
+    e.markConnectionLost();
+    return e;
+}
+
+void DbError::markConnectionLost() {
+    m_connectionLost = true;
+    noteDatabaseFailure(true);
+}
+
 bool DbError::isUpdateConflict() const {
     return m_nativeCode == QLatin1String("-913") ||
            m_message.contains(QLatin1String("update conflicts with concurrent update"),

@@ -8,7 +8,8 @@ namespace plataforma {
 
 // Tells the application that the database failed while the current event was handled; once
 // that event is over it looks whether the connection itself was lost (Processo.h).
-void noteDatabaseFailure();
+// connectionLost: the error itself said the connection is gone.
+void noteDatabaseFailure(bool connectionLost = false);
 
 // A failure reported by the database. Operations catch it and show the error box with
 // its message; nothing below the windows shows a message itself.
@@ -24,6 +25,15 @@ public:
         noteDatabaseFailure();
     }
 
+    // The connection was found closed, as a reconnection that failed leaves it: the user
+    // can be offered to reconnect.
+    static DbError connectionClosed(const QString& statement = {});
+    static QString connectionClosedText();
+    // Said by the engine's own error codes: the connection is gone (the server went away or
+    // ended this attachment). Tells the application at once.
+    void markConnectionLost();
+    bool isConnectionLost() const { return m_connectionLost; }
+
     const QString& message() const { return m_message; }
     const QString& statement() const { return m_statement; }
     const QString& nativeCode() const { return m_nativeCode; }
@@ -38,6 +48,7 @@ private:
     QString m_message;
     QString m_statement;
     QString m_nativeCode;
+    bool m_connectionLost = false;
 };
 
 }  // namespace plataforma

@@ -362,7 +362,7 @@ ConnectionState connectionState(const QSqlDatabase& db, QString* message) {
     ISC_STATUS_ARRAY status{};
     if (isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer) == 0)
         return ConnectionState::Alive;
-    const ConnectionState state = connectionStateForCode(status[1]);
+    const ConnectionState state = estadoDoStatus(status);
     if (message && state != ConnectionState::Alive) *message = textoDoStatus(status);
     return state;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "LeituraFirebird.h"
+#include "Vivos.h"
 
 namespace plataforma {
 
@@ -17,6 +18,12 @@ namespace {
 
 constexpr int N = GradeJanelada::linhasPorJanela;
 constexpr qint64 limiteDaEstimativa = 2'000'000;
+
+// Every grid alive, so a reconnection can give each a fresh attachment.
+Vivos<GradeJanelada>& gradesVivas() {
+    static Vivos<GradeJanelada> g;
+    return g;
+}
 
 QString identificador(const QString& nome) {
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
@@ -86,9 +93,12 @@ QString textoDaChave(const QVariant& v) {
 }  // namespace
 
 GradeJanelada::GradeJanelada(const FirebirdTarget& alvo, QObject* parent)
-    : QAbstractTableModel(parent), m_alvo(alvo) {}
+    : QAbstractTableModel(parent), m_alvo(alvo) {
+    gradesVivas().entrou(this);
+}
 
 GradeJanelada::~GradeJanelada() {
+    gradesVivas().saiu(this);
     pararAncoras(true);
     m_comandos.clear();
     // The next grid reads on it without the cost of a new attachment.
@@ -100,10 +110,51 @@ GradeJanelada::~GradeJanelada() {
 ComandoLeitura& GradeJanelada::executar(const QString& sql, const QVariantList& valores) const {
     auto it = m_comandos.find(sql);
     const bool preparar = it == m_comandos.end();
-    if (preparar) it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(*m_conexao, sql));
+    if (preparar) it = m_comandos.insert(sql, std::make_shared<ComandoLeitura>(conexao(), sql));
     (*it)->executar(valores);
     if (m_registro) m_registro({sql, valores, preparar, true});
     return **it;
+}
+
+ConexaoLeitura& GradeJanelada::conexao() const {
+    if (!m_conexao) m_conexao = tomarConexaoLeitura(m_alvo);
+    return *m_conexao;
+}
+
+void GradeJanelada::largarConexaoPerdida(const DbError& e) const {
+    if (!e.isConnectionLost()) return;
+    // No read is tried again (each would fail the same way, or wait on a server that is
+    // gone) until the grid is read again or the program reconnects; that read attaches anew.
+    m_semConexao = true;
+    m_comandos.clear();
+    m_conexao.reset();
+}
+
+void GradeJanelada::falhaDeLeitura(const DbError& e) const {
+    if (e.isConnectionLost()) {
+        if (m_semConexao) return;  // told once
+        largarConexaoPerdida(e);
+    }
+    relatarErro(e);
+}
+
+void GradeJanelada::renovarConexao() {
+    pararAncoras(true);
+    m_comandos.clear();
+    m_conexao.reset();
+    m_semConexao = false;
+    if (!m_aberta) return;
+    try {
+        atualizar();
+    } catch (const DbError& e) {
+        falhaDeLeitura(e);
+    }
+}
+
+void renovarConexoesDeLeitura() {
+    liberarConexoesDeLeitura();
+    for (const auto& g : gradesVivas().destaLinha([](const GradeJanelada&) { return true; }))
+        if (g) g->renovarConexao();
 }
 
 QString GradeJanelada::sqlBase() const {
@@ -250,7 +301,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
     beginResetModel();
     try {
         m_ordem = ordem;
-        if (!m_conexao) m_conexao = tomarConexaoLeitura(m_alvo);
+        m_semConexao = false;
         const QString tabela = identificador(ordem.tabela);
         // The columns as the statement describes them, never one catalogue query each.
         m_expressoes.clear();
@@ -275,7 +326,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         QElapsedTimer cronometro;  // the description is a read too (estimar counts its own)
         cronometro.start();
         ComandoLeitura descricao(
-            *m_conexao, QStringLiteral("SELECT %1 FROM %2")
+            conexao(), QStringLiteral("SELECT %1 FROM %2")
                             .arg(todas && m_expressoes.isEmpty()
                                      ? QStringLiteral("*")
                                      : pedidas.join(QStringLiteral(", ")),
@@ -334,7 +385,12 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         m_colunas.clear();
         m_janelas.clear();
         endResetModel();
-        throw;
+        try {
+            throw;
+        } catch (const DbError& e) {
+            largarConexaoPerdida(e);
+            throw;
+        }
     }
     endResetModel();
     if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
@@ -446,7 +502,7 @@ GradeJanelada::Janela GradeJanelada::carregar(int w) const {
     Janela j;
     j.inicio = w * N;
     const int quantas = std::min(N, m_contagem - w * N);
-    if (quantas <= 0 || !m_aberta) return j;
+    if (quantas <= 0 || !m_aberta || m_semConexao) return j;
     try {
         if (m_exata) {
             if (size_t(w) < m_ancoras.size())
@@ -492,7 +548,7 @@ GradeJanelada::Janela GradeJanelada::carregar(int w) const {
         }
         // Otherwise the rows stay blank until the anchors arrive.
     } catch (const DbError& e) {
-        relatarErro(e);
+        falhaDeLeitura(e);
     }
     return j;
 }
@@ -750,7 +806,7 @@ int GradeJanelada::contarAntes(const Posicao& p) const {
 }
 
 int GradeJanelada::linhaDaChave(const QVariant& chave) {
-    if (!m_aberta || chave.isNull()) return -1;
+    if (!m_aberta || chave.isNull() || m_semConexao) return -1;
     // The rows already read first: where the user sees the key now.
     for (auto it = m_janelas.cbegin(); it != m_janelas.cend(); ++it)
         for (size_t i = 0; i < it->linhas.size(); ++i)
@@ -789,7 +845,7 @@ int GradeJanelada::linhaDaChave(const QVariant& chave) {
         guardarJanela(w, std::move(j));
         return r;
     } catch (const DbError& e) {
-        relatarErro(e);
+        falhaDeLeitura(e);
         return -1;
     }
 }
@@ -831,15 +887,21 @@ void GradeJanelada::reorganizar(const std::function<int()>& trocarEstado) {
 
 void GradeJanelada::atualizar() {
     if (!m_aberta) return;
+    m_semConexao = false;  // the user asked: the read is tried again
     pararAncoras();
-    reorganizar([this] {
-        m_janelas.clear();
-        m_ancoras.clear();
-        m_exata = false;
-        m_primeiraChave = m_ultimaChave = QVariant();
-        estimar();
-        return m_contagem;
-    });
+    try {
+        reorganizar([this] {
+            m_janelas.clear();
+            m_ancoras.clear();
+            m_exata = false;
+            m_primeiraChave = m_ultimaChave = QVariant();
+            estimar();
+            return m_contagem;
+        });
+    } catch (const DbError& e) {
+        largarConexaoPerdida(e);
+        throw;
+    }
     if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
 }
 

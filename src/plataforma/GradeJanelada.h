@@ -136,6 +136,11 @@ public:
     // selection) stays on its key. Throws DbError.
     void atualizar();
 
+    // Drops the grid's attachment and its statements (the server restarted, the program
+    // reconnected) and, when open, reads again on a fresh one. A failure is reported
+    // through falhou.
+    void renovarConexao();
+
     // Statements run for windows since opening (for measuring and testing the read path).
     int leituras() const { return m_leituras; }
     // Milliseconds spent reading from the database and converting rows, in this grid's life.
@@ -185,6 +190,13 @@ private:
 
     // Runs a statement of the grid, preparing it the first time.
     ComandoLeitura& executar(const QString& sql, const QVariantList& valores) const;
+    // The grid's attachment, taken when it has none.
+    ConexaoLeitura& conexao() const;
+    // A read of the user's that failed: reported; a lost connection drops the attachment and
+    // is reported once.
+    void falhaDeLeitura(const DbError& e) const;
+    // Drops the attachment when the error says it is dead; reads wait for the next refresh.
+    void largarConexaoPerdida(const DbError& e) const;
     void limpar();
     QString sqlBase() const;
     // Rows in the order (or against it when reverso) from a position (the start when null),
@@ -214,7 +226,10 @@ private:
     FirebirdTarget m_alvo;
     OrdemGrade m_ordem;
     bool m_aberta = false;
-    std::unique_ptr<ConexaoLeitura> m_conexao;
+    mutable std::unique_ptr<ConexaoLeitura> m_conexao;
+    // The attachment was found dead: reads give blank rows, untold, until the grid is read
+    // again (atualizar, abrir) or renewed.
+    mutable bool m_semConexao = false;
     mutable QHash<QString, std::shared_ptr<ComandoLeitura>> m_comandos;
     std::vector<Coluna> m_colunas;  // shown
     QStringList m_selecao;          // the select list
@@ -249,5 +264,9 @@ private:
 // with named values (":f1"...): what a printed list reads, so it prints exactly the rows of
 // the window.
 std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o);
+
+// After the program reconnected to the database: drops the kept reading attachments and
+// gives every grid of this thread a fresh one, read again.
+void renovarConexoesDeLeitura();
 
 }  // namespace plataforma

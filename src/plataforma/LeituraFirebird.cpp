@@ -23,8 +23,10 @@ namespace {
 bool falhou(const ISC_STATUS* s) { return s[0] == 1 && s[1] != 0; }
 
 [[noreturn]] void lancar(const ISC_STATUS* status, const QString& oQue, const QString& sql = {}) {
-    throw DbError(QStringLiteral("%1\n%2").arg(oQue, textoDoStatus(status)), sql,
-                  QString::number(isc_sqlcode(status)));
+    DbError e(QStringLiteral("%1\n%2").arg(oQue, textoDoStatus(status)), sql,
+              QString::number(isc_sqlcode(status)));
+    if (estadoDoStatus(status) != ConnectionState::Alive) e.markConnectionLost();
+    throw e;
 }
 
 XSQLDA* alocarDescricao(int n) {

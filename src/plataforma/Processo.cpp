@@ -18,6 +18,9 @@ int eventDepth = 0;
 // The depth of the outermost event in which the database failed; 0 when none.
 int failedAtDepth = 0;
 bool handlingFailure = false;
+bool handlerSawLoss = false;
+// Whether an error since the handler last ran said the connection is gone.
+bool lostNoted = false;
 
 std::function<void()>& failureHandler() {
     static std::function<void()> h;
@@ -41,17 +44,21 @@ EventDepthGuard::~EventDepthGuard() {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         if (handlingFailure || !failureHandler()) return;
         handlingFailure = true;
+        handlerSawLoss = lostNoted;
+        lostNoted = false;
         try {
             failureHandler()();
         } catch (...) {
         }
         handlingFailure = false;
+        handlerSawLoss = false;
         failedAtDepth = 0;
     });
 }
 
-void noteDatabaseFailure() {
+void noteDatabaseFailure(bool connectionLost) {
     if (handlingFailure || !onWindowThread()) return;
+    if (connectionLost) lostNoted = true;
     const int depth = qMax(1, eventDepth);
     if (failedAtDepth == 0 || depth < failedAtDepth) failedAtDepth = depth;
 }
@@ -59,6 +66,8 @@ void noteDatabaseFailure() {
 void setDatabaseFailureHandler(std::function<void()> handler) {
     failureHandler() = std::move(handler);
 }
+
+bool failureSaidConnectionLost() { return handlerSawLoss; }
 
 namespace {
 QString& title() {

@@ -17,6 +17,10 @@ QString applicationTitle();
 // loop, once per such event): it looks whether the connection was lost and tells the user.
 // Failures while it runs are not reported again.
 void setDatabaseFailureHandler(std::function<void()> handler);
+// While the handler runs: whether one of the failures it looks at said by its own error
+// code that a connection is gone (one of the grids' reading attachments, say, which the
+// handler cannot probe).
+bool failureSaidConnectionLost();
 
 // Held by the application object around every event of the window thread, so a failure is
 // handled once the outermost event in which it happened is over.

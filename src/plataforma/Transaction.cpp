@@ -38,17 +38,15 @@ void runAll(std::vector<std::function<void()>>& hooks) {
 
 Transaction::Transaction(const QString& connectionName)
     : m_name(connectionName), m_db(QSqlDatabase::database(connectionName, false)) {
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    if (!m_db.isOpen()) throw DbError::connectionClosed();
     Open& o = openTransactions()[m_name];
     if (o.depth == 0) {
         if (!m_db.transaction()) {
             openTransactions().remove(m_name);
             const QSqlError err = m_db.lastError();
-            throw DbError(err.isValid() ? DbError::describe(err)
-                                        : QStringLiteral("O banco de dados recusou o início "
-                                                         "de uma transação."),
-                          {}, err.nativeErrorCode());
+            // A connection the server dropped fails here first: the application looks.
+            if (err.isValid()) throw DbError(err);
+            throw DbError(QStringLiteral("O banco de dados recusou o início de uma transação."));
         }
         o = Open{};
         m_outermost = true;

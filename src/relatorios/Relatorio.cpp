@@ -511,9 +511,11 @@ struct Relatorio::Dados {
             for (int c = 0; c < colunas.size(); ++c) linha << daTabela.value(posNaConsulta[c]);
         } else if (!consulta->next()) {
             consultaAcabou = true;
-            if (consulta->lastError().isValid())
+            if (consulta->lastError().isValid()) {
+                plataforma::noteDatabaseFailure();  // perhaps a lost connection: looked at
                 erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
                            .arg(consulta->lastError().text());
+            }
             consulta.reset();
             return false;
         } else {
@@ -533,6 +535,7 @@ struct Relatorio::Dados {
             for (auto it = sub.mestre.cbegin(); it != sub.mestre.cend(); ++it)
                 sub.consulta->bindValue(QLatin1Char(':') + it.key(), linha.at(indice.value(it.value())));
             if (!sub.consulta->exec()) {
+                plataforma::noteDatabaseFailure();
                 erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
                            .arg(sub.consulta->lastError().text());
                 consultaAcabou = true;
@@ -976,6 +979,7 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
         return false;
     };
     auto falhaBanco = [&](const QSqlQuery& q) {
+        plataforma::noteDatabaseFailure();
         erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
                    .arg(q.lastError().text());
         return false;

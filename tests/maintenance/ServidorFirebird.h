@@ -73,20 +73,23 @@ public:
                          .arg(senha()));
         if (!erro.isEmpty()) return QStringLiteral("base de segurança: ") + erro;
 
-        m_processo.setProcessEnvironment(m_ambiente);
-        m_processo.setProcessChannelMode(QProcess::MergedChannels);
-        m_processo.setStandardInputFile(QProcess::nullDevice());
-        m_processo.start(binario, {});
-        if (!m_processo.waitForStarted(10000))
-            return QStringLiteral("o servidor não iniciou: ") + m_processo.errorString();
-        for (int i = 0; i < 150; ++i) {
-            if (aceita()) return {};
-            if (m_processo.state() == QProcess::NotRunning)
-                return QStringLiteral("o servidor terminou: ") +
-                       QString::fromLocal8Bit(m_processo.readAll());
-            QThread::msleep(100);
-        }
-        return QStringLiteral("o servidor não atendeu na porta %1").arg(m_porta);
+        m_binario = binario;
+        return subir();
+    }
+
+    // Ends the server at once, as a crash or a power cut would: its clients are not told.
+    void matar() {
+        if (m_processo.state() == QProcess::NotRunning) return;
+        m_processo.kill();
+        m_processo.waitForFinished(15000);
+    }
+
+    // Starts the server again (after matar or parar) on the same port, with the same
+    // configuration and databases. Empty when it is listening again.
+    QString reiniciar() {
+        if (m_binario.isEmpty()) return QStringLiteral("o servidor nunca foi iniciado");
+        if (m_processo.state() != QProcess::NotRunning) parar();
+        return subir();
     }
 
     void parar() {
@@ -105,6 +108,23 @@ public:
     QString pastaDados() const { return m_dir.filePath(QStringLiteral("dados")); }
 
 private:
+    QString subir() {
+        m_processo.setProcessEnvironment(m_ambiente);
+        m_processo.setProcessChannelMode(QProcess::MergedChannels);
+        m_processo.setStandardInputFile(QProcess::nullDevice());
+        m_processo.start(m_binario, {});
+        if (!m_processo.waitForStarted(10000))
+            return QStringLiteral("o servidor não iniciou: ") + m_processo.errorString();
+        for (int i = 0; i < 150; ++i) {
+            if (aceita()) return {};
+            if (m_processo.state() == QProcess::NotRunning)
+                return QStringLiteral("o servidor terminou: ") +
+                       QString::fromLocal8Bit(m_processo.readAll());
+            QThread::msleep(100);
+        }
+        return QStringLiteral("o servidor não atendeu na porta %1").arg(m_porta);
+    }
+
     static QString procurarRaiz() {
         QStringList candidatas = {QStringLiteral("/usr/lib/firebird/3.0"),
                                   QStringLiteral("/opt/firebird")};
@@ -167,6 +187,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_processo;
     QProcessEnvironment m_ambiente;
+    QString m_binario;
     int m_porta = 0;
 };
 
