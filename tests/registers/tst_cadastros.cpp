@@ -262,7 +262,8 @@ private slots:
         executar(QStringLiteral("DELETE FROM CLIENTES"));
         digitar(QStringLiteral(" DE VEZ"));
         QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
-        QCOMPARE(m.boxes.shown.last().kind, Kind::Error);
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
+        QVERIFY(m.boxes.lastText().contains(QStringLiteral("excluído em outra estação")));
         QVERIFY(janela.isVisible());
         QVERIFY(!janela.chaveSalva());
         QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
