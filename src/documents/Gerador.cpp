@@ -50,7 +50,7 @@ Valor lerValor(const QString& texto, const QString& oQue) {
         return r;
     }
     // More than two decimals would be rounded away silently: the user is asked instead.
-    const ValorDigitado d = lerValorDigitado(t, {}, MAXIMO_CENTAVOS);
+    const ValorDigitado d = lerValorDigitado(t, oQue, MAXIMO_CENTAVOS);
     if (!d) {
         r.erro = d.erro;
         return r;

@@ -66,6 +66,12 @@ void entrar(QWidget* caixa) {
     QCoreApplication::processEvents();
 }
 
+// A client stored beforehand (the values of an INSERT's column list); its key.
+QVariant clienteGravado(const QString& colunasEValores = QStringLiteral("(CLI_NOME) VALUES ('ANA')")) {
+    executar(QStringLiteral("INSERT INTO CLIENTES ") + colunasEValores);
+    return valor(QStringLiteral("SELECT MAX(CLI_CODIGO) FROM CLIENTES"));
+}
+
 struct ModuloExclusivo {
     std::unique_ptr<TformBancoExclusivo> modulo = std::make_unique<TformBancoExclusivo>();
     ModuloExclusivo() {
@@ -258,8 +264,7 @@ private slots:
     void registroExcluidoEmOutraEstacao() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('SUMIU')"));
-        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        const QVariant codigo = clienteGravado(QStringLiteral("(CLI_NOME) VALUES ('SUMIU')"));
         ScopedMessageBoxes m;
         TformModuloClientesCadastro janela;
         QVERIFY(abrirNaTela(janela, codigo));
@@ -319,8 +324,7 @@ private slots:
         QFETCH(QString, cidadeFinal);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_SALARIO, CLI_CIDADE) VALUES ('ANA', 1234.5, 'RECIFE')"));
-        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        const QVariant codigo = clienteGravado(QStringLiteral("(CLI_NOME, CLI_SALARIO, CLI_CIDADE) VALUES ('ANA', 1234.5, 'RECIFE')"));
         ScopedMessageBoxes m;
         TformModuloClientesCadastro janela;
         QVERIFY(abrirNaTela(janela, codigo));
@@ -366,8 +370,7 @@ private slots:
     void recarregadoGravaDeNovo() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA')"));
-        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        const QVariant codigo = clienteGravado();
         ScopedMessageBoxes m;
         TformModuloClientesCadastro janela;
         QVERIFY(abrirNaTela(janela, codigo));
@@ -388,8 +391,7 @@ private slots:
     void fotoMudadaEmOutraEstacao() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA')"));
-        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        const QVariant codigo = clienteGravado();
         ScopedMessageBoxes m;
         TformModuloClientesCadastro janela;
         QVERIFY(abrirNaTela(janela, codigo));
