@@ -291,13 +291,15 @@ private slots:
         QTest::addColumn<QString>("nomeFinal");
         QTest::addColumn<double>("salarioFinal");
         QTest::addColumn<QString>("cidadeFinal");
+        const QString nomeEmConflito = QStringLiteral(
+            "Campo \"Nome / Razão Social\": gravado na outra estação \"ANA MARIA\"; digitado aqui \"ANA PAULA\".");
         QTest::newRow("mesmo campo, recarregar")
             << "CLI_NOME = 'ANA MARIA'" << "CLI_NOME" << "ANA PAULA" << 1
-            << "Campo \"Nome / Razão Social\": gravado na outra estação \"ANA MARIA\"; digitado aqui \"ANA PAULA\"."
+            << nomeEmConflito
             << "ANA MARIA" << 1234.5 << "RECIFE";
         QTest::newRow("mesmo campo, continuar editando")
             << "CLI_NOME = 'ANA MARIA'" << "CLI_NOME" << "ANA PAULA" << 0
-            << "Campo \"Nome / Razão Social\": gravado na outra estação \"ANA MARIA\"; digitado aqui \"ANA PAULA\"."
+            << nomeEmConflito
             << "ANA MARIA" << 1234.5 << "RECIFE";
         QTest::newRow("campo diferente junta as duas")
             << "CLI_CIDADE = 'OLINDA'" << "CLI_NOME" << "ANA PAULA" << -1 << ""
