@@ -89,12 +89,22 @@ void conferirItem(qint64 quantidade, Dinheiro unitario) {
     if (unitario.centavos() < 0) throw Recusa(mensagens::informeValorUnitario());
 }
 
+// Notes longer than the column are refused whole, never cut.
+QVariant observacaoConferida(const QString& texto) {
+    const int n = int(texto.toUcs4().size());
+    if (n > kTamanhoObservacao)
+        throw Recusa(QStringLiteral("As observações têm %1 caracteres; este campo aceita %2.")
+                         .arg(n)
+                         .arg(kTamanhoObservacao));
+    return textoOuNulo(texto);
+}
+
 QVariantMap valoresDoCabecalho(const Cabecalho& c) {
     return {{QStringLiteral("cliente"), inteiroOuNulo(c.cliente)},
             {QStringLiteral("nome"), textoOuNulo(c.nome.left(100))},
             {QStringLiteral("prof"), inteiroOuNulo(c.profissional)},
             {QStringLiteral("horario"), inteiroOuNulo(c.horario)},
-            {QStringLiteral("obs"), textoOuNulo(c.observacao.left(255))}};
+            {QStringLiteral("obs"), observacaoConferida(c.observacao)}};
 }
 
 // Stores a new attendance: an appointment has at most one, so when another workstation
@@ -209,7 +219,9 @@ int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colun
                 QStringLiteral("A coluna %1 não é gravada pelo atendimento.").arg(it.key()));
         const QString p = QStringLiteral("v%1").arg(n++);
         sets << col + QStringLiteral(" = :") + p;
-        valores.insert(p, it.value());
+        valores.insert(p, col == QLatin1String("ATE_OBS") && !it.value().isNull()
+                              ? observacaoConferida(it.value().toString())
+                              : it.value());
     }
     int movidos = 0;
     inTransaction(c, [&] {
@@ -453,7 +465,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
         QString obs;
         if (f.observacao) {
             obs = QStringLiteral(", ATE_OBS = :obs");
-            v.insert(QStringLiteral("obs"), textoOuNulo(f.observacao->left(255)));
+            v.insert(QStringLiteral("obs"), observacaoConferida(*f.observacao));
         }
         const int mudou = sql::executar(
             c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = :fim, ATE_FINALIZADO = :quando, "

@@ -30,6 +30,9 @@ private:
     QString m_texto;
 };
 
+// How many characters the notes hold: longer notes are refused, never cut.
+inline constexpr int kTamanhoObservacao = 255;
+
 // The texts of the refusals.
 namespace mensagens {
 QString jaFinalizado();     // the attendance was finalized (here or on another workstation)

@@ -33,11 +33,11 @@ qint64 quantidadeDoBanco(const QVariant& v) {
     return std::llround(v.toDouble() * 1000.0);
 }
 
-std::optional<Dinheiro> valorDeTexto(const QString& texto) {
-    static const QRegularExpression forma(QStringLiteral("^[+-]?\\d{1,13}(?:,\\d{1,2})?$"));
-    const QString t = texto.trimmed();
-    if (!forma.match(t).hasMatch()) return std::nullopt;
-    return Dinheiro::deTexto(t);
+ValorDigitado valorDeTexto(const QString& texto) {
+    // Digits are required here: an amount box of these windows is never read as zero when empty.
+    static const QRegularExpression forma(QStringLiteral("^[+-]?\\d+(?:,\\d+)?$"));
+    if (!forma.match(texto.trimmed()).hasMatch()) return ValorDigitado::recusado(texto);
+    return lerValorDigitado(texto);
 }
 
 Dinheiro totalDaLinha(qint64 milesimos, Dinheiro unitario) {

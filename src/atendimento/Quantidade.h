@@ -21,9 +21,10 @@ QString textoDaQuantidade(qint64 milesimos);
 QVariant quantidadeParaBanco(qint64 milesimos);
 qint64 quantidadeDoBanco(const QVariant& v);
 
-// An amount typed by the user: at most two decimals; a third decimal is refused, never
-// rounded. Nothing for letters, a lone comma or a lone sign.
-std::optional<Dinheiro> valorDeTexto(const QString& texto);
+// An amount typed by the user: at most two decimals and no more than the column holds; a
+// third decimal is refused, never rounded. Nothing (with the message to show) for an empty
+// text, letters, a lone comma or a lone sign.
+ValorDigitado valorDeTexto(const QString& texto);
 
 // A line's total: quantity times unit price, rounded to the centavo with a half away from
 // zero (2,5 x 10,01 = 25,03).

@@ -95,6 +95,7 @@ void TformAtendimentoSalaoNovo::preparar() {
                          ui->ed_recebido_total, ui->ed_valor_restante})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->DBMemo1->setProperty("caixa", QStringLiteral("nenhuma"));
+    plataforma::setCharacterLimit(ui->DBMemo1, at::kTamanhoObservacao);
     ui->ed_recebido_total->setText(Dinheiro().exibicao());
     ui->ed_valor_restante->setText(Dinheiro().exibicao());
     ui->DBEdit6->setText(Dinheiro().entrada());
@@ -202,7 +203,7 @@ std::optional<Dinheiro> TformAtendimentoSalaoNovo::valorDe(const QString& coluna
 bool TformAtendimentoSalaoNovo::conferirValor(const QString& coluna) {
     if (valorDe(coluna)) return true;
     QLineEdit* caixa = coluna == kDesconto ? ui->DBEdit6 : ui->DBEdit7;
-    mensagens().warning(legenda(), QStringLiteral("Informe um valor válido, com no máximo duas casas decimais."));
+    mensagens().warning(legenda(), at::valorDeTexto(caixa->text()).erro);
     caixa->setText(Dinheiro::doBanco(m_lido.value(coluna)).entrada());
     caixa->setFocus();
     return false;
@@ -348,7 +349,8 @@ void TformAtendimentoSalaoNovo::checaContasReceberClick() {
 void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     const auto valor = at::valorDeTexto(ui->ed_valor_sendo_pago->text());
     if (!valor || !valor->positivo()) {
-        mensagens().warning(legenda(), at::mensagens::informeValorPago());
+        const bool digitado = !ui->ed_valor_sendo_pago->text().trimmed().isEmpty();
+        mensagens().warning(legenda(), !valor && digitado ? valor.erro : at::mensagens::informeValorPago());
         ui->ed_valor_sendo_pago->setFocus();
         return;
     }

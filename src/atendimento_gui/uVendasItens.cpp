@@ -216,7 +216,8 @@ void TformVendasItens::bntAdicionarClick() {
     }
     const auto u = atendimento::valorDeTexto(ui->ed_valor_unitario->text());
     if (!u || u->centavos() < 0) {
-        mensagens().warning(legenda(), atendimento::mensagens::informeValorUnitario());
+        const bool digitado = !ui->ed_valor_unitario->text().trimmed().isEmpty();
+        mensagens().warning(legenda(), !u && digitado ? u.erro : atendimento::mensagens::informeValorUnitario());
         ui->ed_valor_unitario->setFocus();
         return;
     }

@@ -50,22 +50,13 @@ Valor lerValor(const QString& texto, const QString& oQue) {
         return r;
     }
     // More than two decimals would be rounded away silently: the user is asked instead.
-    static const QRegularExpression decimais(QStringLiteral(",\\d{3,}$"));
-    if (decimais.match(t).hasMatch()) {
-        r.erro = QStringLiteral("O %1 deve ter no máximo duas casas decimais (centavos).").arg(oQue);
-        return r;
-    }
-    const std::optional<Dinheiro> d = Dinheiro::deTexto(t);
+    const ValorDigitado d = lerValorDigitado(t, oQue, MAXIMO_CENTAVOS);
     if (!d) {
-        r.erro = QStringLiteral("O %1 parece inválido: \"%2\".").arg(oQue, texto.trimmed());
+        r.erro = d.erro;
         return r;
     }
     if (!d->positivo()) {
         r.erro = QStringLiteral("O %1 deve ser maior que zero.").arg(oQue);
-        return r;
-    }
-    if (d->centavos() > MAXIMO_CENTAVOS) {
-        r.erro = QStringLiteral("O %1 é alto demais: o máximo é R$ %2.").arg(oQue, formatarValor(MAXIMO_CENTAVOS));
         return r;
     }
     r.centavos = d->centavos();

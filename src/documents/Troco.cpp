@@ -28,7 +28,8 @@ std::optional<qint64> ler(const QString& texto) {
     QString t = semPrefixo(texto);
     t.remove(QLatin1Char('.'));
     if (t.isEmpty()) return std::nullopt;
-    const std::optional<Dinheiro> d = Dinheiro::deTexto(t);
+    // Never rounded: a third decimal leaves the box unread.
+    const ValorDigitado d = lerValorDigitado(t);
     if (!d) return std::nullopt;
     return d->centavos();
 }

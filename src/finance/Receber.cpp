@@ -420,15 +420,5 @@ QStringList contasEmUso(const DescricaoContas& d, const QString& conexao) {
 }  // namespace financeiro
 
 namespace financeiro {
-std::optional<Dinheiro> valorDigitado(const QString& texto) {
-    const QString t = texto.trimmed();
-    const int virgula = t.lastIndexOf(QLatin1Char(','));
-    if (virgula >= 0 && t.size() - virgula - 1 > 2) return std::nullopt;
-    if (virgula < 0) {
-        const int ponto = t.lastIndexOf(QLatin1Char('.'));
-        if (ponto >= 0 && t.count(QLatin1Char('.')) == 1 && t.size() - ponto - 1 > 2)
-            return std::nullopt;
-    }
-    return Dinheiro::deTexto(t);
-}
+ValorDigitado valorDigitado(const QString& texto) { return lerValorDigitado(texto); }
 }  // namespace financeiro

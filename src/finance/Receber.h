@@ -158,8 +158,8 @@ QStringList contasEmUso(const DescricaoContas& d, const QString& conexao);
 }  // namespace financeiro
 
 namespace financeiro {
-// An amount typed in a money box: "1234,50", "R$ 1.234,50", "0,7"; empty is zero. Nothing
-// for a text that is not an amount, or has more than two decimals (a third decimal is
-// never rounded away silently).
-std::optional<Dinheiro> valorDigitado(const QString& texto);
+// An amount typed in a money box: "1234,50", "R$ 1.234,50", "0,7"; empty is zero. Nothing,
+// with the message to show, for a text that is not an amount, has more than two decimals
+// or is beyond what the column holds (never rounded away silently).
+ValorDigitado valorDigitado(const QString& texto);
 }  // namespace financeiro

@@ -48,7 +48,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(bool adicionar, int codigo, QWidg
         c->setMaxLength(20);
         // Leaving a box shows its amount as the money boxes do ("1234,50").
         connect(c, &QLineEdit::editingFinished, this, [c] {
-            if (const auto v = Dinheiro::deTexto(c->text()); v && !c->text().isEmpty())
+            if (const ValorDigitado v = lerValorDigitado(c->text()); v && !c->text().isEmpty())
                 c->setText(v->entrada());
         });
     }
@@ -164,7 +164,7 @@ void TformModuloCaixaEditar::recalcularSaldo() {
     if (!m_adicionar) return;  // a stored row keeps its balance unless it is typed
     // The preview of the rule the database applies: the cost does not move the balance.
     Lancamento l;
-    const auto valor = [](QLineEdit* c) { return Dinheiro::deTexto(c->text()).value_or(Dinheiro()); };
+    const auto valor = [](QLineEdit* c) { return lerValorDigitado(c->text()).value_or(Dinheiro()); };
     l.entrada = valor(ui->ed_entrada);
     l.saida = valor(ui->ed_saida);
     l.jurosRecebidos = valor(ui->ed_juros_recebidos);
@@ -176,9 +176,9 @@ bool TformModuloCaixaEditar::eventFilter(QObject* o, QEvent* e) {
     // Entering the outflow while it is not above 0: a purchase typed as a cost becomes an
     // outflow of the same amount.
     if (o == ui->ed_saida && e->type() == QEvent::FocusIn) {
-        const auto saida = Dinheiro::deTexto(ui->ed_saida->text());
+        const auto saida = lerValorDigitado(ui->ed_saida->text());
         if (!saida || !saida->positivo()) {
-            if (const auto custo = Dinheiro::deTexto(ui->ed_Vr_Custo->text()))
+            if (const auto custo = lerValorDigitado(ui->ed_Vr_Custo->text()))
                 ui->ed_saida->setText(custo->entrada());
         }
     }
@@ -201,10 +201,8 @@ std::optional<Dinheiro> TformModuloCaixaEditar::lerValor(QLineEdit* caixa, const
         return std::nullopt;
     };
     if (caixa->text().trimmed().isEmpty()) return recusar(vazio);
-    const std::optional<Dinheiro> v = Dinheiro::deTexto(caixa->text());
-    if (!v)
-        return recusar(QStringLiteral("\"%1\" não é um valor válido em \"%2\".")
-                           .arg(caixa->text(), rotulo));
+    const ValorDigitado v = lerValorDigitado(caixa->text(), rotulo);
+    if (!v) return recusar(v.erro);
     const Dinheiro limite = negativoPermitido && v->centavos() < 0 ? -*v : *v;
     const QString porque = financeiro::recusaDeValor(limite);
     if (!porque.isEmpty()) return recusar(QStringLiteral("%1: %2").arg(rotulo, porque));

@@ -326,12 +326,9 @@ void formModuloFuncionariosPagar::bntUsarComissaoServicosClick() {
 }
 
 std::optional<Dinheiro> formModuloFuncionariosPagar::valor(QLineEdit* caixa) {
-    static const QRegularExpression forma(QStringLiteral("^[+-]?\\d{1,13}(?:,\\d{1,2})?$"));
-    const QString t = caixa->text().trimmed();
-    if (t.isEmpty()) return Dinheiro();
-    if (forma.match(t).hasMatch())
-        if (const auto v = Dinheiro::deTexto(t)) return v;
-    mensagens().information(kLegenda, QStringLiteral("Informe um valor válido, com no máximo duas casas decimais."));
+    const ValorDigitado v = lerValorDigitado(caixa->text());
+    if (v) return v;
+    mensagens().information(kLegenda, v.erro);
     caixa->setFocus();
     caixa->selectAll();
     return std::nullopt;

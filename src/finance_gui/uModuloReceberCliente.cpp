@@ -284,8 +284,8 @@ void TformModuloReceberCliente::bntReceberClick() {
     };
     const auto x = financeiro::valorDigitado(semMoeda(edReceberAgora->text()));
     const auto j = financeiro::valorDigitado(semMoeda(edJurosReceber->text()));
-    if (!x) return recusar(edReceberAgora, QStringLiteral("O valor informado não é válido!"));
-    if (!j) return recusar(edJurosReceber, QStringLiteral("O valor informado não é válido!"));
+    if (!x) return recusar(edReceberAgora, x.erro);
+    if (!j) return recusar(edJurosReceber, j.erro);
     if (!x->positivo()) return recusar(edReceberAgora, QStringLiteral("Informe um valor positivo."));
     if (*x > m_abertas.aberto)
         return recusar(edReceberAgora, m_j.dados->acimaDaDividaDaParte);

@@ -258,7 +258,10 @@ void TformModuloReceberEditar::bntConfirmarClick() {
     const auto custo = financeiro::valorDigitado(ed_valor_custo->text());
     const auto total = financeiro::valorDigitado(ed_valor_total->text());
     const bool temFuncionario = m_j.dados->temFuncionario();
-    const auto comissao = temFuncionario ? financeiro::valorDigitado(ed_vr_comissao->text()) : std::optional<Dinheiro>(Dinheiro());
+    const auto comissao = temFuncionario ? financeiro::valorDigitado(ed_vr_comissao->text()) : lerValorDigitado({});
+    using Lido = std::pair<QWidget*, const ValorDigitado*>;
+    for (const auto& [caixa, v] : {Lido{ed_valor_custo, &custo}, Lido{ed_valor_total, &total}, Lido{ed_vr_comissao, &comissao}})
+        if (!*v) return recusar(caixa, v->erro);
     if (ed_valor_custo->text().isEmpty() || !custo || custo->centavos() < 0)
         return recusar(ed_valor_custo, QStringLiteral("Informe se houve valor de custo, ou deixe zerado!"));
     if (ed_valor_total->text().isEmpty() || !total) return recusar(ed_valor_total, QStringLiteral("Informe o valor total da dívida."));

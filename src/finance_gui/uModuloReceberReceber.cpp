@@ -130,9 +130,9 @@ void TformModuloReceberReceber::ConfirmarClick() {
     const QString forma = fpagamento->currentText().trimmed();
     if (forma.isEmpty()) return recusar(fpagamento, QStringLiteral("Informe a forma de pagamento."));
     const auto a = financeiro::valorDigitado(ed_valor_recebido->text());
-    if (!a) return recusar(ed_valor_recebido, QStringLiteral("O valor informado não é válido!"));
+    if (!a) return recusar(ed_valor_recebido, a.erro);
     const auto j = financeiro::valorDigitado(ed_juros_recebidos->text());
-    if (!j) return recusar(ed_juros_recebidos, QStringLiteral("O valor dos juros não é válido!"));
+    if (!j) return recusar(ed_juros_recebidos, j.erro);
     if (!a->positivo()) return recusar(ed_valor_recebido, QStringLiteral("Informe um valor positivo."));
     if (*a > m_conta.aberto())
         return recusar(ed_valor_recebido, m_j.dados->acimaDaDivida);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "Conflito.h"
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
@@ -171,7 +172,16 @@ void TformModuloEmpresa::ler() {
     ed_estado->setCurrentIndex(qMax(0, i));
     m_imagem = l.vazio() ? QByteArray() : l.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
-    if (!m_imagem.isEmpty()) funcaoExibirImagem(m_imagem, foto);
+    if (m_imagem.isEmpty()) {
+        foto->setPixmap({});
+        foto->setText(QStringLiteral("(sem logo)"));
+    } else {
+        funcaoExibirImagem(m_imagem, foto);
+    }
+    m_lidos = valoresDosCampos();
+    m_lidosNoBanco.clear();
+    for (auto it = m_lidos.cbegin(); it != m_lidos.cend(); ++it)
+        m_lidosNoBanco.insert(it.key(), l.vazio() ? QVariant() : l.valor(0, it.key()));
 }
 
 void TformModuloEmpresa::showEvent(QShowEvent* e) {
@@ -219,24 +229,41 @@ bool TformModuloEmpresa::bntSalvarCadastroClick() {
         const QStringList colunas = valores.keys();
         const bool existe = sql::valor(TformBanco::CONEXAO_BANCO,
                                        QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0;
-        QVariantMap ligados;
-        QStringList partes, marcadores;
+        QVariantMap ligados, daAtualizacao;
+        QStringList partes, marcadores, inalterados;
+        QList<plataforma::CampoConferido> conferidos;
         for (const QString& c : colunas) {
             ligados.insert(c, valores.value(c));
-            partes << c + QStringLiteral(" = :") + c;
             marcadores << QLatin1Char(':') + c;
+            // Only what the user changed is written, and only while it still holds what was read.
+            const QVariant novo = valores.value(c);
+            if (m_lidos.value(c).isNull() == novo.isNull() && (novo.isNull() || m_lidos.value(c) == novo)) continue;
+            const QVariant lido = m_lidosNoBanco.value(c);
+            auto info = plataforma::fieldInfo(QStringLiteral("EMPRESA"), c).value_or(plataforma::FieldInfo{});
+            if (info.label.isEmpty())
+                info.label = c == QLatin1String("EMP_IMAGEM") ? QStringLiteral("Logo") : QStringLiteral("Slogan");
+            partes << c + QStringLiteral(" = :") + c;
+            inalterados << plataforma::condicaoInalterado(c, info.kind, QStringLiteral(":lido_") + c);
+            daAtualizacao.insert(c, novo);
+            daAtualizacao.insert(QStringLiteral("lido_") + c, plataforma::valorDaCondicao(lido, info.kind));
+            conferidos.append({c, info, lido, novo});
         }
-        // The table holds at most one row: the update reaches it, whatever it holds.
-        if (existe)
-            sql::executar(TformBanco::CONEXAO_BANCO,
-                          QStringLiteral("UPDATE EMPRESA SET ") + partes.join(QStringLiteral(", ")), ligados);
-        else
+        // The table holds at most one row: the update reaches it, whatever else it holds.
+        if (existe && !partes.isEmpty()) {
+            const QString comando = QStringLiteral("UPDATE EMPRESA SET ") + partes.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" WHERE ") + inalterados.join(QStringLiteral(" AND "));
+            if (sql::executar(TformBanco::CONEXAO_BANCO, comando, daAtualizacao) == 0)
+                throw plataforma::ConflitoDeGravacao(conferidos, comando);
+        } else if (!existe)
             sql::executar(TformBanco::CONEXAO_BANCO,
                           QStringLiteral("INSERT INTO EMPRESA (") + colunas.join(QStringLiteral(", ")) +
                               QStringLiteral(") VALUES (") + marcadores.join(QStringLiteral(", ")) +
                               QLatin1Char(')'),
                           ligados);
         t.commit();
+    } catch (const plataforma::ConflitoDeGravacao& c) {
+        conflito(c);
+        return false;
     } catch (const plataforma::DbError& erro) {
         plataforma::mensagens().error(
             MENSAGEM, QStringLiteral("Erro ao salvar cadastro.\r\n\r\nDados técnicos do erro: \" ") +
@@ -254,6 +281,29 @@ bool TformModuloEmpresa::bntSalvarCadastroClick() {
                                         QStringLiteral("Parabéns! Seus dados foram atualizado com sucesso!"));
     accept();
     return true;
+}
+
+void TformModuloEmpresa::conflito(const plataforma::ConflitoDeGravacao& c) {
+    std::optional<QList<plataforma::CampoEmConflito>> mudados;
+    try {
+        mudados = plataforma::camposMudadosEmOutraEstacao(
+            TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, c.campos());
+    } catch (const plataforma::DbError& erro) {
+        plataforma::mensagens().error(
+            MENSAGEM, QStringLiteral("Erro ao salvar cadastro.\r\n\r\nDados técnicos do erro: \" ") +
+                          erro.message() + QLatin1Char('"'));
+        return;
+    }
+    if (!plataforma::oferecerRecarregar(MENSAGEM, mudados.value_or(QList<plataforma::CampoEmConflito>{}))) {
+        for (const auto& m : mudados.value_or(QList<plataforma::CampoEmConflito>{}))
+            if (QWidget* caixa = m.campo.coluna == QLatin1String("EMP_ESTADO") ? static_cast<QWidget*>(ed_estado) : campo(m.campo.coluna)) {
+                caixa->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        return;
+    }
+    ler();
+    campo(QStringLiteral("EMP_NOME"))->setFocus(Qt::OtherFocusReason);
 }
 
 void TformModuloEmpresa::bntCancelarEdicaoClick() {

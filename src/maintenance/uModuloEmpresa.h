@@ -8,6 +8,10 @@
 #include <QMap>
 #include <functional>
 
+namespace plataforma {
+class ConflitoDeGravacao;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -54,8 +58,13 @@ private:
     QVariantMap valoresDosCampos() const;
     // The first required column left empty: its box gets the focus and a message is shown.
     bool faltaObrigatorio(const QVariantMap& valores);
+    // A save refused because another workstation changed a field meanwhile: says which, and
+    // reads the row again when the user asks.
+    void conflito(const plataforma::ConflitoDeGravacao& c);
 
     QMap<QString, QLineEdit*> m_campos;
+    QVariantMap m_lidos;         // the boxes as read: a save writes what changed since...
+    QVariantMap m_lidosNoBanco;  // ...on the condition that the row still holds these
     funcaoCNPJCPF::CaixaCNPJCPF* m_docFin = nullptr;
     QByteArray m_imagem;
     bool m_mostrado = false;

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "Conflito.h"
 #include "Dinheiro.h"
 #include "Transaction.h"
 #include "Vivos.h"
@@ -775,10 +776,18 @@ void Dataset::post() {
     } else {
         QStringList sets;
         QVariantList vals;
+        QStringList unchanged;          // the fields written must still hold what was read
+        QVariantList unchangedVals;
+        QList<CampoConferido> checked;
         for (int i = 0; i < tableFields; ++i) {
             if (!m_changed[i] || sameValue(m_buffer[i], m_original[i], false, false)) continue;
-            sets << m_fields[i].name + QStringLiteral(" = ?");
-            vals << toDriver(m_buffer[i], m_fields[i].info);
+            const Field& f = m_fields[i];
+            sets << f.name + QStringLiteral(" = ?");
+            vals << toDriver(m_buffer[i], f.info);
+            if (!m_requireUnchanged || m_unchangedIgnored.contains(f.name, Qt::CaseInsensitive)) continue;
+            unchanged << condicaoInalterado(f.name, f.info.kind);
+            unchangedVals << valorDaCondicao(toDriver(m_original[i], f.info), f.info.kind);
+            checked.append({f.name, f.info, m_original[i], m_buffer[i]});
         }
         if (!sets.isEmpty()) {
             QString where;
@@ -786,6 +795,8 @@ void Dataset::post() {
             if (kc >= 0) {
                 where = key + QStringLiteral(" = ?");
                 whereVals << m_original[kc];
+                for (const QString& c : unchanged) where += QStringLiteral(" AND ") + c;
+                whereVals << unchangedVals;
             } else {
                 // A table without a key: find the row by what it held before.
                 QStringList conds;
@@ -806,6 +817,8 @@ void Dataset::post() {
             for (const QVariant& v : vals) q.addBindValue(v);
             for (const QVariant& v : whereVals) q.addBindValue(v);
             if (!q.exec()) throw DbError(q.lastError(), stmt);
+            if (q.numRowsAffected() == 0 && kc >= 0 && m_requireUnchanged)
+                throw ConflitoDeGravacao(checked, stmt);
             if (q.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("O registro foi alterado ou excluído por outro "
                                              "usuário. Atualize a lista e tente novamente."),

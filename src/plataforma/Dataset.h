@@ -77,6 +77,13 @@ public:
     QString updateTable() const;
     void setKeyField(const QString& field) { m_keyField = field; }
     QString keyField() const;
+    // Saving an edited row also requires each field it writes to still hold the value read
+    // (the fields named in `ignored`, a last-changed date, never count); when one does not,
+    // post() writes nothing and throws ConflitoDeGravacao (Conflito.h) naming the fields.
+    void setRequireUnchanged(bool on, const QStringList& ignored = {}) {
+        m_requireUnchanged = on;
+        m_unchangedIgnored = ignored;
+    }
     // Values for ":name" placeholders of the statement; they are always bound, never spliced.
     void bindValue(const QString& placeholder, const QVariant& value);
     void clearBindings() { m_bindings.clear(); }
@@ -208,6 +215,8 @@ private:
     QString m_sql;
     QString m_updateTable;
     QString m_keyField;
+    bool m_requireUnchanged = false;
+    QStringList m_unchangedIgnored;
     QHash<QString, QVariant> m_bindings;
     QHash<QString, QString> m_labels;
     int m_pageSize = 256;

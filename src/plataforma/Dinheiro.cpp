@@ -87,6 +87,32 @@ Dinheiro Dinheiro::porcentagem(double percentual, Arredondamento modo) const {
     return Dinheiro(arredondar((long double)m_centavos * percentual / 100.0L, modo));
 }
 
+ValorDigitado lerValorDigitado(const QString& texto, const QString& rotulo, qint64 maximoCentavos) {
+    ValorDigitado r;
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$"), Qt::CaseInsensitive)) t = t.mid(2).trimmed();
+    // The decimals are those after the comma, or after a lone dot when there is no comma.
+    const qsizetype virgula = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype ponto = t.count(QLatin1Char('.')) == 1 ? t.indexOf(QLatin1Char('.')) : -1;
+    const qsizetype separador = virgula >= 0 ? virgula : ponto;
+    const bool decimaisDemais = separador >= 0 && t.size() - separador - 1 > 2;
+    const std::optional<Dinheiro> d = decimaisDemais ? std::nullopt : Dinheiro::deTexto(t);
+    if (d && (d->centavos() <= maximoCentavos && d->centavos() >= -maximoCentavos)) {
+        static_cast<std::optional<Dinheiro>&>(r) = d;
+        return r;
+    }
+    return ValorDigitado::recusado(texto, rotulo, maximoCentavos);
+}
+
+ValorDigitado ValorDigitado::recusado(const QString& texto, const QString& rotulo, qint64 maximoCentavos) {
+    ValorDigitado r;
+    const QString onde = rotulo.isEmpty() ? QString() : QStringLiteral(" em \"%1\"").arg(rotulo);
+    r.erro = QStringLiteral("O valor informado%1 (\"%2\") não foi aceito: informe no máximo duas casas "
+                            "decimais, até %3.")
+                 .arg(onde, texto.trimmed(), Dinheiro::deCentavos(maximoCentavos).exibicao());
+    return r;
+}
+
 char* toString(const Dinheiro& d) {
     const QByteArray t = d.exibicao().toUtf8();
     char* r = new char[t.size() + 1];

@@ -69,5 +69,25 @@ private:
     qint64 m_centavos = 0;
 };
 
+// The largest amount a money column (DECIMAL(15,2)) holds: R$ 9.999.999.999.999,99.
+inline constexpr qint64 kMaximoCentavosDaColuna = 999999999999999;
+
+// What a user typed into a money box, read exactly: the amount, or nothing with the reason
+// (erro) to show. It converts like a std::optional<Dinheiro>.
+struct ValorDigitado : std::optional<Dinheiro> {
+    QString erro;
+    // A text refused, with the message naming the limit.
+    static ValorDigitado recusado(const QString& texto, const QString& rotulo = {},
+                                  qint64 maximoCentavos = kMaximoCentavosDaColuna);
+};
+
+// The one reading of a money box when its value is taken (to be saved or used): the forms
+// Dinheiro::deTexto reads, but never rounded or changed: more than two decimals, a text that
+// is not an amount, or an amount (of either sign) above `maximo` is refused with a message
+// naming the limit ("... no máximo duas casas decimais, até R$ 9.999.999.999.999,99."). The
+// empty text is zero. `rotulo` names the box in the message when given.
+ValorDigitado lerValorDigitado(const QString& texto, const QString& rotulo = {},
+                               qint64 maximoCentavos = kMaximoCentavosDaColuna);
+
 // For QCOMPARE and qDebug.
 char* toString(const Dinheiro& d);

@@ -33,6 +33,10 @@ void MessageBoxes::plain(const QString& text) {
     show(Kind::Plain, applicationTitle(), text);
 }
 
+bool MessageBoxes::ask(Kind, const QString& caption, const QString& text, const QString&, const QString&) {
+    return show(Kind::Question, caption, text);
+}
+
 MessageBoxes& mensagens() { return current() ? *current() : *fallback(); }
 
 void setDefaultMessageBoxes(MessageBoxes* boxes) { fallback() = boxes; }
@@ -44,9 +48,16 @@ MessageBoxes* setMessageBoxes(MessageBoxes* boxes) {
 }
 
 bool RecordingMessageBoxes::show(Kind kind, const QString& caption, const QString& text) {
-    shown.append({kind, caption, text});
+    shown.append({kind, caption, text, {}});
     if (onShow) onShow(shown.last());
     if (kind != Kind::Question) return true;
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+bool RecordingMessageBoxes::ask(Kind kind, const QString& caption, const QString& text, const QString& first,
+                                const QString& second) {
+    shown.append({kind, caption, text, {first, second}});
+    if (onShow) onShow(shown.last());
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 

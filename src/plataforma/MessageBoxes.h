@@ -25,6 +25,10 @@ public:
         return show(Kind::Question, caption, text);
     }
     void error(const QString& caption, const QString& text) { show(Kind::Error, caption, text); }
+    // A choice between two buttons with captions of their own ("&Recarregar"); true for the
+    // first. Boxes that cannot name buttons ask it as a Yes/No question.
+    virtual bool ask(Kind kind, const QString& caption, const QString& text, const QString& first,
+                     const QString& second);
     // The plain box: OK only, no icon, the application's title as caption.
     void plain(const QString& text);
 };
@@ -44,8 +48,12 @@ public:
         Kind kind;
         QString caption;
         QString text;
+        QStringList buttons;  // the captions of a choice (ask)
     };
     bool show(Kind kind, const QString& caption, const QString& text) override;
+    // Recorded with its buttons and answered from the same queue as the questions.
+    bool ask(Kind kind, const QString& caption, const QString& text, const QString& first,
+             const QString& second) override;
 
     QList<Shown> shown;
     QList<bool> answers;       // answers to the next questions, in order

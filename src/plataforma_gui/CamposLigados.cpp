@@ -126,6 +126,7 @@ void CamposLigados::preparar(Ligacao& l) {
         else if ((info.kind == K::Text || info.kind == K::FixedText) && info.size > 0) {
             e->setMaxLength(2 * info.size);
             if (!e->validator()) e->setValidator(new LimiteDeCaracteres(info.size, e));
+            setCharacterLimit(e, info.size);  // a longer paste is refused with a message
         }
         if (info.kind == K::Money || info.kind == K::Number || info.kind == K::Integer)
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -214,8 +215,9 @@ QVariant CamposLigados::ler(const Ligacao& l, bool* valido) const {
 
     switch (info.kind) {
         case K::Money: {
-            // An empty money box holds zero: money cells are never left null.
-            const auto d = Dinheiro::deTexto(texto);
+            // An empty money box holds zero: money cells are never left null. What the column
+            // cannot hold exactly is refused, never rounded.
+            const ValorDigitado d = lerValorDigitado(texto);
             return d ? d->paraBanco() : recusar();
         }
         case K::Integer: {

@@ -1,5 +1,7 @@
 #include "InputHelpers.h"
 
+#include "MessageBoxes.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleFactory>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <optional>
 
@@ -170,8 +173,11 @@ void maskPassword(QLineEdit* edit) {
     if (edit->style() != asteriskStyle()) edit->setStyle(asteriskStyle());
 }
 
+void guardPastes(QWidget* box);
+
 void prepare(QWidget* box) {
     paint(box, hasFocusInside(box));
+    guardPastes(box);
     if (auto* edit = qobject_cast<QLineEdit*>(box)) maskPassword(edit);
     if (auto* date = qobject_cast<QDateEdit*>(box))
         if (date->displayFormat() != QLatin1String("dd/MM/yyyy"))
@@ -261,25 +267,35 @@ QAction* pasteAction(QMenu* menu) {
     return nullptr;
 }
 
-// Takes over every way a text is pasted into a one-line box and hands it to a filter first.
+int characters(const QString& text) { return int(text.toUcs4().size()); }
+
+// Takes over every way a text is pasted into a one-line box, an editable list or a multi-line
+// box and hands it to a filter first; what the filter gives is inserted only when it fits.
 class PasteGuard : public QObject {
 public:
-    PasteGuard(QWidget* box, QLineEdit* edit, PasteFilter filter)
-        : QObject(box), m_box(box), m_edit(edit), m_filter(std::move(filter)) {}
+    PasteGuard(QWidget* box, QLineEdit* edit, QPlainTextEdit* notes, PasteFilter filter)
+        : QObject(box), m_box(box), m_edit(edit), m_notes(notes), m_filter(std::move(filter)) {}
     void setFilter(PasteFilter filter) { m_filter = std::move(filter); }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!m_edit || m_edit->isReadOnly() || (object != m_box && object != m_edit)) return false;
+        QWidget* inner = m_edit ? static_cast<QWidget*>(m_edit) : m_notes ? m_notes->viewport() : nullptr;
+        if (!inner || readOnly() || (object != m_box && object != m_edit && object != inner))
+            return false;
         switch (event->type()) {
-            case QEvent::KeyPress:
-                if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
-                paste(QApplication::clipboard()->text(QClipboard::Clipboard));
-                return true;
+            case QEvent::KeyPress: {
+                auto* e = static_cast<QKeyEvent*>(event);
+                if (e->matches(QKeySequence::Paste)) {
+                    paste(QApplication::clipboard()->text(QClipboard::Clipboard));
+                    return true;
+                }
+                return m_notes && !typedFits(e);
+            }
             case QEvent::ContextMenu: {
-                if (object != m_edit) return false;
+                if (object != inner) return false;
                 auto* e = static_cast<QContextMenuEvent*>(event);
-                QMenu* menu = m_edit->createStandardContextMenu();
+                QMenu* menu = m_edit ? m_edit->createStandardContextMenu()
+                                     : m_notes->createStandardContextMenu(e->pos());
                 if (QAction* colar = pasteAction(menu)) {
                     disconnect(colar, &QAction::triggered, nullptr, nullptr);
                     connect(colar, &QAction::triggered, this,
@@ -291,18 +307,17 @@ protected:
             }
             case QEvent::MouseButtonRelease: {
                 auto* e = static_cast<QMouseEvent*>(event);
-                if (object != m_edit || e->button() != Qt::MiddleButton ||
+                if (object != inner || e->button() != Qt::MiddleButton ||
                     !QApplication::clipboard()->supportsSelection())
                     return false;
-                m_edit->deselect();
+                placeCaret(e->position().toPoint());
                 paste(QApplication::clipboard()->text(QClipboard::Selection));
                 return true;
             }
             case QEvent::Drop: {
                 auto* e = static_cast<QDropEvent*>(event);
-                if (object != m_edit || !e->mimeData()->hasText()) return false;
-                m_edit->deselect();
-                m_edit->setCursorPosition(m_edit->cursorPositionAt(e->position().toPoint()));
+                if (object != inner || !e->mimeData()->hasText()) return false;
+                placeCaret(e->position().toPoint());
                 paste(e->mimeData()->text());
                 e->setDropAction(Qt::CopyAction);
                 e->accept();
@@ -314,26 +329,108 @@ protected:
     }
 
 private:
+    bool readOnly() const { return m_edit ? m_edit->isReadOnly() : !m_notes || m_notes->isReadOnly(); }
+
+    void placeCaret(const QPoint& at) {
+        if (m_edit) {
+            m_edit->deselect();
+            m_edit->setCursorPosition(m_edit->cursorPositionAt(at));
+        } else {
+            m_notes->setTextCursor(m_notes->cursorForPosition(at));
+        }
+    }
+
+    // The box's text with the selection taken out, and where an insertion goes.
+    std::pair<QString, int> withoutSelection() const {
+        if (m_edit) {
+            QString current = m_edit->text();
+            int position = m_edit->cursorPosition();
+            if (m_edit->hasSelectedText()) {
+                position = m_edit->selectionStart();
+                current.remove(position, m_edit->selectedText().size());
+            }
+            return {current, position};
+        }
+        const QTextCursor c = m_notes->textCursor();
+        QString current = m_notes->toPlainText();
+        current.remove(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+        return {current, c.selectionStart()};
+    }
+
+    // Characters the box still takes (with the selection replaced); none without a limit.
+    std::optional<int> room(const QString& current) const {
+        const QVariant own = m_box->property(kCharacterLimitProperty);
+        int limit = own.isValid() ? own.toInt() : -1;
+        if (!own.isValid() && m_edit && !m_edit->inputMask().isEmpty()) return std::nullopt;
+        if (!own.isValid() && m_edit) limit = m_edit->maxLength();
+        if (limit < 0) return std::nullopt;
+        return qMax(0, limit - characters(current));
+    }
+
+    bool typedFits(const QKeyEvent* e) const {
+        QString t = e->text();
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) t = QStringLiteral("\n");
+        if (t.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            (t.size() == 1 && !t.at(0).isPrint() && t != QStringLiteral("\n")))
+            return true;
+        const auto r = room(withoutSelection().first);
+        if (!r || characters(t) <= *r) return true;
+        QApplication::beep();
+        return false;
+    }
+
     void paste(const QString& text) {
         if (text.isEmpty()) return;
-        QString current = m_edit->text();
-        int position = m_edit->cursorPosition();
-        if (m_edit->hasSelectedText()) {
-            position = m_edit->selectionStart();
-            current.remove(position, m_edit->selectedText().size());
-        }
+        const auto [current, position] = withoutSelection();
         const std::optional<QString> accepted = m_filter ? m_filter(text, current, position) : text;
         if (!accepted) {
             QApplication::beep();
             return;
         }
-        m_edit->insert(*accepted);
+        if (const auto r = room(current); r && characters(*accepted) > *r) {
+            QApplication::beep();
+            mensagens().warning(QStringLiteral("Mensagem"), pasteTooLongText(characters(*accepted), *r));
+            return;
+        }
+        if (m_edit)
+            m_edit->insert(*accepted);
+        else
+            m_notes->insertPlainText(*accepted);
     }
 
     QPointer<QWidget> m_box;
     QPointer<QLineEdit> m_edit;
+    QPointer<QPlainTextEdit> m_notes;
     PasteFilter m_filter;
 };
+
+PasteGuard* guardOf(QWidget* box) {
+    // (PasteGuard has no meta-object of its own, so it is told apart by its C++ type.)
+    for (QObject* child : box->children())
+        if (auto* guard = dynamic_cast<PasteGuard*>(child)) return guard;
+    return nullptr;
+}
+
+// Gives a box the guard (without a filter) when it has none yet.
+PasteGuard* ensureGuard(QWidget* box) {
+    if (PasteGuard* guard = guardOf(box)) return guard;
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
+    auto* notes = qobject_cast<QPlainTextEdit*>(box);
+    if (!edit && !notes) return nullptr;
+    auto* guard = new PasteGuard(box, edit, notes, {});
+    box->installEventFilter(guard);
+    if (edit && edit != box) edit->installEventFilter(guard);
+    if (notes) notes->viewport()->installEventFilter(guard);
+    return guard;
+}
+
+void guardPastes(QWidget* box) {
+    // One-line boxes always (their maxLength is a limit); notes only once given a limit.
+    if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) ||
+        box->property(kCharacterLimitProperty).isValid())
+        ensureGuard(box);
+}
 
 class MoneyKeysFilter : public QObject {
 public:
@@ -455,28 +552,30 @@ void applyMoneyKeys(QLineEdit* box, MoneyKeys rule) {
 }
 
 void filterPastes(QWidget* box, PasteFilter filter) {
-    // (PasteGuard has no meta-object of its own, so it is told apart by its C++ type.)
-    for (QObject* child : box->children())
-        if (auto* guard = dynamic_cast<PasteGuard*>(child)) {
-            guard->setFilter(std::move(filter));
-            return;
-        }
-    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
-    if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
-    if (!edit) return;
-    auto* guard = new PasteGuard(box, edit, std::move(filter));
-    box->installEventFilter(guard);
-    if (edit != box) edit->installEventFilter(guard);
+    if (qobject_cast<QPlainTextEdit*>(box)) return;
+    if (PasteGuard* guard = ensureGuard(box)) guard->setFilter(std::move(filter));
+}
+
+void setCharacterLimit(QWidget* box, int limit) {
+    box->setProperty(kCharacterLimitProperty, limit);
+    ensureGuard(box);
+}
+
+QString pasteTooLongText(int pasted, int room) {
+    return QStringLiteral("O texto colado tem %1 caracteres; este campo aceita %2.").arg(pasted).arg(room);
 }
 
 namespace {
 
-// "1.234.567": a first group of one to three digits, then groups of exactly three.
+// "1.234.567": a first group of one to three digits (not starting with zero), then groups of
+// exactly three.
 bool thousandsGroups(const QString& digitsAndDots) {
     const QStringList groups = digitsAndDots.split(QLatin1Char('.'));
     for (int i = 0; i < groups.size(); ++i) {
         const QString& g = groups[i];
         if (g.isEmpty() || (i == 0 ? g.size() > 3 : g.size() != 3)) return false;
+        // "0.125" is a fraction, not 125 reais: no group of thousands starts with a zero.
+        if (i == 0 && g.at(0) == QLatin1Char('0')) return false;
     }
     return true;
 }

@@ -96,6 +96,17 @@ using PasteFilter =
 // Installing again replaces the filter.
 void filterPastes(QWidget* box, PasteFilter filter);
 
+// How many characters a box holds (dynamic property "limiteCaracteres"). A one-line box
+// without one holds its maxLength. A paste (filtered first) longer than the room left is
+// refused whole: the box keeps what it had and the user is told "O texto colado tem N
+// caracteres; este campo aceita M." (every one-line text box and editable list of the
+// program's windows, boxes with an entry mask aside). A multi-line box given a limit refuses
+// such pastes too, and typing past its limit.
+void setCharacterLimit(QWidget* box, int limit);
+inline const char* const kCharacterLimitProperty = "limiteCaracteres";
+// The text of that refusal.
+QString pasteTooLongText(int pasted, int room);
+
 // An amount as pasted ("R$ 1.234,50", " -12,5 ", "1234.50") reduced to a sign, digits and one
 // decimal separator `decimal`; blanks, "R$" and thousands dots in their places are dropped.
 // Nothing when the text is not one amount ("abc", "1,2,3", "1.23.4", "12-3").

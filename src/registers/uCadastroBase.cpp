@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "CamposLigados.h"
+#include "Conflito.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "Dinheiro.h"
@@ -60,6 +61,8 @@ void TformCadastroBase::iniciar() {
     m_dados->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_c.tabela, m_c.colunaChave));
     m_dados->setUpdateTable(m_c.tabela);
     m_dados->setKeyField(m_c.colunaChave);
+    // Another workstation's save meanwhile is never overwritten unseen.
+    m_dados->setRequireUnchanged(true, {m_c.colunaAlteracao});
     m_campos = std::make_unique<plataforma::CamposLigados>(m_dados, this);
     for (const QString& coluna : m_campos->colunas()) {
         QWidget* caixa = m_campos->caixa(coluna);
@@ -239,7 +242,7 @@ bool TformCadastroBase::vazia(const QString& coluna) const {
     if (auto* e = qobject_cast<QLineEdit*>(caixa)) {
         const auto info = plataforma::fieldInfo(m_c.tabela, coluna);
         if (info && info->kind == K::Money) {
-            const auto d = Dinheiro::deTexto(e->text());
+            const ValorDigitado d = lerValorDigitado(e->text());
             return !d || d->zero();
         }
     }
@@ -375,14 +378,16 @@ bool TformCadastroBase::gravar(bool novoDepois) {
         bool valido = true;
         const QVariant v = m_campos->valorDaCaixa(coluna, &valido);
         QString recusa;
-        if (!valido)
-            recusa = QStringLiteral("O valor informado em \"%1\" não é válido. Corrija-o ou deixe o campo em branco.");
-        else if (info->kind == K::Money && !regras::cabeNaColuna(plataforma::toCents(v)))
-            recusa = QStringLiteral("O valor informado em \"%1\" é grande demais.");
+        auto* linha = qobject_cast<QLineEdit*>(m_campos->caixa(coluna));
+        if (!valido && info->kind == K::Money && linha)
+            recusa = lerValorDigitado(linha->text(), info->label).erro;
+        else if (!valido)
+            recusa = QStringLiteral("O valor informado em \"%1\" não é válido. Corrija-o ou deixe o campo em branco.")
+                         .arg(info->label);
         else if (info->required && coluna != m_c.colunaNome && !m_campos->vazias({coluna}).isEmpty())
-            recusa = QStringLiteral("Informe o campo \"%1\".");
+            recusa = QStringLiteral("Informe o campo \"%1\".").arg(info->label);
         if (!recusa.isEmpty()) {
-            mostrar(recusa.arg(info->label), Kind::Warning);
+            mostrar(recusa, Kind::Warning);
             if (QWidget* c = m_campos->caixa(coluna)) c->setFocus();
             return false;
         }
@@ -423,6 +428,10 @@ bool TformCadastroBase::gravar(bool novoDepois) {
                 throw plataforma::DbError(QStringLiteral(
                     "O cadastro foi excluído em outra estação; nada foi gravado."));
         });
+    } catch (const plataforma::ConflitoDeGravacao& c) {
+        if (m_dados->state() == Dataset::State::Browse) m_dados->edit();
+        conflito(c);
+        return false;
     } catch (const plataforma::DbError& e) {
         // The row stays as typed, for another try or a cancel.
         if (m_dados->state() == Dataset::State::Browse) m_dados->edit();
@@ -435,6 +444,37 @@ bool TformCadastroBase::gravar(bool novoDepois) {
     m_chaveSalva = m_dados->value(m_c.colunaChave);
     mostrar(m_c.sucesso, Kind::Information);
     return true;
+}
+
+void TformCadastroBase::conflito(const plataforma::ConflitoDeGravacao& c) {
+    const QVariant chave = m_dados->value(m_c.colunaChave);
+    std::optional<QList<plataforma::CampoEmConflito>> mudados;
+    try {
+        mudados = plataforma::camposMudadosEmOutraEstacao(
+            TformBanco::CONEXAO_BANCO,
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_c.tabela, m_c.colunaChave),
+            {{QStringLiteral("chave"), chave}}, c.campos());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(m_c.legendaMensagens(), QStringLiteral("Erro ao salvar cadastro."), e,
+                                m_c.aspaDeAbertura);
+        return;
+    }
+    if (!mudados) {
+        mostrar(QStringLiteral("Este cadastro não existe mais: ele foi excluído em outra estação; nada foi gravado."),
+                Kind::Warning);
+        return;
+    }
+    if (!plataforma::oferecerRecarregar(m_c.legendaMensagens(), *mudados)) {
+        // The typed values stay; the first box that changed meanwhile gets the focus.
+        for (const auto& m : *mudados)
+            if (QWidget* caixa = m_campos->caixa(m.campo.coluna)) {
+                caixa->setFocus();
+                break;
+            }
+        return;
+    }
+    m_dados->cancel();
+    abrir(chave);
 }
 
 void TformCadastroBase::bntSalvarCadastroClick() {

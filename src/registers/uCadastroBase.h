@@ -23,6 +23,7 @@ class QCheckBox;
 
 namespace plataforma {
 class CamposLigados;
+class ConflitoDeGravacao;
 class Dataset;
 }  // namespace plataforma
 
@@ -138,6 +139,9 @@ protected:
 
 private:
     bool gravar(bool novoDepois);
+    // A save refused because another workstation changed a field meanwhile: says which, with
+    // what is stored and what was typed, and reloads the record when the user asks.
+    void conflito(const plataforma::ConflitoDeGravacao& c);
     void novaLinha();
     void mostrarTudo();
     bool nomeRepetido();

@@ -68,8 +68,10 @@ TformModuloClientesCadastro::~TformModuloClientesCadastro() = default;
 void TformModuloClientesCadastro::caixaEntrou(QWidget* caixa) {
     // The credit limit is a share of the salary, as the setting says.
     if (caixa != ui->ed_limite || !vazia(QStringLiteral("CLI_LIMITE"))) return;
-    const auto salario = Dinheiro::deTexto(ui->ed_salario->text());
-    const auto limite = regras::limiteDeCredito(salario ? salario->centavos() : 0,
+    // No suggestion from a salary the save would refuse.
+    const ValorDigitado salario = lerValorDigitado(ui->ed_salario->text());
+    if (!salario) return;
+    const auto limite = regras::limiteDeCredito(salario->centavos(),
                                                 funcaoPegaConfig(QStringLiteral("formClientesCadastro_LIMITE")),
                                                 QLocale());
     if (!limite) return;

@@ -104,11 +104,13 @@ void TformProdutosCadastro::antesDeGravar() {
 
 void TformProdutosCadastro::caixaEntrou(QWidget* caixa) {
     if (caixa != ui->ed_preco_varejo) return;
-    const auto varejo = Dinheiro::deTexto(ui->ed_preco_varejo->text());
-    if (varejo && varejo->positivo()) return;
-    const auto compra = Dinheiro::deTexto(ui->ed_preco_compra->text());
+    const ValorDigitado varejo = lerValorDigitado(ui->ed_preco_varejo->text());
+    if (!varejo || varejo->positivo()) return;
+    // No suggestion from a purchase price the save would refuse.
+    const ValorDigitado compra = lerValorDigitado(ui->ed_preco_compra->text());
+    if (!compra) return;
     const qint64 sugerido = regras::precoComAcrescimo(
-        compra ? compra->centavos() : 0, funcaoPegaConfig(QStringLiteral("formProdutosCadastro_PRECO_VAREJO")),
+        compra->centavos(), funcaoPegaConfig(QStringLiteral("formProdutosCadastro_PRECO_VAREJO")),
         QLocale());
     campos()->mostrarValor(QStringLiteral("PRO_P_VAREJO"), plataforma::fromCents(sugerido));
     ui->ed_preco_varejo->selectAll();

@@ -66,9 +66,11 @@ void TformServicosCadastro::novoRegistro() {
 
 void TformServicosCadastro::caixaEntrou(QWidget* caixa) {
     if (caixa != ui->ed_preco_venda || !vazia(QStringLiteral("SER_PRECO"))) return;
-    const auto custo = Dinheiro::deTexto(ui->ed_preco_custo->text());
+    // No suggestion from a cost the save would refuse.
+    const ValorDigitado custo = lerValorDigitado(ui->ed_preco_custo->text());
+    if (!custo) return;
     const qint64 sugerido = regras::precoComAcrescimo(
-        custo ? custo->centavos() : 0, funcaoPegaConfig(QStringLiteral("formServicosCadastro_PRECO_VENDA")),
+        custo->centavos(), funcaoPegaConfig(QStringLiteral("formServicosCadastro_PRECO_VENDA")),
         QLocale());
     campos()->mostrarValor(QStringLiteral("SER_PRECO"), plataforma::fromCents(sugerido));
     ui->ed_preco_venda->selectAll();

@@ -270,6 +270,39 @@ private slots:
         QCOMPARE(contar(QStringLiteral("CAIXA")), 2);
     }
 
+    // Notes longer than their column are refused whole with a message, at every save that
+    // writes them (the header, a change, the finalization); 255 characters are kept whole.
+    void observacoesLongasRecusadas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const QString longa(kTamanhoObservacao + 1, QLatin1Char('x'));
+        const QString texto = QStringLiteral("As observações têm 256 caracteres; este campo aceita 255.");
+        auto recusa = [&](auto&& operacao) -> QString {
+            try {
+                operacao();
+            } catch (const Recusa& r) {
+                return r.texto();
+            }
+            return QStringLiteral("(aceito)");
+        };
+        Cabecalho cab;
+        cab.cliente = s.cliente;
+        cab.nome = QStringLiteral("MARIA");
+        cab.observacao = longa;
+        QCOMPARE(recusa([&] { gravarCabecalho(con(), cab); }), texto);
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+        const int a = s.abrir();
+        QCOMPARE(recusa([&] { gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), longa}}); }), texto);
+        Finalizacao f = fim(a);
+        f.observacao = longa;
+        QCOMPARE(recusa([&] { finalizarAtendimento(con(), f); }), texto);
+        QCOMPARE(status(a), kAberto);
+        const QString inteira(kTamanhoObservacao, QLatin1Char('y'));
+        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), inteira}});
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_OBS FROM ATENDIMENTOS")).toString(), inteira);
+    }
+
     // A failure while booking the second payment leaves the attendance open and nothing
     // booked, received or moved.
     void falhaNoSegundoLancamentoDesfazTudo() {

@@ -152,7 +152,8 @@ private slots:
         caixas.boxes.clear();
         digitar(QStringLiteral("10,005"));
         QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
-        QVERIFY(caixas.boxes.lastText().isEmpty() || caixas.boxes.lastText() == QStringLiteral("Informe o valor pago."));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("O valor informado (\"10,005\") não foi aceito: informe no "
+                                                         "máximo duas casas decimais, até R$ 9.999.999.999.999,99."));
         ui->ed_valor_sendo_pago->setFocus();
         ui->ed_valor_sendo_pago->clear();
         digitar(QStringLiteral("50,00"));

@@ -157,10 +157,10 @@ private slots:
         QTest::newRow("zero") << "0" << qint64(-1) << "O valor deve ser maior que zero.";
         QTest::newRow("zero com centavos") << "0,00" << qint64(-1) << "O valor deve ser maior que zero.";
         QTest::newRow("negativo") << "-10,00" << qint64(-1) << "O valor deve ser maior que zero.";
-        QTest::newRow("três decimais") << "12,345" << qint64(-1) << "O valor deve ter no máximo duas casas decimais (centavos).";
-        QTest::newRow("texto") << "abc" << qint64(-1) << "O valor parece inválido: \"abc\".";
+        QTest::newRow("três decimais") << "12,345" << qint64(-1) << "O valor informado em \"valor\" (\"12,345\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99.";
+        QTest::newRow("texto") << "abc" << qint64(-1) << "O valor informado em \"valor\" (\"abc\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99.";
         QTest::newRow("vazio") << "" << qint64(-1) << "Informe o valor.";
-        QTest::newRow("alto demais") << "10000000000000" << qint64(-1) << "O valor é alto demais: o máximo é R$ 9.999.999.999.999,99.";
+        QTest::newRow("alto demais") << "10000000000000" << qint64(-1) << "O valor informado em \"valor\" (\"10000000000000\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99.";
     }
     void valores() {
         QFETCH(QString, texto);

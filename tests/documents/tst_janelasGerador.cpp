@@ -300,7 +300,7 @@ private slots:
                                            << "ed_valor";
         QTest::newRow("negativo") << "ANA" << "" << "-5" << "X" << "O valor do recibo deve ser maior que zero." << "ed_valor";
         QTest::newRow("três decimais") << "ANA" << "" << "12,345" << "X"
-                                       << "O valor do recibo deve ter no máximo duas casas decimais (centavos)."
+                                       << "O valor informado em \"valor do recibo\" (\"12,345\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99."
                                        << "ed_valor";
         QTest::newRow("sem referente") << "ANA" << "" << "10" << "" << "Informe o campo Referente." << "ed_referente";
         QTest::newRow("CPF inválido") << "ANA" << "52998224726" << "10" << "X" << "CPF inválido" << "ed_doc_fin";
@@ -491,7 +491,7 @@ private slots:
         QTest::newRow("total negativo") << "ANA" << "3" << "-100" << "O valor total deve ser maior que zero."
                                         << "ed_valor_total";
         QTest::newRow("três decimais") << "ANA" << "3" << "100,005"
-                                       << "O valor total deve ter no máximo duas casas decimais (centavos)."
+                                       << "O valor informado em \"valor total\" (\"100,005\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99."
                                        << "ed_valor_total";
     }
     void carneRecusado() {

@@ -250,7 +250,11 @@ private slots:
         QTest::newRow("negativo") << "ed_entrada" << "-5" << "Valor de Entrada: O valor não pode ser negativo.";
         QTest::newRow("acima do limite") << "ed_saida" << "10000000000,01"
                                          << "Saída de Caixa: O valor não pode passar de R$ 10.000.000.000,00.";
-        QTest::newRow("só um sinal") << "ed_comissao" << "-" << "\"-\" não é um valor válido em \"Comissão\".";
+        QTest::newRow("só um sinal") << "ed_comissao" << "-"
+                                     << "O valor informado em \"Comissão\" (\"-\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99.";
+        QTest::newRow("pontos de milhar viram decimais") << "ed_entrada" << "1.000.000.000.000,00"
+                                                         << "O valor informado em \"Valor de Entrada\" "
+                                                            "(\"1,00000000000000\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99.";
         QTest::newRow("letras não entram") << "ed_entrada" << "abc"
                                            << "Informe o valor de entrada, ou deixe zerado!";
         QTest::newRow("zero em tudo") << "ed_juros_recebidos" << "15"

@@ -350,7 +350,7 @@ private slots:
         QTest::newRow("extras negativos") << "1000" << "0" << "-20" << 0
                                           << "O salário, a comissão e os custos extras não podem ser negativos." << "ed_extras";
         QTest::newRow("três casas decimais") << "1000" << "150,505" << "0" << 0
-                                             << "Informe um valor válido, com no máximo duas casas decimais." << "ed_comissao";
+                                             << "O valor informado (\"150,505\") não foi aceito: informe no máximo duas casas decimais, até R$ 9.999.999.999.999,99." << "ed_comissao";
         QTest::newRow("fim antes do início") << "1000" << "0" << "0" << -40
                                              << "A data final não pode ser anterior à data inicial." << "datafinal";
     }

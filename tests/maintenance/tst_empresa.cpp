@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSqlQuery>
 
 #include "Consultas.h"
+#include "OutraConexao.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
@@ -137,6 +139,71 @@ private slots:
                  QStringLiteral("FLOR DE LIS"));
         QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_DOC_FIN FROM EMPRESA")).toString(),
                  QStringLiteral("11222333000181"));
+    }
+
+    // Two workstations saving the company data: a field both changed is refused, naming it
+    // with the stored and the typed value ("Recarregar" shows the stored one); a field only
+    // the other changed merges.
+    void doisTerminais_data() {
+        QTest::addColumn<QString>("outra");
+        QTest::addColumn<int>("resposta");  // -1 saved; 1 Recarregar; 0 Continuar editando
+        QTest::addColumn<QString>("apelidoFinal");
+        QTest::addColumn<QString>("cidadeFinal");
+        QTest::newRow("mesmo campo, recarregar") << "EMP_APELIDO = 'ROSA'" << 1 << "ROSA" << "RECIFE";
+        QTest::newRow("mesmo campo, continuar") << "EMP_APELIDO = 'ROSA'" << 0 << "ROSA" << "RECIFE";
+        QTest::newRow("campo diferente") << "EMP_CIDADE = 'OLINDA'" << -1 << "FLOR DE LIS" << "OLINDA";
+    }
+    void doisTerminais() {
+        QFETCH(QString, outra);
+        QFETCH(int, resposta);
+        QFETCH(QString, apelidoFinal);
+        QFETCH(QString, cidadeFinal);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::executar(QStringLiteral(
+            "INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE, EMP_LOGADOURO, EMP_NUMERO, "
+            "EMP_BAIRRO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_PAIS) VALUES ('BELA FLOR LTDA', 'BELA FLOR', "
+            "'11222333000181', '11987654321', 'RUA A', '1', 'CENTRO', '01310100', 'RECIFE', 'PE', 'BRASIL')"));
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        {
+            teste::OutraConexao estacao(QStringLiteral("outraEstacao"), pasta.banco());
+            QVERIFY2(estacao.ok(), qPrintable(estacao.erro()));
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("outraEstacao")));
+            QVERIFY2(q.exec(QStringLiteral("UPDATE EMPRESA SET ") + outra), qPrintable(q.lastError().text()));
+        }
+        QLineEdit* apelido = w.campo(QStringLiteral("EMP_APELIDO"));
+        apelido->clear();
+        digitarEm(apelido, QStringLiteral("Flor de Lis"));
+        if (resposta >= 0) caixas.boxes.answers = {resposta == 1};
+        w.bntSalvarCadastro->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (resposta < 0) {
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Parabéns! Seus dados foram atualizado com sucesso!"));
+            QVERIFY(!w.isVisible());
+        } else {
+            QCOMPARE(caixas.boxes.shown.last().buttons,
+                     QStringList({QStringLiteral("&Recarregar"), QStringLiteral("&Continuar editando")}));
+            QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral(
+                         "Campo \"Nome Fantasia / Apelido\": gravado na outra estação \"ROSA\"; digitado aqui \"FLOR DE LIS\".")),
+                     qPrintable(caixas.boxes.lastText()));
+            QVERIFY(w.isVisible());
+            QCOMPARE(apelido->text(), resposta == 1 ? QStringLiteral("ROSA") : QStringLiteral("FLOR DE LIS"));
+            QCOMPARE(QApplication::focusWidget(), resposta == 1 ? w.campo(QStringLiteral("EMP_NOME")) : apelido);
+            if (resposta == 1) {  // reloaded, it saves on what is stored now
+                w.campo(QStringLiteral("EMP_CIDADE"))->clear();
+                digitarEm(w.campo(QStringLiteral("EMP_CIDADE")), QStringLiteral("Natal"));
+                QVERIFY(w.bntSalvarCadastroClick());
+                cidadeFinal = QStringLiteral("NATAL");
+            }
+        }
+        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM EMPRESA"));
+        QCOMPARE(l.quantidade(), 1);
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_APELIDO")).toString(), apelidoFinal);
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_CIDADE")).toString(), cidadeFinal);
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_NOME")).toString(), QStringLiteral("BELA FLOR LTDA"));
     }
 
     // Leaving the taxpayer box, then entering and leaving it again: a number typed bare or

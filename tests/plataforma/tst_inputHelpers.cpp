@@ -10,9 +10,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <limits>
 
+#include "Dinheiro.h"
 #include "InputHelpers.h"
+#include "MessageBoxes.h"
 #include "TestePrograma.h"
 
 using namespace plataforma;
@@ -84,6 +88,30 @@ struct JanelaMoeda {
 
 class TesteInputHelpers : public QObject {
     Q_OBJECT
+
+    static constexpr qint64 R = std::numeric_limits<qint64>::min();  // refused
+
+    static void conferirLeitura(const QString& texto, qint64 centavos) {
+        const ValorDigitado v = lerValorDigitado(texto);
+        if (centavos == R) {
+            QVERIFY2(!v, qPrintable(texto));
+            QVERIFY2(v.erro.contains(QStringLiteral("no máximo duas casas decimais, até R$ 9.999.999.999.999,99")),
+                     qPrintable(v.erro));
+        } else {
+            QVERIFY2(v, qPrintable(v.erro));
+            QCOMPARE(v->centavos(), centavos);
+        }
+    }
+    static void valorLido(MoneyKeys regra) {
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        QFETCH(qint64, centavos);
+        JanelaMoeda j(regra);
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+        QCOMPARE(j.ed_valor->text(), texto);  // the keystroke rules as they are
+        conferirLeitura(j.ed_valor->text(), centavos);
+        QCOMPARE(j.ed_valor->text(), texto);  // reading never changes the box
+    }
 
 private slots:
     void instaladoPelaAplicacao() {
@@ -345,6 +373,120 @@ private slots:
         JanelaMoeda j(MoneyKeys::Amount);
         QTest::keyClicks(j.ed_valor, digitado);
         QCOMPARE(j.ed_valor->text(), esperado);
+    }
+
+    // What the keystroke rules leave in a box is read exactly when the value is taken: more
+    // than two decimals, or more than a money column holds, is refused with a message naming
+    // the limit, never rounded. One table per rule; "-1" marks a refusal.
+    void valorLidoDaCaixaDeFinancas_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("centavos");
+        QTest::newRow("milhares com pontos viram decimais") << "1.000.000.000.000,00" << "1,00000000000000" << R;
+        QTest::newRow("terceira decimal") << "12,345" << "12,345" << R;
+        QTest::newRow("ponto como decimal") << "1234.5" << "1234,5" << qint64(123450);
+        QTest::newRow("maior valor da coluna") << "9999999999999,99" << "9999999999999,99" << qint64(999999999999999);
+        QTest::newRow("acima da coluna") << "10000000000000" << "10000000000000" << R;
+        QTest::newRow("negativo acima da coluna") << "-10000000000000" << "-10000000000000" << R;
+        QTest::newRow("negativo") << "-5,05" << "-5,05" << qint64(-505);
+        QTest::newRow("vazio é zero") << "" << "" << qint64(0);
+        QTest::newRow("só a vírgula") << "," << "," << R;
+    }
+    void valorLidoDaCaixaDeFinancas() { valorLido(MoneyKeys::Finance); }
+
+    void valorLidoDaCaixaDoAtendimento_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("centavos");
+        QTest::newRow("pontos descartados: um trilhão") << "1.000.000.000.000,00" << "1000000000000,00"
+                                                       << qint64(100000000000000);
+        QTest::newRow("terceira decimal") << "0,125" << "0,125" << R;
+        QTest::newRow("acima da coluna") << "99.999.999.999.999" << "99999999999999" << R;
+        QTest::newRow("uma decimal") << "7,5" << "7,5" << qint64(750);
+        QTest::newRow("sinal") << "-3" << "-3" << qint64(-300);
+    }
+    void valorLidoDaCaixaDoAtendimento() { valorLido(MoneyKeys::Amount); }
+
+    // A paste keeps its normalisation; what it leaves is read by the same rule.
+    void valorLidoDepoisDeColar_data() {
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<qint64>("centavos");
+        QTest::newRow("milhar e centavos") << "R$ 1.234,50" << qint64(123450);
+        QTest::newRow("três decimais") << "1.234,567" << R;
+        QTest::newRow("ponto decimal longo") << "0.125" << R;
+        QTest::newRow("acima da coluna") << "10.000.000.000.000,00" << R;
+    }
+    void valorLidoDepoisDeColar() {
+        QFETCH(QString, colado);
+        QFETCH(qint64, centavos);
+        JanelaMoeda j(MoneyKeys::Finance);
+        j.ed_valor->setMaxLength(40);
+        QApplication::clipboard()->setText(colado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        conferirLeitura(j.ed_valor->text(), centavos);
+    }
+
+    // A paste longer than the room left in a box is refused whole with a message; the box
+    // keeps what it had. A paste that fits goes in.
+    void colagemMaiorQueACaixa_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<int>("colados");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("nome de 10000 caracteres") << "linha" << 10000
+                                                  << "O texto colado tem 10000 caracteres; este campo aceita 7.";
+        QTest::newRow("cabe exatamente") << "linha" << 7 << "";
+        QTest::newRow("seleção substituída conta como espaço") << "linhaSelecionada" << 10
+                                                               << "";
+        QTest::newRow("lista editável") << "lista" << 31 << "O texto colado tem 31 caracteres; este campo aceita 27.";
+        QTest::newRow("observações de 300") << "notas" << 300
+                                            << "O texto colado tem 300 caracteres; este campo aceita 252.";
+        QTest::newRow("observações que cabem") << "notas" << 252 << "";
+    }
+    void colagemMaiorQueACaixa() {
+        QFETCH(QString, caixa);
+        QFETCH(int, colados);
+        QFETCH(QString, mensagem);
+        ScopedMessageBoxes m;
+        Janela j;
+        j.ed_nome->setMaxLength(10);
+        j.ed_nome->setText(QStringLiteral("ABC"));
+        j.ed_conta->lineEdit()->setMaxLength(30);
+        j.ed_conta->setEditText(QStringLiteral("ABC"));
+        setCharacterLimit(j.ed_obs, 255);
+        j.ed_obs->setPlainText(QStringLiteral("abc"));
+        QWidget* alvo = caixa == QLatin1String("lista") ? static_cast<QWidget*>(j.ed_conta)
+                        : caixa == QLatin1String("notas") ? static_cast<QWidget*>(j.ed_obs)
+                                                          : j.ed_nome;
+        j.focar(alvo);
+        if (caixa == QLatin1String("linhaSelecionada")) j.ed_nome->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) e->end(false);
+        else j.ed_obs->moveCursor(QTextCursor::End);
+        auto texto = [&] {
+            return alvo == j.ed_obs ? j.ed_obs->toPlainText()
+                                    : alvo == j.ed_conta ? j.ed_conta->currentText() : j.ed_nome->text();
+        };
+        const QString antes = texto();
+        const QString colado(colados, QLatin1Char('x'));
+        QApplication::clipboard()->setText(colado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        if (mensagem.isEmpty()) {
+            QVERIFY(m.boxes.shown.isEmpty());
+            QVERIFY(texto().size() > antes.size() || caixa == QLatin1String("linhaSelecionada"));
+            QVERIFY(texto().contains(alvo == j.ed_obs ? colado : colado.toUpper()));
+        } else {
+            QCOMPARE(m.boxes.lastText(), mensagem);
+            QCOMPARE(texto(), antes);
+        }
+        QVERIFY(alvo->hasFocus() || alvo->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // A multi-line box with a limit takes no typing past it either.
+    void notasNaoPassamDoLimiteAoDigitar() {
+        Janela j;
+        setCharacterLimit(j.ed_obs, 5);
+        j.focar(j.ed_obs);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abcdefgh"));
+        QCOMPARE(j.ed_obs->toPlainText(), QStringLiteral("abcde"));
     }
 
     void regraDeMoedaSinalSoNaPrimeiraPosicao() {

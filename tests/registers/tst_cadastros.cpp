@@ -2,14 +2,18 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QSqlQuery>
+#include <cmath>
 
 #include "DialogoArquivo.h"
+#include "OutraConexao.h"
 #include "GradeDados.h"
 #include "CamposLigados.h"
 #include "Cadastros.h"
@@ -63,6 +67,12 @@ void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 void entrar(QWidget* caixa) {
     caixa->setFocus(Qt::TabFocusReason);  // as Tab does: a one-line box selects its text
     QCoreApplication::processEvents();
+}
+
+// A client stored beforehand (the values of an INSERT's column list); its key.
+QVariant clienteGravado(const QString& colunasEValores = QStringLiteral("(CLI_NOME) VALUES ('ANA')")) {
+    executar(QStringLiteral("INSERT INTO CLIENTES ") + colunasEValores);
+    return valor(QStringLiteral("SELECT MAX(CLI_CODIGO) FROM CLIENTES"));
 }
 
 struct ModuloExclusivo {
@@ -257,18 +267,146 @@ private slots:
     void registroExcluidoEmOutraEstacao() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('SUMIU')"));
-        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        const QVariant codigo = clienteGravado(QStringLiteral("(CLI_NOME) VALUES ('SUMIU')"));
         ScopedMessageBoxes m;
         TformModuloClientesCadastro janela;
         QVERIFY(abrirNaTela(janela, codigo));
         executar(QStringLiteral("DELETE FROM CLIENTES"));
         digitar(QStringLiteral(" DE VEZ"));
         QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
-        QCOMPARE(m.boxes.shown.last().kind, Kind::Error);
+        QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
+        QVERIFY(m.boxes.lastText().contains(QStringLiteral("excluído em outra estação")));
         QVERIFY(janela.isVisible());
         QVERIFY(!janela.chaveSalva());
         QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
+    }
+
+    // Two workstations on one client: this window saves after another workstation saved.
+    // A field both changed is refused, naming it with what is stored and what was typed, and
+    // "Recarregar" shows what is stored; a field only the other changed merges; money is
+    // compared in cents; the last-changed date never counts.
+    void doisTerminaisNoMesmoCadastro_data() {
+        QTest::addColumn<QString>("outra");       // what the other workstation saved
+        QTest::addColumn<QString>("coluna");      // the box typed here
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("resposta");        // -1: no question; 1 Recarregar; 0 Continuar editando
+        QTest::addColumn<QString>("campo");       // the conflict line expected
+        QTest::addColumn<QString>("nomeFinal");
+        QTest::addColumn<double>("salarioFinal");
+        QTest::addColumn<QString>("cidadeFinal");
+        const QString nomeEmConflito = QStringLiteral(
+            "Campo \"Nome / Razão Social\": gravado na outra estação \"ANA MARIA\"; digitado aqui \"ANA PAULA\".");
+        QTest::newRow("mesmo campo, recarregar")
+            << "CLI_NOME = 'ANA MARIA'" << "CLI_NOME" << "ANA PAULA" << 1
+            << nomeEmConflito
+            << "ANA MARIA" << 1234.5 << "RECIFE";
+        QTest::newRow("mesmo campo, continuar editando")
+            << "CLI_NOME = 'ANA MARIA'" << "CLI_NOME" << "ANA PAULA" << 0
+            << nomeEmConflito
+            << "ANA MARIA" << 1234.5 << "RECIFE";
+        QTest::newRow("campo diferente junta as duas")
+            << "CLI_CIDADE = 'OLINDA'" << "CLI_NOME" << "ANA PAULA" << -1 << ""
+            << "ANA PAULA" << 1234.5 << "OLINDA";
+        QTest::newRow("dinheiro: mesmo valor em centavos")
+            << "CLI_SALARIO = 1234.50, CLI_CIDADE = 'OLINDA'" << "CLI_SALARIO" << "2000" << -1 << ""
+            << "ANA" << 2000.0 << "OLINDA";
+        QTest::newRow("dinheiro: um centavo de diferença")
+            << "CLI_SALARIO = 1234.51" << "CLI_SALARIO" << "2000" << 1
+            << "Campo \"Salário\": gravado na outra estação \"R$ 1.234,51\"; digitado aqui \"R$ 2.000,00\"."
+            << "ANA" << 1234.51 << "RECIFE";
+        QTest::newRow("data de alteração não conta")
+            << "CLI_ALTERACAO = DATE '2020-01-01'" << "CLI_NOME" << "ANA PAULA" << -1 << ""
+            << "ANA PAULA" << 1234.5 << "RECIFE";
+    }
+    void doisTerminaisNoMesmoCadastro() {
+        QFETCH(QString, outra);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(int, resposta);
+        QFETCH(QString, campo);
+        QFETCH(QString, nomeFinal);
+        QFETCH(double, salarioFinal);
+        QFETCH(QString, cidadeFinal);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QVariant codigo = clienteGravado(QStringLiteral("(CLI_NOME, CLI_SALARIO, CLI_CIDADE) VALUES ('ANA', 1234.5, 'RECIFE')"));
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_nome);
+        {
+            teste::OutraConexao estacao(QStringLiteral("outraEstacao"), pasta.banco());
+            QVERIFY2(estacao.ok(), qPrintable(estacao.erro()));
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("outraEstacao")));
+            QVERIFY2(q.exec(QStringLiteral("UPDATE CLIENTES SET ") + outra), qPrintable(q.lastError().text()));
+        }
+        QWidget* caixa = janela.campos()->caixa(coluna);
+        entrar(caixa);
+        static_cast<QLineEdit*>(caixa)->selectAll();
+        digitar(digitado);
+        if (resposta >= 0) m.boxes.answers = {resposta == 1};
+        janela.ui->bntSalvarCadastro->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (resposta < 0) {
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+            QVERIFY(!janela.isVisible());
+        } else {
+            QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
+            QCOMPARE(m.boxes.shown.last().buttons,
+                     QStringList({QStringLiteral("&Recarregar"), QStringLiteral("&Continuar editando")}));
+            QVERIFY2(m.boxes.lastText().contains(campo), qPrintable(m.boxes.lastText()));
+            QVERIFY(m.boxes.lastText().startsWith(QStringLiteral("Este registro foi alterado em outra estação")));
+            QVERIFY(janela.isVisible());
+            QCOMPARE(QApplication::focusWidget(), resposta == 1 ? janela.ui->ed_nome : caixa);
+            const QString naCaixa = static_cast<QLineEdit*>(caixa)->text();
+            if (resposta == 1)  // what is stored, as the box shows it
+                QCOMPARE(naCaixa, coluna == QLatin1String("CLI_SALARIO") ? QStringLiteral("1234,51") : nomeFinal);
+            else
+                QCOMPARE(naCaixa, digitado);
+        }
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                   QStringLiteral("SELECT CLI_NOME, CLI_SALARIO, CLI_CIDADE FROM CLIENTES"));
+        QCOMPARE(l.valor(0, "CLI_NOME").toString(), nomeFinal);
+        QCOMPARE(l.centavos(0, "CLI_SALARIO"), qint64(std::llround(salarioFinal * 100)));
+        QCOMPARE(l.valor(0, "CLI_CIDADE").toString(), cidadeFinal);
+    }
+
+    // After "Recarregar" the record saves again, on the values now stored.
+    void recarregadoGravaDeNovo() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QVariant codigo = clienteGravado();
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        executar(QStringLiteral("UPDATE CLIENTES SET CLI_NOME = 'ANA MARIA'"));
+        janela.ui->ed_nome->selectAll();
+        digitar(QStringLiteral("ANA PAULA"));
+        m.boxes.answers = {true};
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(janela.ui->ed_nome->text(), QStringLiteral("ANA MARIA"));
+        janela.ui->ed_nome->selectAll();
+        digitar(QStringLiteral("ANA PAULA"));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_NOME FROM CLIENTES")).toString(), QStringLiteral("ANA PAULA"));
+    }
+
+    // A picture is compared whole: one changed at another workstation is not overwritten.
+    void fotoMudadaEmOutraEstacao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QVariant codigo = clienteGravado();
+        ScopedMessageBoxes m;
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE CLIENTES SET CLI_FOTO = :f"),
+                      {{QStringLiteral("f"), QByteArray("foto de la")}});
+        janela.dados()->setValue(QStringLiteral("CLI_FOTO"), QByteArray("foto daqui"));  // as "foto" does
+        m.boxes.answers = {false};
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QVERIFY2(m.boxes.lastText().contains(QStringLiteral("Campo \"Foto\"")), qPrintable(m.boxes.lastText()));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_FOTO FROM CLIENTES")).toByteArray(), QByteArray("foto de la"));
     }
 
     void valoresQueAColunaNaoGuarda_data() {
@@ -277,6 +415,7 @@ private slots:
         QTest::newRow("31/02") << "CLI_NASCIMENTO" << "31022000";
         QTest::newRow("29/02 de ano comum") << "CLI_NASCIMENTO" << "29022023";
         QTest::newRow("valor grande demais") << "CLI_SALARIO" << "99999999999999";
+        QTest::newRow("pontos de milhar viram decimais") << "CLI_SALARIO" << "1.000.000.000.000,00";
     }
     void valoresQueAColunaNaoGuarda() {
         QFETCH(QString, coluna);
@@ -295,8 +434,23 @@ private slots:
         QCOMPARE(m.boxes.shown.last().kind, Kind::Warning);
         QCOMPARE(QApplication::focusWidget(), caixa);
         QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
-        // The name box holds no more than its column.
+        if (coluna == QLatin1String("CLI_SALARIO")) {
+            // Refused with the limit named, the box left as the keys made it.
+            QVERIFY2(m.boxes.lastText().contains(
+                         QStringLiteral("no máximo duas casas decimais, até R$ 9.999.999.999.999,99")),
+                     qPrintable(m.boxes.lastText()));
+            QVERIFY(m.boxes.lastText().contains(QStringLiteral("\"Salário\"")));
+            QCOMPARE(static_cast<QLineEdit*>(caixa)->text(), texto.contains(QLatin1Char(','))
+                                                                 ? QStringLiteral("1,00000000000000")
+                                                                 : texto);
+        }
+        // The name box holds no more than its column; a longer paste is refused with a message.
         janela.ui->ed_nome->setFocus();
+        janela.ui->ed_nome->end(false);
+        QApplication::clipboard()->setText(QString(10000, QLatin1Char('x')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("O texto colado tem 10000 caracteres; este campo aceita 93."));
+        QCOMPARE(janela.ui->ed_nome->text(), QStringLiteral("CLIENTE"));
         digitar(QString(120, QLatin1Char('A')));
         QCOMPARE(janela.ui->ed_nome->text().size(), 100);
     }
