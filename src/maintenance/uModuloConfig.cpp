@@ -436,7 +436,30 @@ void TformModuloConfig::ler() {
                                           QLatin1String("true"));
     formPrincipal_AVISOS->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true"));
     mostrarImagem();
+    m_lidos.clear();
+    for (const QString& chave : configuracoes::chavesDeTexto()) m_lidos.insert(chave, textoDoCampo(chave));
+    for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
+        m_lidos.insert(c->objectName(), c->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     m_carregando = false;
+}
+
+bool TformModuloConfig::alterado() const {
+    for (const QString& chave : configuracoes::chavesDeTexto())
+        if (textoDoCampo(chave) != m_lidos.value(chave)) return true;
+    for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
+        if ((c->isChecked() ? QStringLiteral("true") : QStringLiteral("false")) != m_lidos.value(c->objectName()))
+            return true;
+    return false;
+}
+
+void TformModuloConfig::reject() {
+    // This workstation's options were written as they were marked; only the settings stored
+    // on confirm can be lost here.
+    if (!m_descartar && result() != QDialog::Accepted && alterado() &&
+        !plataforma::mensagens().question(legendaComTitulo(),
+                                          QStringLiteral("Descartar as alterações? (As opções marcadas já foram gravadas.)")))
+        return;
+    QDialog::reject();
 }
 
 void TformModuloConfig::showEvent(QShowEvent* e) {
@@ -532,7 +555,10 @@ bool TformModuloConfig::bntOKClick() {
     return true;
 }
 
-void TformModuloConfig::bntCancelarClick() { reject(); }
+void TformModuloConfig::bntCancelarClick() {
+    m_descartar = true;
+    reject();
+}
 
 void TformModuloConfig::bntTrocarImagemClick() {
     const QString arquivo = QFileDialog::getOpenFileName(
