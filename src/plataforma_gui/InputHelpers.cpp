@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -412,6 +413,45 @@ private:
     }
 };
 
+// When a modal window or a message box closes and no window of the program is active (the
+// window manager gave the focus to none, as when the window that opened it closed too), the
+// window that opened it is activated again; Qt then gives the focus back to the widget that had
+// it in that window (or to the one the program chose after the modal window closed).
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::SplashScreen)
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (!w->isModal()) return false;
+            QWidget* opener = QApplication::activeWindow();
+            if (!opener || opener == w)
+                opener = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (opener && opener != w) m_openers.insert(w, opener);
+            return false;
+        }
+        const QPointer<QWidget> opener = m_openers.take(w);
+        if (!opener) return false;
+        QTimer::singleShot(0, this, [opener] {
+            const QWidget* active = QApplication::activeWindow();
+            if (!opener || !opener->isVisible() || (active && active->isVisible())) return;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener) return;
+            opener->activateWindow();
+        });
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QPointer<QWidget>> m_openers;
+};
+
 QPointer<InputConventions>& installed() {
     static QPointer<InputConventions> p;
     return p;
@@ -543,6 +583,7 @@ void installInputConventions(QApplication& app) {
     if (installed()) return;
     installed() = new InputConventions(&app);
     app.installEventFilter(installed());
+    app.installEventFilter(new FocusReturn(installed()));
     for (QWidget* w : QApplication::allWidgets())
         if (w->testAttribute(Qt::WA_WState_Polished))
             if (QWidget* box = eligibleBox(w)) prepare(box);

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -388,6 +390,47 @@ private slots:
         QCOMPARE(j.ed_data->text(), esperado);
         // The calendar stays a click away.
         QVERIFY(newDateBox(QStringLiteral("d"))->calendarPopup());
+    }
+
+    // A window opened from a box shows a message and closes: the focus comes back to the
+    // window that opened it, at the box (also with the window opened without a parent, which
+    // a window manager does not tie to the window under it). Run under a real window manager
+    // too (VORN_TESTE_QPA=xcb, see the test's notes in the repository's scripts).
+    void focoVoltaAposJanelaModal_data() {
+        QTest::addColumn<bool>("comPai");
+        QTest::newRow("janela filha") << true;
+        QTest::newRow("janela sem pai") << false;
+    }
+    void focoVoltaAposJanelaModal() {
+        QFETCH(bool, comPai);
+        Janela j;
+        j.focar(j.ed_email);
+        bool mensagemVista = false;
+        QDialog dialogo(comPai ? &j.janela : nullptr);
+        auto* campo = new QLineEdit(&dialogo);
+        new QVBoxLayout(&dialogo);
+        dialogo.layout()->addWidget(campo);
+        QTimer::singleShot(0, &dialogo, [&] {
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
+                              QMessageBox::Ok, &dialogo);
+            QTimer::singleShot(0, &caixa, [&] {
+                QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
+                mensagemVista = true;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            caixa.exec();
+            // The message closed: the window that showed it has the focus again, at its box.
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            dialogo.accept();
+        });
+        dialogo.exec();
+        QVERIFY(mensagemVista);
+        QTRY_COMPARE(QApplication::activeWindow(), &j.janela);
+        QTRY_COMPARE(QApplication::focusWidget(), j.ed_email);
+        // Typing goes where the focus is.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(j.ed_email->text(), QStringLiteral("x"));
     }
 
     void janelasDoQtEDesligadasFicamComoSao() {
