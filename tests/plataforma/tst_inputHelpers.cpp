@@ -395,7 +395,7 @@ private slots:
     // A window opened from a box shows a message and closes: the focus comes back to the
     // window that opened it, at the box (also with the window opened without a parent, which
     // a window manager does not tie to the window under it). Run under a real window manager
-    // too (VORN_TESTE_QPA=xcb, see the test's notes in the repository's scripts).
+    // too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
     void focoVoltaAposJanelaModal_data() {
         QTest::addColumn<bool>("comPai");
         QTest::newRow("janela filha") << true;
