@@ -45,6 +45,9 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     edIntervaloMinutos->setEditable(true);
     for (int m = 5; m <= 120; m += 5) edIntervaloMinutos->addItem(QString::number(m).rightJustified(2, QLatin1Char('0')));
     edIntervaloMinutos->setCurrentText(QStringLiteral("15"));
+    // The box takes exactly what is typed: a typed "0" or "3" is not completed to a listed value.
+    edIntervaloMinutos->setCompleter(nullptr);
+    edIntervaloMinutos->setInsertPolicy(QComboBox::NoInsert);
     edIntervaloMinutos->setFixedWidth(edIntervaloMinutos->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 50);
 
     const std::array<std::pair<QString, QString>, 3> iniciais = {

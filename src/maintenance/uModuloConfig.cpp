@@ -456,7 +456,31 @@ void TformModuloConfig::ler() {
     m_comissaoSobreLida = funcaoPegaConfig(atendimento::chaveBaseComissao());
     ComissaoSobre->setCurrentText(atendimento::textoDaBase(atendimento::baseDoTexto(m_comissaoSobreLida)));
     mostrarImagem();
+    m_lidos.clear();
+    for (const QString& chave : configuracoes::chavesDeTexto()) m_lidos.insert(chave, textoDoCampo(chave));
+    for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
+        m_lidos.insert(c->objectName(), c->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
     m_carregando = false;
+}
+
+bool TformModuloConfig::alterado() const {
+    for (const QString& chave : configuracoes::chavesDeTexto())
+        if (textoDoCampo(chave) != m_lidos.value(chave)) return true;
+    for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
+        if ((c->isChecked() ? QStringLiteral("true") : QStringLiteral("false")) != m_lidos.value(c->objectName()))
+            return true;
+    return atendimento::baseDoTexto(m_comissaoSobreLida) !=
+           atendimento::baseDoTexto(ComissaoSobre->currentText());
+}
+
+void TformModuloConfig::reject() {
+    // This workstation's options were written as they were marked; only the settings stored
+    // on confirm can be lost here.
+    if (!m_descartar && result() != QDialog::Accepted && alterado() &&
+        !plataforma::mensagens().question(legendaComTitulo(),
+                                          QStringLiteral("Descartar as alterações? (As opções marcadas já foram gravadas.)")))
+        return;
+    QDialog::reject();
 }
 
 void TformModuloConfig::showEvent(QShowEvent* e) {
@@ -555,7 +579,10 @@ bool TformModuloConfig::bntOKClick() {
     return true;
 }
 
-void TformModuloConfig::bntCancelarClick() { reject(); }
+void TformModuloConfig::bntCancelarClick() {
+    m_descartar = true;
+    reject();
+}
 
 void TformModuloConfig::bntTrocarImagemClick() {
     const QString arquivo = QFileDialog::getOpenFileName(

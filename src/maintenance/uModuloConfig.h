@@ -23,7 +23,12 @@ public:
 
     // Stores the settings; true when every one was stored (the window then closes).
     bool bntOKClick();
+    // Closes at once, dropping what was typed.
     void bntCancelarClick();
+    // Esc and the close box: when a setting was changed and not confirmed, asks first.
+    void reject() override;
+    // Whether a setting stored on confirm differs from what the window read.
+    bool alterado() const;
     void bntTrocarImagemClick();
     // Replaces the background picture by that file; false (with a message) when refused.
     bool trocarImagem(const QString& arquivo);
@@ -67,6 +72,8 @@ private:
     QMap<QString, QString> m_rotulos;           // setting -> what the user calls it
     QMap<QString, QString> m_iniPendente;       // "secao/chave" -> value not yet written
     QString m_comissaoSobreLida;                 // the stored value of "Comissão sobre"
+    QMap<QString, QString> m_lidos;             // setting -> value as read, to tell a change
+    bool m_descartar = false;
     bool m_carregando = false;
     bool m_avisouIni = false;
     bool m_mostrado = false;

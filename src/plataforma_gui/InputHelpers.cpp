@@ -14,6 +14,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHash>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleFactory>
@@ -174,14 +177,167 @@ void maskPassword(QLineEdit* edit) {
 }
 
 void guardPastes(QWidget* box);
+const char* const kPickerProperty = "_vornSeletor";
+const char* const kPickerReadyProperty = "_vornSeletorPronto";
+const char* const kDateTypingProperty = "_vornDataDigitada";
+
+// The layout that holds a widget, and the widget's place in it.
+bool placeInLayout(QWidget* w, QLayout*& layout, int& index) {
+    QWidget* parent = w->parentWidget();
+    if (!parent || !parent->layout()) return false;
+    const std::function<bool(QLayout*)> find = [&](QLayout* l) {
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* item = l->itemAt(i);
+            if (item->widget() == w) {
+                layout = l;
+                index = i;
+                return true;
+            }
+            if (item->layout() && find(item->layout())) return true;
+        }
+        return false;
+    };
+    return find(parent->layout());
+}
+
+// A button that may open a picker for the box before it: a tool button, or a "..." button.
+bool pickerLike(const QWidget* w) {
+    if (!w || excluded(w)) return false;
+    if (qobject_cast<const QToolButton*>(w)) return true;
+    auto* b = qobject_cast<const QPushButton*>(w);
+    return b && b->text() == QLatin1String("...");
+}
+
+// The picker a box opens with F4: the one the window named, or the picker button that follows
+// the box in its row (past boxes that take no focus, such as a name shown beside a code).
+QAbstractButton* pickerOf(QWidget* box) {
+    const QVariant named = box->property(kPickerProperty);
+    if (named.isValid()) return qobject_cast<QAbstractButton*>(named.value<QObject*>());
+    QLayout* layout = nullptr;
+    int index = 0;
+    if (!placeInLayout(box, layout, index)) return nullptr;
+    for (int i = index + 1; i < layout->count(); ++i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        if (!w) return nullptr;
+        if (pickerLike(w)) return static_cast<QAbstractButton*>(w);
+        if (boxOf(w) != w || w->focusPolicy() != Qt::NoFocus) return nullptr;
+    }
+    return nullptr;
+}
+
+// Whether a button is the picker of an input box just before it in its row.
+bool opensPickerOfBox(QWidget* button) {
+    if (!pickerLike(button)) return false;
+    QLayout* layout = nullptr;
+    int index = 0;
+    if (!placeInLayout(button, layout, index) || index == 0) return false;
+    QWidget* before = layout->itemAt(index - 1)->widget();
+    return before && boxOf(before) == before && !excluded(before);
+}
+
+// A picker button is reached by a click or by F4 in its box, never by Enter or Tab.
+void preparePicker(QAbstractButton* button) {
+    if (button->property(kPickerReadyProperty).toBool()) return;
+    button->setProperty(kPickerReadyProperty, true);
+    if (button->focusPolicy() & Qt::TabFocus) button->setFocusPolicy(Qt::ClickFocus);
+    const QString tip = button->toolTip();
+    if (!tip.contains(QLatin1String("(F4)")))
+        button->setToolTip((tip.isEmpty() ? QStringLiteral("Pesquisar") : tip) + QStringLiteral(" (F4)"));
+}
+
+void openPicker(QAbstractButton* picker) {
+    auto* tool = qobject_cast<QToolButton*>(picker);
+    if (tool && tool->menu() && tool->popupMode() != QToolButton::DelayedPopup)
+        tool->showMenu();
+    else
+        picker->click();
+}
+
+// Typing into a date box: the box is entered at the day; digits go over the section the caret
+// is in
+// (Qt's own rule, which moves on to the month and the year as each is filled); eight digits
+// typed from the day are taken as a whole date (ddMMyyyy): a date that does not exist is
+// refused whole and the box keeps what it showed before. A blank box (an empty date) starts
+// from today when a digit is typed.
+class DateTyping : public QObject {
+public:
+    explicit DateTyping(QDateEdit* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object != m_box || !m_box->isEnabled()) return false;
+        if (event->type() == QEvent::FocusIn) {
+            m_digits.clear();
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::ActiveWindowFocusReason)
+                return false;
+            static_cast<QObject*>(m_box)->event(event);
+            m_box->setSelectedSection(QDateTimeEdit::DaySection);
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress || m_box->isReadOnly()) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt ||
+            e->key() == Qt::Key_Meta)
+            return false;
+        const QString t = e->text();
+        const bool digit = t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9') &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!digit) {
+            m_digits.clear();
+            return false;
+        }
+        if (m_digits.isEmpty()) {
+            // The first digit goes over the whole section the caret is in.
+            m_before = m_box->date();
+            if (blank()) {
+                m_box->setDate(QDate::currentDate());
+                m_box->setCurrentSection(QDateTimeEdit::DaySection);
+            }
+            m_box->setSelectedSection(m_box->currentSection());
+            m_fromDay = m_box->currentSection() == QDateTimeEdit::DaySection;
+        }
+        m_digits += t;
+        if (!m_fromDay || m_digits.size() < 8) return false;
+        const QDate whole = QDate::fromString(m_digits, QStringLiteral("ddMMyyyy"));
+        m_digits.clear();
+        if (whole.isValid() && whole >= m_box->minimumDate() && whole <= m_box->maximumDate()) {
+            m_box->setDate(whole);
+        } else {
+            m_box->setDate(m_before);
+            QApplication::beep();
+        }
+        m_box->setSelectedSection(QDateTimeEdit::DaySection);
+        return true;
+    }
+
+private:
+    bool blank() const {
+        return !m_box->specialValueText().isEmpty() && m_box->date() == m_box->minimumDate();
+    }
+
+    QDateEdit* m_box;
+    QString m_digits;
+    QDate m_before;
+    bool m_fromDay = false;
+};
 
 void prepare(QWidget* box) {
     paint(box, hasFocusInside(box));
     guardPastes(box);
     if (auto* edit = qobject_cast<QLineEdit*>(box)) maskPassword(edit);
-    if (auto* date = qobject_cast<QDateEdit*>(box))
+    if (auto* date = qobject_cast<QDateEdit*>(box)) {
         if (date->displayFormat() != QLatin1String("dd/MM/yyyy"))
             date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        if (!date->property(kDateTypingProperty).toBool()) {
+            date->setProperty(kDateTypingProperty, true);
+            date->installEventFilter(new DateTyping(date));
+        }
+    }
+    // Tab and Shift+Tab move on from notes too; a tab character is never typed into them.
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(box)) notes->setTabChangesFocus(true);
+    if (auto* notes = qobject_cast<QTextEdit*>(box)) notes->setTabChangesFocus(true);
     if (auto* edit = qobject_cast<QLineEdit*>(box)) connectCaseOfEdits(edit);
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
         connectCaseOfEdits(combo->lineEdit());
@@ -195,6 +351,9 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Polish:
+                if (object->isWidgetType() && opensPickerOfBox(static_cast<QWidget*>(object)))
+                    preparePicker(static_cast<QAbstractButton*>(object));
+                [[fallthrough]];
             case QEvent::ReadOnlyChange:
                 if (QWidget* box = eligibleBox(object)) prepare(box);
                 break;
@@ -235,6 +394,14 @@ private:
             focusNextControl(receiver);
             return true;
         }
+        if (e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // F4 opens the focused box's picker (a list without one keeps Qt's F4: its list).
+            QWidget* box = eligibleBox(receiver);
+            QAbstractButton* picker = box ? pickerOf(box) : nullptr;
+            if (!picker || !picker->isEnabled() || !picker->isVisible()) return false;
+            if (!e->isAutoRepeat()) openPicker(picker);
+            return true;
+        }
         if (e->text().isEmpty() ||
             (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
@@ -249,6 +416,45 @@ private:
         e->setAccepted(changed.isAccepted());
         return true;
     }
+};
+
+// When a modal window or a message box closes and no window of the program is active (the
+// window manager gave the focus to none, as when the window that opened it closed too), the
+// window that opened it is activated again; Qt then gives the focus back to the widget that had
+// it in that window (or to the one the program chose after the modal window closed).
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::SplashScreen)
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (!w->isModal()) return false;
+            QWidget* opener = QApplication::activeWindow();
+            if (!opener || opener == w)
+                opener = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (opener && opener != w) m_openers.insert(w, opener);
+            return false;
+        }
+        const QPointer<QWidget> opener = m_openers.take(w);
+        if (!opener) return false;
+        QTimer::singleShot(0, this, [opener] {
+            const QWidget* active = QApplication::activeWindow();
+            if (!opener || !opener->isVisible() || (active && active->isVisible())) return;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener) return;
+            opener->activateWindow();
+        });
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QPointer<QWidget>> m_openers;
 };
 
 QPointer<InputConventions>& installed() {
@@ -473,6 +679,7 @@ void installInputConventions(QApplication& app) {
     if (installed()) return;
     installed() = new InputConventions(&app);
     app.installEventFilter(installed());
+    app.installEventFilter(new FocusReturn(installed()));
     for (QWidget* w : QApplication::allWidgets())
         if (w->testAttribute(Qt::WA_WState_Polished))
             if (QWidget* box = eligibleBox(w)) prepare(box);
@@ -513,6 +720,11 @@ LetterCase letterCase(const QWidget* box) {
 
 void setEnterMovesFocus(QWidget* widget, bool moves) {
     widget->setProperty(kEnterMovesFocusProperty, moves);
+}
+
+void setPicker(QWidget* box, QAbstractButton* picker) {
+    box->setProperty(kPickerProperty, QVariant::fromValue<QObject*>(picker));
+    if (picker) preparePicker(picker);
 }
 
 void setInputConventionsEnabled(QWidget* widget, bool enabled) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QApplication;
 class QDateEdit;
 class QLabel;
@@ -27,7 +28,13 @@ inline const QColor kFocusColour{210, 255, 210};    // light green
 //    and swallows it; in a multi-line box Shift+Enter still starts a new line;
 //  - turns what is typed (and pasted, in one-line boxes) into upper case, keeping the caret
 //    where it was: one-line text boxes and editable lists by default; see setLetterCase;
-//  - shows dates as dd/MM/yyyy (QDateEdit);
+//  - shows dates as dd/MM/yyyy (QDateEdit), is entered at the day and takes typed digits
+//    over the selected section, or eight digits typed from the day as a whole date (ddMMyyyy;
+//    a date that does not exist is refused and the box keeps its date);
+//  - moves on with Tab and Shift+Tab from a multi-line box (no tab character is typed);
+//  - opens its picker with F4: the tool button (or "..." button) that follows the box in its
+//    row, or the one named by setPicker; the picker takes the focus only by a click and its
+//    tooltip names F4. A drop-down keeps Alt+Down for its list;
 //  - masks passwords (QLineEdit::Password) with "*".
 // Widgets inside item views (grid editors), calendars and Qt's own standard dialogs (file,
 // input, colour, font, print, message boxes) are left alone. Installing twice does nothing
@@ -50,6 +57,9 @@ inline const char* const kLetterCaseProperty = "caixa";
 // that confirms); set true on a check box that should move on with Enter.
 void setEnterMovesFocus(QWidget* widget, bool moves);
 inline const char* const kEnterMovesFocusProperty = "enterProximo";
+
+// Names the button that opens a box's picker, where it does not follow the box in its row.
+void setPicker(QWidget* box, QAbstractButton* picker);
 
 // Switches all the conventions off (dynamic property "convencoes" false) for a widget and
 // everything inside it. Set it before the widget is first shown.

@@ -186,9 +186,21 @@ private slots:
         QCOMPARE(contar(QStringLiteral("HORARIOS_CONFIG")), 20);
         ScopedMessageBoxes caixas;
         TformHorariosConfig j;
-        j.edIntervaloMinutos->setCurrentText(QStringLiteral("0"));
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        // What is typed is taken as typed, never completed to a listed interval.
+        for (const QString& digitado : {QStringLiteral("3"), QStringLiteral("0")}) {
+            j.edIntervaloMinutos->setFocus(Qt::OtherFocusReason);
+            j.edIntervaloMinutos->lineEdit()->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), digitado);
+            QCOMPARE(j.edIntervaloMinutos->currentText(), digitado);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(j.edIntervaloMinutos->currentText(), QStringLiteral("0"));
         QVERIFY(!j.bntSalvarCadastroClick());
         QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::intervaloInvalido());
+        QCOMPARE(QApplication::focusWidget(), j.edIntervaloMinutos);
+        QCOMPARE(contar(QStringLiteral("HORARIOS_CONFIG")), 20);
         j.edIntervaloMinutos->setCurrentText(QStringLiteral("15"));
         j.edFim->setText(QStringLiteral("25:00"));
         QVERIFY(!j.bntSalvarCadastroClick());

@@ -130,6 +130,58 @@ private slots:
     // as they are), creates the missing settings empty, and puts the focus on the first
     // switch. Confirming without changes rewrites none of them; each box typed into is
     // stored under its own setting name.
+    // Esc and the close box ask before a typed setting is thrown away; "Cancelar" does not;
+    // options written as they were marked (sounds) do not count as unsaved.
+    void escPerguntaAntesDeDescartar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString chave = QStringLiteral("formClientesCadastro_BAIRRO");
+        const QString pergunta = QStringLiteral("Descartar as alterações? (As opções marcadas já foram gravadas.)");
+        ScopedMessageBoxes caixas;
+        {
+            Janela j;
+            clicar(j.w.ChecaSomConexao);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!j.w.isVisible());
+            QVERIFY(caixas.boxes.shown.isEmpty());
+        }
+        {
+            Janela j;
+            digitarEm(j.w.campo(chave), QStringLiteral("CENTRO"));
+            QWidget* foco = QApplication::focusWidget();
+            caixas.boxes.answers = {false};
+            QTest::keyClick(foco, Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.shown.size(), 1);
+            QCOMPARE(caixas.boxes.shown[0].kind, MessageBoxes::Kind::Question);
+            QCOMPARE(caixas.boxes.shown[0].text, pergunta);
+            QVERIFY(j.w.isVisible());
+            QCOMPARE(j.w.textoDoCampo(chave), QStringLiteral("CENTRO"));
+            QCOMPARE(QApplication::focusWidget(), foco);
+            // The close box asks the same way.
+            caixas.boxes.answers = {false};
+            j.w.close();
+            QCOMPARE(caixas.boxes.shown.size(), 2);
+            QVERIFY(j.w.isVisible());
+            caixas.boxes.answers = {true};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.shown.size(), 3);
+            QVERIFY(!j.w.isVisible());
+            QCOMPARE(valorGuardado(chave), QString());
+        }
+        {
+            Janela j;
+            j.w.formPrincipal_AVISOS->setChecked(!j.w.formPrincipal_AVISOS->isChecked());
+            caixas.boxes.clear();
+            caixas.boxes.answers = {false};
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.shown.size(), 1);
+            QVERIFY(j.w.isVisible());
+            QTest::mouseClick(j.w.bntCancelar, Qt::LeftButton);
+            QCOMPARE(caixas.boxes.shown.size(), 1);
+            QVERIFY(!j.w.isVisible());
+        }
+    }
+
     void idaEVoltaDeCadaConfiguracao() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -3,12 +3,17 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
+#include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -299,6 +304,161 @@ private slots:
         QCOMPARE(j.ed_data->displayFormat(), QStringLiteral("dd/MM/yyyy"));
         j.ed_data->setDate(QDate(2026, 12, 10));
         QCOMPARE(j.ed_data->text(), QStringLiteral("10/12/2026"));
+    }
+
+    // Enter never stops on a picker button; F4 in its box opens it; a list keeps Alt+Down.
+    void seletoresPorF4() {
+        QWidget janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* ed_endereco = new QLineEdit;
+        auto* ed_grupo = new QComboBox;
+        ed_grupo->setEditable(true);
+        ed_grupo->addItems({QStringLiteral("VIP"), QStringLiteral("COMUM")});
+        auto* bntGrupo = new QToolButton;
+        bntGrupo->setText(QStringLiteral("..."));
+        bntGrupo->setToolTip(QStringLiteral("Grupos/Categorias"));
+        auto* ed_codigo = new QLineEdit;
+        auto* ed_nome = new QLineEdit;  // the name beside the code: shown, never entered
+        ed_nome->setReadOnly(true);
+        ed_nome->setFocusPolicy(Qt::NoFocus);
+        auto* bntCliente = new QPushButton(QStringLiteral("..."));
+        auto* ed_fim = new QLineEdit;
+        l->addWidget(ed_endereco);
+        auto* linha1 = new QHBoxLayout;
+        linha1->addWidget(ed_grupo);
+        linha1->addWidget(bntGrupo);
+        l->addLayout(linha1);
+        auto* linha2 = new QHBoxLayout;
+        linha2->addWidget(ed_codigo);
+        linha2->addWidget(ed_nome);
+        linha2->addWidget(bntCliente);
+        l->addLayout(linha2);
+        l->addWidget(ed_fim);
+        QSignalSpy grupo(bntGrupo, &QAbstractButton::clicked);
+        QSignalSpy cliente(bntCliente, &QAbstractButton::clicked);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+
+        QCOMPARE(bntGrupo->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(bntCliente->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(bntGrupo->toolTip(), QStringLiteral("Grupos/Categorias (F4)"));
+        QCOMPARE(bntCliente->toolTip(), QStringLiteral("Pesquisar (F4)"));
+
+        ed_endereco->setFocus(Qt::OtherFocusReason);
+        const QList<QWidget*> ordem{ed_grupo, ed_codigo, ed_fim};
+        for (QWidget* esperado : ordem) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), esperado);
+        }
+        QCOMPARE(grupo.count() + cliente.count(), 0);
+
+        // F4 where there is no picker does nothing; in a box with one it opens it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(grupo.count() + cliente.count(), 0);
+        ed_codigo->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(cliente.count(), 1);
+        ed_grupo->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(grupo.count(), 1);
+        QVERIFY(!ed_grupo->view()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(ed_grupo->view()->isVisible());
+        ed_grupo->hidePopup();
+        QCOMPARE(grupo.count(), 1);
+    }
+
+    // Tab and Shift+Tab move on from notes; no tab character is typed into them.
+    void tabSaiDasNotas() {
+        Janela j;
+        j.focar(j.ed_obs);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), j.checaAtivo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), j.ed_obs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), j.ed_email);
+        QCOMPARE(j.ed_obs->toPlainText(), QStringLiteral("ok"));
+    }
+
+    // Typing into a date box entered with Enter (at the day), after moving to a section.
+    void dataDigitada_data() {
+        QTest::addColumn<QDate>("inicial");
+        QTest::addColumn<int>("avancos");  // Right presses before typing: into the month or the year
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        const QDate d(2026, 12, 13);
+        QTest::newRow("dia") << d << 0 << "20" << "20/12/2026";
+        QTest::newRow("mês") << d << 4 << "02" << "13/02/2026";
+        QTest::newRow("ano") << d << 8 << "2027" << "13/12/2027";
+        QTest::newRow("data inteira") << d << 0 << "20122026" << "20/12/2026";
+        QTest::newRow("data inteira de outro mês") << d << 0 << "05032025" << "05/03/2025";
+        QTest::newRow("data inexistente recusada") << d << 0 << "31022026" << "13/12/2026";
+        QTest::newRow("vazia: data inteira") << QDate() << 0 << "20122026" << "20/12/2026";
+        QTest::newRow("vazia: data inexistente") << QDate() << 0 << "31022026" << " ";
+    }
+    void dataDigitada() {
+        QFETCH(QDate, inicial);
+        QFETCH(int, avancos);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        Janela j;
+        // An empty date: the first day the box allows, shown blank.
+        j.ed_data->setSpecialValueText(QStringLiteral(" "));
+        j.ed_data->setDate(inicial.isValid() ? inicial : j.ed_data->minimumDate());
+        if (!inicial.isValid()) QCOMPARE(j.ed_data->text(), QStringLiteral(" "));
+        j.ed_data->setCurrentSection(QDateTimeEdit::YearSection);  // where a former visit left it
+        j.focar(j.ed_pagamento);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), j.ed_data);
+        for (int i = 0; i < avancos; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+        QCOMPARE(j.ed_data->text(), esperado);
+        // The calendar stays a click away.
+        QVERIFY(newDateBox(QStringLiteral("d"))->calendarPopup());
+    }
+
+    // A window opened from a box shows a message and closes: the focus comes back to the
+    // window that opened it, at the box (also with the window opened without a parent, which
+    // a window manager does not tie to the window under it). Run under a real window manager
+    // too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
+    void focoVoltaAposJanelaModal_data() {
+        QTest::addColumn<bool>("comPai");
+        QTest::newRow("janela filha") << true;
+        QTest::newRow("janela sem pai") << false;
+    }
+    void focoVoltaAposJanelaModal() {
+        QFETCH(bool, comPai);
+        Janela j;
+        j.focar(j.ed_email);
+        bool mensagemVista = false;
+        QDialog dialogo(comPai ? &j.janela : nullptr);
+        auto* campo = new QLineEdit(&dialogo);
+        new QVBoxLayout(&dialogo);
+        dialogo.layout()->addWidget(campo);
+        QTimer::singleShot(0, &dialogo, [&] {
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
+                              QMessageBox::Ok, &dialogo);
+            QTimer::singleShot(0, &caixa, [&] {
+                QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
+                mensagemVista = true;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            caixa.exec();
+            // The message closed: the window that showed it has the focus again, at its box.
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            dialogo.accept();
+        });
+        dialogo.exec();
+        QVERIFY(mensagemVista);
+        QTRY_COMPARE(QApplication::activeWindow(), &j.janela);
+        QTRY_COMPARE(QApplication::focusWidget(), j.ed_email);
+        // Typing goes where the focus is.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(j.ed_email->text(), QStringLiteral("x"));
     }
 
     void janelasDoQtEDesligadasFicamComoSao() {

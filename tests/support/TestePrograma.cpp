@@ -43,7 +43,10 @@ QString bancoModelo() {
 }  // namespace
 
 void prepararAmbiente() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a run under a real display and window manager asks for another
+    // platform (VORN_TESTE_QPA=xcb with DISPLAY set).
+    const QByteArray plataforma = qgetenv("VORN_TESTE_QPA");
+    qputenv("QT_QPA_PLATFORM", plataforma.isEmpty() ? QByteArray("offscreen") : plataforma);
     qputenv("TZ", "America/Sao_Paulo");
     qputenv("LC_ALL", "C.UTF-8");
     plataforma::ensureFirebirdLockFolder();
