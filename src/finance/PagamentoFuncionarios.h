@@ -92,8 +92,8 @@ struct ResultadoEstorno {
     Estorno situacao = Estorno::NaoExiste;
     int linhasNoCaixa = 0;  // how many cash rows matched
 };
-// Cancels the payment and deletes its cash row, in one transaction. The balances stored in
-// later cash rows stay as they are. With no cash row it cancels the payment alone only when
+// Cancels the payment and deletes its cash row, in one transaction; the cash book's own
+// deletion moves the balances stored in later cash rows. With no cash row it cancels the payment alone only when
 // `aceitarSemCaixa`. Throws DbError.
 ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool aceitarSemCaixa);
 
