@@ -138,9 +138,6 @@ bool TformModuloCaixaEditar::FormShow() {
     } catch (const plataforma::DbError&) {
         // The accounts in use are a convenience: the account is typed all the same.
     }
-    const auto dinheiro = [](QLineEdit* c, const QVariant& v) {
-        c->setText(v.isNull() ? QString() : Dinheiro::doBanco(v).entrada());
-    };
     if (m_adicionar) {
         try {
             m_saldoAntes = m_livro.saldoAtual();
@@ -450,6 +447,20 @@ void TformModuloCaixaEditar::conflitoAoSalvar(const QVariantMap& mudou) {
     // Recarregar: the other workstation's values come in; the user's other changes stay.
     m_lido = agora;
     mostrarLinha(agora, outros);
+    // The box of the first field both changed, so the user sees what came in.
+    const QHash<QString, QWidget*> caixas = {
+        {QStringLiteral("CAIXA_CONTA"), ui->ed_conta}, {QStringLiteral("CAIXA_DOCUMENTO"), ui->ed_documento},
+        {QStringLiteral("CAIXA_VCUSTO"), ui->ed_Vr_Custo}, {QStringLiteral("CAIXA_ENTRADA"), ui->ed_entrada},
+        {QStringLiteral("CAIXA_SAIDA"), ui->ed_saida}, {QStringLiteral("CAIXA_RJUROS"), ui->ed_juros_recebidos},
+        {QStringLiteral("CAIXA_PJUROS"), ui->ed_juros_pagos}, {QStringLiteral("CAIXA_VATUAL"), ui->ed_saldo_caixa},
+        {QStringLiteral("CAIXA_FPAGAMENTO"), ui->ed_pagamento},
+        {QStringLiteral("CAIXA_FUNCIONARIO"), ui->ed_funcionario_codigo},
+        {QStringLiteral("CAIXA_VCOMISSAO"), ui->ed_comissao}, {QStringLiteral("CAIXA_OBS"), ui->ed_obs}};
+    for (auto it = mudou.cbegin(); it != mudou.cend(); ++it)
+        if (outros.contains(it.key()) && caixas.contains(it.key())) {
+            caixas.value(it.key())->setFocus();
+            break;
+        }
 }
 
 bool TformModuloCaixaEditar::podeFechar() {

@@ -294,8 +294,10 @@ private slots:
         QCOMPARE(caixas.boxes.shown.last().kind, Kind::Question);
     }
 
-    // Editing writes only what changed and moves no balance; an emptied balance is refused;
-    // a row deleted meanwhile is said so; closing with Yes leaves the row as stored.
+    // Editing writes only what changed: the row's balance follows its amounts as they are
+    // typed, a typed balance is kept as typed (an emptied one is refused), the confirmation
+    // says how many later balances move and they move; another workstation's change to a
+    // field left alone is kept.
     void editarUmaLinha() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -309,30 +311,39 @@ private slots:
             TformModuloCaixaEditar janela(false, a);
             QVERIFY(janela.FormShow());
             QVERIFY(mostrar(janela));
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_conta);
             QCOMPARE(janela.ui->DBEdit1->text(), QStringLiteral("00001"));
             QCOMPARE(janela.ui->ed_documento->text(), QStringLiteral("O'BRIEN"));
             QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));
             janela.ui->ed_entrada->setFocus();
             redigitar(QStringLiteral("25,5"), false);
-            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));  // not recomputed
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("25,50"));  // follows the amounts
             janela.ui->ed_saldo_caixa->setFocus();
             redigitar(QString(), false);
             janela.bntConfirmarClick();
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe o saldo em caixa."));
             QCOMPARE(QApplication::focusWidget(), janela.ui->ed_saldo_caixa);
-            digitar(QStringLiteral("10"), false);
+            digitar(QStringLiteral("30"), false);  // a cash count: kept as typed
+            janela.ui->ed_saida->setFocus();
+            redigitar(QStringLiteral("1"), false);
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("30,00"));  // not recomputed
             // Meanwhile another workstation changed the description: it is not overwritten.
             teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = 'DE OUTRA ESTACAO' WHERE CAIXA_CODIGO = 1"));
+            caixas.boxes.clear();
             caixas.boxes.answers = {true};
             janela.bntConfirmarClick();
             QVERIFY(janela.feito());
+            QCOMPARE(caixas.boxes.shown.first().text,
+                     QStringLiteral("Confirmar salvamento de dados desta conta?\r\r"
+                                    "O saldo da movimentação posterior será recalculado."));
         }
         sql::Linhas l = linha(a);
         QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
-        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 1000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_SAIDA")), 100);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 3000);
         QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
                  QStringLiteral("DE OUTRA ESTACAO"));
-        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 700);
+        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 2700);
 
         // Deleted by another workstation while the window was open.
         {
@@ -363,6 +374,77 @@ private slots:
             QVERIFY(!janela.isVisible());
         }
         QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
+    }
+
+    // Two workstations saving the same field: the second save writes nothing, names the field,
+    // the value stored meanwhile and the one typed, and "Recarregar" brings the stored values
+    // in while keeping the user's other changes; the save after it goes through.
+    void edicaoConcorrente() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        const int a = lancar(QStringLiteral("A"), 1000, 0, hoje, QStringLiteral("PRIMEIRA"));
+        const int b = lancar(QStringLiteral("B"), 0, 300, hoje, QStringLiteral("SEGUNDA"));
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaEditar janela(false, a);
+        QVERIFY(janela.FormShow());
+        QVERIFY(mostrar(janela));
+        janela.ui->ed_entrada->setFocus();
+        redigitar(QStringLiteral("40"), false);
+        janela.ui->ed_obs->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        digitar(QStringLiteral(" MINHA"), false);
+        // Another workstation saves the money in first (and the balances move with it).
+        QCOMPARE(LivroCaixa(conexao()).corrigir(a, {{QStringLiteral("CAIXA_ENTRADA"), c(2000).paraBanco()}}), 1);
+        caixas.boxes.answers = {true, true};  // save; then Recarregar
+        janela.bntConfirmarClick();
+        QVERIFY(!janela.feito());
+        QVERIFY(janela.isVisible());
+        const QString aviso = caixas.boxes.lastText();
+        QVERIFY2(aviso.contains(QStringLiteral("Campo \"Valor de Entrada\": gravado agora R$ 20,00; "
+                                               "você digitou R$ 40,00.")), qPrintable(aviso));
+        QVERIFY(aviso.contains(QStringLiteral("Recarregar")));
+        QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2000);  // nothing written
+        QCOMPARE(janela.ui->ed_entrada->text(), QStringLiteral("20,00"));
+        QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("20,00"));
+        QCOMPARE(janela.ui->ed_obs->toPlainText(), QStringLiteral("PRIMEIRA MINHA"));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_entrada);
+        redigitar(QStringLiteral("40"), false);
+        caixas.boxes.answers = {true};
+        janela.bntConfirmarClick();
+        QVERIFY(janela.feito());
+        const sql::Linhas l = linha(a);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 4000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 4000);
+        QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
+                 QStringLiteral("PRIMEIRA MINHA"));
+        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 3700);
+    }
+
+    // Deleting an old row from the book: the question says how many later balances move, and
+    // they move.
+    void apagarMoveOsPosteriores() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        lancar(QStringLiteral("A"), 1000, 0, hoje);
+        lancar(QStringLiteral("B"), 500, 0, hoje);
+        const int c3 = lancar(QStringLiteral("C"), 0, 200, hoje);
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaLivro janela;
+        janela.FormShow();
+        QVERIFY(mostrar(janela));
+        janela.ui->ExibeDados->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);  // the oldest
+        QCOMPARE(janela.codigoAtual(), 1);
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.shown.first().text,
+                 QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação?\r\r"
+                                "Os saldos das 2 movimentações posteriores serão recalculados."));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
+        QCOMPARE(linha(c3).centavos(0, QStringLiteral("CAIXA_VATUAL")), 300);
+        QCOMPARE(LivroCaixa(conexao()).saldoAtual(), c(300));
     }
 
     // The book's buttons: permissions, the password, the confirmation; deleting the newest
