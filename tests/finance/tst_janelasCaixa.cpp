@@ -9,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QLabel>
 
 #include "Consultas.h"
 #include "Financas.h"
@@ -20,10 +24,12 @@
 #include "uBanco.h"
 #include "uController.h"
 #include "uModuloCaixa.h"
+#include "uModuloCaixaConferir.h"
 #include "uModuloCaixaEditar.h"
 #include "uModuloCaixaSaldo.h"
 #include "uModuloVariaveisGlobais.h"
 #include "ui_uModuloCaixa.h"
+#include "ui_uModuloCaixaConferir.h"
 #include "ui_uModuloCaixaEditar.h"
 #include "ui_uModuloCaixaSaldo.h"
 
@@ -505,6 +511,86 @@ private slots:
         });
         janela.bntEditarClick();
         QCOMPARE(aberto, janela.codigoAtual());
+    }
+
+    // Ferramentas › "Conferir saldos do caixa": the check lists exactly the broken rows; the
+    // repair from the row picked by keyboard needs full access and the password, stops when
+    // the backup fails, and otherwise recalculates from that row only, after a backup.
+    void conferirERecalcular() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        std::vector<int> k;
+        for (int i = 0; i < 8; ++i) k.push_back(lancar(QStringLiteral("L%1").arg(i), 1000 + i, 0, hoje));
+        // Corrections made by an older version, which left the later balances as they were.
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = %1").arg(k[1]));
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_SAIDA = 3 WHERE CAIXA_CODIGO = %1").arg(k[5]));
+        const auto saldos = [] {
+            std::vector<qint64> v;
+            const sql::Linhas l = sql::linhas(conexao(), QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+            for (int i = 0; i < l.quantidade(); ++i) v.push_back(l.centavos(i, QStringLiteral("CAIXA_VATUAL")));
+            return v;
+        };
+        const std::vector<qint64> antes = saldos();
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaConferir janela;
+        janela.conferir();
+        janela.ui->bntCancelar->click();  // stopped before the first batch: nothing listed
+        QVERIFY(!janela.conferindo());
+        QVERIFY(janela.ui->situacao->text().contains(QStringLiteral("cancelada")));
+        janela.conferir();
+        QVERIFY(mostrar(janela));
+        QTRY_VERIFY(!janela.conferindo());
+        QCOMPARE(janela.ui->progresso->value(), 1000);
+        QCOMPARE(janela.ui->quebrados->rowCount(), 2);
+        QCOMPARE(janela.ui->quebrados->item(0, 0)->text(), QStringLiteral("%1").arg(k[2], 5, 10, QLatin1Char('0')));
+        QCOMPARE(janela.ui->quebrados->item(1, 4)->text(), Dinheiro::deCentavos(-300).exibicao());
+        QCOMPARE(QApplication::focusWidget(), janela.ui->quebrados);
+        QCOMPARE(janela.linhaEscolhida(), k[2]);  // the first reported unless another is picked
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(janela.linhaEscolhida(), k[5]);
+
+        // No full access: refused, nothing written.
+        definirVerificadorDePermissao([](const QString& a) { return a != QLatin1String("AcessoTotalAoSistema"); });
+        janela.bntRepararClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        caixas.boxes.clear();
+        definirPedidoDeSenha([](QWidget*) { return false; });
+        janela.bntRepararClick();
+        QVERIFY(caixas.boxes.shown.isEmpty());  // a refused password ends silently
+        definirPedidoDeSenha([](QWidget*) { return true; });
+        // The backup fails (its folder cannot be made): nothing written.
+        QFile ocupado(pasta.caminho(QStringLiteral("ocupado")));
+        QVERIFY(ocupado.open(QIODevice::WriteOnly));
+        ocupado.close();
+        janela.definirArquivoDoBackup(pasta.caminho(QStringLiteral("ocupado/antes.fbk")));
+        caixas.boxes.answers = {true};
+        janela.bntRepararClick();
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("O backup não pôde ser feito e os saldos não foram alterados.")),
+                 qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(saldos(), antes);
+
+        // From the row picked, after the backup, by keyboard: Tab to the button, Space.
+        const QString backup = pasta.caminho(QStringLiteral("backups/antes.fbk"));
+        janela.definirArquivoDoBackup(backup);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        janela.ui->quebrados->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->bntReparar);
+        QVERIFY(janela.ui->bntReparar->text().contains(QStringLiteral("&R")));  // Alt+R
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("Saldos recalculados a partir da movimentação")),
+                 qPrintable(caixas.boxes.lastText()));
+        QVERIFY(QFileInfo(backup).size() > 0);
+        const std::vector<qint64> depois = saldos();
+        for (std::size_t i = 0; i < 4; ++i) QCOMPARE(depois[i], antes[i]);  // before k[5]: untouched
+        QCOMPARE(depois.back(), antes.back() - 300);
+        QTRY_VERIFY(!janela.conferindo());  // checked again: the first break is left
+        QCOMPARE(janela.ui->quebrados->rowCount(), 1);
+        teste::capturar(&janela, QStringLiteral("conferir-saldos-caixa"));
     }
 
     // The balance window: the month's figures and the current balance; a range with no rows
