@@ -1511,7 +1511,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
                 .arg(br.toString(posteriores)),
             QStringLiteral("caixaLongo"), programa, motor);
     relatar(QStringLiteral("Lançamento de outra estação durante essa exclusão: espera (%1)")
-                .arg(desfecho == QLatin1String("lançou") ? QStringLiteral("lançou no saldo corrigido")
+                .arg(desfecho == QStringLiteral("lançou") ? QStringLiteral("lançou no saldo corrigido")
                                                            : QStringLiteral("recusado: caixa ocupado")),
             QStringLiteral("caixaLongo"), espera, NADA);
 }
