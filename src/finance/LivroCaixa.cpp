@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <atomic>
+#include <optional>
 
 namespace financeiro {
 
@@ -56,6 +57,27 @@ int moverPosteriores(const QString& conexao, int codigo, qint64 delta) {
                                         "CAST(:d AS DECIMAL(18,2)) WHERE CAIXA_CODIGO > :c"),
                          {{QStringLiteral("d"), Dinheiro::deCentavos(delta).paraBanco()},
                           {QStringLiteral("c"), codigo}});
+}
+
+// What a row stores of the balance: its amounts and its balance, empty ones as 0.
+struct ValoresDaLinha {
+    qint64 entrada = 0, rjuros = 0, saida = 0, pjuros = 0, saldo = 0;
+    qint64 liquidoDaLinha() const { return liquido(entrada, rjuros, saida, pjuros); }
+};
+
+// Takes the cash book's lock and reads the row under it (the row every later balance was
+// carried from); empty when the row is gone.
+std::optional<ValoresDaLinha> tomarOCaixaELer(const QString& conexao, int codigo, const QString& naoFeito) {
+    LivroCaixa::tomarOCaixa(conexao, naoFeito);
+    const sql::Linhas l = sql::linhas(
+        conexao,
+        QStringLiteral("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS, CAIXA_VATUAL "
+                       "FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+        {{QStringLiteral("c"), codigo}});
+    if (l.vazio()) return std::nullopt;
+    const auto v = [&](const char* col) { return l.centavos(0, QLatin1String(col)); };
+    return ValoresDaLinha{v("CAIXA_ENTRADA"), v("CAIXA_RJUROS"), v("CAIXA_SAIDA"), v("CAIXA_PJUROS"),
+                          v("CAIXA_VATUAL")};
 }
 
 }  // namespace
@@ -229,28 +251,19 @@ int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas, const QVariantM
     plataforma::inTransaction(m_conexao, [&] {
         mudou = 0;
         if (moveram) *moveram = 0;
-        tomarOCaixa(m_conexao, QStringLiteral("a correção não foi feita"));
-        // Under the lock the stored row is the one every later balance was carried from.
-        const sql::Linhas l = sql::linhas(
-            m_conexao,
-            QStringLiteral("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS, "
-                           "CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CODIGO = :c"),
-            {{QStringLiteral("c"), codigo}});
-        if (l.vazio()) return;
-        const auto antes = [&](const char* col) { return l.centavos(0, QLatin1String(col)); };
-        const auto depois = [&](const char* col) {
+        const auto antes = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a correção não foi feita"));
+        if (!antes) return;
+        const auto novo = [&](const char* col, qint64 antigo) {
             const QString c = QLatin1String(col);
-            return novos.contains(c) ? Dinheiro::doBanco(novos.value(c)).centavos() : antes(col);
+            return novos.contains(c) ? Dinheiro::doBanco(novos.value(c)).centavos() : antigo;
         };
-        const qint64 saldoAntes = antes("CAIXA_VATUAL");
+        const qint64 saldoAntes = antes->saldo;
         const qint64 saldoDepois =
             novos.contains(QStringLiteral("CAIXA_VATUAL"))
                 ? Dinheiro::doBanco(novos.value(QStringLiteral("CAIXA_VATUAL"))).centavos()
-                : saldoAntes +
-                      liquido(depois("CAIXA_ENTRADA"), depois("CAIXA_RJUROS"), depois("CAIXA_SAIDA"),
-                              depois("CAIXA_PJUROS")) -
-                      liquido(antes("CAIXA_ENTRADA"), antes("CAIXA_RJUROS"), antes("CAIXA_SAIDA"),
-                              antes("CAIXA_PJUROS"));
+                : saldoAntes - antes->liquidoDaLinha() +
+                      liquido(novo("CAIXA_ENTRADA", antes->entrada), novo("CAIXA_RJUROS", antes->rjuros),
+                              novo("CAIXA_SAIDA", antes->saida), novo("CAIXA_PJUROS", antes->pjuros));
         const qint64 delta = saldoDepois - saldoAntes;
         if (delta != 0 || novos.contains(QStringLiteral("CAIXA_VATUAL"))) {
             sets << QStringLiteral("CAIXA_VATUAL = CAST(:saldo AS DECIMAL(18,2))");
@@ -273,20 +286,12 @@ int LivroCaixa::apagar(int codigo, int* moveram) const {
     plataforma::inTransaction(m_conexao, [&] {
         foram = 0;
         if (moveram) *moveram = 0;
-        tomarOCaixa(m_conexao, QStringLiteral("a exclusão não foi feita"));
-        const sql::Linhas l = sql::linhas(
-            m_conexao,
-            QStringLiteral("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS "
-                           "FROM CAIXA WHERE CAIXA_CODIGO = :c"),
-            {{QStringLiteral("c"), codigo}});
-        if (l.vazio()) return;
-        const auto v = [&](const char* col) { return l.centavos(0, QLatin1String(col)); };
+        const auto linha = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a exclusão não foi feita"));
+        if (!linha) return;
         foram = sql::executar(m_conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = :c"),
                               {{QStringLiteral("c"), codigo}});
         if (foram != 1) return;
-        const int n = moverPosteriores(
-            m_conexao, codigo,
-            -liquido(v("CAIXA_ENTRADA"), v("CAIXA_RJUROS"), v("CAIXA_SAIDA"), v("CAIXA_PJUROS")));
+        const int n = moverPosteriores(m_conexao, codigo, -linha->liquidoDaLinha());
         if (moveram) *moveram = n;
     }, kTentativasDeLancamento);
     return foram;

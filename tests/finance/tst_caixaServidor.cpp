@@ -50,13 +50,9 @@ private slots:
     }
     void cleanupTestCase() { servidor.parar(); }
 
+    // The program's empty database restored on the server under the name.
     plataforma::FirebirdTarget novoBanco(const QString& nome) {
-        plataforma::FirebirdTarget alvo;
-        alvo.host = servidor.host();
-        alvo.port = servidor.porta();
-        alvo.user = QStringLiteral("SYSDBA");
-        alvo.password = servidor.senha();
-        alvo.database = servidor.pastaDados() + QLatin1Char('/') + nome;
+        const plataforma::FirebirdTarget alvo = servidor.alvo(nome);
         const plataforma::GbakResult r = plataforma::restoreDatabase(teste::backupVazio(), alvo);
         if (!r.ok) qWarning("%s", qPrintable(r.error));
         return alvo;

@@ -427,34 +427,9 @@ private slots:
         QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 3700);
     }
 
-    // Deleting an old row from the book: the question says how many later balances move, and
-    // they move.
-    void apagarMoveOsPosteriores() {
-        teste::PastaPrograma pasta;
-        pasta.conectar();
-        const QDate hoje = QDate::currentDate();
-        lancar(QStringLiteral("A"), 1000, 0, hoje);
-        lancar(QStringLiteral("B"), 500, 0, hoje);
-        const int c3 = lancar(QStringLiteral("C"), 0, 200, hoje);
-        plataforma::ScopedMessageBoxes caixas;
-        TformModuloCaixaLivro janela;
-        janela.FormShow();
-        QVERIFY(mostrar(janela));
-        janela.ui->ExibeDados->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);  // the oldest
-        QCOMPARE(janela.codigoAtual(), 1);
-        caixas.boxes.answers = {true};
-        janela.bntApagarClick();
-        QCOMPARE(caixas.boxes.shown.first().text,
-                 QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação?\r\r"
-                                "Os saldos das 2 movimentações posteriores serão recalculados."));
-        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
-        QCOMPARE(linha(c3).centavos(0, QStringLiteral("CAIXA_VATUAL")), 300);
-        QCOMPARE(LivroCaixa(conexao()).saldoAtual(), c(300));
-    }
-
     // The book's buttons: permissions, the password, the confirmation; deleting the newest
-    // row makes the one before it give the next balance.
+    // row makes the one before it give the next balance; deleting an old one says how many
+    // later balances move, and they move.
     void botoesDoLivro() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -511,6 +486,21 @@ private slots:
         });
         janela.bntEditarClick();
         QCOMPARE(aberto, janela.codigoAtual());
+
+        const int e = lancar(QStringLiteral("E"), 0, 200, hoje);
+        janela.bntTodosClick();
+        QVERIFY(mostrar(janela));
+        janela.ui->ExibeDados->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);  // the oldest
+        QCOMPARE(janela.codigoAtual(), 1);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.shown.first().text,
+                 QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação?\r\r"
+                                "Os saldos das 2 movimentações posteriores serão recalculados."));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
+        QCOMPARE(linha(e).centavos(0, QStringLiteral("CAIXA_VATUAL")), 300);
     }
 
     // Ferramentas › "Conferir saldos do caixa": the check lists exactly the broken rows; the

@@ -55,23 +55,9 @@ struct Linha {
     qint64 saldo;
 };
 
-// Every cash row in key order, with its net amount and stored balance.
+// Every cash row in key order, with its net amount (empty amounts counting 0) and stored
+// balance.
 std::vector<Linha> linhasDoCaixa() {
-    const sql::Linhas l = sql::linhas(
-        conexao(), QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_CONTA, "
-                                  "CAIXA_ENTRADA + CAIXA_RJUROS - CAIXA_SAIDA - CAIXA_PJUROS AS "
-                                  "LIQUIDO, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
-    std::vector<Linha> out;
-    for (int i = 0; i < l.quantidade(); ++i)
-        out.push_back({l.valor(i, QStringLiteral("CAIXA_CODIGO")).toInt(),
-                       l.valor(i, QStringLiteral("CAIXA_CONTA")).toString(),
-                       l.centavos(i, QStringLiteral("LIQUIDO")),
-                       l.centavos(i, QStringLiteral("CAIXA_VATUAL"))});
-    return out;
-}
-
-// Every cash row in key order, empty amounts counting 0.
-std::vector<Linha> linhasDoCaixaComVazios() {
     const sql::Linhas l = sql::linhas(
         conexao(), QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_CONTA, COALESCE(CAIXA_ENTRADA, 0) + "
                                   "COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
@@ -272,7 +258,7 @@ private slots:
         // A row of an older version: amounts left empty (C's money in and out).
         teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = NULL, CAIXA_SAIDA = NULL, "
                                        "CAIXA_PJUROS = NULL WHERE CAIXA_CONTA = 'C'"));
-        const std::vector<Linha> antes = linhasDoCaixaComVazios();
+        const std::vector<Linha> antes = linhasDoCaixa();
         int movidas = -1;
         const int alvoCodigo = codigos[std::size_t(alvo)];
         if (colunas.isEmpty()) {
@@ -282,7 +268,7 @@ private slots:
             QCOMPARE(livro.corrigir(alvoCodigo, colunas, {}, &movidas), 1);
         }
         QCOMPARE(movidas, moveram);
-        const std::vector<Linha> depois = linhasDoCaixaComVazios();
+        const std::vector<Linha> depois = linhasDoCaixa();
         conferirCadeia(depois, colunas.contains(QStringLiteral("CAIXA_VATUAL")) ? alvoCodigo : 0);
         for (const Linha& l : depois) {
             if (l.codigo < alvoCodigo) {  // rows before it were never written
@@ -314,7 +300,7 @@ private slots:
         int movidas = -1;
         QCOMPARE(livro.corrigir(a, {{entrada, m(3000)}}, {{entrada, m(1000)}}, &movidas), 0);
         QCOMPARE(movidas, 0);
-        std::vector<Linha> l = linhasDoCaixaComVazios();
+        std::vector<Linha> l = linhasDoCaixa();
         QCOMPARE(l[0].liquido, 2000);
         QCOMPARE(l[0].saldo, 2000);
         QCOMPARE(l[1].saldo, 1700);
@@ -325,7 +311,7 @@ private slots:
         // 0,1 + 0,2 read as a double is 0,30 in cents.
         QCOMPARE(livro.corrigir(a, {{saida, m(30)}}), 1);
         QCOMPARE(livro.corrigir(a, {{saida, m(100)}}, {{saida, QVariant(0.1 + 0.2)}}), 1);
-        l = linhasDoCaixaComVazios();
+        l = linhasDoCaixa();
         QCOMPARE(l[0].saldo, 1900);
         QCOMPARE(l[1].saldo, 1600);
         QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT CAIXA_OBS FROM CAIXA WHERE CAIXA_CODIGO = :a"),
@@ -364,13 +350,13 @@ private slots:
         // The row after the deleted one, the edited one, the one without a balance and the one
         // carried from it (0 instead of the balance it was carried from).
         QCOMPARE(quebrados, (std::vector<int>{k[3], k[6], k[9], k[10]}));
-        QCOMPARE(detalhes[1].esperado, c(linhasDoCaixaComVazios()[4].saldo + 500 - 250));
+        QCOMPARE(detalhes[1].esperado, c(linhasDoCaixa()[4].saldo + 500 - 250));
         QVERIFY(!detalhes[2].gravado.has_value());
 
         // Cancelled: nothing written.
-        const std::vector<Linha> antes = linhasDoCaixaComVazios();
+        const std::vector<Linha> antes = linhasDoCaixa();
         QVERIFY(!repararSaldos(conexao(), k[6], [](double) { return false; }).has_value());
-        QCOMPARE(linhasDoCaixaComVazios().back().saldo, antes.back().saldo);
+        QCOMPARE(linhasDoCaixa().back().saldo, antes.back().saldo);
 
         // From the edited row on: the rows before it stay as they were (k[3] still broken).
         std::vector<double> passos;
@@ -380,14 +366,14 @@ private slots:
         QCOMPARE(r->corrigidas, qint64(6));
         QVERIFY(!passos.empty());
         QCOMPARE(passos.back(), 1.0);
-        const std::vector<Linha> depois = linhasDoCaixaComVazios();
+        const std::vector<Linha> depois = linhasDoCaixa();
         for (std::size_t i = 0; i < depois.size(); ++i)
             if (depois[i].codigo < k[6]) QCOMPARE(depois[i].saldo, antes[i].saldo);
         QCOMPARE(conferir().first, (std::vector<int>{k[3]}));
         // From the first reported row the whole book is true again; a repeat writes nothing.
         QCOMPARE(repararSaldos(conexao(), k[3])->corrigidas, qint64(9));
         QVERIFY(conferir().first.empty());
-        conferirCadeia(linhasDoCaixaComVazios());
+        conferirCadeia(linhasDoCaixa());
         QCOMPARE(repararSaldos(conexao(), k[0])->corrigidas, qint64(0));
         QVERIFY_THROWS_EXCEPTION(DbError, repararSaldos(conexao(), k[2]));  // a row that is gone
     }
