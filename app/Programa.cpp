@@ -21,6 +21,7 @@
 #include "uModuloEmpresa.h"
 #include "uModuloGraficos.h"
 #include "uModuloPermissoes.h"
+#include "uSenhaInicial.h"
 
 void prepararAplicacaoDoPrograma(QApplication& app) {
     app.setApplicationName(QStringLiteral("Vorn_Salao_de_Beleza"));
@@ -81,7 +82,10 @@ void registrarJanelasDoPrograma() {
     };
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     TformInicial::definirAoFechar(chamarPerguntarBackup);
-    TformInicial::definirAoIniciar(avisarEspacoParaBackups);
+    TformInicial::definirAoIniciar([](QWidget* pai) {
+        cadastros::oferecerSenhaInicial(pai);
+        avisarEspacoParaBackups(pai);
+    });
     // After an action failed because the connection was lost: say why, offer a way back.
     plataforma::setDatabaseFailureHandler(verificarConexaoPerdida);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Esquema.h"
+#include "Senhas.h"
 #include "FbCliente.h"
 #include "Firebird.h"
 #include "Plataforma.h"
@@ -858,7 +859,12 @@ void Gerador::funcionarios() {
         l.texto(um(a, LOGRADOUROS)).texto(std::to_string(a.entre(1, 3500))).texto(um(a, BAIRROS));
         l.texto(zeros(cid.cep + a.entre(0, 999), 5) + digitos(a, 3)).texto(cid.nome).texto(cid.uf);
         l.texto("BRASIL").texto(f.nome).centavos(salario).data(admissao);
-        l.texto(digitos(a, 7) + "/" + digitos(a, 5)).texto(pis).texto(digitos(a, 4));
+        l.texto(digitos(a, 7) + "/" + digitos(a, 5)).texto(pis);
+        // Passwords are stored as digests, as the program stores them; the salt comes from
+        // the employee, so a seed always gives the same database.
+        const std::string senha = digitos(a, 4);
+        const QByteArray sal = "funcionario-" + QByteArray::number(i + 2) + "-" + QByteArray::fromStdString(pis);
+        l.texto(senhas::cifrar(QString::fromStdString(senha), sal).toStdString());
         l.inteiro(ativo ? 1 : 0);
         l.conferir();
         e.executar(c);

@@ -41,11 +41,11 @@ int inicio(const std::string& banco, const std::string& hoje) {
         bytes += lerTudo(c);
     }
     {
+        // The program reads the default employee's stored digest and checks it itself.
         fbc::Comando c(t,
-                       "SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = ? AND "
-                       "\"FUN_SENHA\" = ?");
+                       "SELECT FIRST 1 \"FUN_SENHA\" FROM \"FUNCIONARIOS\" WHERE \"FUN_NOME\" = ? "
+                       "ORDER BY \"FUN_CODIGO\"");
         c.texto(0, "FUNCIONARIO PADRAO");
-        c.texto(1, "147");
         bytes += lerTudo(c);
     }
     // The notices panel: birthdays of the day and the month, amounts due today and this month.

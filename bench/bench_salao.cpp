@@ -1288,9 +1288,32 @@ void medirComissoesServicos(fbc::Banco& banco, int repeticoes) {
         [&] { return motorDosComandos(banco); });
     int linhas = 0;
     Dinheiro total;
+    int maisServicos = 0, deQuem = 0;
     for (const auto& [codigo, p] : r) {
         linhas += p.linhas;
         total += p.comissao;
+        if (p.linhas > maisServicos) {
+            maisServicos = p.linhas;
+            deQuem = codigo;
+        }
+    }
+    // What the employee payment offers: the unpaid lines of the busiest professional's month.
+    if (deQuem > 0) {
+        atendimento::OfertaComissoes oferta;
+        comparar(
+            QStringLiteral("Oferta das comissões de serviços não pagas de um profissional em um mês (%1 serviços)")
+                .arg(maisServicos),
+            repeticoes,
+            [&] {
+                registro().limpar();
+                QElapsedTimer t;
+                t.start();
+                oferta = atendimento::ofertaDeComissoes(conexao, deQuem, f.inicio, f.fim,
+                                                        atendimento::BaseComissao::ValorCobrado);
+                return ms(t);
+            },
+            [&] { return motorDosComandos(banco); });
+        relatarProgresso(QStringLiteral("oferta: %1 serviços não pagos, %2").arg(oferta.aPagar.size()).arg(oferta.naoPaga.exibicao()));
     }
     relatarProgresso(QStringLiteral("comissões de %1 a %2: %3 profissionais, %4 serviços (%5 linhas lidas), %6")
                          .arg(f.inicio.toString(Qt::ISODate), f.fim.toString(Qt::ISODate))

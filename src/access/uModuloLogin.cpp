@@ -13,6 +13,7 @@
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
+#include "Senhas.h"
 #include "Sons.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -50,6 +51,16 @@ bool tabelaFuncionariosExiste() {
                                      "RDB$RELATION_NAME = 'FUNCIONARIOS' AND RDB$VIEW_BLR IS NULL "
                                      "AND (RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL)"))
         .isValid();
+}
+
+// Whether the default employee still has the default password: then a fresh installation
+// logs in by itself. The employee checked is the one the login would take for that name.
+bool padraoComSenhaPadrao(Dataset* f) {
+    const QString nome = QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO);
+    for (int i = 0; i < f->fetchedCount(); ++i)
+        if (f->value(i, QStringLiteral("FUN_NOME")).toString().compare(nome, Qt::CaseInsensitive) == 0)
+            return senhas::ehPadrao(f->value(i, QStringLiteral("FUN_SENHA")).toString());
+    return false;
 }
 
 }  // namespace
@@ -159,14 +170,7 @@ void TformModuloLogin::FormShow() {
         TimerAutoLogin->start();
         return;
     }
-    const bool padrao =
-        sql::valor(TformBanco::CONEXAO_BANCO,
-                   QStringLiteral("SELECT \"FUN_CODIGO\" FROM \"FUNCIONARIOS\" WHERE "
-                                  "\"FUN_NOME\" = :nome AND \"FUN_SENHA\" = :senha"),
-                   {{QStringLiteral("nome"), QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO)},
-                    {QStringLiteral("senha"), QString::fromLatin1(esquema::SENHA_PADRAO)}})
-            .isValid();
-    if (padrao) {
+    if (padraoComSenhaPadrao(f)) {
         ui->ed_funcionario->setEditText(QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
         ui->ed_senha->setText(QString::fromLatin1(esquema::SENHA_PADRAO));
         TimerAutoLogin->start();
@@ -188,7 +192,7 @@ void TformModuloLogin::bntEntrarClick() {
         ui->ed_funcionario->setFocus();
         return;
     }
-    if (ui->ed_senha->text() != f->text(QStringLiteral("FUN_SENHA"))) {
+    if (!senhas::confere(ui->ed_senha->text(), f->value(QStringLiteral("FUN_SENHA")).toString())) {
         mensagens().plain(QStringLiteral("ATENÇÃO: Senha Incorreta!"));
         if (!Desabilitar_AutoLogin)
             ini.writeString(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));

@@ -3,8 +3,11 @@
 
 #include "Consultas.h"
 #include "Dataset.h"
+#include "DbError.h"
+#include "Esquema.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "Senhas.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
@@ -20,6 +23,31 @@ TformModuloPedirSenha::TformModuloPedirSenha(QWidget* parent)
     // it confirms.
     connect(ui->ed_senha, &QLineEdit::returnPressed, this, &TformModuloPedirSenha::bntEntrarClick);
     plataforma::setEnterMovesFocus(ui->ed_senha, false);
+    ui->ed_senha->setMaxLength(senhas::TAMANHO_MAXIMO);
+    // The program starts logged in as the default employee: whoever is asked for a password
+    // it never chose is told which one it is, and where to change it.
+    bool padrao = false;
+    try {
+        padrao = senhas::ehPadrao(senhaGuardada());
+    } catch (const plataforma::DbError&) {
+        // the confirmation itself tells about a database that cannot be read
+    }
+    ui->lb_senha_padrao->setVisible(padrao);
+    ui->lb_senha_padrao->setText(
+        QStringLiteral("A senha deste funcionário ainda é a padrão (%1). Troque-a em Cadastros › "
+                       "Funcionários.")
+            .arg(QLatin1String(esquema::SENHA_PADRAO)));
+    if (padrao) {
+        setMinimumWidth(380);
+        adjustSize();  // room for the notice's lines
+    }
+}
+
+QString TformModuloPedirSenha::senhaGuardada() const {
+    return sql::valor(TformBanco::CONEXAO_BANCO,
+                      QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = :codigo"),
+                      {{QStringLiteral("codigo"), globais().funcionarioCodigo}})
+        .toString();
 }
 
 TformModuloPedirSenha::~TformModuloPedirSenha() = default;
@@ -33,14 +61,7 @@ void TformModuloPedirSenha::showEvent(QShowEvent* e) {
 }
 
 void TformModuloPedirSenha::bntEntrarClick() {
-    const bool confere =
-        sql::valor(TformBanco::CONEXAO_BANCO,
-                   QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_CODIGO = "
-                                  ":codigo AND FUN_SENHA = :senha"),
-                   {{QStringLiteral("codigo"), globais().funcionarioCodigo},
-                    {QStringLiteral("senha"), ui->ed_senha->text()}})
-            .isValid();
-    if (confere) {
+    if (senhas::confere(ui->ed_senha->text(), senhaGuardada())) {
         autorizado = true;
         accept();
         return;

@@ -22,6 +22,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    // The logged-in employee's stored password (empty when there is none).
+    QString senhaGuardada() const;
 };
 
 // Asks for the logged-in employee's password; true when it was confirmed.

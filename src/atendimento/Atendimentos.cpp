@@ -193,7 +193,8 @@ int gravarCabecalho(const QString& c, const Cabecalho& cab) {
     return codigo;
 }
 
-void gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colunas) {
+int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colunas,
+                     const ExtrasDaGravacao& extras) {
     static const QStringList permitidas = {
         QStringLiteral("ATE_CLIENTE"),  QStringLiteral("ATE_NOME"),     QStringLiteral("ATE_PROFISSIONAL"),
         QStringLiteral("ATE_SUBTOTAL"), QStringLiteral("ATE_DESCONTO"), QStringLiteral("ATE_ACRESCIMO"),
@@ -210,28 +211,61 @@ void gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colu
         sets << col + QStringLiteral(" = :") + p;
         valores.insert(p, it.value());
     }
+    int movidos = 0;
     inTransaction(c, [&] {
+        movidos = 0;
         travarAberto(c, atendimento);
-        if (sets.isEmpty()) return;
-        sql::executar(c, QStringLiteral("UPDATE ATENDIMENTOS SET %1 WHERE ATE_CODIGO = :a AND "
-                                        "COALESCE(ATE_STATUS, 0) = 0")
-                             .arg(sets.join(QStringLiteral(", "))),
-                      valores);
+        // The client as stored before this save: its payments are the ones that may move.
+        const sql::Linhas antes = sql::linhas(
+            c, QStringLiteral("SELECT ATE_CLIENTE, ATE_NOME, ATE_HORARIO FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+            {{P_ATE, atendimento}});
+        if (!sets.isEmpty())
+            sql::executar(c, QStringLiteral("UPDATE ATENDIMENTOS SET %1 WHERE ATE_CODIGO = :a AND "
+                                            "COALESCE(ATE_STATUS, 0) = 0")
+                                 .arg(sets.join(QStringLiteral(", "))),
+                          valores);
+        if (extras.moverPagamentosDoCliente && colunas.contains(QStringLiteral("ATE_CLIENTE"))) {
+            const QVariant de = antes.linhas[0][0];
+            const QVariantMap v{
+                {P_ATE, atendimento},
+                {QStringLiteral("para"), colunas.value(QStringLiteral("ATE_CLIENTE"))},
+                {QStringLiteral("nome"), textoOuNulo(colunas.value(QStringLiteral("ATE_NOME"), antes.linhas[0][1])
+                                                         .toString()
+                                                         .left(100))},
+                {QStringLiteral("de"), de.isNull() ? antes.linhas[0][1] : de}};
+            movidos = sql::executar(
+                c, QStringLiteral("UPDATE ATENDIMENTOS_PAGAMENTOS SET APAG_CLIENTE = :para, APAG_NOME = :nome "
+                                  "WHERE APAG_ATENDIMENTO = :a AND %1")
+                       .arg(de.isNull() ? QStringLiteral("APAG_CLIENTE IS NULL AND APAG_NOME = :de")
+                                        : QStringLiteral("APAG_CLIENTE = :de")),
+                v);
+        }
+        if (extras.confirmarEm &&
+            sql::executar(c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_INICIO = COALESCE(ATE_INICIO, :i), "
+                                            "ATE_STATUS = :s WHERE ATE_CODIGO = :a AND ATE_STATUS IS NULL"),
+                          {{P_ATE, atendimento}, {QStringLiteral("i"), *extras.confirmarEm},
+                           {QStringLiteral("s"), kAberto}}) == 1) {
+            const QVariant horario = antes.linhas[0][2];
+            if (!horario.isNull()) moverAgendamento(c, horario.toInt(), 3);
+        }
     });
+    return movidos;
+}
+
+int lancamentosDoAtendimento(const QString& c, int atendimento) {
+    return sql::valor(c, QStringLiteral(
+                             "SELECT (SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a) + "
+                             "(SELECT COUNT(*) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a) + "
+                             "(SELECT COUNT(*) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a) "
+                             "FROM RDB$DATABASE"),
+                      {{P_ATE, atendimento}})
+        .toInt();
 }
 
 void cancelarAtendimento(const QString& c, int atendimento) {
     inTransaction(c, [&] {
         travarAberto(c, atendimento);
-        const int itens =
-            sql::valor(c, QStringLiteral(
-                              "SELECT (SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a) + "
-                              "(SELECT COUNT(*) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a) + "
-                              "(SELECT COUNT(*) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a) "
-                              "FROM RDB$DATABASE"),
-                       {{P_ATE, atendimento}})
-                .toInt();
-        if (itens > 0) throw Recusa(mensagens::excluaAntesItens());
+        if (lancamentosDoAtendimento(c, atendimento) > 0) throw Recusa(mensagens::excluaAntesItens());
         sql::executar(c, QStringLiteral("DELETE FROM ATENDIMENTOS WHERE ATE_CODIGO = :a AND "
                                         "COALESCE(ATE_STATUS, 0) = 0"),
                       {{P_ATE, atendimento}});
@@ -362,6 +396,29 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
     return codigo;
 }
 
+std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& c, int atendimento) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME FROM "
+                          "ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
+        {{P_ATE, atendimento}});
+    std::vector<PagamentoGravado> out;
+    for (int i = 0; i < l.quantidade(); ++i) {
+        PagamentoGravado p;
+        p.codigo = l.linhas[size_t(i)][0].toInt();
+        p.valor = Dinheiro::deCentavos(l.centavos(i, QStringLiteral("APAG_VALOR")));
+        p.forma = l.linhas[size_t(i)][2].toString();
+        if (!l.linhas[size_t(i)][3].isNull()) p.cliente = l.linhas[size_t(i)][3].toInt();
+        p.nome = l.linhas[size_t(i)][4].toString();
+        out.push_back(p);
+    }
+    return out;
+}
+
+bool nomeiaCliente(const PagamentoGravado& p, const std::optional<int>& cliente, const QString& nome) {
+    if (p.cliente || cliente) return p.cliente == cliente;
+    return p.nome == nome;
+}
+
 bool removerPagamento(const QString& c, int atendimento, int pagamento) {
     bool removido = false;
     inTransaction(c, [&] {
@@ -400,7 +457,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
         }
         const int mudou = sql::executar(
             c, QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = :fim, ATE_FINALIZADO = :quando, "
-                              "ATE_SUBTOTAL = :sub, "
+                              "ATE_INICIO = COALESCE(ATE_INICIO, ATE_FIM, :quando), ATE_SUBTOTAL = :sub, "
                               "ATE_DESCONTO = :des, ATE_ACRESCIMO = :acr, ATE_TOTAL = :tot%1 "
                               "WHERE ATE_CODIGO = :a AND COALESCE(ATE_STATUS, 0) = 0")
                    .arg(obs),

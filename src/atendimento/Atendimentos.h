@@ -81,10 +81,25 @@ void confirmarAtendimentoGravado(const QString& conexao, int atendimento, const 
 // "Fechar Janela" at the header step: the row as typed, with no start and no status.
 int gravarCabecalho(const QString& conexao, const Cabecalho& c);
 
+// What a save of the header does besides writing its columns, in the same transaction.
+struct ExtrasDaGravacao {
+    // The payments naming the client the header held before this save move to the
+    // ATE_CLIENTE and ATE_NOME written now. Payments naming any other client stay.
+    bool moverPagamentosDoCliente = false;
+    // A row stored without status (closed at the header step, then given items by an older
+    // version) becomes open: started at this time if it has no start yet, and its
+    // appointment "EM ATENDIMENTO".
+    std::optional<QDateTime> confirmarEm;
+};
 // Writes only the given columns (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL,
 // ATE_DESCONTO, ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_FIM; money as Dinheiro::paraBanco())
 // while the attendance is not finalized. Throws Recusa when it is finalized or gone.
-void gravarAlteracoes(const QString& conexao, int atendimento, const QVariantMap& colunas);
+// Returns how many payments moved to the new client.
+int gravarAlteracoes(const QString& conexao, int atendimento, const QVariantMap& colunas,
+                     const ExtrasDaGravacao& extras = {});
+
+// How many items and payments the attendance has stored.
+int lancamentosDoAtendimento(const QString& conexao, int atendimento);
 
 // "Cancelar": deletes an attendance that has no item and no payment.
 void cancelarAtendimento(const QString& conexao, int atendimento);
@@ -125,6 +140,19 @@ int adicionarPagamento(const QString& conexao, int atendimento, const NovoPagame
                        Dinheiro desconto, Dinheiro acrescimo);
 bool removerPagamento(const QString& conexao, int atendimento, int pagamento);
 
+// A payment as stored, with the client it names.
+struct PagamentoGravado {
+    int codigo = 0;
+    Dinheiro valor;
+    QString forma;
+    std::optional<int> cliente;
+    QString nome;
+};
+std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& conexao, int atendimento);
+// Whether the payment names this client: the same code; with no code on either side, the
+// same name.
+bool nomeiaCliente(const PagamentoGravado& p, const std::optional<int>& cliente, const QString& nome);
+
 struct Finalizacao {
     int atendimento = 0;
     Dinheiro desconto, acrescimo;  // as the window holds them
@@ -140,7 +168,8 @@ struct Finalizado {
 // "Finalizar Atendimento", all or nothing: re-reads the items and payments, requires the
 // remaining amount to be exactly 0 and the total not negative, marks the attendance
 // finalized at `quando` (only if it was not), creates one receivable per deferred payment, moves the
-// appointment to "FINALIZADO" and books one cash row per payment received now.
+// appointment to "FINALIZADO" and books one cash row per payment received now. An
+// attendance without a start gets its end time as start, or else `quando`.
 Finalizado finalizarAtendimento(const QString& conexao, const Finalizacao& f);
 
 }  // namespace atendimento

@@ -64,9 +64,11 @@ TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(const at::Cabecalho& inicia
 TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(int codigo, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TformAtendimentoSalaoNovo>()) {
     preparar();
-    m_edicao = true;
     m_codigo = codigo;
     carregar();
+    // A header closed before "Confirmar" opens at the header step, to be confirmed; one that
+    // already has items or payments (stored so by older versions) at the working step.
+    m_edicao = !m_semStatus || at::lancamentosDoAtendimento(conexao(), codigo) > 0;
     mostrarPassos();
 }
 
@@ -126,10 +128,11 @@ void TformAtendimentoSalaoNovo::preparar() {
 void TformAtendimentoSalaoNovo::carregar() {
     const sql::Linhas l = sql::linhas(
         conexao(), QStringLiteral("SELECT ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL, ATE_DESCONTO, "
-                                  "ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_INICIO, ATE_FIM, ATE_HORARIO "
-                                  "FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+                                  "ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_INICIO, ATE_FIM, ATE_HORARIO, "
+                                  "ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
         {{QStringLiteral("a"), *m_codigo}});
     if (l.vazio()) throw at::Recusa(at::mensagens::naoEncontrado());
+    m_semStatus = l.valor(0, QStringLiteral("ATE_STATUS")).isNull();
     m_lido.clear();
     for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL"),
                              QStringLiteral("ATE_OBS")})
@@ -451,13 +454,38 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         PesquisarProfissionalClick();
         return;
     }
+    QVariantMap mudou;
+    const QVariantMap atual = valoresAtuais();
+    for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL")})
+        if (atual.value(c) != m_lido.value(c)) mudou.insert(c, atual.value(c));
+    at::ExtrasDaGravacao extras;
+    if (!perguntarMoverPagamentos(mudou, extras)) return;
+    // Payments left on another client become that client's receivable and cash rows: the
+    // user sees which before the attendance closes.
+    const std::vector<at::PagamentoGravado> outros = pagamentosDeOutroCliente(extras);
+    if (!outros.empty()) {
+        QStringList linhas;
+        for (const at::PagamentoGravado& p : outros) {
+            const QString quem = p.nome.trimmed().isEmpty() && p.cliente
+                                     ? QStringLiteral("cliente %1").arg(formatoCodigo(*p.cliente))
+                                     : p.nome.trimmed();
+            linhas << QStringLiteral("%1 (%2) em nome de %3").arg(p.valor.exibicao(), p.forma.trimmed(), quem);
+        }
+        if (!mensagens().question(legenda(), QStringLiteral("Estes pagamentos estão em nome de outro cliente e assim "
+                                                            "serão lançados:\r\n\r\n%1\r\n\r\nFinalizar o "
+                                                            "atendimento mesmo assim?")
+                                                 .arg(linhas.join(QStringLiteral("\r\n")))))
+            return;
+    }
     try {
         // The header as typed, then the closing: the figures are checked again inside it.
-        QVariantMap mudou;
-        const QVariantMap atual = valoresAtuais();
-        for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL")})
-            if (atual.value(c) != m_lido.value(c)) mudou.insert(c, atual.value(c));
-        if (!mudou.isEmpty()) at::gravarAlteracoes(conexao(), *m_codigo, mudou);
+        if (m_semStatus) extras.confirmarEm = QDateTime::currentDateTime();
+        if (!mudou.isEmpty() || extras.confirmarEm) {
+            at::gravarAlteracoes(conexao(), *m_codigo, mudou, extras);
+            // Stored: a second try after a refusal neither asks nor confirms again.
+            for (auto it = mudou.cbegin(); it != mudou.cend(); ++it) m_lido.insert(it.key(), it.value());
+            m_semStatus = false;
+        }
         at::Finalizacao f;
         f.atendimento = *m_codigo;
         f.desconto = *valorDe(kDesconto);
@@ -486,13 +514,7 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
 void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {
     if (!m_codigo) return;
     try {
-        const int itens =
-            sql::valor(conexao(), QStringLiteral(
-                "SELECT (SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a) + "
-                "(SELECT COUNT(*) FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a) + "
-                "(SELECT COUNT(*) FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a) FROM RDB$DATABASE"),
-                       {{QStringLiteral("a"), *m_codigo}}).toInt();
-        if (itens > 0) {
+        if (at::lancamentosDoAtendimento(conexao(), *m_codigo) > 0) {
             mensagens().warning(legenda(), at::mensagens::excluaAntesItens());
             return;
         }
@@ -509,6 +531,52 @@ void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {
     m_fechando = true;
     QDialog::reject();
     mensagens().information(legenda(), QStringLiteral("Atendimento cancelado com sucesso!"));
+}
+
+bool TformAtendimentoSalaoNovo::perguntarMoverPagamentos(const QVariantMap& mudou, at::ExtrasDaGravacao& extras) {
+    // Only when the client code changed, from what this window read.
+    const QString cli = QStringLiteral("ATE_CLIENTE");
+    if (!m_codigo || !mudou.contains(cli)) return true;
+    const QVariant antes = m_lido.value(cli);
+    const std::optional<int> anterior = antes.isNull() ? std::nullopt : std::optional<int>(antes.toInt());
+    const QString nomeAnterior = m_lido.value(QStringLiteral("ATE_NOME")).toString();
+    int n = 0;
+    try {
+        for (const at::PagamentoGravado& p : at::pagamentosDoAtendimento(conexao(), *m_codigo))
+            if (at::nomeiaCliente(p, anterior, nomeAnterior)) ++n;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler os pagamentos."), e);
+        return false;
+    }
+    if (n == 0) return true;
+    const QString nomeNovo = ui->ed_cliente_nome->text().trimmed();
+    extras.moverPagamentosDoCliente = mensagens().question(
+        legenda(), QStringLiteral("%1 deste atendimento %2 em nome do cliente anterior (%3).\r\n\r\n"
+                                  "Passar %4 para o novo cliente (%5)?")
+                       .arg(n == 1 ? QStringLiteral("Um pagamento") : QStringLiteral("%1 pagamentos").arg(n),
+                            n == 1 ? QStringLiteral("está") : QStringLiteral("estão"),
+                            nomeAnterior.trimmed().isEmpty() ? formatoCodigo(antes) : nomeAnterior.trimmed(),
+                            n == 1 ? QStringLiteral("o pagamento") : QStringLiteral("os pagamentos"),
+                            nomeNovo.isEmpty() ? ui->ed_cliente->text() : nomeNovo));
+    return true;
+}
+
+std::vector<at::PagamentoGravado> TformAtendimentoSalaoNovo::pagamentosDeOutroCliente(const at::ExtrasDaGravacao& extras) {
+    const at::Cabecalho c = cabecalho();
+    const QVariant antes = m_lido.value(QStringLiteral("ATE_CLIENTE"));
+    const std::optional<int> anterior = antes.isNull() ? std::nullopt : std::optional<int>(antes.toInt());
+    std::vector<at::PagamentoGravado> outros;
+    try {
+        for (const at::PagamentoGravado& p : at::pagamentosDoAtendimento(conexao(), *m_codigo)) {
+            if (extras.moverPagamentosDoCliente &&
+                at::nomeiaCliente(p, anterior, m_lido.value(QStringLiteral("ATE_NOME")).toString()))
+                continue;  // moves to the header's client with this save
+            if (!at::nomeiaCliente(p, c.cliente, c.nome)) outros.push_back(p);
+        }
+    } catch (const plataforma::DbError&) {
+        // The finalization reads them again; nothing to list.
+    }
+    return outros;
 }
 
 void TformAtendimentoSalaoNovo::Button1Click() { fechar(); }
@@ -538,7 +606,11 @@ void TformAtendimentoSalaoNovo::fechar() {
             const QVariantMap atual = valoresAtuais();
             for (auto it = atual.cbegin(); it != atual.cend(); ++it)
                 if (it.value() != m_lido.value(it.key())) mudou.insert(it.key(), it.value());
-            if (!mudou.isEmpty()) at::gravarAlteracoes(conexao(), *m_codigo, mudou);
+            at::ExtrasDaGravacao extras;
+            if (!perguntarMoverPagamentos(mudou, extras)) return;
+            // At the header step a row without status stays a header, to be confirmed.
+            if (m_edicao && m_semStatus) extras.confirmarEm = QDateTime::currentDateTime();
+            if (!mudou.isEmpty() || extras.confirmarEm) at::gravarAlteracoes(conexao(), *m_codigo, mudou, extras);
         }
     } catch (const at::Recusa& r) {
         mensagens().warning(legenda(), r.texto());

@@ -61,6 +61,11 @@ private:
     void recarregarPagamentos();
     bool conferirValor(const QString& coluna);
     void fechar();
+    // The header's client changed and payments name the one stored before: asks whether
+    // they move along. False when the payments could not be read (told).
+    bool perguntarMoverPagamentos(const QVariantMap& mudou, atendimento::ExtrasDaGravacao& extras);
+    // The payments that stay on a client other than the header's after this save.
+    std::vector<atendimento::PagamentoGravado> pagamentosDeOutroCliente(const atendimento::ExtrasDaGravacao& extras);
 
     std::unique_ptr<Ui::TformAtendimentoSalaoNovo> ui;
     bool m_edicao = false;
@@ -69,6 +74,9 @@ private:
     QVariantMap m_lido;  // the stored values, to write only what changed
     atendimento::Totais m_totais;
     bool m_fechando = false;
+    // Stored without status by an older version with items already: opens at the working
+    // step and its first save confirms it.
+    bool m_semStatus = false;
 };
 
 // The openers.

@@ -43,10 +43,12 @@ relatorios::Fontes fontesComissoes(const atendimento::FiltroComissoes& f, const 
     fontes.insert(QStringLiteral("Comissoes"), relatorios::Fonte{c.sql, c.valores, {}, {}});
     fontes.insert(QStringLiteral("Filtro"),
                   relatorios::Fonte{QStringLiteral("SELECT CAST(:periodo AS VARCHAR(60)) AS PERIODO, "
-                                                   "CAST(:profissional AS VARCHAR(160)) AS PROFISSIONAIS "
+                                                   "CAST(:profissional AS VARCHAR(160)) AS PROFISSIONAIS, "
+                                                   "CAST(:base AS VARCHAR(250)) AS BASE "
                                                    "FROM RDB$DATABASE"),
                                     {{QStringLiteral("periodo"), QStringLiteral("%1 a %2").arg(dia(f.inicio), dia(f.fim))},
-                                     {QStringLiteral("profissional"), profissional}},
+                                     {QStringLiteral("profissional"), profissional},
+                                     {QStringLiteral("base"), atendimento::explicacaoDaBase(f.base)}},
                                     {},
                                     {}});
     fontes.insert(QStringLiteral("Empresa"), relatorios::Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}});
@@ -98,23 +100,19 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
     acoes->addStretch(1);
     principal->addLayout(acoes);
 
-    grade = new QTableWidget(0, 5);
+    grade = new QTableWidget(0, 6);
     grade->setObjectName(QStringLiteral("grade"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Profissional"), QStringLiteral("Serviços"),
-                                      QStringLiteral("Vr. dos Serviços"), QStringLiteral("Comissão"),
-                                      QStringLiteral("Estimados")});
+                                      QStringLiteral("Vr. dos Serviços"), QStringLiteral("Base da Comissão"),
+                                      QStringLiteral("Comissão"), QStringLiteral("Estimados")});
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < 5; ++c) grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    for (int c = 1; c < 6; ++c) grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     principal->addWidget(grade, 1);
 
-    lb_nota = new QLabel(QStringLiteral(
-        "A comissão de cada serviço é o seu valor vezes o percentual de comissão, antes do desconto ou "
-        "acréscimo do atendimento. \"Estimados\": serviços vendidos antes de o sistema guardar o percentual "
-        "da venda (usado o percentual atual do serviço) ou atendimentos finalizados antes de o sistema "
-        "guardar o momento da finalização (usado o fim ou o início do atendimento)."));
+    lb_nota = new QLabel;
     lb_nota->setObjectName(QStringLiteral("lb_nota"));
     lb_nota->setWordWrap(true);
     principal->addWidget(lb_nota);
@@ -142,11 +140,24 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
     resize(760, 480);
 }
 
+QString TformComissoesProfissionais::nota(atendimento::BaseComissao base) {
+    return atendimento::explicacaoDaBase(base) +
+           QStringLiteral(" \"Estimados\": serviços vendidos antes de o sistema guardar o percentual da venda "
+                          "(usado o percentual atual do serviço) ou atendimentos finalizados antes de o sistema "
+                          "guardar o momento da finalização (usado o fim ou o início do atendimento).");
+}
+
 void TformComissoesProfissionais::FormShow() {
     const QDate hoje = QDate::currentDate();
     datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
     datafinal->setDate(hoje);
     datainicial->setFocus();
+    try {
+        m_base = atendimento::baseDaComissao(conexao());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler as configurações."), e);
+    }
+    lb_nota->setText(nota(m_base));
 }
 
 bool TformComissoesProfissionais::eventFilter(QObject* o, QEvent* e) {
@@ -196,7 +207,7 @@ std::optional<atendimento::FiltroComissoes> TformComissoesProfissionais::filtro(
         ed_codigo_profissional->selectAll();
         return std::nullopt;
     }
-    return atendimento::FiltroComissoes{datainicial->date(), datafinal->date(), m_profissional};
+    return atendimento::FiltroComissoes{datainicial->date(), datafinal->date(), m_profissional, m_base};
 }
 
 void TformComissoesProfissionais::bntCalcularClick() {
@@ -219,9 +230,9 @@ void TformComissoesProfissionais::bntCalcularClick() {
         const int l = grade->rowCount();
         grade->insertRow(l);
         const int estimados = std::max(p.percentuaisEstimados, p.datasEstimadas);
-        const QString textos[] = {nome, QString::number(p.linhas), p.servicos.exibicao(), p.comissao.exibicao(),
-                                  estimados ? QString::number(estimados) : QString()};
-        for (int c = 0; c < 5; ++c) {
+        const QString textos[] = {nome, QString::number(p.linhas), p.servicos.exibicao(), p.base.exibicao(),
+                                  p.comissao.exibicao(), estimados ? QString::number(estimados) : QString()};
+        for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(textos[c]);
             if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (negrito) {
@@ -236,6 +247,7 @@ void TformComissoesProfissionais::bntCalcularClick() {
         linha(*p, p->nome, false);
         total.linhas += p->linhas;
         total.servicos += p->servicos;
+        total.base += p->base;
         total.comissao += p->comissao;
         total.percentuaisEstimados += p->percentuaisEstimados;
         total.datasEstimadas += p->datasEstimadas;

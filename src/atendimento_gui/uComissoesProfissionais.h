@@ -50,7 +50,11 @@ private:
     // The filter typed, or nothing (after saying why and focusing the box to mend).
     std::optional<atendimento::FiltroComissoes> filtro();
 
+    // The text under the table: how each line's commission is worked out.
+    static QString nota(atendimento::BaseComissao base);
+
     std::optional<int> m_profissional;
+    atendimento::BaseComissao m_base = atendimento::BaseComissao::ValorCobrado;  // from the settings
 };
 
 void abrirComissoesProfissionais(QWidget* pai);

@@ -1,6 +1,7 @@
 #include "Esquema.h"
 
 #include "EtapasEsquema.h"
+#include "Senhas.h"
 
 #include <QHash>
 
@@ -202,6 +203,8 @@ const std::vector<Indice>& indices() {
         // expression, one range of the index.
         {"IX_ATENDIMENTOS_FINALIZACAO", "ATENDIMENTOS",
          "COMPUTED BY (COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO))", false, false},
+        // The service lines an employee payment paid: cancelling it unmarks them.
+        {"IX_ASER_COMISSAO_FPAG", "ATENDIMENTOS_SERVICOS", "ASER_COMISSAO_FPAG", false, false},
         // The payables list reads the same way as the receivables one.
         {"IX_PAGAR_EMISSAO_CODIGO_D", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", true, false},
         {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},
@@ -253,7 +256,9 @@ QString geradorDe(const Tabela& t) {
     return QStringLiteral("GEN_%1_ID").arg(QLatin1String(t.nome));
 }
 
-QStringList funcionariosDDL() {
+namespace {
+
+QString ddlTabelaFuncionarios() {
     const QStringList tabela = {
         QStringLiteral("CREATE TABLE \"FUNCIONARIOS\" ("),
         QStringLiteral("\"FUN_CODIGO\" integer PRIMARY KEY,"),
@@ -282,11 +287,15 @@ QStringList funcionariosDDL() {
         QStringLiteral("\"FUN_ADMISSAO\" date,"),
         QStringLiteral("\"FUN_CARTEIRA\" varchar(20),"),
         QStringLiteral("\"FUN_PIS\" varchar(20),"),
-        QStringLiteral("\"FUN_SENHA\" varchar(20),"),
+        QStringLiteral("\"FUN_SENHA\" varchar(128),"),
         QStringLiteral("\"FUN_OBS\" blob sub_type 1,"),
         QStringLiteral("\"FUN_STATUS\" integer"),
         QStringLiteral(")"),
     };
+    return tabela.join(QLatin1Char('\n'));
+}
+
+QString ddlGatilhoFuncionarios() {
     const QStringList gatilho = {
         QStringLiteral("CREATE TRIGGER \"FUNCIONARIOS_BI\""),
         QStringLiteral("ACTIVE"),
@@ -299,11 +308,18 @@ QStringList funcionariosDDL() {
         QStringLiteral("new.fun_codigo = gen_id(gen_funcionarios_id,1);"),
         QStringLiteral("end"),
     };
+    return gatilho.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QStringList funcionariosDDL() {
+    // The default password is stored as its digest, like every other (a digest holds no quote).
     const QString padrao =
         QStringLiteral("INSERT INTO \"FUNCIONARIOS\" (\"FUN_CODIGO\",\"FUN_NOME\",\"FUN_SEXO\","
                        "\"FUN_SENHA\",\"FUN_STATUS\") VALUES (1,'FUNCIONARIO PADRAO',0,'") +
-        QLatin1String(SENHA_PADRAO) + QStringLiteral("',1);");
-    return {tabela.join(QLatin1Char('\n')), gatilho.join(QLatin1Char('\n')), padrao};
+        senhas::cifrar(QLatin1String(SENHA_PADRAO)) + QStringLiteral("',1);");
+    return {ddlTabelaFuncionarios(), ddlGatilhoFuncionarios(), padrao};
 }
 
 QString ddlColuna(const Tabela& t, const Coluna& c) {
@@ -313,7 +329,7 @@ QString ddlColuna(const Tabela& t, const Coluna& c) {
 }
 
 QString ddlTabela(const Tabela& t) {
-    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return funcionariosDDL()[0];
+    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return ddlTabelaFuncionarios();
     QStringList defs;
     for (const Coluna& c : t.colunas) defs << ddlColuna(t, c);
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
@@ -326,7 +342,7 @@ bool temGerador(const Tabela& t) {
 }
 
 QString ddlGatilhoChave(const Tabela& t) {
-    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return funcionariosDDL()[1];
+    if (qstrcmp(t.nome, "FUNCIONARIOS") == 0) return ddlGatilhoFuncionarios();
     return QStringLiteral(
                "CREATE TRIGGER %1_BI FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
                "BEGIN\n"

@@ -97,7 +97,7 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"FUN_ADMISSAO", Tipo::Data, 0, false, "Dt. Admissão", "", "99/99/9999;1;_"},
         {"FUN_CARTEIRA", Tipo::Texto, 20, false, "Carteira de Trabalho", "", ""},
         {"FUN_PIS", Tipo::Texto, 20, false, "Número do PIS", "", ""},
-        {"FUN_SENHA", Tipo::Texto, 20, false, "Senha de Acesso", "", ""},
+        {"FUN_SENHA", Tipo::Texto, 128, false, "Senha de Acesso", "", ""},
         {"FUN_OBS", Tipo::TextoLongo, 0, false, "Observações", "", ""},
         {"FUN_STATUS", Tipo::Inteiro, 0, false, "", "", ""},
     }, true},  // created at login when missing
@@ -214,6 +214,10 @@ const std::vector<Tabela>& tabelasDefinidas() {
         // The service's commission rate in force when the line was sold; empty on lines sold
         // before it was recorded (the service's current rate stands in for it).
         {"ASER_COMISSAO", Tipo::Numero, 0, false, "Comissão (%)", "", "", true},
+        // The employee payment that paid the line's commission (empty: unpaid) and what it
+        // paid for the line (empty on lines an upgrade marked as paid by an older payment).
+        {"ASER_COMISSAO_FPAG", Tipo::Inteiro, 0, false, "Pagamento da Comissão", "00000", "", true},
+        {"ASER_COMISSAO_PAGA", Tipo::Moeda, 0, false, "Comissão Paga", "", "", true},
     }},
     {"ATENDIMENTOS_PRODUTOS", "APROD_CODIGO", Base::Principal, {
         {"APROD_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},

@@ -7,6 +7,8 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
+#include "Senhas.h"
+#include "Transaction.h"
 
 namespace esquema {
 
@@ -140,17 +142,24 @@ void ordemDoCaixa(const QString& c) {
     ddl(c, ddlGatilhoCaixa());
 }
 
+// How a column is stored: its type, scale and length in characters (no row when the column
+// is missing).
+sql::Linhas tipoDaColuna(const QString& c, const QString& tabela, const QString& coluna) {
+    return sql::linhas(
+        c, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH "
+                          "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                          "R.RDB$FIELD_SOURCE WHERE TRIM(R.RDB$RELATION_NAME) = :t AND "
+                          "TRIM(R.RDB$FIELD_NAME) = :c"),
+        {{QStringLiteral("t"), tabela}, {QStringLiteral("c"), coluna}});
+}
+
 // Stock is counted to the thousandth (2,5 units sold or received): an older database keeps
 // it as a whole number, which would round every fraction away. Whole-number columns widen
 // to DECIMAL(15,3) with their values kept; the quantity columns of the attendance lines are
 // floating already in such a database (the engine cannot turn those into decimals), and the
 // program reads them to the thousandth.
 void estoqueComFracoes(const QString& c) {
-    const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS R "
-                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                          "WHERE TRIM(R.RDB$RELATION_NAME) = 'PRODUTOS' AND "
-                          "TRIM(R.RDB$FIELD_NAME) = 'PRO_QTD_ESTOQUE'"));
+    const sql::Linhas l = tipoDaColuna(c, QStringLiteral("PRODUTOS"), QStringLiteral("PRO_QTD_ESTOQUE"));
     if (l.vazio()) return;
     const int tipo = l.linhas[0][0].toInt();
     const int escala = l.linhas[0][1].toInt();
@@ -158,6 +167,54 @@ void estoqueComFracoes(const QString& c) {
     if (!inteiro) return;
     ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE TYPE DECIMAL(15,3)"));
     ddl(c, QStringLiteral("ALTER TABLE PRODUTOS ALTER PRO_QTD_ESTOQUE SET DEFAULT 0"));
+}
+
+// The services' commissions paid before the program recorded which payment paid each line:
+// a line of an attendance finalized inside the period of a payment to its professional that
+// paid a commission is taken as paid by it (by the first such payment), so it is not offered
+// again. What that payment paid for each line was never recorded: the amount stays empty.
+void comissoesJaPagas(const QString& c) {
+    sincronizarCatalogo(c);
+    const QString pagamentos = QStringLiteral(
+        "SELECT MIN(P.FPAG_CODIGO) FROM ATENDIMENTOS A JOIN FUNCIONARIOS_PAGAMENTOS P "
+        "ON P.FPAG_FUNCIONARIO = A.ATE_PROFISSIONAL "
+        "WHERE A.ATE_CODIGO = S.ASER_ATENDIMENTO AND A.ATE_STATUS = 1 AND P.FPAG_COMISSAO > 0 "
+        "AND COALESCE(A.ATE_FINALIZADO, A.ATE_FIM, A.ATE_INICIO) >= CAST(P.FPAG_DT_INICIAL AS TIMESTAMP) "
+        "AND COALESCE(A.ATE_FINALIZADO, A.ATE_FIM, A.ATE_INICIO) < DATEADD(1 DAY TO CAST(P.FPAG_DT_FINAL AS TIMESTAMP))");
+    ddl(c, QStringLiteral("UPDATE ATENDIMENTOS_SERVICOS S SET S.ASER_COMISSAO_FPAG = (%1), S.ASER_COMISSAO_PAGA = NULL "
+                          "WHERE S.ASER_COMISSAO_FPAG IS NULL AND (%1) IS NOT NULL")
+               .arg(pagamentos));
+}
+
+// Passwords were kept as typed, up to 20 characters: the column widens to hold a digest and
+// every password still stored as typed becomes its digest. A digest starts with a lower-case
+// prefix no typed password can have (the boxes upper-case everything), so a conversion cut
+// short converts only what is left when it runs again. An employee without a password could
+// enter with an empty one: that stays so, as the digest of an empty password.
+void senhasCifradas(const QString& c) {
+    const sql::Linhas l = tipoDaColuna(c, QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_SENHA"));
+    if (l.vazio()) return;
+    if (l.linhas[0][2].toInt() < senhas::TAMANHO_GUARDADO)
+        ddl(c, QStringLiteral("ALTER TABLE FUNCIONARIOS ALTER FUN_SENHA TYPE VARCHAR(%1)")
+                   .arg(senhas::TAMANHO_GUARDADO));
+    const sql::Linhas simples = sql::linhas(
+        c, QStringLiteral("SELECT FUN_CODIGO, FUN_SENHA FROM FUNCIONARIOS WHERE FUN_SENHA IS NULL "
+                          "OR FUN_SENHA NOT STARTING WITH 'pbkdf2-sha256$' ORDER BY FUN_CODIGO"));
+    if (simples.vazio()) return;
+    // The digests are made before the transaction, which then only writes.
+    std::vector<QVariantMap> trocas;
+    for (const auto& linha : simples.linhas)
+        trocas.push_back({{QStringLiteral("cifrada"), senhas::cifrar(linha[1].toString())},
+                          {QStringLiteral("codigo"), linha[0]},
+                          {QStringLiteral("antiga"), linha[1]}});
+    plataforma::inTransaction(c, [&] {
+        // Only the value read is replaced: a password saved meanwhile is a digest already.
+        for (const QVariantMap& t : trocas)
+            sql::executar(c,
+                          QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :cifrada WHERE "
+                                         "FUN_CODIGO = :codigo AND FUN_SENHA IS NOT DISTINCT FROM :antiga"),
+                          t);
+    });
 }
 
 }  // namespace
@@ -182,6 +239,9 @@ const std::vector<Etapa>& etapas() {
         {14, "Índices das contas das contas a receber e a pagar", sincronizarCatalogo},
         {17, "Percentual de comissão de cada serviço vendido e momento da finalização do "
              "atendimento", sincronizarCatalogo},
+        {18, "Pagamento que pagou a comissão de cada serviço vendido; os já pagos por pagamentos "
+             "anteriores são marcados", comissoesJaPagas},
+        {19, "Senhas dos funcionários guardadas como resumo (PBKDF2-SHA256 com sal)", senhasCifradas},
     };
     return lista;
 }

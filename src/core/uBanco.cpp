@@ -297,6 +297,8 @@ ResultadoConexao primeiraExecucao(const QString& m) {
                               QStringLiteral("\r\r") + dadosTecnicos(r.error));
         return finalGenerico(m);
     }
+    configLocal().writeString(QLatin1String(SECAO_OFERTA_SENHA), QLatin1String(CHAVE_OFERTA_SENHA),
+                              QStringLiteral("sim"));
     if (novaInstalacao) {
         registrarLog(QStringLiteral("Banco de dados novo criado em %1\r").arg(c.database));
         return conectarBanco();

@@ -95,6 +95,12 @@ enum class ResultadoConexao { Conectado, Reiniciando, Encerrando };
 // the failure and asks the program to end.
 ResultadoConexao conectarBanco();
 
+// The local setting ("sim") by which a database this workstation has just created on its
+// first run waits for the offer of the default employee's password, made once after the
+// login.
+inline const char* const SECAO_OFERTA_SENHA = "Outras_Config";
+inline const char* const CHAVE_OFERTA_SENHA = "OferecerSenhaInicial";
+
 // An installed copy starting in a data folder of its own that has never held a salon creates
 // the database from the empty one without asking (there is nothing else it could open).
 void definirCriacaoDoBancoSemPergunta(bool semPergunta);

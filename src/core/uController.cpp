@@ -48,9 +48,12 @@ Definicao definicao(Operacao op) {
         case Operacao::LivroCaixa: return {};
         case Operacao::Receber:
             return {{QStringLiteral("ConsultarContasReceber")}, comVersao, {}};
-        case Operacao::ReceberCliente: return {};
+        // Receiving through a client's accounts moves money as the list's "Receber" does.
+        case Operacao::ReceberCliente:
+            return {{QStringLiteral("RealizarRecebimentoEmContasReceber")}, comVersao, {}};
         case Operacao::Pagar: return {{QStringLiteral("ConsultarContasPagar")}, comVersao, {}};
-        case Operacao::PagarFornecedor: return {};
+        case Operacao::PagarFornecedor:
+            return {{QStringLiteral("RealizarPagamentoDasContasPagar")}, comVersao, {}};
         case Operacao::BalancoReceberPagar:
             return {{QStringLiteral("ConsultarContasReceber"), QStringLiteral("ConsultarContasPagar")},
                     doisEspacos, {}};

@@ -32,9 +32,9 @@ Lancamento lancamentoDoRecebimento(const ContaReceber& c, const Quitacao& q) {
     return l;
 }
 
-Lancamento lancamentoDoRecebimentoDoCliente(const ContasAbertas& a, const QuitacaoDigitada& d,
+Lancamento lancamentoDoRecebimentoDoCliente(const std::vector<ParteDaConta>& contas, const QuitacaoDigitada& d,
                                             int funcionarioLogado) {
-    const Parcelas partes = ratear({a.total, a.custo, a.comissao, a.quitado}, d.quitacao.valor);
+    const Parcelas partes = ratear(contas);
     Lancamento l;
     l.conta = d.conta;
     l.documento = d.documento;
@@ -61,12 +61,12 @@ Lancamento lancamentoDoPagamento(const ContaPagar& c, const Quitacao& q, int fun
     return l;
 }
 
-Lancamento lancamentoDoPagamentoAoFornecedor(const ContasAbertas& a, const QuitacaoDigitada& d,
+Lancamento lancamentoDoPagamentoAoFornecedor(const std::vector<ParteDaConta>& contas, const QuitacaoDigitada& d,
                                              int funcionarioLogado) {
     Lancamento l;
     l.conta = d.conta;
     l.documento = d.documento;
-    l.custo = parteProporcional(a.custo, a.total, a.quitado, d.quitacao.valor);
+    l.custo = ratear(contas).custo;
     l.saida = d.quitacao.valor;
     l.jurosPagos = d.quitacao.juros;
     l.formaPagamento = d.quitacao.forma;

@@ -83,19 +83,14 @@ struct QuitacaoDigitada {
     QString observacao;
     Quitacao quitacao;
 };
-// The open accounts of a client or supplier, summed.
-struct ContasAbertas {
-    Dinheiro total;     // sum of their totals
-    Dinheiro custo;     // sum of their costs
-    Dinheiro comissao;  // sum of their commissions (0 for payables)
-    Dinheiro quitado;   // sum of what was received or paid on them
-};
-
 Lancamento lancamentoDoRecebimento(const ContaReceber& c, const Quitacao& q);
-Lancamento lancamentoDoRecebimentoDoCliente(const ContasAbertas& abertas,
+// A receipt or payment spread over the open accounts of a client or supplier: `partes` are
+// the accounts it reached, each with the part it took (they add up to the amount). Cost and
+// commission are the sum of each account's own share.
+Lancamento lancamentoDoRecebimentoDoCliente(const std::vector<ParteDaConta>& partes,
                                             const QuitacaoDigitada& d, int funcionarioLogado);
 Lancamento lancamentoDoPagamento(const ContaPagar& c, const Quitacao& q, int funcionarioLogado);
-Lancamento lancamentoDoPagamentoAoFornecedor(const ContasAbertas& abertas,
+Lancamento lancamentoDoPagamentoAoFornecedor(const std::vector<ParteDaConta>& partes,
                                              const QuitacaoDigitada& d, int funcionarioLogado);
 
 // An employee's pay leaving the cash: the employee payment's code goes in the form of

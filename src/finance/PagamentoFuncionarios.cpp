@@ -64,7 +64,7 @@ QString observacaoDoCaixa(const QString& nome, QDate dia) {
 }
 
 PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionario& p, int funcionarioLogado,
-                                const QDateTime& quando) {
+                                const QDateTime& quando, const std::function<void(int)>& tambem) {
     if (const QString r = recusaDoPagamento(p); !r.isEmpty()) throw RecusaPagamento(r);
     PagamentoFeito feito;
     feito.valor = p.total();
@@ -92,6 +92,7 @@ PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionar
                                 {q("o"), p.observacao.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                                 : QVariant(p.observacao)}})
                                .toInt();
+            if (tambem) tambem(feito.codigo);
             // The booking is the last step: the cash book's lock is held the shortest time.
             feito.caixa = LivroCaixa(conexao).lancar(
                 lancamentoDoSalario(feito.codigo, feito.valor, observacaoDoCaixa(p.nome, quando.date()),
@@ -134,6 +135,11 @@ ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool acei
             return;
         }
         if (!linhas.empty()) LivroCaixa(conexao).apagar(linhas.front());
+        // The services' commissions it paid are unpaid again.
+        sql::executar(conexao,
+                      q("UPDATE ATENDIMENTOS_SERVICOS SET ASER_COMISSAO_FPAG = NULL, ASER_COMISSAO_PAGA = NULL "
+                        "WHERE ASER_COMISSAO_FPAG = :c"),
+                      {{q("c"), codigo}});
         const int n = sql::executar(conexao, q("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = :c"),
                                     {{q("c"), codigo}});
         r.situacao = n == 1 ? Estorno::Feito : Estorno::NaoExiste;

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,10 +75,12 @@ struct PagamentoFeito {
 
 // Stores the payment dated `quando` and books its total leaving the cash (account
 // "PAGAMENTOS DE FUNCIONARIOS", the payment's code as the form of payment, credited to the
-// logged-in employee), in one transaction. Throws RecusaPagamento (see recusaDoPagamento; or
-// the employee no longer exists) or DbError; then nothing is stored.
+// logged-in employee), in one transaction. `tambem`, when given, runs in that transaction
+// with the new payment's code, before the booking (what else the payment settles). Throws
+// RecusaPagamento (see recusaDoPagamento; or the employee no longer exists) or DbError; then
+// nothing is stored.
 PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionario& p, int funcionarioLogado,
-                                const QDateTime& quando);
+                                const QDateTime& quando, const std::function<void(int)>& tambem = {});
 
 // The cash rows of a payment: the employee-pay rows whose form of payment holds its code.
 std::vector<int> linhasDoCaixaDoPagamento(const QString& conexao, int codigo);
@@ -92,8 +95,9 @@ struct ResultadoEstorno {
     Estorno situacao = Estorno::NaoExiste;
     int linhasNoCaixa = 0;  // how many cash rows matched
 };
-// Cancels the payment and deletes its cash row, in one transaction; the cash book's own
-// deletion moves the balances stored in later cash rows. With no cash row it cancels the payment alone only when
+// Cancels the payment and deletes its cash row, in one transaction; the service lines whose
+// commission it paid become unpaid again, and the cash book's own deletion moves the balances
+// stored in later cash rows. With no cash row it cancels the payment alone only when
 // `aceitarSemCaixa`. Throws DbError.
 ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool aceitarSemCaixa);
 

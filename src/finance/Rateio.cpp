@@ -36,4 +36,14 @@ Parcelas ratear(const ContaRateada& conta, Dinheiro valor) {
             parteProporcional(conta.comissao, conta.total, conta.quitado, valor)};
 }
 
+Parcelas ratear(const std::vector<ParteDaConta>& partes) {
+    Parcelas soma;
+    for (const ParteDaConta& p : partes) {
+        const Parcelas daConta = ratear(p.conta, p.valor);
+        soma.custo += daConta.custo;
+        soma.comissao += daConta.comissao;
+    }
+    return soma;
+}
+
 }  // namespace financeiro

@@ -4,6 +4,8 @@
 // amount settles, computed exactly in whole centavos and rounded to the centavo (a half away
 // from zero) once per figure.
 
+#include <vector>
+
 #include "funcaoMoeda.h"
 
 namespace financeiro {
@@ -32,5 +34,14 @@ Dinheiro parteProporcional(Dinheiro parte, Dinheiro total, Dinheiro quitado, Din
 
 // Cost and commission shares of `valor` received or paid on the account.
 Parcelas ratear(const ContaRateada& conta, Dinheiro valor);
+
+// One account's part of an amount spread over several accounts.
+struct ParteDaConta {
+    ContaRateada conta;  // its own total, cost, commission and what was settled before
+    Dinheiro valor;      // the part of the amount that went to it
+};
+// The cost and commission of an amount spread over several accounts: the sum of each
+// account's own share, so over the life of the accounts the shares add up to their figures.
+Parcelas ratear(const std::vector<ParteDaConta>& partes);
 
 }  // namespace financeiro

@@ -218,10 +218,6 @@ std::vector<Aberta> lerAbertas(const DescricaoContas& d, const QString& conexao,
 AbertasDoCliente somar(const std::vector<Aberta>& abertas) {
     AbertasDoCliente a;
     for (const Aberta& c : abertas) {
-        a.somas.total += c.total;
-        a.somas.custo += c.custo;
-        a.somas.comissao += c.comissao;
-        a.somas.quitado += c.recebido;
         a.aberto += c.total - c.recebido;
         ++a.quantidade;
     }
@@ -267,6 +263,7 @@ RecebidoDoCliente quitarDaParte(const DescricaoContas& desc, const QString& cone
                                                QStringLiteral(" Em aberto agora: %1.")
                                                    .arg(soma.aberto.exibicao()));
             Dinheiro resta = q.valor;
+            std::vector<ParteDaConta> partes;
             for (const Aberta& c : abertas) {
                 if (!resta.positivo()) break;
                 const Dinheiro valor = std::min(resta, c.total - c.recebido);
@@ -279,12 +276,13 @@ RecebidoDoCliente quitarDaParte(const DescricaoContas& desc, const QString& cone
                      {QStringLiteral("h"), quando.time()},
                      {QStringLiteral("c"), c.codigo}});
                 exigir(n == 1, kNaoExisteMais);
+                partes.push_back({{c.total, c.custo, c.comissao, c.recebido}, valor});
                 resta -= valor;
                 ++r.contasAlteradas;
             }
             const Lancamento l =
-                desc.saida ? lancamentoDoPagamentoAoFornecedor(soma.somas, d, funcionarioLogado)
-                           : lancamentoDoRecebimentoDoCliente(soma.somas, d, funcionarioLogado);
+                desc.saida ? lancamentoDoPagamentoAoFornecedor(partes, d, funcionarioLogado)
+                           : lancamentoDoRecebimentoDoCliente(partes, d, funcionarioLogado);
             r.lancado = LivroCaixa(conexao).lancar(l, quando);
         },
         kTentativasDeLancamento);

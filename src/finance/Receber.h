@@ -85,9 +85,8 @@ Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitaca
 Lancado quitar(const DescricaoContas& d, const QString& conexao, const ContaComoLida& lida,
                const Quitacao& q, int funcionarioLogado, const QDateTime& quando);
 
-// The open accounts of a client, summed, with the open balance.
+// The open accounts of a client: how many, and the open balance.
 struct AbertasDoCliente {
-    ContasAbertas somas;
     Dinheiro aberto;
     int quantidade = 0;
 };
@@ -101,7 +100,8 @@ struct RecebidoDoCliente {
 // Spreads `d.quitacao.valor` over the client's open accounts, read again inside the
 // operation, oldest first (by code): each is settled in turn and the last one reached takes
 // what is left. The interest goes to the cash row only. One cash row is booked, credited to
-// the logged-in employee. Refused when the amount is not above zero or above what is open
+// the logged-in employee; its cost and commission are the sum of each account's own share of
+// the part it took. Refused when the amount is not above zero or above what is open
 // now (another workstation may have received meanwhile), the interest negative, or a text
 // of the cash row empty.
 RecebidoDoCliente receberDoCliente(const QString& conexao, int cliente, const QuitacaoDigitada& d,

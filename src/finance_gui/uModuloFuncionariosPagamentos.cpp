@@ -308,6 +308,8 @@ void formModuloFuncionariosPagamentos::ListaSimplificada1Click() {
 }
 
 void formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick() {
+    // Reversing a payment puts money back in the cash: only those who may pay employees.
+    if (!exigirPermissao(QStringLiteral("RealizarPagamentoParaFuncionarios"), kLegenda)) return;
     if (!confirmarSenha(this)) return;
     if (!temPagamento(datainicial)) return;
     if (!mensagens().question(kLegenda, QStringLiteral("Tem certeza que deseja estornar este pagamento?\r\rAo clicar em "

@@ -114,18 +114,21 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     // The services' commission is offered beside the box, never put into it by itself.
     lb_comissao_servicos = new QLabel;
     lb_comissao_servicos->setObjectName(QStringLiteral("lb_comissao_servicos"));
+    lb_comissao_servicos->setWordWrap(true);
     lb_comissao_servicos->setToolTip(QStringLiteral(
-        "Comissão dos serviços que o funcionário realizou nos atendimentos finalizados no período: "
-        "o percentual de comissão de cada serviço sobre o seu valor, antes do desconto ou acréscimo "
-        "do atendimento. Não entra no pagamento a menos que você clique em \"Usar\"."));
+        "Comissão ainda não paga dos serviços que o funcionário realizou nos atendimentos finalizados no "
+        "período. Não entra no pagamento a menos que você clique em \"Usar\"; ao pagar esse valor, os "
+        "serviços ficam marcados como pagos e não são oferecidos de novo."));
     bntUsarComissaoServicos = new QPushButton(QStringLiteral("Usar"));
     bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
     bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
     auto* linhaComissao = new QHBoxLayout;
     linhaComissao->addWidget(ed_comissao);
-    linhaComissao->addWidget(lb_comissao_servicos, 1);
     linhaComissao->addWidget(bntUsarComissaoServicos);
+    linhaComissao->addStretch(1);
     valores->addRow(QStringLiteral("Comissão ($)"), linhaComissao);
+    // The offer takes the whole width under the box: it names the payments that paid before.
+    valores->addRow(QString(), lb_comissao_servicos);
     valores->addRow(QStringLiteral("Custos Extras ($)"), ed_extras);
     valores->addRow(QStringLiteral("Observações"), ed_obs);
     principal->addLayout(valores);
@@ -163,7 +166,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     connect(datafinal, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
     limparSugestao();
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::close);
-    resize(640, 480);
+    resize(640, 520);
 }
 
 void formModuloFuncionariosPagar::FormShow() {
@@ -269,39 +272,55 @@ void formModuloFuncionariosPagar::bntFiltrarDatasClick() {
         return;
     }
     Dinheiro comissao;
-    atendimento::ComissaoProfissional servicos;
+    atendimento::OfertaComissoes oferta;
     try {
         comissao = comissaoDoPeriodo(conexao(), m_funcionario, datainicial->date(), datafinal->date());
-        servicos = atendimento::comissaoDeServicos(conexao(), m_funcionario, datainicial->date(), datafinal->date());
+        oferta = atendimento::ofertaDeComissoes(conexao(), m_funcionario, datainicial->date(), datafinal->date(),
+                                                atendimento::baseDaComissao(conexao()));
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao calcular a comissão."), e);
         return;
     }
     ed_comissao->setText(comissao.entrada());
-    m_sugestao = servicos.comissao;
-    QString sugestao = QStringLiteral("Comissão dos serviços: <b>%1</b>").arg(servicos.comissao.exibicao());
-    if (const int estimados = std::max(servicos.percentuaisEstimados, servicos.datasEstimadas))
-        sugestao += QStringLiteral(" (%1 de %2 estimados)").arg(estimados).arg(servicos.linhas);
-    lb_comissao_servicos->setText(sugestao);
-    bntUsarComissaoServicos->setEnabled(servicos.comissao.positivo());
+    m_oferta = oferta;
+    QString sugestao = QStringLiteral("Comissão dos serviços não paga: <b>%1</b> (sobre o %2)")
+                           .arg(oferta.naoPaga.exibicao(), atendimento::textoDaBase(oferta.base));
+    if (oferta.estimados) sugestao += QStringLiteral(", %1 serviço(s) estimado(s)").arg(oferta.estimados);
+    if (!oferta.pagas.empty()) {
+        QStringList pagamentos;
+        for (const auto& p : oferta.pagas)
+            pagamentos << (p.pagoEm.isValid() ? QStringLiteral("nº %1 de %2")
+                                                    .arg(p.pagamento, 5, 10, QLatin1Char('0'))
+                                                    .arg(p.pagoEm.toString(QStringLiteral("dd/MM/yyyy")))
+                                              : QStringLiteral("nº %1").arg(p.pagamento, 5, 10, QLatin1Char('0')));
+        sugestao += QStringLiteral(". Já paga neste período: %1 (pagamento %2)")
+                        .arg(oferta.jaPaga.exibicao(), pagamentos.join(QStringLiteral(", ")));
+    }
+    lb_comissao_servicos->setText(sugestao + QLatin1Char('.'));
+    bntUsarComissaoServicos->setEnabled(oferta.naoPaga.positivo());
     if (!comissao.positivo()) {
         datainicial->setFocus();
-        mensagens().information(kLegenda,
-                                QStringLiteral("Não foram encontradas nenhuma comissão durante o período selecionado. "
-                                               "Certifique que o funcionario é comissionado ou se as datas informadas "
-                                               "estão corretas!"));
+        if (oferta.naoPaga.positivo())
+            mensagens().information(kLegenda, QStringLiteral("Não há comissão lançada no caixa neste período. Comissão "
+                                                             "dos serviços não paga: %1 (clique em Usar).")
+                                                  .arg(oferta.naoPaga.exibicao()));
+        else
+            mensagens().information(kLegenda,
+                                    QStringLiteral("Não foram encontradas nenhuma comissão durante o período "
+                                                   "selecionado. Certifique que o funcionario é comissionado ou se "
+                                                   "as datas informadas estão corretas!"));
     }
 }
 
 void formModuloFuncionariosPagar::limparSugestao() {
-    m_sugestao.reset();
+    m_oferta.reset();
     lb_comissao_servicos->clear();
     bntUsarComissaoServicos->setEnabled(false);
 }
 
 void formModuloFuncionariosPagar::bntUsarComissaoServicosClick() {
-    if (!m_sugestao) return;
-    ed_comissao->setText(m_sugestao->entrada());
+    if (!m_oferta) return;
+    ed_comissao->setText(m_oferta->naoPaga.entrada());
     ed_comissao->setFocus();
     ed_comissao->selectAll();
 }
@@ -361,11 +380,35 @@ void formModuloFuncionariosPagar::bntConfirmarClick() {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler os pagamentos anteriores."), e);
         return;
     }
+    // The services' commission still unpaid in the period: paying exactly it marks its lines
+    // as paid; another amount asks.
+    std::vector<atendimento::ComissaoAPagar> marcar;
+    try {
+        if (!m_oferta)
+            m_oferta = atendimento::ofertaDeComissoes(conexao(), p.funcionario, p.inicial, p.final,
+                                                      atendimento::baseDaComissao(conexao()));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao calcular a comissão."), e);
+        return;
+    }
+    if (!m_oferta->aPagar.empty()) {
+        if (p.comissao == m_oferta->naoPaga ||
+            mensagens().question(kLegenda, QStringLiteral("Considerar pagas as comissões de serviços destes %1 "
+                                                          "atendimentos?")
+                                               .arg(m_oferta->atendimentos)))
+            marcar = m_oferta->aPagar;
+    }
     if (!mensagens().question(kLegenda, QStringLiteral("Confirmar salvamento de dados desta conta?"))) return;
     try {
-        m_feito = pagarFuncionario(conexao(), p, globais().funcionarioCodigo, QDateTime::currentDateTime());
+        m_feito = atendimento::pagarFuncionarioComComissoes(conexao(), p, marcar, globais().funcionarioCodigo,
+                                                            QDateTime::currentDateTime());
     } catch (const RecusaPagamento& r) {
         mensagens().information(kLegenda, r.texto());
+        // What was offered is no longer true: it is worked out again.
+        if (r.texto() == atendimento::outroTerminalPagou()) {
+            limparSugestao();
+            bntFiltrarDatas->setFocus();
+        }
         return;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao contabilizar este valor no caixa"), e);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "Comissoes.h"
 #include "PagamentoFuncionarios.h"
 
 class QDateEdit;
@@ -26,8 +27,9 @@ public:
     // A typed code no employee has: says so and opens the search.
     void ed_codigo_funcionarioExit();
     // The commission the cash book credited to the employee over the period, and beside it,
-    // as a suggestion only, the commission of the services the employee performed in the
-    // attendances finalized over the period.
+    // as a suggestion only, the commission not yet paid of the services the employee
+    // performed in the attendances finalized over the period (and what of it earlier
+    // payments already paid).
     void bntFiltrarDatasClick();
     // Copies the services' commission into the commission box.
     void bntUsarComissaoServicosClick();
@@ -65,7 +67,8 @@ private:
     int m_funcionario = 0;
     bool m_mostrandoFuncionario = false;
     financeiro::PagamentoFeito m_feito;
-    std::optional<Dinheiro> m_sugestao;  // the services' commission last worked out
+    // The services' commission last worked out for the employee and period shown.
+    std::optional<atendimento::OfertaComissoes> m_oferta;
 };
 
 class formModuloFuncionariosPagarConfirmar : public QDialog {

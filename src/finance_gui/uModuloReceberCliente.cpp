@@ -224,7 +224,7 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
         const QDate hoje = QDate::currentDate();
         for (int r = 0; r < l.quantidade(); ++r) {
             QList<QStandardItem*> linha;
-            const QDate vencimento = l.valor(r, QStringLiteral("REC_DT_VENCIMENTO")).toDate();
+            const QDate vencimento = l.valor(r, d.vencimento).toDate();
             // Open accounts only: overdue before today, on time from today on.
             const QColor cor = vencimento.isValid() && vencimento < hoje ? QColor(255, 191, 191) : QColor(255, 232, 185);
             for (int col = 0; col < l.colunas.size(); ++col) {

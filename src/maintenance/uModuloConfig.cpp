@@ -19,6 +19,7 @@
 
 #include "ConfigLocal.h"
 #include "ConfigPesquisa.h"
+#include "Comissoes.h"
 #include "Configuracoes.h"
 #include "Consultas.h"
 #include "DbError.h"
@@ -27,6 +28,7 @@
 #include "FiltroReceber.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "Senhas.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -145,6 +147,20 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     m_rotulos.insert(formPrincipal_MENU_BOTOES->objectName(), QStringLiteral("Tela principal: menu rápido"));
     m_rotulos.insert(formPrincipal_AVISOS->objectName(), QStringLiteral("Tela principal: avisos úteis"));
 
+    auto* comissoes = new QGroupBox(QStringLiteral("Comissões dos Serviços"));
+    auto* lComissoes = new QGridLayout(comissoes);
+    ComissaoSobre = new QComboBox;
+    ComissaoSobre->setObjectName(QStringLiteral("ComissaoSobre"));
+    ComissaoSobre->addItems(atendimento::textosDaBase());
+    ComissaoSobre->setToolTip(QStringLiteral(
+        "\"valor cobrado\": a comissão de cada serviço é calculada sobre a parte dele no valor cobrado do "
+        "atendimento (com o desconto ou acréscimo repartido entre os itens). \"preço do serviço\": sobre o "
+        "valor do serviço, antes do desconto ou acréscimo."));
+    lComissoes->addWidget(plataforma::newBoxLabel(QStringLiteral("Comissão sobre"), ComissaoSobre), 0, 0);
+    lComissoes->addWidget(ComissaoSobre, 0, 1);
+    lComissoes->setColumnStretch(1, 1);
+    m_rotulos.insert(atendimento::chaveBaseComissao(), QStringLiteral("Comissão sobre"));
+
     auto* outras = new QGroupBox(QStringLiteral("Outras Configurações:"));
     auto* lOutras = new QVBoxLayout(outras);
     ChecaSomBemVindo = new QCheckBox(QStringLiteral("Tocar Som de \"Bem Vindo\"?"));
@@ -174,7 +190,7 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     ed_funcionario_senha = new QLineEdit;
     ed_funcionario_senha->setObjectName(QStringLiteral("ed_funcionario_senha"));
     ed_funcionario_senha->setEchoMode(QLineEdit::Password);
-    ed_funcionario_senha->setMaxLength(tamanhoColuna("FUNCIONARIOS", "FUN_SENHA", 20));
+    ed_funcionario_senha->setMaxLength(senhas::TAMANHO_MAXIMO);  // the column holds a digest
     plataforma::setLetterCase(ed_funcionario_nome, plataforma::LetterCase::Upper);
     plataforma::setLetterCase(ed_funcionario_senha, plataforma::LetterCase::Upper);
     lAuto->addWidget(ChecaAutoLogin, 0, 0, 1, 2);
@@ -208,10 +224,11 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     lFundo->addWidget(bntTrocarImagem, 0, Qt::AlignHCenter);
 
     grade->addWidget(exibicao, 0, 0);
-    grade->addWidget(outras, 1, 0);
-    grade->addWidget(auto_, 2, 0);
-    grade->addWidget(fundo, 0, 1, 4, 1);
-    grade->setRowStretch(3, 1);
+    grade->addWidget(comissoes, 1, 0);
+    grade->addWidget(outras, 2, 0);
+    grade->addWidget(auto_, 3, 0);
+    grade->addWidget(fundo, 0, 1, 5, 1);
+    grade->setRowStretch(4, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);
     return pagina;
@@ -435,6 +452,9 @@ void TformModuloConfig::ler() {
     formPrincipal_MENU_BOTOES->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_MENU_BOTOES")) ==
                                           QLatin1String("true"));
     formPrincipal_AVISOS->setChecked(funcaoPegaConfig(QStringLiteral("formPrincipal_AVISOS")) == QLatin1String("true"));
+    // A database without the setting (or with another value) uses the default.
+    m_comissaoSobreLida = funcaoPegaConfig(atendimento::chaveBaseComissao());
+    ComissaoSobre->setCurrentText(atendimento::textoDaBase(atendimento::baseDoTexto(m_comissaoSobreLida)));
     mostrarImagem();
     m_carregando = false;
 }
@@ -514,6 +534,9 @@ bool TformModuloConfig::bntOKClick() {
                     formPrincipal_MENU_BOTOES->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
     valores.append({QStringLiteral("formPrincipal_AVISOS"),
                     formPrincipal_AVISOS->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
+    // Written only when the choice is not what the stored value already means.
+    if (atendimento::baseDoTexto(m_comissaoSobreLida) != atendimento::baseDoTexto(ComissaoSobre->currentText()))
+        valores.append({atendimento::chaveBaseComissao(), ComissaoSobre->currentText()});
     for (const QString& chave : configuracoes::gravar(valores)) {
         falhas << QStringLiteral("%1 (%2)").arg(m_rotulos.value(chave), chave);
     }

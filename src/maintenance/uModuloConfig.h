@@ -35,6 +35,7 @@ public:
     QTabWidget* paginas = nullptr;
     QCheckBox* formPrincipal_MENU_BOTOES = nullptr;
     QCheckBox* formPrincipal_AVISOS = nullptr;
+    QComboBox* ComissaoSobre = nullptr;  // what the services' commission is worked out on
     QCheckBox* ChecaSomBemVindo = nullptr;
     QCheckBox* ChecaSomConexao = nullptr;
     QCheckBox* ChecaPeguntarBackup = nullptr;
@@ -65,6 +66,7 @@ private:
     QMap<QString, QWidget*> m_campos;
     QMap<QString, QString> m_rotulos;           // setting -> what the user calls it
     QMap<QString, QString> m_iniPendente;       // "secao/chave" -> value not yet written
+    QString m_comissaoSobreLida;                 // the stored value of "Comissão sobre"
     bool m_carregando = false;
     bool m_avisouIni = false;
     bool m_mostrado = false;

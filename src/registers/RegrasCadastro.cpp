@@ -59,11 +59,11 @@ bool cabeNaColuna(qint64 centavos) {
     return centavos >= -maximo && centavos <= maximo;
 }
 
-RecusaFuncionario verificarFuncionario(const QString& nome, const QString& senha,
-                                       const QString& email, const QString& senhaPadrao) {
+RecusaFuncionario verificarFuncionario(const QString& nome, SenhaFuncionario senha,
+                                       const QString& email) {
     if (nome.trimmed().isEmpty()) return RecusaFuncionario::Nome;
-    if (senha.isEmpty()) return RecusaFuncionario::Senha;
-    if (senha != senhaPadrao && !funcaoVerificarEmail(email)) return RecusaFuncionario::Email;
+    if (senha == SenhaFuncionario::Nenhuma) return RecusaFuncionario::Senha;
+    if (senha == SenhaFuncionario::Pessoal && !funcaoVerificarEmail(email)) return RecusaFuncionario::Email;
     return RecusaFuncionario::Nenhuma;
 }
 

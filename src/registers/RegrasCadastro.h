@@ -36,9 +36,11 @@ bool cabeNaColuna(qint64 centavos);
 
 // What keeps an employee from being saved, in the order it is checked.
 enum class RecusaFuncionario { Nenhuma, Nome, Senha, Email };
+// The password the employee has once saved: none, the default one or a personal one.
+enum class SenhaFuncionario { Nenhuma, Padrao, Pessoal };
 // The e-mail is required only once the password is not the default one: with a personal
 // password the e-mail is how a forgotten password is recovered.
-RecusaFuncionario verificarFuncionario(const QString& nome, const QString& senha,
-                                       const QString& email, const QString& senhaPadrao);
+RecusaFuncionario verificarFuncionario(const QString& nome, SenhaFuncionario senha,
+                                       const QString& email);
 
 }  // namespace cadastros::regras

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "Esquema.h"
 #include "RegrasCadastro.h"
+#include "Senhas.h"
 #include "funcaoVersaoExe.h"
 #include "ui_uModuloFuncionariosCadastro.h"
 
@@ -62,6 +63,25 @@ TformModuloFuncionariosCadastro::~TformModuloFuncionariosCadastro() = default;
 void TformModuloFuncionariosCadastro::mostrarRegistro() {
     // The default employee can never be blocked: it is the way back into the program.
     ui->ChecaBloqueado->setEnabled(dados()->value(QStringLiteral("FUN_CODIGO")).toInt() != 1);
+    // The stored password is a digest and is never shown: the box takes a new one, and left
+    // empty it keeps the one there is.
+    ui->ed_senha->clear();
+    ui->ed_senha->setPlaceholderText(novo() || senhaGuardada().isEmpty() ? QString()
+                                                                        : QStringLiteral("(mantida)"));
+}
+
+QString TformModuloFuncionariosCadastro::senhaGuardada() const {
+    return novo() ? QString() : dados()->value(QStringLiteral("FUN_SENHA")).toString();
+}
+
+regras::SenhaFuncionario TformModuloFuncionariosCadastro::senhaAoGravar() const {
+    using S = regras::SenhaFuncionario;
+    const QString padrao = QLatin1String(esquema::SENHA_PADRAO);
+    if (const QString digitada = ui->ed_senha->text(); !digitada.isEmpty())
+        return digitada == padrao ? S::Padrao : S::Pessoal;
+    const QString guardada = senhaGuardada();
+    if (guardada.isEmpty()) return S::Nenhuma;
+    return senhas::ehPadrao(guardada) ? S::Padrao : S::Pessoal;
 }
 
 void TformModuloFuncionariosCadastro::ChecaBloqueadoClick(bool marcado) {
@@ -72,8 +92,8 @@ void TformModuloFuncionariosCadastro::ChecaBloqueadoClick(bool marcado) {
 
 bool TformModuloFuncionariosCadastro::validar(bool salvarENovo) {
     using R = regras::RecusaFuncionario;
-    switch (regras::verificarFuncionario(textoDe(QStringLiteral("FUN_NOME")), textoDe(QStringLiteral("FUN_SENHA")),
-                                         textoDe(QStringLiteral("FUN_EMAIL")), QLatin1String(esquema::SENHA_PADRAO))) {
+    switch (regras::verificarFuncionario(textoDe(QStringLiteral("FUN_NOME")), senhaAoGravar(),
+                                         textoDe(QStringLiteral("FUN_EMAIL")))) {
         case R::Nenhuma: return true;
         case R::Nome: ui->ed_nome->setFocus(); return false;  // told by the shared check
         case R::Senha:
@@ -92,6 +112,8 @@ bool TformModuloFuncionariosCadastro::validar(bool salvarENovo) {
 }
 
 void TformModuloFuncionariosCadastro::antesDeGravar() {
+    if (const QString digitada = ui->ed_senha->text(); !digitada.isEmpty())
+        dados()->setValue(QStringLiteral("FUN_SENHA"), senhas::cifrar(digitada));
     if (dados()->value(QStringLiteral("FUN_CODIGO")).toInt() == 1 &&
         dados()->value(QStringLiteral("FUN_STATUS")).toInt() == 0)
         dados()->setValue(QStringLiteral("FUN_STATUS"), 1);

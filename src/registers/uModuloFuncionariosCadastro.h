@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "RegrasCadastro.h"
 #include "uCadastroBase.h"
 
 namespace Ui {
@@ -24,6 +25,13 @@ protected:
 public:
     void ChecaBloqueadoClick(bool marcado);
 
+private:
+    // The password stored for the record (a digest; empty for a new record or none).
+    QString senhaGuardada() const;
+    // What the record's password will be once saved: the one typed, or the one kept.
+    regras::SenhaFuncionario senhaAoGravar() const;
+
+public:
     std::unique_ptr<Ui::TformModuloFuncionariosCadastro> ui;
 };
 

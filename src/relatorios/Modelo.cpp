@@ -41,6 +41,7 @@ struct Leitor {
         it.negrito = o.value(QLatin1String("negrito")).toBool();
         it.italico = o.value(QLatin1String("italico")).toBool();
         it.borda = o.value(QLatin1String("borda")).toBool();
+        it.umaLinha = o.value(QLatin1String("umaLinha")).toBool();
         it.alinhar = alinhar(o.value(QLatin1String("alinhar")));
         if (o.contains(QLatin1String("texto"))) {
             it.tipo = Item::Tipo::Texto;

@@ -23,6 +23,7 @@ struct Item {
     bool negrito = false;
     bool italico = false;
     bool borda = false;
+    bool umaLinha = false;  // an amount or a number: never wrapped, printed smaller when too wide
     Alinhar alinhar = Alinhar::Esquerda;
 };
 

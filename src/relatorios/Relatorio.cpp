@@ -25,6 +25,7 @@
 #include <QTemporaryFile>
 #include <QTextLayout>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -41,6 +42,10 @@ const QString kConexaoPadrao = QStringLiteral("Banco");
 constexpr double kPadding = 8;   // 0.8 mm around a cell's text
 constexpr double kA4Largura = 2100, kA4Altura = 2970;
 constexpr int kPaginasPorMarca = 16;
+// Rows read ahead, before the first page, to size the columns from what they print. A
+// longer list sizes them from its first rows; a later value that does not fit its column
+// prints in a smaller font instead of being cut.
+constexpr qint64 kLinhasMedidas = 25000;
 
 QLocale brasil() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
@@ -51,7 +56,36 @@ QFont fonte(double pontos, bool negrito = false, bool italico = false) {
     f.setBold(negrito);
     f.setItalic(italico);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // Letters drawn one by one, without ligatures ("fi", "fl"), so a PDF reader finds the
+    // words as they are spelled.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+// Values that are read as a whole (amounts, numbers, dates) are never wrapped.
+bool numaLinha(plataforma::FieldInfo::Kind k) {
+    using K = plataforma::FieldInfo::Kind;
+    return k == K::Money || k == K::Integer || k == K::Number || k == K::Date || k == K::Time || k == K::DateTime;
+}
+
+// The font that puts a line in a width: the given one, or a smaller size of it when the
+// line does not fit, so nothing is cut.
+QFont cabendo(const QString& s, const QFont& f, double largura) {
+    const double w = QFontMetricsF(f).horizontalAdvance(s);
+    if (s.isEmpty() || w <= largura || largura <= 0) return f;
+    QFont menor = f;
+    int px = int(std::floor(f.pixelSize() * largura / w));
+    menor.setPixelSize(qMax(1, px));
+    while (px > 1 && QFontMetricsF(menor).horizontalAdvance(s) > largura) menor.setPixelSize(--px);
+    return menor;
+}
+
+// One line in its box, in a smaller font when it does not fit.
+void desenharLinhaInteira(QPainter& p, const QRectF& r, const QString& s, const QFont& f, Qt::Alignment a) {
+    if (s.isEmpty()) return;
+    const QFont g = cabendo(s, f, r.width());
+    p.setFont(g);
+    p.drawText(QRectF(r.left(), r.top(), r.width(), r.height()), a | Qt::AlignVCenter | Qt::TextDontClip, s);
 }
 
 Qt::Alignment alinhamento(Alinhar a) {
@@ -177,6 +211,10 @@ struct Relatorio::Dados {
     qint64 escritos = 0;
     bool sujo = false;
 
+    // The detail's columns as laid out from what they print (x and width of each).
+    std::vector<std::pair<double, double>> colunasMedidas;
+    QString erroAdiante;  // a failure while reading ahead, told when the pages reach it
+
     Estado corrente;
     std::vector<Estado> inicios;
     QDateTime impressoEm = QDateTime::currentDateTime();
@@ -187,6 +225,7 @@ struct Relatorio::Dados {
 
     // x and width of each column of the tabular detail.
     std::vector<std::pair<double, double>> posicoes(const std::vector<Coluna>& cs, double recuo) const {
+        if (&cs == &modelo.colunas && recuo == 0 && !colunasMedidas.empty()) return colunasMedidas;
         std::vector<std::pair<double, double>> r;
         double fixo = 0;
         int livres = 0;
@@ -326,6 +365,139 @@ struct Relatorio::Dados {
         }
     }
 
+
+    // ---- the columns, sized from what they print --------------------------------------------
+    // Reads rows ahead into the spool (they are read once either way) and lays the detail's
+    // columns out: each fixed column as wide as its widest value, its totals (in bold) and
+    // the longest word of its title; the columns without a width share what is left. Texts
+    // that do not fit the page wrap in the width the template gave them.
+    void medirColunas() {
+        const size_t n = modelo.colunas.size();
+        if (n == 0 || modelo.porPagina > 0) return;
+        const QFont normal = fonte(modelo.fonte), negrito = fonte(modelo.fonte, true);
+        // Every digit has the same width: "R$ 1.234,50" measures as "R$ 0.000,00".
+        QHash<QString, double> medidas[2];
+        auto medir = [&](const QString& s, bool b) {
+            QString chave = s;
+            for (QChar& ch : chave)
+                if (ch.isDigit()) ch = QLatin1Char('0');
+            auto& m = medidas[b ? 1 : 0];
+            if (const auto it = m.constFind(chave); it != m.constEnd()) return *it;
+            const double w = QFontMetricsF(b ? negrito : normal).horizontalAdvance(s);
+            m.insert(chave, w);
+            return w;
+        };
+        std::vector<int> idx(n);
+        // A title on one line when there is room, else wrapped between its words.
+        std::vector<double> titulo(n, 0), palavra(n, 0), valor(n, 0);
+        for (size_t c = 0; c < n; ++c) {
+            idx[c] = indice.value(modelo.colunas[c].campo, -1);
+            titulo[c] = medir(modelo.colunas[c].titulo, true);
+            for (const QString& p : modelo.colunas[c].titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                palavra[c] = qMax(palavra[c], medir(p, true));
+        }
+        const int ng = int(modelo.grupos.size());
+        bool totais = modelo.resumo.totais;
+        for (const Grupo& g : modelo.grupos) totais = totais || g.rodape.totais;
+        std::vector<Acumulador> doGrupo(static_cast<size_t>(ng));
+        Acumulador geral;
+        QVariantList chaves;
+        auto medirTotais = [&](const Acumulador& a) {
+            for (size_t c = 0; c < n; ++c) {
+                const Coluna& col = modelo.colunas[c];
+                if (col.total.isEmpty()) continue;
+                valor[c] = qMax(valor[c], medir(col.total == QLatin1String("CONTAGEM") ? QString::number(a.contagem)
+                                                                                     : soma(&a, col.campo), true));
+            }
+        };
+        QVariantList linha;
+        std::vector<QList<QVariantList>> sublinhas;
+        qint64 lidas = 0;
+        bool fim = false;
+        while (lidas < kLinhasMedidas) {
+            if (!lerDaConsulta(linha, sublinhas, erroAdiante)) {
+                fim = erroAdiante.isEmpty();
+                break;
+            }
+            for (size_t c = 0; c < n; ++c)
+                if (idx[c] >= 0 && modelo.colunas[c].largura > 0)
+                    valor[c] = qMax(valor[c], medir(formatar(linha.at(idx[c]), info[size_t(idx[c])]), false));
+            if (totais) {
+                int mudou = ng;
+                if (lidas == 0) mudou = 0;
+                else
+                    for (int g = 0; g < ng; ++g)
+                        if (linha.at(indice.value(modelo.grupos[g].coluna)) != chaves.at(g)) {
+                            mudou = g;
+                            break;
+                        }
+                for (int g = mudou; g < ng; ++g) {
+                    if (lidas > 0) medirTotais(doGrupo[size_t(g)]);
+                    doGrupo[size_t(g)] = Acumulador();
+                }
+                chaves.clear();
+                for (int g = 0; g < ng; ++g) {
+                    chaves << linha.at(indice.value(modelo.grupos[g].coluna));
+                    acumular(doGrupo[size_t(g)], linha);
+                }
+                acumular(geral, linha);
+            }
+            ++lidas;
+        }
+        if (fim && totais) {
+            if (lidas > 0)
+                for (const Acumulador& a : doGrupo) medirTotais(a);
+            medirTotais(geral);
+        }
+
+        const double total = util();
+        auto texto = [&](size_t c) { return idx[c] < 0 || !numaLinha(info[size_t(idx[c])].kind); };
+        std::vector<double> w(n, 0);
+        double doModelo = 0;
+        int livres = 0;
+        for (size_t c = 0; c < n; ++c) modelo.colunas[c].largura > 0 ? doModelo += modelo.colunas[c].largura : ++livres;
+        auto somaFixas = [&] {
+            double t = 0;
+            for (size_t c = 0; c < n; ++c)
+                if (modelo.colunas[c].largura > 0) t += w[c];
+            return t;
+        };
+        for (size_t c = 0; c < n; ++c)
+            if (modelo.colunas[c].largura > 0) w[c] = qMax(titulo[c], valor[c]) + 2 * kPadding;
+        // The columns without a width keep what the template left them, up to 5 cm: texts of
+        // fixed columns that would take it give back what they need beyond their template
+        // width (and wrap there), in proportion.
+        const double piso = livres ? qMin(qMax(0.0, total - doModelo) / livres, 500.0) : 0;
+        if (const double falta = piso * livres - (total - somaFixas()); falta > 0) {
+            double excesso = 0;
+            for (size_t c = 0; c < n; ++c)
+                if (modelo.colunas[c].largura > 0 && texto(c)) excesso += qMax(0.0, w[c] - modelo.colunas[c].largura);
+            const double parte = excesso > 0 ? qMin(1.0, falta / excesso) : 0;
+            for (size_t c = 0; c < n; ++c)
+                if (modelo.colunas[c].largura > 0 && texto(c) && w[c] > modelo.colunas[c].largura)
+                    w[c] = qMax(palavra[c] + 2 * kPadding, w[c] - (w[c] - modelo.colunas[c].largura) * parte);
+        }
+        const double resto = total - somaFixas();
+        if (livres) {
+            for (size_t c = 0; c < n; ++c)
+                if (modelo.colunas[c].largura <= 0)
+                    w[c] = std::max({resto / livres, palavra[c] + 2 * kPadding, qMin(piso, 150.0)});
+        } else if (resto > 0) {
+            for (size_t c = 0; c < n; ++c) w[c] += resto * modelo.colunas[c].largura / doModelo;
+        }
+        double soma = 0;
+        for (double x : w) soma += x;
+        // Wider than the page even so: every column in proportion; what still does not fit
+        // its column prints smaller.
+        const double fator = soma > total ? total / soma : 1.0;
+        double x = modelo.margem;
+        colunasMedidas.clear();
+        for (size_t c = 0; c < n; ++c) {
+            colunasMedidas.emplace_back(x, w[c] * fator);
+            x += w[c] * fator;
+        }
+    }
+
     // ---- the spool --------------------------------------------------------------------
     bool lerDaConsulta(QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
         if (consultaAcabou) return false;
@@ -388,6 +560,10 @@ struct Relatorio::Dados {
 
     bool lerLinha(Estado& e, QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
         if (e.posicao >= escritos) {
+            if (!erroAdiante.isEmpty()) {
+                erro = erroAdiante;
+                return false;
+            }
             if (!lerDaConsulta(linha, sublinhas, erro)) return false;
             e.posicao = escritos;
             return true;
@@ -467,6 +643,7 @@ struct Relatorio::Dados {
     // ---- measuring and drawing -------------------------------------------------------------
     double alturaItem(const Item& it, const Contexto& x) const {
         if (it.tipo != Item::Tipo::Texto) return it.area.bottom();
+        if (it.umaLinha) return it.area.top() + qMax(it.area.height(), QFontMetricsF(fonte(it.fonte, it.negrito, it.italico)).height());
         const QString s = expandir(it.texto, x);
         return it.area.top() + qMax(it.area.height(), Texto::altura(s, fonte(it.fonte, it.negrito, it.italico), it.area.width()));
     }
@@ -528,6 +705,12 @@ struct Relatorio::Dados {
                 case Item::Tipo::Texto: {
                     const QFont f = fonte(it.fonte, it.negrito, it.italico);
                     const QString s = expandir(it.texto, x);
+                    if (it.umaLinha) {
+                        desenharLinhaInteira(p, QRectF(r.left(), r.top(), r.width(), QFontMetricsF(f).height()), s, f,
+                                             alinhamento(it.alinhar));
+                        if (it.borda) p.drawRect(r);
+                        break;
+                    }
                     Texto::desenhar(p, r, s, f, alinhamento(it.alinhar));
                     if (it.borda)
                         p.drawRect(QRectF(r.topLeft(), QSizeF(r.width(), qMax(r.height(), Texto::altura(s, f, r.width())))));
@@ -565,15 +748,15 @@ struct Relatorio::Dados {
             const QString rotulo = expandir(b.rotulo, x);
             const double wRotulo = primeiroTotal < int(pos.size()) ? pos[primeiroTotal].first - modelo.margem
                                                                    : util();
-            p.drawText(QRectF(modelo.margem + kPadding, topo + kPadding, qMax(0.0, wRotulo - 2 * kPadding), h),
-                       Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(f).elidedText(rotulo, Qt::ElideRight, wRotulo));
+            desenharLinhaInteira(p, QRectF(modelo.margem + kPadding, topo + kPadding, qMax(0.0, wRotulo - 2 * kPadding), h),
+                                 rotulo, f, Qt::AlignLeft);
             for (size_t c = 0; c < modelo.colunas.size(); ++c) {
                 const Coluna& col = modelo.colunas[c];
                 if (col.total.isEmpty()) continue;
                 const QString s = col.total == QLatin1String("CONTAGEM") ? QString::number(x.acum ? x.acum->contagem : 0)
                                                                          : soma(x.acum, col.campo);
-                p.drawText(QRectF(pos[c].first + kPadding, topo + kPadding, pos[c].second - 2 * kPadding, h),
-                           alinhamento(col.alinhar) | Qt::AlignVCenter, s);
+                desenharLinhaInteira(p, QRectF(pos[c].first + kPadding, topo + kPadding, pos[c].second - 2 * kPadding, h), s,
+                                     f, alinhamento(col.alinhar));
             }
         }
     }
@@ -585,7 +768,7 @@ struct Relatorio::Dados {
         double h = QFontMetricsF(f).height();
         for (size_t c = 0; c < cs.size(); ++c) {
             const int i = nomes.indexOf(cs[c].campo);
-            if (i < 0) continue;
+            if (i < 0 || numaLinha(inf[i].kind)) continue;
             h = qMax(h, Texto::altura(formatar(linha.at(i), inf[i]), f, pos[c].second - 2 * kPadding));
         }
         return h + 2 * kPadding;
@@ -601,8 +784,12 @@ struct Relatorio::Dados {
         for (size_t c = 0; c < cs.size(); ++c) {
             const int i = nomes.indexOf(cs[c].campo);
             if (i < 0) continue;
-            Texto::desenhar(p, QRectF(pos[c].first + kPadding, y + kPadding, pos[c].second - 2 * kPadding, h),
-                            formatar(linha.at(i), inf[i]), f, alinhamento(cs[c].alinhar));
+            const QRectF r(pos[c].first + kPadding, y + kPadding, pos[c].second - 2 * kPadding, h);
+            if (numaLinha(inf[i].kind))
+                desenharLinhaInteira(p, QRectF(r.topLeft(), QSizeF(r.width(), QFontMetricsF(f).height())),
+                                     formatar(linha.at(i), inf[i]), f, alinhamento(cs[c].alinhar));
+            else
+                Texto::desenhar(p, r, formatar(linha.at(i), inf[i]), f, alinhamento(cs[c].alinhar));
         }
     }
 
@@ -944,6 +1131,7 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
         erro = QStringLiteral("Não foi possível ler o arquivo temporário do relatório: %1.").arg(d->leitor.errorString());
         return false;
     }
+    d->medirColunas();
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "GraficosCaixa.h"
 #include "MessageBoxes.h"
+#include "PagamentoFuncionarios.h"
 #include "Relatorio.h"
 #include "Visualizador.h"
 #include "uController.h"
@@ -51,12 +53,18 @@ QString conjuntoDoModelo(const QString& modelo) {
 }  // namespace
 
 QString sqlCaixaAgrupado(const QString& sql, const QString& coluna) {
+    // An employee-pay row keeps its payment's code where the form of payment goes: by form,
+    // those rows are summed under one heading, not one group per payment.
+    QString grupo = coluna;
+    if (coluna.compare(QLatin1String("CAIXA_FPAGAMENTO"), Qt::CaseInsensitive) == 0)
+        grupo = QStringLiteral("CASE WHEN CAIXA_CONTA = '%1' THEN CAST('%2' AS VARCHAR(60)) ELSE CAIXA_FPAGAMENTO END")
+                    .arg(financeiro::contaPagamentoFuncionarios(), financeiro::categoriaPagamentosFuncionarios());
     // Only what a group's rows can be summed into; the other columns of a group have no
     // single value and are not printed.
     const QString soma = QStringLiteral(
-        "SELECT %1, COUNT(*) AS CAIXA_LANCAMENTOS, SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, "
+        "SELECT %1 AS %2, COUNT(*) AS CAIXA_LANCAMENTOS, SUM(CAIXA_VCUSTO) AS CAIXA_VCUSTO, SUM(CAIXA_ENTRADA) AS CAIXA_ENTRADA, "
         "SUM(CAIXA_SAIDA) AS CAIXA_SAIDA, SUM(CAIXA_RJUROS) AS CAIXA_RJUROS, SUM(CAIXA_PJUROS) AS CAIXA_PJUROS FROM CAIXA ")
-                              .arg(coluna);
+                              .arg(grupo, coluna);
     QString s = sql;
     static const QRegularExpression ordem(QStringLiteral("\\s*ORDER\\s+BY\\s+CAIXA_CODIGO\\s+DESC\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -64,7 +72,7 @@ QString sqlCaixaAgrupado(const QString& sql, const QString& coluna) {
     static const QRegularExpression todos(QStringLiteral("SELECT\\s+\\*\\s+FROM\\s+CAIXA\\b\\s*"),
                                           QRegularExpression::CaseInsensitiveOption);
     s.replace(todos, soma);
-    return s + QStringLiteral("\n GROUP BY %1 ORDER BY %1").arg(coluna);
+    return s + QStringLiteral("\n GROUP BY 1 ORDER BY 1");
 }
 
 Fontes fontesCaixaSimples(const Consulta& caixa) {

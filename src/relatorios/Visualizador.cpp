@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScrollArea>
@@ -144,6 +145,11 @@ TformVisualizarRelatorio::~TformVisualizarRelatorio() = default;
 void TformVisualizarRelatorio::continuarPaginacao() {
     if (m_fechando || m_relatorio->paginacaoCompleta()) return;
     m_relatorio->paginar(40);
+    // Pages drawn while the count was not known say "de …": drawn again with the count.
+    if (m_relatorio->paginacaoCompleta()) {
+        m_cache.clear();
+        m_usoCache.clear();
+    }
     atualizar();
     if (!m_relatorio->paginacaoCompleta()) QTimer::singleShot(0, this, &TformVisualizarRelatorio::continuarPaginacao);
     else if (!m_relatorio->erro().isEmpty()) erro(m_relatorio->erro());
@@ -234,6 +240,8 @@ bool TformVisualizarRelatorio::completarComProgresso(const QString& texto) {
         QApplication::processEvents();
         if (prog.wasCanceled()) return false;
     }
+    m_cache.clear();
+    m_usoCache.clear();
     atualizar();
     if (!m_relatorio->erro().isEmpty()) {
         erro(m_relatorio->erro());
@@ -257,18 +265,58 @@ QString TformVisualizarRelatorio::arquivoParaSalvar(const QString& filtro, const
     return dialogo.selectedFiles().constFirst();
 }
 
+bool TformVisualizarRelatorio::desenharComProgresso(const QString& texto,
+                                                    const std::function<bool(const Relatorio::Progresso&, QString&)>& tarefa) {
+    // The pages are drawn here, on the window's own thread (the database and the printer are
+    // used from it); between pages the windows paint and "Cancelar" is heard.
+    QProgressDialog prog(texto, QStringLiteral("Cancelar"), 0, qMax(1, m_relatorio->paginasProntas()), this);
+    prog.setObjectName(QStringLiteral("ProgressoImpressao"));
+    prog.setWindowTitle(kLegenda);
+    prog.setWindowModality(Qt::WindowModal);
+    prog.setAutoClose(false);
+    prog.setAutoReset(false);
+    prog.setMinimumDuration(300);
+    const auto andamento = [&](int feitas, int total) {
+        if (total > 0) {
+            prog.setMaximum(total);
+            prog.setLabelText(texto + QStringLiteral("\nPágina %1 de %2").arg(feitas).arg(total));
+            prog.setValue(feitas);
+        }
+        QApplication::processEvents();
+        return !prog.wasCanceled();
+    };
+    QString falha;
+    const bool ok = tarefa(andamento, falha);
+    prog.close();
+    if (!ok && !prog.wasCanceled()) erro(falha);
+    return ok;
+}
+
+namespace {
+// The focus goes back to the button that started a save or a print once its dialogs close.
+struct VoltaFoco {
+    QPointer<QWidget> w = QApplication::focusWidget();
+    ~VoltaFoco() {
+        if (!w || !w->isVisible()) return;
+        w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+};
+}  // namespace
+
 void TformVisualizarRelatorio::bntPdfClick() {
+    const VoltaFoco foco;
     const QString arquivo = arquivoParaSalvar(QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"));
     if (arquivo.isEmpty() || !completarComProgresso(QStringLiteral("Contando as páginas..."))) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString falha;
-    const bool ok = m_relatorio->gravarPdf(arquivo, falha);
-    QApplication::restoreOverrideCursor();
-    if (!ok) erro(falha);
-    else plataforma::mensagens().information(kLegenda, QStringLiteral("Relatório salvo em \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+    // A cancelled or failed file is not left behind, half written.
+    if (desenharComProgresso(QStringLiteral("Salvando o PDF..."), [&](const Relatorio::Progresso& andamento, QString& falha) {
+            return m_relatorio->gravarPdf(arquivo, falha, andamento);
+        }))
+        plataforma::mensagens().information(kLegenda, QStringLiteral("Relatório salvo em \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 void TformVisualizarRelatorio::bntCsvClick() {
+    const VoltaFoco foco;
     const QString arquivo = arquivoParaSalvar(QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("csv"));
     if (arquivo.isEmpty() || !completarComProgresso(QStringLiteral("Lendo as linhas..."))) return;
     QString falha;
@@ -277,17 +325,22 @@ void TformVisualizarRelatorio::bntCsvClick() {
 }
 
 void TformVisualizarRelatorio::bntImprimirClick() {
+    const VoltaFoco foco;
     if (!completarComProgresso(QStringLiteral("Contando as páginas..."))) return;
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(m_relatorio->titulo());
     impressora.setFullPage(true);
     impressora.setFromTo(1, m_relatorio->paginasProntas());
     if (!escolhaImpressora()(impressora, this)) return;
-    QString falha;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_relatorio->imprimir(impressora, impressora.resolution(), falha);
-    QApplication::restoreOverrideCursor();
-    if (!ok) erro(falha);
+    desenharComProgresso(QStringLiteral("Imprimindo..."), [&](const Relatorio::Progresso& andamento, QString& falha) {
+        // A cancelled job is dropped while it is being drawn, not sent with the pages so far.
+        const auto ouDescarta = [&](int feitas, int total) {
+            if (andamento(feitas, total)) return true;
+            impressora.abort();
+            return false;
+        };
+        return m_relatorio->imprimir(impressora, impressora.resolution(), falha, ouDescarta);
+    });
 }
 
 bool mostrarRelatorio(const QString& modelo, const Fontes& fontes, QWidget* pai) {

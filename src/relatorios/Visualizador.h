@@ -52,6 +52,9 @@ private:
     QImage imagem(int pagina);
     QString arquivoParaSalvar(const QString& filtro, const QString& sufixo);
     bool completarComProgresso(const QString& texto);
+    // Runs a PDF or print job with a progress dialog that can cancel it; a failure is told.
+    bool desenharComProgresso(const QString& texto,
+                              const std::function<bool(const Relatorio::Progresso&, QString&)>& tarefa);
 
     std::unique_ptr<Relatorio> m_relatorio;
     QScrollArea* m_area;

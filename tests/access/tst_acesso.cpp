@@ -2,12 +2,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "Backup.h"
 #include "ConfigLocal.h"
+#include "Consultas.h"
 #include "Esquema.h"
+#include "EtapasEsquema.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "Senhas.h"
 #include "TestePrograma.h"
 #include "funcaoMD5.h"
 #include "funcaoVerificarPermissao.h"
@@ -25,6 +30,53 @@ using plataforma::MessageBoxes;
 using plataforma::ScopedMessageBoxes;
 
 using teste::executar;
+
+namespace {
+
+// An employee as the program stores one: the password as its digest.
+void funcionario(const QString& nome, const QString& senha, int status) {
+    sql::executar(TformBanco::CONEXAO_BANCO,
+                  QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES (:n, :s, :st)"),
+                  {{QStringLiteral("n"), nome}, {QStringLiteral("s"), senhas::cifrar(senha)}, {QStringLiteral("st"), status}});
+}
+
+void trocarSenha(int codigo, const QString& senha) {
+    sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :s WHERE FUN_CODIGO = :c"),
+                  {{QStringLiteral("s"), senhas::cifrar(senha)}, {QStringLiteral("c"), codigo}});
+}
+
+// The employee table as older versions kept it: passwords as typed, in 20 characters, and
+// the password step not yet done.
+void tabelaAntiga(const QList<std::pair<QString, QVariant>>& funcionarios) {
+    executar(QStringLiteral("DROP TABLE FUNCIONARIOS"));
+    const QStringList ddl = esquema::funcionariosDDL();
+    executar(QString(ddl[0]).replace(QStringLiteral("varchar(128)"), QStringLiteral("varchar(20)")));
+    executar(ddl[1]);
+    int codigo = 0;
+    for (const auto& [nome, senha] : funcionarios)
+        sql::executar(TformBanco::CONEXAO_BANCO,
+                      QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_CODIGO, FUN_NOME, FUN_SENHA, FUN_STATUS) "
+                                     "VALUES (:c, :n, :s, 1)"),
+                      {{QStringLiteral("c"), ++codigo}, {QStringLiteral("n"), nome}, {QStringLiteral("s"), senha}});
+    executar(QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH %1").arg(codigo));
+    executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 19"));
+}
+
+void etapaDasSenhas() {
+    for (const esquema::Etapa& e : esquema::etapas())
+        if (e.numero == 19) e.aplicar(TformBanco::CONEXAO_BANCO);
+}
+
+QStringList senhasGuardadas() {
+    QStringList l;
+    for (const auto& linha : sql::linhas(TformBanco::CONEXAO_BANCO,
+                                         QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS ORDER BY FUN_CODIGO"))
+                                 .linhas)
+        l << linha[0].toString();
+    return l;
+}
+
+}  // namespace
 
 class TesteAcesso : public QObject {
     Q_OBJECT
@@ -77,8 +129,8 @@ private slots:
         QFETCH(QString, habilitado);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('MARIA', 'ABC', 1)"));
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('JOANA', '321', 0)"));
+        funcionario(QStringLiteral("MARIA"), QStringLiteral("ABC"), 1);
+        funcionario(QStringLiteral("JOANA"), QStringLiteral("321"), 0);
         pasta.configurar(QStringLiteral("Auto_Login"), QStringLiteral("Habilitado"), QStringLiteral("sim"));
         ScopedMessageBoxes caixas;
         TformModuloLogin janela;
@@ -106,8 +158,8 @@ private slots:
     void nomeSemDistincaoDeCaixaEPrimeiroPorCodigo() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('ANA', '111', 1)"));
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('ANA', '222', 1)"));
+        funcionario(QStringLiteral("ANA"), QStringLiteral("111"), 1);
+        funcionario(QStringLiteral("ANA"), QStringLiteral("222"), 1);
         ScopedMessageBoxes caixas;
         TformModuloLogin janela;
         janela.Desabilitar_AutoLogin = true;
@@ -151,8 +203,8 @@ private slots:
         QFETCH(bool, trocaDeUsuario);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = 'OUTRA' WHERE FUN_CODIGO = 1"));
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('MARIA', 'ABC', 1)"));
+        trocarSenha(1, QStringLiteral("OUTRA"));
+        funcionario(QStringLiteral("MARIA"), QStringLiteral("ABC"), 1);
         ScopedMessageBoxes caixas;
         bool conferido = false;
         QTimer::singleShot(0, [&] {
@@ -179,7 +231,7 @@ private slots:
     void janelasDeAcessoAoAbrir() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = 'OUTRA' WHERE FUN_CODIGO = 1"));
+        trocarSenha(1, QStringLiteral("OUTRA"));
         TformModuloLogin login;
         login.Desabilitar_AutoLogin = true;
         login.FormShow();
@@ -200,6 +252,171 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
         QCOMPARE(prompt.ui->ed_senha->displayText(), QStringLiteral("**"));
         teste::capturar(&prompt, prompt.objectName());
+    }
+
+    // The stored form and what matches it. The boxes upper-case what is typed and take 20
+    // characters; the digest compares exactly what it is given.
+    void senhaGuardadaComoResumo_data() {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<bool>("confere");
+        const QString abc = senhas::cifrar(QStringLiteral("ABC"));
+        const QString vinte(20, QLatin1Char('X'));
+        const QString longa = senhas::cifrar(vinte);
+        QTest::newRow("certa") << abc << "ABC" << true;
+        QTest::newRow("errada") << abc << "ABD" << false;
+        QTest::newRow("em minúsculas") << abc << "abc" << false;
+        QTest::newRow("vazia contra uma senha") << abc << "" << false;
+        QTest::newRow("20 caracteres") << longa << vinte << true;
+        QTest::newRow("21 com os 20 certos") << longa << vinte + QLatin1Char('X') << false;
+        QTest::newRow("acentos") << senhas::cifrar(QStringLiteral("JOÃO1")) << "JOÃO1" << true;
+        QTest::newRow("texto simples de um banco antigo") << "ABC" << "ABC" << false;
+        QTest::newRow("nada guardado") << "" << "" << false;
+        QTest::newRow("resumo cortado") << abc.chopped(4) << "ABC" << false;
+        QTest::newRow("iterações adulteradas")
+            << QString(abc).replace(QStringLiteral("$30000$"), QStringLiteral("$999999999$")) << "ABC" << false;
+        QTest::newRow("outro algoritmo")
+            << QString(abc).replace(QStringLiteral("pbkdf2-sha256"), QStringLiteral("pbkdf2-sha1")) << "ABC" << false;
+    }
+    void senhaGuardadaComoResumo() {
+        QFETCH(QString, guardada);
+        QFETCH(QString, digitada);
+        QFETCH(bool, confere);
+        QCOMPARE(senhas::confere(digitada, guardada), confere);
+    }
+
+    void formatoDoResumo() {
+        const QString a = senhas::cifrar(QStringLiteral("147"));
+        const QRegularExpression formato(
+            QStringLiteral("^pbkdf2-sha256\\$30000\\$[A-Za-z0-9+/]{22}==\\$[A-Za-z0-9+/]{43}=$"));
+        QVERIFY2(formato.match(a).hasMatch(), qPrintable(a));
+        QVERIFY(a.size() <= senhas::TAMANHO_GUARDADO);
+        QVERIFY(senhas::cifrada(a));
+        QVERIFY(senhas::ehPadrao(a));
+        // A fresh salt each time: the same password never gives the same text.
+        QVERIFY(senhas::cifrar(QStringLiteral("147")) != a);
+        // The salt and the count are read from the text: a known PBKDF2-HMAC-SHA256 vector
+        // (password "password", salt "salt", 4096 iterations) matches as stored.
+        const QString vetor = QStringLiteral("pbkdf2-sha256$4096$") +
+                              QString::fromLatin1(QByteArray("salt").toBase64()) + QLatin1Char('$') +
+                              QString::fromLatin1(QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64());
+        QVERIFY(senhas::confere(QStringLiteral("password"), vetor));
+    }
+
+    // An older database's passwords become digests; the column widens; a conversion cut
+    // short converts only what is left, and running it again changes nothing.
+    void etapaConverteASenhasSimples() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString digestoAntigo = senhas::cifrar(QStringLiteral("XYZ"));
+        tabelaAntiga({{QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("147")},
+                      {QStringLiteral("MARIA"), QStringLiteral("ABC")},
+                      {QStringLiteral("JOANA"), QStringLiteral("XYZ")},
+                      {QStringLiteral("BIA"), QVariant()},
+                      {QStringLiteral("LIA"), QString()}});
+        // A conversion cut short: the column widened, one password converted.
+        executar(QStringLiteral("ALTER TABLE FUNCIONARIOS ALTER FUN_SENHA TYPE VARCHAR(128)"));
+        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :s WHERE FUN_CODIGO = 3"),
+                      {{QStringLiteral("s"), digestoAntigo}});
+        etapaDasSenhas();
+        const QStringList depois = senhasGuardadas();
+        QCOMPARE(depois.size(), 5);
+        for (const QString& s : depois) QVERIFY2(senhas::cifrada(s), qPrintable(s));
+        QVERIFY(senhas::ehPadrao(depois[0]));
+        QVERIFY(senhas::confere(QStringLiteral("ABC"), depois[1]));
+        QCOMPARE(depois[2], digestoAntigo);
+        // Without a password one entered with an empty one, and still does.
+        QVERIFY(senhas::confere(QString(), depois[3]));
+        QVERIFY(senhas::confere(QString(), depois[4]));
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO,
+                            QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                                           "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE TRIM(R.RDB$RELATION_NAME) = "
+                                           "'FUNCIONARIOS' AND TRIM(R.RDB$FIELD_NAME) = 'FUN_SENHA'"))
+                     .toInt(),
+                 senhas::TAMANHO_GUARDADO);
+        etapaDasSenhas();
+        QCOMPARE(senhasGuardadas(), depois);
+    }
+
+    // A backup of an older version, passwords as typed, restored here: the schema steps run
+    // as it connects, and everyone enters with the password they had.
+    void backupAntigoEntraComASenhaDeSempre() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        tabelaAntiga({{QStringLiteral("FUNCIONARIO PADRAO"), QStringLiteral("147")},
+                      {QStringLiteral("MARIA"), QStringLiteral("ABC")}});
+        const QString copia = pasta.caminho(QStringLiteral("antiga.fbk"));
+        const manutencao::ResultadoBackup b = manutencao::realizarBackup(formBanco->alvo(), copia, false);
+        QVERIFY2(b.ok, qPrintable(b.erro + QLatin1Char(' ') + b.detalhes));
+        formBanco->Banco().close();
+        const manutencao::ResultadoRestauracao r = manutencao::restaurarBackup(copia, formBanco->alvo());
+        QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido, qPrintable(r.erro + r.detalhes));
+        delete formBanco;
+        {
+            ScopedMessageBoxes caixas;  // the update says what it did
+            QCOMPARE(conectarBanco(), ResultadoConexao::Conectado);
+        }
+        for (const QString& s : senhasGuardadas()) QVERIFY2(senhas::cifrada(s), qPrintable(s));
+        ScopedMessageBoxes caixas;
+        // The default employee still enters by itself...
+        abrirLogin(nullptr, false);
+        QCOMPARE(globais().funcionarioCodigo, 1);
+        // ...and MARIA with her password, typed.
+        bool conferido = false;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TformModuloLogin*>(QApplication::activeModalWidget());
+            QVERIFY(janela);
+            QVERIFY(QTest::qWaitForWindowActive(janela));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), janela->ui->ed_senha);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+            conferido = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        abrirLogin(nullptr, true);
+        QVERIFY(conferido);
+        QCOMPARE(globais().funcionarioCodigo, 2);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // The prompt tells an employee who still has the default password which one it is.
+    void pedidoDeSenhaComASenhaPadrao_data() {
+        QTest::addColumn<bool>("padrao");
+        QTest::newRow("senha padrão") << true;
+        QTest::newRow("senha própria") << false;
+    }
+    void pedidoDeSenhaComASenhaPadrao() {
+        QFETCH(bool, padrao);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        if (!padrao) trocarSenha(1, QStringLiteral("OUTRA"));
+        globais().funcionarioCodigo = 1;
+        ScopedMessageBoxes caixas;
+        bool conferido = false;
+        QTimer::singleShot(0, [&] {
+            auto* prompt = qobject_cast<TformModuloPedirSenha*>(QApplication::activeModalWidget());
+            QVERIFY(prompt);
+            QVERIFY(QTest::qWaitForWindowActive(prompt));
+            QCOMPARE(QApplication::focusWidget(), prompt->ui->ed_senha);
+            QCOMPARE(prompt->ui->lb_senha_padrao->isVisible(), padrao);
+            if (padrao) {
+                QCOMPARE(prompt->ui->lb_senha_padrao->text(),
+                         QStringLiteral("A senha deste funcionário ainda é a padrão (147). Troque-a em "
+                                        "Cadastros › Funcionários."));
+                teste::capturar(prompt, QStringLiteral("formModuloPedirSenha_padrao"));
+            }
+            // No more than 20 characters go in.
+            QTest::keyClicks(QApplication::focusWidget(), QString(25, QLatin1Char('9')));
+            QCOMPARE(prompt->ui->ed_senha->text().size(), 20);
+            prompt->ui->ed_senha->clear();
+            QTest::keyClicks(QApplication::focusWidget(), padrao ? QStringLiteral("147") : QStringLiteral("outra"));
+            conferido = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(pedirSenha(nullptr));
+        QVERIFY(conferido);
+        QVERIFY(caixas.boxes.shown.isEmpty());
     }
 
     void decimoAcessoAgradece() {
@@ -248,7 +465,7 @@ private slots:
     void senhaComAspasNaoMudaAConsulta() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('ANA', 'D''AVILA', 1)"));
+        funcionario(QStringLiteral("ANA"), QStringLiteral("D'AVILA"), 1);
         globais().funcionarioCodigo = 2;
         ScopedMessageBoxes caixas;
         for (const QString& tentativa : {QStringLiteral("X' OR '1'='1"), QStringLiteral("D'AVILA")}) {

@@ -61,14 +61,16 @@ struct Salao {
             "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
             "VALUES ('2026-03-14', '15:00', '16:00', 'MARIA', 1) RETURNING HAGE_CODIGO")).toInt();
     }
-    int abrir(bool comHorario = false) const {
+    // The client's header with the default professional.
+    Cabecalho cabecalho(bool comHorario = false) const {
         Cabecalho cab;
         cab.cliente = cliente;
         cab.nome = QStringLiteral("MARIA DA SILVA");
         cab.profissional = 1;
         if (comHorario) cab.horario = horario;
-        return confirmarAtendimento(con(), cab, AGORA);
+        return cab;
     }
+    int abrir(bool comHorario = false) const { return confirmarAtendimento(con(), cabecalho(comHorario), AGORA); }
 };
 
 NovoPagamento pagamento(qint64 centavos, bool receber, const QString& forma = QStringLiteral("DINHEIRO")) {
@@ -361,6 +363,121 @@ private slots:
         QVERIFY(removerServico(con(), a, item));
         cancelarAtendimento(con(), a);
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // A change of client moves, when asked, the payments naming the client stored before,
+    // in the save itself; a payment naming any other client never moves. The receivable and
+    // the cash rows then name whom the payments name.
+    void clienteTrocadoMoveSeusPagamentos_data() {
+        QTest::addColumn<bool>("mover");
+        QTest::addColumn<bool>("anteriorSemCodigo");
+        QTest::newRow("movidos") << true << false;
+        QTest::newRow("mantidos") << false << false;
+        QTest::newRow("anterior só com nome") << true << true;
+    }
+    void clienteTrocadoMoveSeusPagamentos() {
+        QFETCH(bool, mover);
+        QFETCH(bool, anteriorSemCodigo);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int nova = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BIA LIMA') RETURNING CLI_CODIGO")).toInt();
+        const int outra = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('CARLA') RETURNING CLI_CODIGO")).toInt();
+        Cabecalho cab = s.cabecalho();
+        if (anteriorSemCodigo) cab.cliente.reset();
+        const int a = confirmarAtendimento(con(), cab, AGORA);
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 3000, c(1001)});
+        NovoPagamento p = pagamento(1000, false);
+        p.cliente = cab.cliente;
+        adicionarPagamento(con(), a, p, {}, {});
+        p.receber = true;
+        p.forma = QStringLiteral("CONTAS À RECEBER");
+        p.valor = c(1500);
+        adicionarPagamento(con(), a, p, {}, {});
+        p = pagamento(503, false);
+        p.cliente = outra;
+        p.nome = QStringLiteral("CARLA");
+        adicionarPagamento(con(), a, p, {}, {});
+
+        ExtrasDaGravacao extras;
+        extras.moverPagamentosDoCliente = mover;
+        const int movidos = gravarAlteracoes(con(), a, {{QStringLiteral("ATE_CLIENTE"), nova},
+                                                        {QStringLiteral("ATE_NOME"), QStringLiteral("BIA LIMA")}}, extras);
+        QCOMPARE(movidos, mover ? 2 : 0);
+        const std::vector<PagamentoGravado> pags = pagamentosDoAtendimento(con(), a);
+        QCOMPARE(pags.size(), size_t(3));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(nomeiaCliente(pags[size_t(i)], nova, QStringLiteral("BIA LIMA")), mover);
+            QCOMPARE(nomeiaCliente(pags[size_t(i)], cab.cliente, QStringLiteral("MARIA DA SILVA")), !mover);
+        }
+        QCOMPARE(pags[2].cliente, std::optional<int>(outra));
+        QCOMPARE(pags[2].nome, QStringLiteral("CARLA"));
+
+        finalizarAtendimento(con(), fim(a));
+        const QString quem = mover ? QStringLiteral("BIA LIMA") : QStringLiteral("MARIA DA SILVA");
+        QCOMPARE(contar(QStringLiteral("CAIXA"), QStringLiteral("CAIXA_OBS CONTAINING '%1'").arg(quem)), 1);
+        QCOMPARE(contar(QStringLiteral("CAIXA"), QStringLiteral("CAIXA_OBS CONTAINING 'CARLA'")), 1);
+        const QVariant receber = sql::valor(con(), QStringLiteral("SELECT REC_CLIENTE FROM RECEBER"));
+        if (mover) QCOMPARE(receber.toInt(), nova);
+        else QCOMPARE(receber.isNull(), anteriorSemCodigo);
+    }
+
+    // A header stored without status and then given items (older versions did so) is made
+    // open by its first save: started then, its appointment "EM ATENDIMENTO". The start is
+    // never overwritten, and finalization gives a still-empty start the end time, or else
+    // the finalization time.
+    void semStatusConfirmadoNaPrimeiraGravacao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = gravarCabecalho(con(), s.cabecalho(true));
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
+        QCOMPARE(lancamentosDoAtendimento(con(), a), 1);
+        const auto valor = [&](const char* coluna, const char* tabela = "ATENDIMENTOS") {
+            return sql::valor(con(), QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(coluna), QLatin1String(tabela)));
+        };
+        gravarAlteracoes(con(), a, {}, {});
+        QVERIFY(valor("ATE_STATUS").isNull());
+        ExtrasDaGravacao extras;
+        extras.confirmarEm = AGORA;
+        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), QStringLiteral("RETORNO")}}, extras);
+        QCOMPARE(status(a), kAberto);
+        QCOMPARE(valor("ATE_INICIO").toDateTime(), AGORA);
+        QCOMPARE(valor("HAGE_STATUS", "HORARIOS_AGENDADOS").toInt(), 3);
+        QCOMPARE(valor("ATE_OBS").toString(), QStringLiteral("RETORNO"));
+        // Once open, another "first save" changes nothing: the booking moves on no more.
+        sql::executar(con(), QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = 2"));
+        extras.confirmarEm = AGORA.addSecs(3600);
+        gravarAlteracoes(con(), a, {}, extras);
+        QCOMPARE(valor("ATE_INICIO").toDateTime(), AGORA);
+        QCOMPARE(valor("HAGE_STATUS", "HORARIOS_AGENDADOS").toInt(), 2);
+    }
+
+    void finalizacaoDaInicioVazio_data() {
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("fimGravado");
+        QTest::addColumn<QDateTime>("esperado");
+        const QDateTime antes = AGORA.addSecs(-1800), bemAntes = AGORA.addSecs(-7200);
+        QTest::newRow("sem início, com fim") << QDateTime() << antes << antes;
+        QTest::newRow("sem início nem fim") << QDateTime() << QDateTime() << AGORA;
+        QTest::newRow("com início") << bemAntes << antes << bemAntes;
+    }
+    void finalizacaoDaInicioVazio() {
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, fimGravado);
+        QFETCH(QDateTime, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_INICIO = :i, ATE_FIM = :f, ATE_STATUS = NULL"),
+                      {{QStringLiteral("i"), inicio.isValid() ? QVariant(inicio) : QVariant(QMetaType(QMetaType::QDateTime))},
+                       {QStringLiteral("f"), fimGravado.isValid() ? QVariant(fimGravado) : QVariant(QMetaType(QMetaType::QDateTime))}});
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
+        adicionarPagamento(con(), a, pagamento(1001, false), {}, {});
+        finalizarAtendimento(con(), fim(a));
+        QCOMPARE(status(a), kFinalizado);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).toDateTime(), esperado);
     }
 
     // Stock leaves with a sale, comes back with its cancellation once, and never for an

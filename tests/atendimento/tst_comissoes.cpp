@@ -5,6 +5,7 @@
 #include "Comissoes.h"
 #include "Consultas.h"
 #include "EtapasEsquema.h"
+#include "PagamentoFuncionarios.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 
@@ -85,6 +86,53 @@ int atendimentoAntigo(int profissional, const char* inicio, const char* fimAtend
     return a;
 }
 
+// The period's figures of one professional (zeros when none).
+ComissaoProfissional comissaoDeServicos(int profissional, QDate inicio, QDate fim,
+                                        BaseComissao base = BaseComissao::ValorCobrado) {
+    const auto r = comissoesDoPeriodo(con(), FiltroComissoes{inicio, fim, profissional, base});
+    const auto it = r.find(profissional);
+    return it == r.end() ? ComissaoProfissional{} : it->second;
+}
+
+// A finalized attendance of ANA on 5 March stored as given: its service lines (total, rate)
+// and product lines (totals), its discount and increase, all in centavos.
+int atendimentoComItens(const QList<QPair<qint64, double>>& servicos, const QList<qint64>& produtos, qint64 desconto,
+                        qint64 acrescimo, int servico) {
+    const auto r = [](qint64 v) { return QString::number(double(v) / 100.0, 'f', 2); };
+    const int a = inserir(QStringLiteral("INSERT INTO ATENDIMENTOS (ATE_NOME, ATE_PROFISSIONAL, ATE_INICIO, ATE_FINALIZADO, "
+                                         "ATE_STATUS, ATE_DESCONTO, ATE_ACRESCIMO) VALUES ('CLIENTE', %1, "
+                                         "'2026-03-05 09:00:00', '2026-03-05 10:00:00', 1, %2, %3) RETURNING ATE_CODIGO")
+                              .arg(ANA)
+                              .arg(r(desconto), r(acrescimo)));
+    for (const auto& [total, taxa] : servicos)
+        teste::executar(QStringLiteral("INSERT INTO ATENDIMENTOS_SERVICOS (ASER_ATENDIMENTO, ASER_SERVICO, ASER_NOME, "
+                                       "ASER_QUANTIDADE, ASER_VR_UNITARIO, ASER_VR_TOTAL, ASER_COMISSAO) VALUES "
+                                       "(%1, %2, 'S', 1, %3, %3, %4)")
+                            .arg(a)
+                            .arg(servico)
+                            .arg(r(total))
+                            .arg(taxa, 0, 'g', 12));
+    for (qint64 total : produtos)
+        teste::executar(QStringLiteral("INSERT INTO ATENDIMENTOS_PRODUTOS (APROD_ATENDIMENTO, APROD_PRODUTO, APROD_NOME, "
+                                       "APROD_QUANTIDADE, APROD_VR_UNITARIO, APROD_VR_TOTAL) VALUES (%1, 1, 'P', 1, %2, %2)")
+                            .arg(a)
+                            .arg(r(total)));
+    return a;
+}
+
+// A payment of ANA's over March (salary 100,00, the given commission) through the operation
+// that marks the service lines.
+financeiro::PagamentoFeito pagarAna(qint64 comissao, const std::vector<ComissaoAPagar>& marcar) {
+    financeiro::PagamentoFuncionario p;
+    p.funcionario = ANA;
+    p.nome = QStringLiteral("ANA PAULA");
+    p.inicial = MARCO;
+    p.final = FIM_MARCO;
+    p.salario = c(10000);
+    p.comissao = c(comissao);
+    return pagarFuncionarioComComissoes(con(), p, marcar, 1, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+}
+
 sql::Linhas linhasDoRelatorio(const FiltroComissoes& f) {
     const ConsultaComissoes q = consultaComissoes(f);
     return sql::linhas(con(), q.sql, q.valores);
@@ -97,14 +145,16 @@ class TesteComissoes : public QObject {
 
 private slots:
     // Each line keeps the rate in force when it was sold and each attendance the moment it
-    // was finalized; the attendance's discount does not reduce a commission; older rows use
-    // the service's current rate and the attendance's end (or start), and are marked.
+    // was finalized; the attendance's discount reduces each line's base by its share (on
+    // the price of the service it does not); older rows use the service's current rate and
+    // the attendance's end (or start), and are marked.
     void comissoesPorProfissional() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         const Salao s;
-        // ANA: twice 10,05 at 10 % (100,5 centavos each: 1,01 each, rounded per line) and 30,00
-        // at 0; a discount of 5,00 on the attendance.
+        // ANA: twice 10,05 at 10 % and 30,00 at 0; a discount of 5,00 on the attendance: of
+        // the 45,10 charged each 10,05 takes 9,05 (904,7 centavos), the last line the rest
+        // (27,00); 10 % of 9,05 is 0,905: 0,91 each.
         const int a1 = s.atender(ANA, {{s.corte, 1000, 1005}, {s.corte, 1000, 1005}, {s.escova, 1000, 3000}},
                                  QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)), 500);
         // BIA: 2 x 20,00 at 12,5 % on the period's last second; the rate changes afterwards.
@@ -134,7 +184,12 @@ private slots:
         QCOMPARE(ana.nome, QStringLiteral("ANA PAULA"));
         QCOMPARE(ana.linhas, 4);
         QCOMPARE(ana.servicos, c(1005 + 1005 + 3000 + 3333));
-        QCOMPARE(ana.comissao, c(101 + 101 + 0 + 250));  // 33,33 x 7,5 % = 249,975 centavos
+        QCOMPARE(ana.base, c(905 + 905 + 2700 + 3333));
+        QCOMPARE(ana.comissao, c(91 + 91 + 0 + 250));  // 33,33 x 7,5 % = 249,975 centavos
+        // On the price of the service: 10 % of 10,05 is 1,005: 1,01 each.
+        const ComissaoProfissional peloPreco = comissaoDeServicos(ANA, MARCO, FIM_MARCO, BaseComissao::PrecoDoServico);
+        QCOMPARE(peloPreco.base, c(1005 + 1005 + 3000 + 3333));
+        QCOMPARE(peloPreco.comissao, c(101 + 101 + 0 + 250));
         QCOMPARE(ana.percentuaisEstimados, 0);
         QCOMPARE(ana.datasEstimadas, 1);
         const ComissaoProfissional& bia = r.at(BIA);
@@ -156,8 +211,8 @@ private slots:
                           .arg(l.valor(i, QStringLiteral("OBSERVACAO")).toString());
         QCOMPARE(vistos, (QStringList{
                              QStringLiteral("2:%1:250:7.5:data estimada").arg(a4),
-                             QStringLiteral("2:%1:101:10:").arg(a1),
-                             QStringLiteral("2:%1:101:10:").arg(a1),
+                             QStringLiteral("2:%1:91:10:").arg(a1),
+                             QStringLiteral("2:%1:91:10:").arg(a1),
                              QStringLiteral("2:%1:0:0:").arg(a1),
                              QStringLiteral("3:%1:1000:10:% atual, data estimada").arg(a3),
                              QStringLiteral("3:%1:500:12.5:").arg(a2),
@@ -166,10 +221,10 @@ private slots:
 
         // One professional; one day (the last second of the day counts).
         QCOMPARE(linhasDoRelatorio({MARCO, FIM_MARCO, BIA}).quantidade(), 2);
-        QCOMPARE(comissaoDeServicos(con(), BIA, FIM_MARCO, FIM_MARCO).comissao, c(500));
-        QCOMPARE(comissaoDeServicos(con(), ANA, QDate(2026, 4, 1), QDate(2026, 4, 1)).comissao, c(101));
-        QCOMPARE(comissaoDeServicos(con(), ANA, QDate(2026, 4, 2), QDate(2026, 4, 30)).comissao, c(500));
-        QCOMPARE(comissaoDeServicos(con(), BIA, QDate(2026, 2, 1), QDate(2026, 2, 28)).linhas, 0);
+        QCOMPARE(comissaoDeServicos(BIA, FIM_MARCO, FIM_MARCO).comissao, c(500));
+        QCOMPARE(comissaoDeServicos(ANA, QDate(2026, 4, 1), QDate(2026, 4, 1)).comissao, c(101));
+        QCOMPARE(comissaoDeServicos(ANA, QDate(2026, 4, 2), QDate(2026, 4, 30)).comissao, c(500));
+        QCOMPARE(comissaoDeServicos(BIA, QDate(2026, 2, 1), QDate(2026, 2, 28)).linhas, 0);
     }
 
     // Each line is rounded on its own, half away from zero, from the exact decimals (a
@@ -209,7 +264,215 @@ private slots:
             QCOMPARE(c(k.centavos).porcentagem(k.taxa, Arredondamento::MeioParaCima), c(k.comissao));
             soma += k.comissao;
         }
-        QCOMPARE(comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO).comissao, c(soma));
+        QCOMPARE(comissaoDeServicos(ANA, MARCO, FIM_MARCO).comissao, c(soma));
+    }
+
+    // The rule: each line's share of what was charged, half away from zero, the last line
+    // (products come after services) taking the remainder.
+    void partesCobradas_data() {
+        QTest::addColumn<QList<qint64>>("totais");
+        QTest::addColumn<qint64>("desconto");
+        QTest::addColumn<qint64>("acrescimo");
+        QTest::addColumn<QList<qint64>>("partes");
+        QTest::newRow("sem desconto") << QList<qint64>{1005, 3000} << 0LL << 0LL << QList<qint64>{1005, 3000};
+        QTest::newRow("terços") << QList<qint64>{100, 100, 100} << 100LL << 0LL << QList<qint64>{67, 67, 66};
+        // 1,00 x 2,00 / 4,00 = 0,50: a half goes up.
+        QTest::newRow("meio centavo sobe") << QList<qint64>{100, 300} << 200LL << 0LL << QList<qint64>{50, 150};
+        QTest::newRow("acréscimo") << QList<qint64>{333, 667} << 0LL << 1LL << QList<qint64>{333, 668};
+        // 1001 x 501 / 1002 = 500,5: up to 501, and the last line gets nothing left.
+        QTest::newRow("desconto e acréscimo") << QList<qint64>{1001, 1} << 503LL << 2LL << QList<qint64>{501, 0};
+        QTest::newRow("desconto de tudo") << QList<qint64>{700, 300} << 1000LL << 0LL << QList<qint64>{0, 0};
+        QTest::newRow("desconto maior que o subtotal") << QList<qint64>{700, 300} << 1500LL << 0LL << QList<qint64>{0, 0};
+        QTest::newRow("subtotal zero") << QList<qint64>{0, 0} << 0LL << 500LL << QList<qint64>{0, 0};
+        QTest::newRow("uma linha leva tudo") << QList<qint64>{1234} << 35LL << 0LL << QList<qint64>{1199};
+    }
+    void partesCobradas() {
+        QFETCH(QList<qint64>, totais);
+        QFETCH(qint64, desconto);
+        QFETCH(qint64, acrescimo);
+        QFETCH(QList<qint64>, partes);
+        const std::vector<qint64> r = atendimento::partesCobradas({totais.begin(), totais.end()}, desconto, acrescimo);
+        QCOMPARE(QList<qint64>(r.begin(), r.end()), partes);
+    }
+
+    // The report's statement gives every line the base and commission of the rule, to the
+    // centavo, over awkward discounts, increases, products after the services and rates.
+    void relatorioConfereComARegra_data() {
+        QTest::addColumn<QList<qint64>>("servicos");
+        QTest::addColumn<QList<double>>("taxas");
+        QTest::addColumn<QList<qint64>>("produtos");
+        QTest::addColumn<qint64>("desconto");
+        QTest::addColumn<qint64>("acrescimo");
+        QTest::newRow("terços com produto") << QList<qint64>{1001, 333} << QList<double>{33.333333, 12.5}
+                                            << QList<qint64>{7} << 97LL << 0LL;
+        QTest::newRow("último é serviço") << QList<qint64>{1, 1, 1, 9997} << QList<double>{50, 50, 50, 7.5}
+                                          << QList<qint64>{} << 3333LL << 1LL;
+        QTest::newRow("produto leva o resto") << QList<qint64>{2999, 3001} << QList<double>{10, 16.6666}
+                                              << QList<qint64>{4999, 1} << 1LL << 0LL;
+        QTest::newRow("acréscimo") << QList<qint64>{1005, 1005, 3000} << QList<double>{10, 10, 0}
+                                   << QList<qint64>{} << 0LL << 777LL;
+        QTest::newRow("tudo descontado") << QList<qint64>{5000} << QList<double>{10} << QList<qint64>{2000}
+                                         << 7000LL << 0LL;
+        QTest::newRow("valores grandes") << QList<qint64>{123456789, 98765} << QList<double>{33.333, 99.99}
+                                         << QList<qint64>{4321} << 1234567LL << 89LL;
+    }
+    void relatorioConfereComARegra() {
+        QFETCH(QList<qint64>, servicos);
+        QFETCH(QList<double>, taxas);
+        QFETCH(QList<qint64>, produtos);
+        QFETCH(qint64, desconto);
+        QFETCH(qint64, acrescimo);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        QList<QPair<qint64, double>> linhas;
+        for (int i = 0; i < servicos.size(); ++i) linhas << qMakePair(servicos[i], taxas[i]);
+        // Another attendance in the period, so the shares are worked out per attendance.
+        atendimentoComItens({{1000, 10}}, {500}, 300, 0, s.corte);
+        const int a = atendimentoComItens(linhas, produtos, desconto, acrescimo, s.corte);
+        std::vector<qint64> totais(servicos.begin(), servicos.end());
+        totais.insert(totais.end(), produtos.begin(), produtos.end());
+        const std::vector<qint64> bases = atendimento::partesCobradas(totais, desconto, acrescimo);
+        for (const BaseComissao base : {BaseComissao::ValorCobrado, BaseComissao::PrecoDoServico}) {
+            const sql::Linhas l = linhasDoRelatorio({MARCO, FIM_MARCO, ANA, base});
+            QStringList obtido, previsto;
+            qint64 soma = 0;
+            for (int i = 0; i < l.quantidade(); ++i) {
+                if (l.valor(i, QStringLiteral("ATE_CODIGO")).toInt() != a) continue;
+                obtido << QStringLiteral("%1/%2").arg(l.valor(i, QStringLiteral("BASE_CENTAVOS")).toLongLong())
+                                                 .arg(l.valor(i, QStringLiteral("COMISSAO_CENTAVOS")).toLongLong());
+                QCOMPARE(l.centavos(i, QStringLiteral("BASE")), l.valor(i, QStringLiteral("BASE_CENTAVOS")).toLongLong());
+            }
+            for (int i = 0; i < servicos.size(); ++i) {
+                const qint64 b = base == BaseComissao::ValorCobrado ? bases[std::size_t(i)] : servicos[i];
+                previsto << QStringLiteral("%1/%2").arg(b).arg(comissaoEmCentavos(b, taxas[i]));
+                soma += comissaoEmCentavos(b, taxas[i]);
+            }
+            QCOMPARE(obtido, previsto);
+            // The sums of the table are the sums of the lines.
+            const ComissaoProfissional outro = comissaoDeServicos(ANA, MARCO, FIM_MARCO, base);
+            // The other attendance charges 12,00 of 15,00: its service's base is 8,00.
+            const qint64 doOutro = comissaoEmCentavos(base == BaseComissao::ValorCobrado ? 800 : 1000, 10);
+            QCOMPARE(outro.comissao, c(soma + doOutro));
+        }
+    }
+
+    // "Comissão sobre": missing, either value (in any case, with or without accents), or
+    // anything else.
+    void baseDasConfiguracoes() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QCOMPARE(baseDaComissao(con()), BaseComissao::ValorCobrado);
+        const struct {
+            const char* valor;
+            BaseComissao base;
+        } casos[] = {{"preço do serviço", BaseComissao::PrecoDoServico},
+                     {" PRECO DO SERVICO ", BaseComissao::PrecoDoServico},
+                     {"valor cobrado", BaseComissao::ValorCobrado},
+                     {"", BaseComissao::ValorCobrado},
+                     {"preço", BaseComissao::ValorCobrado}};
+        teste::executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('comissao_sobre', '')"));
+        for (const auto& k : casos) {
+            sql::executar(con(), QStringLiteral("UPDATE CONFIGURACOES SET VALOR = :v WHERE CHAVE = 'comissao_sobre'"),
+                          {{QStringLiteral("v"), QString::fromUtf8(k.valor)}});
+            QCOMPARE(baseDaComissao(con()), k.base);
+        }
+    }
+
+    // The offer names only unpaid lines; a payment marks them in its transaction, so the next
+    // offer shows them as paid by it; cancelling the payment offers them again. A line paid
+    // meanwhile by another workstation refuses the payment whole.
+    void ofertaMarcacaoEEstorno() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a1 = atendimentoComItens({{1005, 10}, {3000, 0}}, {}, 0, 0, s.corte);
+        const int a2 = atendimentoComItens({{2000, 12.5}, {999, 10}}, {1}, 100, 0, s.corte);
+        OfertaComissoes o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        // 1,005 (1,01); a2 charges 29,00 of 30,00: 19,33 and 9,66 (the product takes 0,01).
+        QCOMPARE(int(o.aPagar.size()), 3);  // the line at 0 % has nothing to pay
+        QCOMPARE(o.aPagar[0].atendimento, a1);
+        QCOMPARE(o.aPagar[1].atendimento, a2);
+        QCOMPARE(o.naoPaga, c(101 + 242 + 97));
+        QCOMPARE(o.atendimentos, 2);
+        QVERIFY(o.pagas.empty());
+
+        // Another workstation pays a2's first line meanwhile: this payment stores nothing.
+        const std::vector<ComissaoAPagar> oferecidas = o.aPagar;
+        const financeiro::PagamentoFeito outro = pagarAna(242, {oferecidas[1]});
+        try {
+            pagarAna(o.naoPaga.centavos(), oferecidas);
+            QFAIL("pagou de novo uma comissão já paga");
+        } catch (const financeiro::RecusaPagamento& r) {
+            QCOMPARE(r.texto(), QStringLiteral("Outro terminal pagou parte destas comissões; calcule novamente."));
+        }
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS")).toInt(), 1);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 1);
+
+        o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        QCOMPARE(o.naoPaga, c(101 + 97));
+        QCOMPARE(int(o.pagas.size()), 1);
+        QCOMPARE(o.pagas[0].pagamento, outro.codigo);
+        QCOMPARE(o.pagas[0].pagoEm, QDate(2026, 4, 1));
+        QCOMPARE(o.jaPaga, c(242));
+        const financeiro::PagamentoFeito feito = pagarAna(o.naoPaga.centavos(), o.aPagar);
+        o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        QVERIFY(o.aPagar.empty());
+        QCOMPARE(o.jaPaga, c(101 + 242 + 97));
+        QCOMPARE(int(o.pagas.size()), 2);
+        // What each line was paid stays as it was paid, whatever the base now.
+        QCOMPARE(ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::PrecoDoServico).jaPaga,
+                 c(101 + 242 + 97));
+
+        QCOMPARE(financeiro::estornarPagamento(con(), feito.codigo, false).situacao, financeiro::Estorno::Feito);
+        o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        QCOMPARE(o.naoPaga, c(101 + 97));
+        QCOMPARE(int(o.pagas.size()), 1);
+    }
+
+    // An older database gains the columns, and the lines of attendances finalized inside an
+    // earlier payment's period to their professional that paid a commission are taken as
+    // paid by it (the first one, when periods overlap); no other line is.
+    void bancoAnteriorMarcaComissoesPagas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int marco = s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
+        const int abril = s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+        const int daBia = s.atender(BIA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        const int maio = s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 5, 10), QTime(10, 0)));
+        const auto pagamento = [](int f, const char* ini, const char* fim, const char* comissao) {
+            return inserir(QStringLiteral("INSERT INTO FUNCIONARIOS_PAGAMENTOS (FPAG_FUNCIONARIO, FPAG_DATA_PAG, "
+                                          "FPAG_HORA_PAG, FPAG_DT_INICIAL, FPAG_DT_FINAL, FPAG_SALARIO, FPAG_COMISSAO, "
+                                          "FPAG_CUSTO) VALUES (%1, '2026-06-01', '10:00', '%2', '%3', 100, %4, 0) "
+                                          "RETURNING FPAG_CODIGO")
+                               .arg(f)
+                               .arg(QLatin1String(ini), QLatin1String(fim), QLatin1String(comissao)));
+        };
+        const int pMarco = pagamento(ANA, "2026-03-01", "2026-03-31", "50");
+        const int pAbril = pagamento(ANA, "2026-03-15", "2026-04-30", "10");  // overlaps: April only is its own
+        pagamento(ANA, "2026-05-01", "2026-05-31", "0");   // paid no commission
+        teste::executar(QStringLiteral("DROP INDEX IX_ASER_COMISSAO_FPAG"));
+        teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_SERVICOS DROP ASER_COMISSAO_FPAG"));
+        teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_SERVICOS DROP ASER_COMISSAO_PAGA"));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 18"));
+        formBanco->Banco().close();
+
+        pasta.conectar();
+        QVERIFY(esquema::etapasPendentes(con()).empty());
+        const auto pagoPor = [](int atendimento) {
+            return sql::valor(con(), QStringLiteral("SELECT ASER_COMISSAO_FPAG FROM ATENDIMENTOS_SERVICOS WHERE "
+                                                    "ASER_ATENDIMENTO = %1").arg(atendimento));
+        };
+        QCOMPARE(pagoPor(marco).toInt(), pMarco);
+        QCOMPARE(pagoPor(abril).toInt(), pAbril);
+        QVERIFY(pagoPor(daBia).isNull());
+        QVERIFY(pagoPor(maio).isNull());
+        // Their amount was never recorded: the offer counts their commission as worked out now.
+        const OfertaComissoes o = ofertaDeComissoes(con(), ANA, MARCO, QDate(2026, 5, 31), BaseComissao::ValorCobrado);
+        QCOMPARE(o.jaPaga, c(202));
+        QCOMPARE(o.naoPaga, c(101));
+        QCOMPARE(o.aPagar.front().atendimento, maio);
     }
 
     // A database of the program before the rate and the moment were recorded gains both
@@ -239,13 +502,13 @@ private slots:
         QVERIFY(l.valor(0, QStringLiteral("ATE_FINALIZADO")).isNull());
         QVERIFY(l.valor(0, QStringLiteral("ASER_COMISSAO")).isNull());
         QCOMPARE(l.centavos(0, QStringLiteral("ASER_VR_TOTAL")), 1005);
-        const ComissaoProfissional ana = comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO);
+        const ComissaoProfissional ana = comissaoDeServicos(ANA, MARCO, FIM_MARCO);
         QCOMPARE(ana.comissao, c(101));
         QCOMPARE(ana.percentuaisEstimados, 1);
         QCOMPARE(ana.datasEstimadas, 1);
         // New sales record both again.
         s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
-        QCOMPARE(comissaoDeServicos(con(), ANA, MARCO, FIM_MARCO).percentuaisEstimados, 1);
+        QCOMPARE(comissaoDeServicos(ANA, MARCO, FIM_MARCO).percentuaisEstimados, 1);
     }
 };
 

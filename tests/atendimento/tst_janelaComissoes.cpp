@@ -151,10 +151,10 @@ private slots:
         principal.ui->acRelComissoes->trigger();
         QVERIFY2(problema.isEmpty(), qPrintable(problema));
         QCOMPARE(foco, QStringLiteral("datainicial"));
-        QCOMPARE(todos, (QStringList{QStringLiteral("ANA PAULA|2|R$ 120,00|R$ 8,00|"),
-                                     QStringLiteral("BIA SOUZA|2|R$ 165,50|R$ 17,69|1"),
-                                     QStringLiteral("TOTAL|4|R$ 285,50|R$ 25,69|1")}));
-        QCOMPARE(soBia, QStringList{QStringLiteral("BIA SOUZA|2|R$ 165,50|R$ 17,69|1")});
+        QCOMPARE(todos, (QStringList{QStringLiteral("ANA PAULA|2|R$ 120,00|R$ 120,00|R$ 8,00|"),
+                                     QStringLiteral("BIA SOUZA|2|R$ 165,50|R$ 165,50|R$ 17,69|1"),
+                                     QStringLiteral("TOTAL|4|R$ 285,50|R$ 285,50|R$ 25,69|1")}));
+        QCOMPARE(soBia, QStringList{QStringLiteral("BIA SOUZA|2|R$ 165,50|R$ 165,50|R$ 17,69|1")});
         QVERIFY(caixas.boxes.shown.isEmpty());
 
         // pdftotext writes "fi" as one ligature.
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(pdf.contains(QStringLiteral("MANICURE")));
         QVERIFY(pdf.contains(QStringLiteral("BELEZA PURA")));
         QVERIFY(pdf.contains(QStringLiteral("01/11/2026 a 30/11/2026 - Profissional: todos")));
-        QVERIFY(pdf.contains(QStringLiteral("antes do desconto ou")));
+        QVERIFY2(pdf.contains(QStringLiteral("Comissão sobre o valor cobrado")), qPrintable(pdf));
         QVERIFY(pdf.contains(QStringLiteral("Profissional: ANA PAULA")));
         QVERIFY(pdf.contains(QStringLiteral("Profissional: BIA SOUZA")));
         QVERIFY(pdf.contains(QStringLiteral("Total de ANA PAULA (2 serviços)")));

@@ -226,19 +226,28 @@ private slots:
         }
         QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
         {
+            // Opened again, it is still at the header step, to be confirmed.
             TformAtendimentoSalaoNovo janela(codigo);
             janela.show();
             janela.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&janela));
             auto* ui = janela.interface();
             QCOMPARE(ui->ed_cliente_nome->text(), QStringLiteral("ANA SOUZA"));
+            QVERIFY(ui->bntConfirmar->isVisible());
+            QVERIFY(!ui->painel->isVisible());
+            QCOMPARE(QApplication::focusWidget(), ui->ed_cliente);
+            tecla(Qt::Key_Return);
+            digitar(QStringLiteral("1"));
+            QTest::mouseClick(ui->bntConfirmar, Qt::LeftButton);
+            QVERIFY(ui->painel->isVisible());
             ui->DBEdit7->setFocus();
             ui->DBEdit7->selectAll();
             digitar(QStringLiteral("5,5"));
             QTest::mouseClick(ui->Button1, Qt::LeftButton);
         }
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_ACRESCIMO FROM ATENDIMENTOS")).toDouble(), 5.5);
-        QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).toInt(), 0);
+        QVERIFY(!sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).isNull());
         {
             TformAtendimentoSalaoNovo janela(codigo);
             janela.show();
@@ -247,6 +256,162 @@ private slots:
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Atendimento cancelado com sucesso!"));
         }
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // A header stored at the header step with an appointment: without items it opens at the
+    // header step and "Confirmar" opens it; with items (older versions stored such rows) it
+    // opens at the working step and its first save does. Either way it gets its start and
+    // the appointment goes "EM ATENDIMENTO".
+    void cabecalhoSemStatusReaberto_data() {
+        QTest::addColumn<bool>("comItens");
+        QTest::newRow("sem itens: passo do cabeçalho") << false;
+        QTest::newRow("com itens: passo de trabalho") << true;
+    }
+    void cabecalhoSemStatusReaberto() {
+        QFETCH(bool, comItens);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        ScopedMessageBoxes caixas;
+        const int horario = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
+            "VALUES (CURRENT_DATE, '15:00', '16:00', 'ANA', 1) RETURNING HAGE_CODIGO")).toInt();
+        atendimento::Cabecalho cab;
+        cab.cliente = s.cliente;
+        cab.nome = QStringLiteral("ANA SOUZA");
+        cab.profissional = 1;
+        cab.horario = horario;
+        const int codigo = atendimento::gravarCabecalho(con(), cab);
+        if (comItens) atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 1000, Dinheiro::deCentavos(1001)});
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        {
+            TformAtendimentoSalaoNovo janela(codigo);
+            auto* ui = janela.interface();
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            QCOMPARE(ui->bntConfirmar->isVisible(), !comItens);
+            QCOMPARE(ui->painel->isVisible(), comItens);
+            if (comItens) {
+                QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
+                QCOMPARE(ui->DBEdit5->text(), QStringLiteral("R$ 10,01"));
+                QTest::mouseClick(ui->Button1, Qt::LeftButton);
+                QVERIFY(!janela.isVisible());
+            } else {
+                QCOMPARE(QApplication::focusWidget(), ui->ed_cliente);
+                teste::capturar(&janela, QStringLiteral("atendimento_cabecalho_reaberto"));
+                QTest::mouseClick(ui->bntConfirmar, Qt::LeftButton);
+                QVERIFY(ui->painel->isVisible());
+                QCOMPARE(QApplication::focusWidget(), ui->btnServicos);
+            }
+        }
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).toInt(), 0);
+        const QDateTime inicio = sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).toDateTime();
+        QVERIFY(inicio >= antes && inicio <= QDateTime::currentDateTime());
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 3);
+    }
+
+    // The client changed after payments were added: "Sim" moves the payments naming the
+    // previous client with the save (at "Fechar Janela" or at the finalization), "Não" keeps
+    // them; a payment naming any other client never moves, and the finalization's
+    // confirmation lists every payment left on another client.
+    void clienteTrocadoDepoisDosPagamentos_data() {
+        QTest::addColumn<bool>("fecharAntes");
+        QTest::addColumn<bool>("mover");
+        QTest::newRow("finalizar, Sim") << false << true;
+        QTest::newRow("finalizar, Não") << false << false;
+        QTest::newRow("fechar, Sim") << true << true;
+        QTest::newRow("fechar, Não") << true << false;
+    }
+    void clienteTrocadoDepoisDosPagamentos() {
+        QFETCH(bool, fecharAntes);
+        QFETCH(bool, mover);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int bia = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BIA LIMA') RETURNING CLI_CODIGO")).toInt();
+        const int carla = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('CARLA') RETURNING CLI_CODIGO")).toInt();
+        atendimento::Cabecalho cab;
+        cab.cliente = s.cliente;
+        cab.nome = QStringLiteral("ANA SOUZA");
+        cab.profissional = 1;
+        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
+        atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
+        atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false};
+        atendimento::adicionarPagamento(con(), codigo, p, {}, {});
+        p = {Dinheiro::deCentavos(503), QStringLiteral("PIX"), carla, QStringLiteral("CARLA"), false};
+        atendimento::adicionarPagamento(con(), codigo, p, {}, {});
+        const auto clienteDoPagamento = [&](const char* forma) {
+            return sql::valor(con(), QStringLiteral("SELECT APAG_CLIENTE FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_FORMA = '%1'")
+                                         .arg(QLatin1String(forma))).toInt();
+        };
+        const QString perguntaMover = QStringLiteral(
+            "Um pagamento deste atendimento está em nome do cliente anterior (ANA SOUZA).\r\n\r\n"
+            "Passar o pagamento para o novo cliente (BIA LIMA)?");
+        const auto trocarCliente = [&](TformAtendimentoSalaoNovo& janela) {
+            auto* ui = janela.interface();
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            ui->ed_cliente->setFocus();
+            ui->ed_cliente->selectAll();
+            digitar(QString::number(bia));
+            tecla(Qt::Key_Return);
+            QCOMPARE(ui->ed_cliente_nome->text(), QStringLiteral("BIA LIMA"));
+        };
+        ScopedMessageBoxes caixas;
+        if (fecharAntes) {
+            TformAtendimentoSalaoNovo janela(codigo);
+            trocarCliente(janela);
+            caixas.boxes.answers = {mover};
+            QTest::mouseClick(janela.interface()->Button1, Qt::LeftButton);
+            QVERIFY(!janela.isVisible());
+            QCOMPARE(caixas.boxes.shown.size(), 1);
+            QCOMPARE(caixas.boxes.lastText(), perguntaMover);
+            QCOMPARE(clienteDoPagamento("CHEQUE"), mover ? bia : s.cliente);
+            QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_CLIENTE FROM ATENDIMENTOS")).toInt(), bia);
+            caixas.boxes.clear();
+        }
+        TformAtendimentoSalaoNovo janela(codigo);
+        auto* ui = janela.interface();
+        if (fecharAntes) {
+            janela.show();
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+        } else {
+            trocarCliente(janela);
+        }
+        // The rest is paid with the window: that payment names the client in the header.
+        ui->ed_valor_sendo_pago->setFocus();
+        digitar(QStringLiteral("15"));
+        tecla(Qt::Key_Tab);
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 0,00"));
+        QCOMPARE(clienteDoPagamento("DINHEIRO"), bia);
+        caixas.boxes.answers = fecharAntes ? QList<bool>{true} : QList<bool>{mover, true};
+        QTest::mouseClick(ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QStringList perguntas;
+        for (const auto& b : caixas.boxes.shown) {
+            QCOMPARE(b.kind, plataforma::MessageBoxes::Kind::Question);
+            perguntas << b.text;
+        }
+        // The move is asked only where the client changed; a "Não" at "Fechar Janela" is not
+        // asked again, the finalization lists it instead.
+        QCOMPARE(perguntas.size(), fecharAntes ? 1 : 2);
+        if (!fecharAntes) QCOMPARE(perguntas.first(), perguntaMover);
+        const QString lista = perguntas.last();
+        QVERIFY2(lista.startsWith(QStringLiteral("Estes pagamentos estão em nome de outro cliente")), qPrintable(lista));
+        QVERIFY(lista.contains(QStringLiteral("R$ 5,03 (PIX) em nome de CARLA")));
+        QCOMPARE(lista.contains(QStringLiteral("R$ 10,00 (CHEQUE) em nome de ANA SOUZA")), !mover);
+        QVERIFY(!lista.contains(QStringLiteral("BIA LIMA")));
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).toInt(), 1);
+        QCOMPARE(clienteDoPagamento("PIX"), carla);
+        QCOMPARE(clienteDoPagamento("CHEQUE"), mover ? bia : s.cliente);
+        QCOMPARE(contar(QStringLiteral("CAIXA")), 3);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_OBS CONTAINING 'BIA LIMA'")).toInt(),
+                 mover ? 2 : 1);
     }
 
     // The stock entry: 2,5 units at 10,00 make 25,00; confirming adds them to the stock.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Esquema.h"
+#include "Senhas.h"
 #include "GeradorDados.h"
 #include "TestePrograma.h"
 #include "funcaoCNPJCPF.h"
@@ -121,7 +122,11 @@ private slots:
         const auto padrao = l.linhas(
             QStringLiteral("SELECT FUN_NOME, FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = 1"));
         QCOMPARE(padrao[0][0].toString(), QLatin1String(esquema::NOME_FUNCIONARIO_PADRAO));
-        QCOMPARE(padrao[0][1].toString(), QLatin1String(esquema::SENHA_PADRAO));
+        QVERIFY(senhas::ehPadrao(padrao[0][1].toString()));
+        // The others' passwords are digests too, never the digits as typed.
+        const auto outras = l.linhas(QStringLiteral(
+            "SELECT COUNT(*) FROM FUNCIONARIOS WHERE FUN_SENHA NOT STARTING WITH 'pbkdf2-sha256$'"));
+        QCOMPARE(outras[0][0].toInt(), 0);
     }
 
     // Each row's balance is the one before plus money in and interest received, less money

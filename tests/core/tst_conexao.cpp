@@ -79,6 +79,9 @@ private slots:
             QStringLiteral("Não foi localizado o Banco de Dados. É a primeira vez")));
         QCOMPARE(reinicios, 1);
         QVERIFY(QFile::exists(custom));
+        // The new database waits for the offer of the default employee's password.
+        QCOMPARE(configLocal().readString(QLatin1String(SECAO_OFERTA_SENHA), QLatin1String(CHAVE_OFERTA_SENHA)),
+                 QStringLiteral("sim"));
         QCOMPARE(QDir(pasta.caminho(QStringLiteral("dados"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("MEU SALAO.FDB")});
 

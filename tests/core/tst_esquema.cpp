@@ -4,6 +4,7 @@
 
 #include "Dataset.h"
 #include "Esquema.h"
+#include "Senhas.h"
 #include "EtapasEsquema.h"
 #include "Consultas.h"
 #include "TestePrograma.h"
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("SELECT FUN_NOME, FUN_SENHA, FUN_STATUS FROM FUNCIONARIOS")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("FUNCIONARIO PADRAO"));
-        QCOMPARE(q.value(1).toString(), QString::fromLatin1(esquema::SENHA_PADRAO));
+        QVERIFY(senhas::ehPadrao(q.value(1).toString()));
         q.finish();
         // The login recreates the table with the same three statements.
         QVERIFY(q.exec(QStringLiteral("DROP TABLE FUNCIONARIOS")));

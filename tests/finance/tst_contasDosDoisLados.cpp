@@ -23,7 +23,8 @@ const int kLogado = 5;
 const DescricaoContas& lado(bool pagar) { return pagar ? contasAPagar() : contasAReceber(); }
 
 // One open account of the party, issued on `dia` (the one stored first is settled first).
-int conta(const DescricaoContas& d, qint64 total, qint64 custo = 0, QDate dia = QDate(2026, 3, 1)) {
+int conta(const DescricaoContas& d, qint64 total, qint64 custo = 0, QDate dia = QDate(2026, 3, 1),
+          qint64 comissao = 0) {
     DadosDaConta n;
     n.conta = QStringLiteral("FORNECIMENTO");
     n.parcela = QStringLiteral("1/1");
@@ -34,6 +35,7 @@ int conta(const DescricaoContas& d, qint64 total, qint64 custo = 0, QDate dia = 
     n.vencimento = dia.addMonths(1);
     n.custo = c(custo);
     n.total = c(total);
+    n.comissao = c(comissao);
     n.funcionario = 3;
     n.observacao = QStringLiteral("COMPRA");
     return incluirConta(d, conexao(), n);
@@ -159,8 +161,9 @@ private slots:
         QCOMPARE(r.contasAlteradas, 2);
         QCOMPARE(quitado(d, velha), qint64(3000));
         QCOMPARE(quitado(d, nova), qint64(1000));
-        // The cost share of 4.000 out of 8.000 open with 3.000 of cost: 1.500.
-        conferirCaixa(pagar, 4000, 300, 1500, pagar ? -4300 : 4300, kLogado);
+        // Each account's own cost share: the older one settled whole (3.000), the newer
+        // without cost.
+        conferirCaixa(pagar, 4000, 300, 3000, pagar ? -4300 : 4300, kLogado);
         QCOMPARE(abertasDaParte(d, conexao(), kParte).aberto, c(4000));
         QuitacaoDigitada demais = x;
         demais.quitacao.valor = c(4001);
@@ -172,6 +175,34 @@ private slots:
             QCOMPARE(e.texto(), d.parteSemDebito);
         }
         QCOMPARE(linhasDoCaixa(), 1);
+    }
+
+    // Accounts of 50,00 (cost 10,00, no commission) and 80,00 (cost 20,00, commission 8,00
+    // on receivables) settled by 100,00 then 30,00: each cash row carries each account's own
+    // share, and the two add up to the accounts' cost and commission.
+    void quitarDaParteRateiaPorConta_data() { ladosDosDados(); }
+    void quitarDaParteRateiaPorConta() {
+        QFETCH(bool, pagar);
+        const DescricaoContas& d = lado(pagar);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        conta(d, 5000, 1000, QDate(2026, 1, 10));
+        conta(d, 8000, 2000, QDate(2026, 1, 10), 800);
+        const QStringList previstos{QStringLiteral("2250 500"), QStringLiteral("750 300")};
+        QStringList vistos;
+        for (qint64 valor : {10000, 3000}) {
+            const QuitacaoDigitada x{QStringLiteral("FORNECIMENTO"), QStringLiteral("NF-9"), QStringLiteral("ACERTO"),
+                                     {c(valor), {}, QStringLiteral("DINHEIRO")}};
+            financeiro::quitarDaParte(d, conexao(), kParte, x, kLogado, AGORA);
+            const sql::Linhas l = ultimaLinhaDoCaixa();
+            vistos << QStringLiteral("%1 %2")
+                          .arg(l.centavos(0, QStringLiteral("CAIXA_VCUSTO")))
+                          .arg(l.centavos(0, QStringLiteral("CAIXA_VCOMISSAO")));
+        }
+        const QStringList semComissao{QStringLiteral("2250 0"), QStringLiteral("750 0")};
+        QCOMPARE(vistos, pagar ? semComissao : previstos);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT SUM(CAIXA_VCUSTO) FROM CAIXA")).toDouble(), 30.0);
+        QCOMPARE(abertasDaParte(d, conexao(), kParte).quantidade, 0);
     }
 
     // Two workstations settle the same account at once: the second, which read it before

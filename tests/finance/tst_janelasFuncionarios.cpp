@@ -68,6 +68,29 @@ void salao() {
     globais().funcionarioCodigo = LOGADO;
 }
 
+// An attendance of the professional finalized just now: one line of the service per price
+// (centavos), paid in cash.
+void atendidoAgora(int profissional, int servico, const QList<qint64>& precos) {
+    atendimento::Cabecalho cab;
+    cab.nome = QStringLiteral("JOSEFA");
+    cab.profissional = profissional;
+    const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
+    qint64 total = 0;
+    for (qint64 preco : precos) {
+        atendimento::adicionarServico(conexao(), a, {servico, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(preco)});
+        total += preco;
+    }
+    atendimento::NovoPagamento p;
+    p.valor = Dinheiro::deCentavos(total);
+    p.forma = QStringLiteral("DINHEIRO");
+    atendimento::adicionarPagamento(conexao(), a, p, {}, {});
+    atendimento::Finalizacao f;
+    f.atendimento = a;
+    f.funcionarioLogado = LOGADO;
+    f.quando = QDateTime::currentDateTime();
+    atendimento::finalizarAtendimento(conexao(), f);
+}
+
 void tecla(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
 void digitar(const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); }
 
@@ -192,21 +215,7 @@ private slots:
         // ANA cut and coloured today: 100,00 at 10 % and 35,55 at 10 % (3,555: 3,56).
         const int corte = sql::inserirRetornando(conexao(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_COMISSAO) "
                                                                          "VALUES ('CORTE', 10) RETURNING SER_CODIGO")).toInt();
-        atendimento::Cabecalho cab;
-        cab.nome = QStringLiteral("JOSEFA");
-        cab.profissional = ANA;
-        const int a = atendimento::confirmarAtendimento(conexao(), cab, QDateTime::currentDateTime().addSecs(-60));
-        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(10000)});
-        atendimento::adicionarServico(conexao(), a, {corte, QStringLiteral("COLORAÇÃO"), 1000, Dinheiro::deCentavos(3555)});
-        atendimento::NovoPagamento p;
-        p.valor = Dinheiro::deCentavos(13555);
-        p.forma = QStringLiteral("DINHEIRO");
-        atendimento::adicionarPagamento(conexao(), a, p, {}, {});
-        atendimento::Finalizacao f;
-        f.atendimento = a;
-        f.funcionarioLogado = LOGADO;
-        f.quando = QDateTime::currentDateTime();
-        atendimento::finalizarAtendimento(conexao(), f);
+        atendidoAgora(ANA, corte, {10000, 3555});
 
         ScopedMessageBoxes caixas;
         formModuloFuncionariosPagar j;
@@ -258,9 +267,74 @@ private slots:
         });
         j.bntConfirmar->click();
         QVERIFY(!j.isVisible());
-        QCOMPARE(sql::linhas(conexao(), QStringLiteral("SELECT FPAG_COMISSAO FROM FUNCIONARIOS_PAGAMENTOS"))
-                     .centavos(0, QStringLiteral("FPAG_COMISSAO")),
-                 1356);
+        // Paying exactly the offer asks nothing more and marks its lines as paid.
+        QCOMPARE(textos(caixas), QStringList{QStringLiteral("Confirmar salvamento de dados desta conta?")});
+        const sql::Linhas pg = sql::linhas(conexao(), QStringLiteral("SELECT FPAG_CODIGO, FPAG_COMISSAO FROM FUNCIONARIOS_PAGAMENTOS"));
+        QCOMPARE(pg.centavos(0, QStringLiteral("FPAG_COMISSAO")), 1356);
+        const int pagamento = pg.valor(0, QStringLiteral("FPAG_CODIGO")).toInt();
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT SUM(ASER_COMISSAO_PAGA) FROM ATENDIMENTOS_SERVICOS "
+                                                      "WHERE ASER_COMISSAO_FPAG = %1").arg(pagamento)).toDouble(),
+                 13.56);
+
+        // The next payment offers nothing of it, and says which payment paid it.
+        caixas.boxes.clear();
+        formModuloFuncionariosPagar outra;
+        outra.FormShow();
+        outra.show();
+        outra.ed_codigo_funcionario->setText(QString::number(ANA));
+        outra.bntFiltrarDatasClick();
+        const QString oferta = outra.lb_comissao_servicos->text();
+        QVERIFY2(oferta.contains(QStringLiteral("não paga: <b>R$ 0,00</b> (sobre o valor cobrado)")), qPrintable(oferta));
+        QVERIFY2(oferta.contains(QStringLiteral("Já paga neste período: R$ 13,56 (pagamento nº %1 de %2)")
+                                     .arg(pagamento, 5, 10, QLatin1Char('0'))
+                                     .arg(HOJE.toString(QStringLiteral("dd/MM/yyyy")))),
+                 qPrintable(oferta));
+        QVERIFY(!outra.bntUsarComissaoServicos->isEnabled());
+        teste::capturar(&outra, QStringLiteral("funcionarios_pagar_ja_pago"));
+        caixas.boxes.answers = {true};
+        outra.close();
+    }
+
+    // With no commission in the cash book the services' unpaid commission is named; paying
+    // another amount asks whether the services count as paid, and "Não" leaves them unpaid.
+    void comissaoDosServicosSemCaixa() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        salao();
+        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SALARIO) VALUES ('CARLA', 500)"));
+        const int carla = BIA + 1;
+        const int corte = sql::inserirRetornando(conexao(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_COMISSAO) "
+                                                                         "VALUES ('CORTE', 10) RETURNING SER_CODIGO")).toInt();
+        for (int i = 0; i < 2; ++i) atendidoAgora(carla, corte, {5000});
+        ScopedMessageBoxes caixas;
+        formModuloFuncionariosPagar j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        digitar(QString::number(carla));
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Space);
+        QCOMPARE(textos(caixas), QStringList{QStringLiteral("Não há comissão lançada no caixa neste período. Comissão dos "
+                                                            "serviços não paga: R$ 10,00 (clique em Usar).")});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.datainicial));
+        QVERIFY(j.bntUsarComissaoServicos->isEnabled());
+        j.ed_comissao->setText(QStringLiteral("4,00"));
+        caixas.boxes.clear();
+        caixas.boxes.answers = {false, true};
+        QTimer::singleShot(0, [] {
+            auto* c = qobject_cast<formModuloFuncionariosPagarConfirmar*>(QApplication::activeModalWidget());
+            if (!c) return;
+            QTimer::singleShot(0, [] {
+                if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
+            });
+            c->Button1Click();
+        });
+        j.bntConfirmar->click();
+        QCOMPARE(textos(caixas), (QStringList{QStringLiteral("Considerar pagas as comissões de serviços destes 2 atendimentos?"),
+                                             QStringLiteral("Confirmar salvamento de dados desta conta?")}));
+        QCOMPARE(contar("FUNCIONARIOS_PAGAMENTOS"), 1);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE "
+                                                      "ASER_COMISSAO_FPAG IS NOT NULL")).toInt(), 0);
     }
 
     void entradaRecusada_data() {

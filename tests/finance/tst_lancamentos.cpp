@@ -1,6 +1,7 @@
 // The money rules under the cash book, without a database: the pro-rated cost and
 // commission and what each kind of operation writes in its cash row.
 #include <QtTest>
+#include <numeric>
 
 #include "Lancamento.h"
 #include "Rateio.h"
@@ -118,6 +119,59 @@ private slots:
         QCOMPARE(comissao, c(89));
     }
 
+    // Receipts spread over several accounts, oldest first: each receipt's cost and commission
+    // are the sum of each account's own share, so over the accounts' life they add up to the
+    // accounts' figures, however awkward the accounts and the receipts.
+    void rateioEntreContas_data() {
+        QTest::addColumn<QList<qint64>>("totais");
+        QTest::addColumn<QList<qint64>>("custos");
+        QTest::addColumn<QList<qint64>>("comissoes");
+        QTest::addColumn<QList<qint64>>("recebimentos");
+        QTest::addColumn<QList<qint64>>("custosEsperados");
+        QTest::addColumn<QList<qint64>>("comissoesEsperadas");
+        // 50,00 (cost 10,00, no commission) and 80,00 (cost 20,00, commission 8,00): 100,00
+        // settles the first and half the second; 30,00 the rest.
+        QTest::newRow("50 e 80, recebe 100 e 30")
+            << QList<qint64>{5000, 8000} << QList<qint64>{1000, 2000} << QList<qint64>{0, 800}
+            << QList<qint64>{10000, 3000} << QList<qint64>{2250, 750} << QList<qint64>{500, 300};
+        QTest::newRow("terços e centavos")
+            << QList<qint64>{1001, 333, 7} << QList<qint64>{577, 100, 3} << QList<qint64>{89, 1, 7}
+            << QList<qint64>{1, 999, 2, 333, 6} << QList<qint64>{} << QList<qint64>{};
+        QTest::newRow("uma conta em muitas vezes")
+            << QList<qint64>{9999} << QList<qint64>{4321} << QList<qint64>{1234}
+            << QList<qint64>(9, 1111) << QList<qint64>{} << QList<qint64>{};
+    }
+    void rateioEntreContas() {
+        QFETCH(QList<qint64>, totais);
+        QFETCH(QList<qint64>, custos);
+        QFETCH(QList<qint64>, comissoes);
+        QFETCH(QList<qint64>, recebimentos);
+        QFETCH(QList<qint64>, custosEsperados);
+        QFETCH(QList<qint64>, comissoesEsperadas);
+        QList<qint64> quitados(totais.size(), 0);
+        qint64 custo = 0, comissao = 0;
+        for (int r = 0; r < recebimentos.size(); ++r) {
+            std::vector<ParteDaConta> partes;
+            qint64 resta = recebimentos[r];
+            for (int i = 0; i < totais.size() && resta > 0; ++i) {
+                const qint64 v = qMin(resta, totais[i] - quitados[i]);
+                if (v <= 0) continue;
+                partes.push_back({{c(totais[i]), c(custos[i]), c(comissoes[i]), c(quitados[i])}, c(v)});
+                quitados[i] += v;
+                resta -= v;
+            }
+            const Parcelas p = ratear(partes);
+            if (!custosEsperados.isEmpty()) {
+                QCOMPARE(p.custo.centavos(), custosEsperados[r]);
+                QCOMPARE(p.comissao.centavos(), comissoesEsperadas[r]);
+            }
+            custo += p.custo.centavos();
+            comissao += p.comissao.centavos();
+        }
+        QCOMPARE(custo, std::accumulate(custos.begin(), custos.end(), qint64(0)));
+        QCOMPARE(comissao, std::accumulate(comissoes.begin(), comissoes.end(), qint64(0)));
+    }
+
     void construtores_data() {
         QTest::addColumn<Lancamento>("obtido");
         QTest::addColumn<Lancamento>("previsto");
@@ -148,14 +202,16 @@ private slots:
                         0, QStringLiteral("PIX"), std::nullopt, 0,
                         QStringLiteral("PARCELA 1/2"));
 
-        const ContasAbertas doCliente{c(30000), c(9000), c(3000), c(10000)};
+        // 50,00 (cost 10,00) settled and 50,00 of 80,00 (cost 20,00, commission 8,00).
+        const std::vector<ParteDaConta> doCliente{{{c(5000), c(1000), c(0), c(0)}, c(5000)},
+                                                  {{c(8000), c(2000), c(800), c(0)}, c(5000)}};
         QTest::newRow("recebimento das contas do cliente")
             << lancamentoDoRecebimentoDoCliente(
                    doCliente,
                    {QStringLiteral("ACERTO"), QStringLiteral("D1"), QStringLiteral("ACERTO DO MES"),
-                    {c(5000), c(100), QStringLiteral("DINHEIRO")}},
+                    {c(10000), c(100), QStringLiteral("DINHEIRO")}},
                    2)
-            << esperado(QStringLiteral("ACERTO"), QStringLiteral("D1"), 1500, 5000, 0, 100, 0,
+            << esperado(QStringLiteral("ACERTO"), QStringLiteral("D1"), 2250, 10000, 0, 100, 0,
                         QStringLiteral("DINHEIRO"), 2, 500, QStringLiteral("ACERTO DO MES"));
 
         const ContaPagar p{QStringLiteral("FORNECEDOR"), QStringLiteral("NF 77"),
@@ -167,7 +223,7 @@ private slots:
 
         QTest::newRow("pagamento das contas do fornecedor")
             << lancamentoDoPagamentoAoFornecedor(
-                   {c(1000), c(333), c(0), c(0)},
+                   {{{c(1000), c(333), c(0), c(0)}, c(500)}},
                    {QStringLiteral("ACERTO FORN"), QStringLiteral("X"), QStringLiteral("OBS"),
                     {c(500), c(0), QStringLiteral("PIX")}},
                    4)

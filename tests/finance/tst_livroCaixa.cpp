@@ -645,7 +645,7 @@ private slots:
             << linha("CREDIARIO", "R1", "5750", "10000", "0", "329", "0", "10329", "DINHEIRO", "4",
                      "1000", "PARCELA", "");
         QTest::newRow("recebimento das contas do cliente")
-            << lancamentoDoRecebimentoDoCliente({c(30000), c(9000), c(3000), c(10000)},
+            << lancamentoDoRecebimentoDoCliente({{{c(30000), c(9000), c(3000), c(10000)}, c(5000)}},
                                                 {QStringLiteral("ACERTO"), QStringLiteral("D1"),
                                                  QStringLiteral("ACERTO DO MES"),
                                                  {c(5000), c(100), QStringLiteral("CHEQUE")}},
@@ -659,7 +659,7 @@ private slots:
             << linha("ALUGUEL", "P1", "15000", "0", "45000", "0", "150", "-45150", "BOLETO", "5",
                      "0", "MARÇO", "");
         QTest::newRow("pagamento das contas do fornecedor")
-            << lancamentoDoPagamentoAoFornecedor({c(1000), c(333), c(0), c(0)},
+            << lancamentoDoPagamentoAoFornecedor({{{c(1000), c(333), c(0), c(0)}, c(500)}},
                                                  {QStringLiteral("FORN"), QStringLiteral("X"),
                                                   QStringLiteral("OBS"), {c(500), c(7), QStringLiteral("OUTROS")}},
                                                  6)

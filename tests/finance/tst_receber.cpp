@@ -239,15 +239,15 @@ private slots:
         QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VATUAL")), valor + juros);
         QCOMPARE(cx.valor(0, QStringLiteral("CAIXA_FUNCIONARIO")).toInt(), 42);
         QCOMPARE(cx.valor(0, QStringLiteral("CAIXA_DOCUMENTO")).toString(), QStringLiteral("R-9"));
-        qint64 soma = 0;
-        for (qint64 t : totais) soma += t;
-        // Cost is half and commission a tenth of every account (to the centavo of the sums).
+        // Cost is half and commission a tenth of every account: each account's own share of
+        // what it received, summed.
         qint64 somaCusto = 0, somaComissao = 0;
-        for (qint64 t : totais) { somaCusto += t / 2; somaComissao += t / 10; }
-        QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VCUSTO")),
-                 qint64(std::llround(double(somaCusto) * double(valor) / double(soma))));
-        QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VCOMISSAO")),
-                 qint64(std::llround(double(somaComissao) * double(valor) / double(soma))));
+        for (int i = 0; i < totais.size(); ++i) {
+            somaCusto += std::llround(double(totais[i] / 2) * double(recebidos[i]) / double(totais[i]));
+            somaComissao += std::llround(double(totais[i] / 10) * double(recebidos[i]) / double(totais[i]));
+        }
+        QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VCUSTO")), somaCusto);
+        QCOMPARE(cx.centavos(0, QStringLiteral("CAIXA_VCOMISSAO")), somaComissao);
     }
 
     void receberDoClienteRecusas() {

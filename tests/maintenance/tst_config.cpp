@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ConfigLocal.h"
+#include "Comissoes.h"
 #include "Configuracoes.h"
 #include "Consultas.h"
 #include "DialogoArquivo.h"
@@ -193,6 +194,28 @@ private slots:
             QCOMPARE(valorGuardado(it.key()), it.value());
         QCOMPARE(valorGuardado(QStringLiteral("formPrincipal_AVISOS")), QStringLiteral("false"));
         QCOMPARE(linhasDaChave(QStringLiteral("formClientesPesquisa_CAMPO")), 1);
+    }
+
+    // "Comissão sobre": a database without the setting shows the default; the other choice,
+    // taken with the keyboard, is stored and read back by the commissions' rules.
+    void comissaoSobre() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        {
+            Janela j;
+            QCOMPARE(j.w.ComissaoSobre->currentText(), QStringLiteral("valor cobrado"));
+            QCOMPARE(j.w.ComissaoSobre->count(), 2);
+            j.w.ComissaoSobre->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(j.w.ComissaoSobre->currentText(), QStringLiteral("preço do serviço"));
+            teste::capturar(&j.w, QStringLiteral("config_comissao_sobre"));
+            QVERIFY(j.w.bntOKClick());
+        }
+        QCOMPARE(valorGuardado(atendimento::chaveBaseComissao()), QStringLiteral("preço do serviço"));
+        QCOMPARE(atendimento::baseDaComissao(TformBanco::CONEXAO_BANCO), atendimento::BaseComissao::PrecoDoServico);
+        Janela j;
+        QCOMPARE(j.w.ComissaoSobre->currentText(), QStringLiteral("preço do serviço"));
     }
 
     // The lists of the search page offer what the search and list windows read.

@@ -13,9 +13,11 @@
 #include "GradeDados.h"
 #include "CamposLigados.h"
 #include "Cadastros.h"
+#include "ConfigLocal.h"
 #include "Consultas.h"
 #include "Permissoes.h"
 #include "RegrasCadastro.h"
+#include "Senhas.h"
 #include "TestePrograma.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoResizeBitmap.h"
@@ -27,6 +29,7 @@
 #include "uPesquisaCadastro.h"
 #include "uProdutosCadastro.h"
 #include "uServicosCadastro.h"
+#include "uSenhaInicial.h"
 #include "ui_uModuloClientesCadastro.h"
 #include "ui_uModuloFornecedoresCadastro.h"
 #include "ui_uModuloFuncionariosCadastro.h"
@@ -123,12 +126,12 @@ private slots:
         QVERIFY(regras::cabeNaColuna(999'999'999'999'999));
         QVERIFY(!regras::cabeNaColuna(1'000'000'000'000'000));
         using R = regras::RecusaFuncionario;
-        const QString padrao = QStringLiteral("147");
-        QCOMPARE(regras::verificarFuncionario("ANA", "147", "", padrao), R::Nenhuma);
-        QCOMPARE(regras::verificarFuncionario("ANA", "SEGREDO", "", padrao), R::Email);
-        QCOMPARE(regras::verificarFuncionario("ANA", "SEGREDO", "ana@salao.com", padrao), R::Nenhuma);
-        QCOMPARE(regras::verificarFuncionario("ANA", "", "", padrao), R::Senha);
-        QCOMPARE(regras::verificarFuncionario(" ", "147", "", padrao), R::Nome);
+        using S = regras::SenhaFuncionario;
+        QCOMPARE(regras::verificarFuncionario("ANA", S::Padrao, ""), R::Nenhuma);
+        QCOMPARE(regras::verificarFuncionario("ANA", S::Pessoal, ""), R::Email);
+        QCOMPARE(regras::verificarFuncionario("ANA", S::Pessoal, "ana@salao.com"), R::Nenhuma);
+        QCOMPARE(regras::verificarFuncionario("ANA", S::Nenhuma, ""), R::Senha);
+        QCOMPARE(regras::verificarFuncionario(" ", S::Padrao, ""), R::Nome);
     }
 
     // --- the shared behaviour, through the client register ---------------------------------
@@ -501,8 +504,125 @@ private slots:
         QCOMPARE(m.boxes.lastText(), mensagem);
         const bool salvo = mensagem.contains(QStringLiteral("sucesso"));
         QCOMPARE(contar(QStringLiteral("FUNCIONARIOS")), salvo ? 2 : 1);
-        if (salvo)
+        if (salvo) {
             QCOMPARE(valor(QStringLiteral("SELECT FUN_STATUS FROM FUNCIONARIOS WHERE FUN_CODIGO <> 1")).toInt(), 1);
+            // Stored as its digest, never as typed.
+            const QString guardada = valor(QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO <> 1")).toString();
+            QVERIFY(guardada.startsWith(QStringLiteral("pbkdf2-sha256$")));
+            QVERIFY(senhas::confere(senha, guardada));
+        }
+    }
+
+    // An employee already stored: the box never shows the stored password; left empty it
+    // keeps it (and the e-mail rule follows the password kept), typed it replaces it.
+    void funcionarioExistente_data() {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("confere");  // the password the row matches afterwards
+        const QString sucesso = QStringLiteral("Funcionario salvo com sucesso!");
+        const QString semEmail = QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!");
+        QTest::newRow("padrão mantida") << "147" << "" << sucesso << "147";
+        QTest::newRow("própria mantida, sem e-mail") << "SEGREDO" << "" << semEmail << "SEGREDO";
+        QTest::newRow("trocada pela padrão") << "SEGREDO" << "147" << sucesso << "147";
+        QTest::newRow("trocada por outra, sem e-mail") << "147" << "NOVA" << semEmail << "147";
+        QTest::newRow("sem senha guardada") << "" << "" << "ATENÇÃO: Você precisar informar a senha de acesso do funcionario" << "";
+    }
+    void funcionarioExistente() {
+        QFETCH(QString, guardada);
+        QFETCH(QString, digitada);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, confere);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        sql::executar(TformBanco::CONEXAO_BANCO,
+                      QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SENHA, FUN_STATUS) VALUES ('ANA', :s, 1)"),
+                      {{QStringLiteral("s"), guardada.isEmpty() ? QVariant() : QVariant(senhas::cifrar(guardada))}});
+        const QString antes = valor(QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = 2")).toString();
+        ScopedMessageBoxes m;
+        TformModuloFuncionariosCadastro janela;
+        QVERIFY(abrirNaTela(janela, 2));
+        QCOMPARE(janela.ui->ed_senha->text(), QString());
+        QCOMPARE(janela.ui->ed_senha->maxLength(), 20);
+        entrar(janela.ui->ed_senha);
+        digitar(digitada.toLower());  // typed in any case, kept in upper case
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), mensagem);
+        const QString depois = valor(QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = 2")).toString();
+        if (digitada.isEmpty() || !mensagem.contains(QStringLiteral("sucesso")))
+            QCOMPARE(depois, antes);
+        else
+            QVERIFY(depois != antes);
+        if (!confere.isEmpty()) QVERIFY(senhas::confere(confere, depois));
+    }
+
+    // The first run offers to set the default employee's password and e-mail, once.
+    void ofertaDeSenhaNaPrimeiraExecucao_data() {
+        QTest::addColumn<QStringList>("digitar");  // password, repeated, e-mail
+        QTest::addColumn<bool>("depois");
+        QTest::addColumn<QString>("aviso");       // the refusal shown first, if any
+        QTest::addColumn<QString>("senha");       // the password stored afterwards
+        QTest::newRow("salvar") << QStringList{"segredo", "segredo", "DONA@SALAO.COM.BR"} << false << "" << "SEGREDO";
+        QTest::newRow("depois") << QStringList{} << true << "" << "147";
+        QTest::newRow("repetida diferente")
+            << QStringList{"segredo", "segreda", "dona@salao.com.br"} << true
+            << "A senha repetida não é igual à nova senha. Digite-a novamente." << "147";
+        QTest::newRow("sem e-mail")
+            << QStringList{"segredo", "segredo", ""} << true
+            << "Informe um e-mail válido: ele serve para recuperar a senha caso a esqueça." << "147";
+    }
+    void ofertaDeSenhaNaPrimeiraExecucao() {
+        QFETCH(QStringList, digitar);
+        QFETCH(bool, depois);
+        QFETCH(QString, aviso);
+        QFETCH(QString, senha);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        pasta.configurar(QLatin1String(SECAO_OFERTA_SENHA), QLatin1String(CHAVE_OFERTA_SENHA), QStringLiteral("sim"));
+        ScopedMessageBoxes m;
+        m.boxes.answers = {true};  // "Sair sem gravar a senha digitada?"
+        bool mostrada = false;
+        QTimer::singleShot(0, [&] {
+            auto* janela = qobject_cast<TformSenhaInicial*>(QApplication::activeModalWidget());
+            QVERIFY(janela);
+            QVERIFY(QTest::qWaitForWindowActive(janela));
+            mostrada = true;
+            QCOMPARE(QApplication::focusWidget(), janela->ed_senha);
+            if (digitar.isEmpty()) teste::capturar(janela, janela->objectName());
+            QLineEdit* caixas[] = {janela->ed_senha, janela->ed_confirmacao, janela->ed_email};
+            for (int i = 0; i < digitar.size(); ++i) {
+                QCOMPARE(QApplication::focusWidget(), caixas[i]);
+                ::digitar(digitar[i]);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (!aviso.isEmpty()) {
+                QCOMPARE(m.boxes.lastText(), aviso);
+                QVERIFY(QApplication::focusWidget() == janela->ed_confirmacao ||
+                        QApplication::focusWidget() == janela->ed_email);
+            }
+            if (depois) QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        });
+        oferecerSenhaInicial(nullptr);
+        QVERIFY(mostrada);
+        const auto l = sql::linhas(TformBanco::CONEXAO_BANCO,
+                                   QStringLiteral("SELECT FUN_SENHA, FUN_EMAIL FROM FUNCIONARIOS WHERE FUN_CODIGO = 1"));
+        QVERIFY(senhas::confere(senha, l.valor(0, "FUN_SENHA").toString()));
+        QCOMPARE(l.valor(0, "FUN_EMAIL").toString(), depois ? QString() : QStringLiteral("dona@salao.com.br"));
+        if (!depois)
+            QVERIFY(m.boxes.lastText().startsWith(QStringLiteral("Senha gravada.")));
+        // Offered once: the next start shows nothing.
+        QCOMPARE(configLocal().readString(QLatin1String(SECAO_OFERTA_SENHA), QLatin1String(CHAVE_OFERTA_SENHA)),
+                 QStringLiteral("nao"));
+        bool deNovo = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                deNovo = true;
+                w->close();
+            }
+        });
+        oferecerSenhaInicial(nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(!deNovo);
     }
 
     void funcionarioUmNaoSeBloqueia() {
@@ -672,7 +792,9 @@ private slots:
         executar(QStringLiteral(
             "INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SEXO, FUN_DOC_FIN, FUN_TELEFONE, FUN_EMAIL, FUN_FUNCAO, FUN_SALARIO, "
             "FUN_ADMISSAO, FUN_SENHA, FUN_STATUS, FUN_CIDADE, FUN_ESTADO) VALUES ('JULIANA PEREIRA', 'FEMININO', '12345678909', "
-            "'1133224455', 'juliana@salao.com.br', 'CABELEIREIRA', 2200, '2024-02-01', 'SEGREDO', 1, 'SÃO PAULO', 'SP')"));
+            "'1133224455', 'juliana@salao.com.br', 'CABELEIREIRA', 2200, '2024-02-01', NULL, 1, 'SÃO PAULO', 'SP')"));
+        sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE FUNCIONARIOS SET FUN_SENHA = :s WHERE FUN_CODIGO = 2"),
+                      {{QStringLiteral("s"), senhas::cifrar(QStringLiteral("SEGREDO"))}});
         executar(QStringLiteral(
             "INSERT INTO PRODUTOS (PRO_BARRAS, PRO_NOME, PRO_FORNECEDOR, PRO_QTD_ESTOQUE, PRO_MIN_ESTOQUE, PRO_CON_ESTOQUE, "
             "PRO_P_COMPRA, PRO_P_VAREJO, PRO_STATUS) VALUES ('7891234567895', 'SHAMPOO NUTRITIVO 300ML', 1, 24, 5, 1, 18.9, 37.8, 1)"));

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -202,6 +204,10 @@ private slots:
         teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         caixaDeExemplo();
         executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA) VALUES ('CORTE', '2024-01-01', 'DINHEIRO', 999)"));
+        // Employee payments keep the payment's code where the form of payment goes.
+        for (const char* pagamento : {"215", "216"})
+            executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_SAIDA) VALUES "
+                                    "('PAGAMENTOS DE FUNCIONARIOS', '2025-03-12', '%1', 200)").arg(QLatin1String(pagamento)));
         const QString sql = QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DATA >= :inicio ORDER BY CAIXA_CODIGO DESC");
         const QString agrupado = relatorios::sqlCaixaAgrupado(sql, tipo == 0 ? QStringLiteral("CAIXA_CONTA") : QStringLiteral("CAIXA_FPAGAMENTO"));
         const QString t = pdf(modelo(tipo == 0 ? QStringLiteral("relatorios/modulo/CaixaConta.fr3") : QStringLiteral("relatorios/modulo/CaixaForma.fr3")),
@@ -209,6 +215,10 @@ private slots:
                               pasta.caminho(QStringLiteral("agrupado.pdf")));
         for (const QString& e : esperado) QVERIFY2(t.contains(e), qPrintable(e + QStringLiteral("\n") + t));
         QVERIFY(!t.contains(QStringLiteral("999")));           // the row outside the filter
+        // One line for every employee payment, not one per payment's code.
+        const int linha = t.indexOf(QStringLiteral("PAGAMENTOS DE FUNCIONARIOS"));
+        QVERIFY2(linha >= 0 && t.mid(linha).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("R$ 400,00")), qPrintable(t));
+        QVERIFY(!t.contains(QStringLiteral("215")) && !t.contains(QStringLiteral("216")));
         QVERIFY(!t.contains(QStringLiteral("Saldo")));         // no per-group maximum shown as a total
         QVERIFY(t.contains(QStringLiteral("R$ 1.364,50")) && t.contains(QStringLiteral("Total geral")));
     }
@@ -347,6 +357,207 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("OLINDA")), 90);
         QVERIFY(!t.contains(QStringLiteral("JOSEFA")));
         QVERIFY(t.contains(QStringLiteral("Total de clientes: 90")));
+    }
+
+    // Totals in the millions and long amounts: every value has the room it prints in (no
+    // word runs over another), on lists whose columns were sized for smaller figures.
+    void totaisEmMilhoes_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("insercoes");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("contas a receber")
+            << "relatorios/modulo/ContasReceber.fr3"
+            << "SELECT R.*, 'MARIA DAS DORES' AS CLIENTE_NOME FROM RECEBER R ORDER BY REC_CODIGO"
+            << QStringList{"INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_DT_VENCIMENTO, "
+                           "REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('RECEBIMENTO DE CONTAS DIVERSAS', '10/12', 'NF 12345', '2025-03-01', "
+                           "'10:00:00', '2025-04-01', 1116446.83, 1116446.83)"}
+            << QStringList{"R$ 2.232.893,66", "RECEBIMENTO DE CONTAS DIVERSAS"};
+        QTest::newRow("contas a pagar")
+            << "relatorios/modulo/ContasPagar.fr3"
+            << "SELECT P.*, 'DISTRIBUIDORA COSMÉTICA' AS FORNECEDOR_NOME FROM PAGAR P ORDER BY PAG_CODIGO"
+            << QStringList{"INSERT INTO PAGAR (PAG_CONTA, PAG_PARCELA, PAG_DOCUMENTO, PAG_DT_EMISSAO, PAG_HR_EMISSAO, PAG_DT_VENCIMENTO, "
+                           "PAG_VR_TOTAL, PAG_VR_PAGO) VALUES ('COMPRA DE PRODUTOS P/ REVENDA', '10/12', 'NF 12345', '2025-03-01', "
+                           "'10:00:00', '2025-04-01', 1116446.83, 1116446.83)"}
+            << QStringList{"R$ 2.232.893,66", "COMPRA DE PRODUTOS P/ REVENDA"};
+        QTest::newRow("livro do caixa")
+            << "relatorios/modulo/CaixaLista.fr3"
+            << "SELECT C.*, 'ANA' AS FUNCIONARIO_NOME FROM CAIXA C ORDER BY CAIXA_CODIGO DESC"
+            << QStringList{"INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, "
+                           "CAIXA_PJUROS, CAIXA_VCUSTO, CAIXA_OBS) VALUES ('RECEBIMENTO DE CONTAS', '2025-03-10', 'CARTÃO DE CRÉDITO', "
+                           "1116446.83, 8224.10, 8224.10, 8224.10, 0, 'Recebimento da conta 00012')",
+                           "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, "
+                           "CAIXA_PJUROS, CAIXA_VCUSTO) VALUES ('VENDA', '2025-03-11', 'DINHEIRO', 1116446.83, 8224.10, 8224.10, 8224.10, 0)"}
+            << QStringList{"R$ 2.232.893,66", "R$ 16.448,20", "R$ 4.465.787,32", "R$ 32.896,40", "Total geral: 4 lançamentos",
+                           "RECEBIMENTO DE CONTAS"};
+    }
+    void totaisEmMilhoes() {
+        QFETCH(QString, modelo);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, insercoes);
+        QFETCH(QStringList, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        for (const QString& i : insercoes) {
+            executar(i);
+            executar(i);
+        }
+        const QString destino = pasta.caminho(QStringLiteral("totais.pdf"));
+        const QString t = pdf(::modelo(modelo), comEmpresa(modelo.contains(QLatin1String("Receber")) ? QStringLiteral("Receber")
+                                                          : modelo.contains(QLatin1String("Pagar"))  ? QStringLiteral("Pagar")
+                                                                                                      : QStringLiteral("Caixa"),
+                                                          sql),
+                              destino);
+        for (const QString& e : esperado) QVERIFY2(t.contains(e), qPrintable(e + QStringLiteral("\n") + t));
+        const auto palavras = teste::palavrasDoPdf(destino);
+        QVERIFY(!palavras.isEmpty());
+        const QStringList sobrepostas = teste::palavrasSobrepostas(palavras);
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join(QLatin1Char('\n'))));
+        for (const auto& p : palavras) QVERIFY2(p.caixa.left() >= 0 && p.caixa.right() <= 842, qPrintable(p.texto));
+    }
+
+    // The cash book holds at least 30 rows a page when the descriptions are up to 80
+    // characters, newest first.
+    void livroCaixaTrintaLinhasPorPagina() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
+            "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_DOCUMENTO, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, CAIXA_SAIDA, "
+            "CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_VCUSTO, CAIXA_OBS) VALUES ('RECEBIMENTO DE CONTAS', DATEADD(:I / 34 DAY TO DATE '2025-03-10'), "
+            "'DOC' || :I, 'CARTÃO DE CRÉDITO', 12345.67, 0, 1.5, 0, 0, "
+            "SUBSTRING('Recebimento da conta ' || LPAD(:I, 5, '0') || ' - parcela 10/12 - MARIA APARECIDA DOS SANTOS OLIVEIRA FILHA' FROM 1 FOR 80)); "
+            "I = I + 1; END END"));
+        const QString t = pdf(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
+                              relatorios::fontesCaixaSimples({QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"), {}}),
+                              pasta.caminho(QStringLiteral("caixa.pdf")));
+        const QStringList paginas = t.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(paginas.size() >= 2 && paginas.size() <= 4, qPrintable(t));
+        int anterior = 101;
+        for (int i = 0; i < paginas.size(); ++i) {
+            static const QRegularExpression conta(QStringLiteral("Recebimento da conta (\\d{5})"));
+            int linhas = 0;
+            for (auto it = conta.globalMatch(paginas.at(i)); it.hasNext(); ++linhas) {
+                const int codigo = it.next().captured(1).toInt();
+                QVERIFY2(codigo < anterior, qPrintable(paginas.at(i)));
+                anterior = codigo;
+            }
+            if (i + 1 < paginas.size()) QVERIFY2(linhas >= 30, qPrintable(QStringLiteral("%1 linhas\n").arg(linhas) + paginas.at(i)));
+        }
+        QCOMPARE(anterior, 1);
+    }
+
+    // The receipt's "Valor" box holds a million and more on one line, in both models.
+    void reciboDeUmMilhao_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::newRow("uma via") << "relatorios/gerador/Recibo01.vrel";
+        QTest::newRow("duas vias") << "relatorios/gerador/Recibo02.vrel";
+    }
+    void reciboDeUmMilhao() {
+        QFETCH(QString, modelo);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        using K = plataforma::FieldInfo::Kind;
+        auto texto = [] { return plataforma::FieldInfo{}; };
+        auto recibos = std::make_shared<relatorios::Tabela>();
+        recibos->colunas = {"RECIBO_NUMERO", "RECIBO_VALOR", "RECIBO_EXTENSO", "CLIENTE_NOME", "CLIENTE_DOC_FRASE",
+                            "RECIBO_REFERENTE", "CLIENTE_ENDERECO_LINHA", "RECIBO_DATA_EXTENSO"};
+        plataforma::FieldInfo dinheiro;
+        dinheiro.kind = K::Money;
+        recibos->info = {texto(), dinheiro, texto(), texto(), texto(), texto(), texto(), texto()};
+        recibos->linhas = {{QStringLiteral("000123"), 1234567.89, QStringLiteral("um milhão..."), QStringLiteral("ANA"), QString(),
+                            QStringLiteral("serviços"), QString(), QStringLiteral("13 de dezembro de 2026")}};
+        auto empresa = std::make_shared<relatorios::Tabela>();
+        empresa->colunas = {"EMP_NOME", "EMP_DOC_FIN", "EMP_CIDADE_ANTES_DA_DATA"};
+        empresa->info = {texto(), texto(), texto()};
+        empresa->linhas = {{QStringLiteral("STUDIO BELA"), QStringLiteral("11222333000181"), QStringLiteral("RECIFE, ")}};
+        Fontes fontes{{QStringLiteral("Recibos"), Fonte{{}, {}, {}, {}, recibos}},
+                      {QStringLiteral("Clientes"), Fonte{{}, {}, {}, {}, recibos}},
+                      {QStringLiteral("Empresa"), Fonte{{}, {}, {}, {}, empresa}}};
+        const QString destino = pasta.caminho(QStringLiteral("recibo.pdf"));
+        const QString t = pdf(pasta.caminho(modelo), fontes, destino);
+        // On one line: "R$" beside its figure, nothing over the box's caption below.
+        QVERIFY2(t.contains(QStringLiteral("R$ 1.234.567,89")), qPrintable(t));
+        const QStringList sobrepostas = teste::palavrasSobrepostas(teste::palavrasDoPdf(destino));
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join(QLatin1Char('\n'))));
+    }
+
+    // Searchable text: letters written one by one, no "fi" ligature in a PDF reader's way.
+    void textoPesquisavel() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString arquivo = pasta.caminho(QStringLiteral("Ficha.vrel"));
+        escrever(arquivo, R"({"titulo": "Ficha", "principal": "Empresa", "conjuntos": ["Empresa"],
+            "bandas": {"titulo": {"altura": 30, "itens": [
+              {"texto": "Ficha Financeira do Profissional", "x": 0, "y": 0, "largura": 190, "altura": 8, "fonte": 14, "negrito": true},
+              {"texto": "Ficha financeira, flores e afins", "x": 0, "y": 10, "largura": 190, "altura": 8, "fonte": 10, "italico": true}]},
+              "detalhe": {"altura": 5, "itens": [{"texto": "[EMP_NOME]", "x": 0, "y": 0, "largura": 100, "altura": 5}]}}})");
+        QProcess texto;
+        const QString destino = pasta.caminho(QStringLiteral("ficha.pdf"));
+        const QString feito = pdf(arquivo, comEmpresa(QStringLiteral("Empresa"), QStringLiteral("SELECT * FROM EMPRESA")), destino);
+        QVERIFY2(!feito.startsWith(QLatin1Char('<')), qPrintable(feito));
+        texto.start(QStringLiteral("pdftotext"), {destino, QStringLiteral("-")});
+        QVERIFY(texto.waitForFinished(60000));
+        const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+        for (const char* palavra : {"Ficha", "Financeira", "Profissional", "financeira", "flores", "afins"})
+            QVERIFY2(t.contains(QLatin1String(palavra)), qPrintable(QLatin1String(palavra) + QStringLiteral("\n") + t));
+    }
+
+    // Saving a long list as PDF from the preview shows its progress; "Cancelar" stops it and
+    // leaves no file; without cancelling the whole file is written.
+    void pdfComProgressoECancelar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+            "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_FPAGAMENTO, CAIXA_ENTRADA, CAIXA_OBS) VALUES ('VENDA', "
+            "DATEADD(:I / 40 DAY TO DATE '2025-01-01'), 'DINHEIRO', 10, 'Venda ' || :I); I = I + 1; END END"));
+        ScopedMessageBoxes caixas;
+        for (const bool cancelar : {true, false}) {
+            auto r = std::make_unique<Relatorio>();
+            QString erro;
+            QVERIFY2(r->preparar(modelo(QStringLiteral("relatorios/modulo/CaixaLista.fr3")),
+                                 relatorios::fontesCaixaSimples({QStringLiteral("SELECT * FROM CAIXA ORDER BY CAIXA_CODIGO DESC"), {}}), erro),
+                     qPrintable(erro));
+            relatorios::TformVisualizarRelatorio v(std::move(r));
+            v.show();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            const QString destino = pasta.caminho(cancelar ? QStringLiteral("cancelado.pdf") : QStringLiteral("inteiro.pdf"));
+            int maiorValor = 0;
+            bool viuProgresso = false;
+            QTimer espiao;
+            QObject::connect(&espiao, &QTimer::timeout, [&] {
+                auto* prog = v.findChild<QProgressDialog*>(QStringLiteral("ProgressoImpressao"));
+                if (!prog) return;
+                viuProgresso = true;
+                maiorValor = qMax(maiorValor, prog->value());
+                if (cancelar && prog->value() >= 3) prog->cancel();
+            });
+            espiao.start(5);
+            const int antes = int(caixas.boxes.shown.size());
+            {
+                teste::DialogoArquivo dialogo(destino);
+                v.bntPdf->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QVERIFY2(dialogo.respondido(), qPrintable(dialogo.problema()));
+            }
+            espiao.stop();
+            QVERIFY(viuProgresso);
+            QVERIFY(maiorValor >= 3);
+            if (cancelar) {
+                QVERIFY(!QFile::exists(destino));
+                QCOMPARE(int(caixas.boxes.shown.size()), antes);  // cancelling is not an error
+            } else {
+                QVERIFY(QFile::exists(destino));
+                QVERIFY(caixas.boxes.lastText().contains(QStringLiteral("inteiro.pdf")));
+                QCOMPARE(paginasDoTexto(teste::textoDoPdf(destino)), v.relatorio().totalPaginas());
+            }
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.bntPdf));
+        }
     }
 
     // The "Relatórios" menu: the notice first, then the whole table; captured for review.
