@@ -29,6 +29,7 @@
 #include "uBanco.h"
 #include "uBancoExclusivo.h"
 #include "uController.h"
+#include "uModuloCaixaConferir.h"
 #include "uModuloVariaveisGlobais.h"
 #include "ui_uInicial.h"
 
@@ -219,6 +220,7 @@ void TformInicial::ligarMenus() {
 
     connect(ui->acSair, &QAction::triggered, this, &QWidget::close);
     connect(ui->acCalculadora, &QAction::triggered, this, &TformInicial::abrirCalculadora);
+    connect(ui->acConferirSaldosCaixa, &QAction::triggered, this, [this] { abrirModuloCaixaConferir(this); });
     connect(ui->acPaginaInicial, &QAction::triggered, this, [] {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(ENDERECO_WEB)));
     });

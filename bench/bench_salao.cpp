@@ -6,7 +6,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes]  (those rows alone)
+//                [--somente graficos|comissoes|caixa]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -30,6 +30,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -66,6 +67,7 @@
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "Lancamento.h"
+#include "ConferenciaCaixa.h"
 #include "LivroCaixa.h"
 #include "MessageBoxes.h"
 #include "Planilha.h"
@@ -1415,7 +1417,129 @@ QString livroDeLinhas(const QString& pasta, int linhas) {
     return conexao;
 }
 
-// `somente`: "graficos" or "comissoes" runs those rows alone (to try them); empty runs everything.
+// The corrections of the cash book over the whole book: the check of the balance chain, read
+// in the window's batches, against the engine reading the same columns in key order; and the
+// deletion of the oldest row, which moves every later balance, against the engine running
+// the same statements, with another workstation (an attachment of its own on a thread of its
+// own) booking meanwhile: how long its booking waits, and whether it lands.
+void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const int linhas = linhasDoCaixa(banco);
+    comparar(
+        QStringLiteral("Conferir os saldos do caixa (%1 linhas, lotes de 5.000)").arg(br.toString(linhas)),
+        repeticoesConferencia,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            financeiro::ConferenciaSaldos c(TformBanco::CONEXAO_BANCO);
+            while (c.proximoLote(5000)) {
+            }
+            const double tempo = ms(t);
+            relatarProgresso(QStringLiteral("conferência: %1 linhas lidas, %2 saldos errados")
+                                 .arg(c.lidas()).arg(c.quebrados().size()));
+            return tempo;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            fbc::Transacao tr(banco);
+            fbc::Comando c(tr, "SELECT CAIXA_CODIGO, CAIXA_DATA, COALESCE(CAIXA_ENTRADA, 0) + "
+                               "COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
+                               "COALESCE(CAIXA_PJUROS, 0), CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO");
+            c.executar();
+            int64_t anterior = 0, quebrados = 0;
+            while (c.proxima()) {
+                const int64_t gravado = c.ehNulo(3) ? 0 : c.lerCentavos(3);
+                if (c.ehNulo(3) || gravado != anterior + c.lerCentavos(2)) ++quebrados;
+                anterior = gravado;
+            }
+            tr.commit();
+            return ms(t);
+        },
+        false, QStringLiteral("caixaLongo"));
+
+    // The oldest row goes: every other row's balance moves.
+    const auto primeira = [&] {
+        fbc::Transacao tr(banco);
+        fbc::Comando c(tr, "SELECT FIRST 1 CAIXA_CODIGO, COALESCE(CAIXA_ENTRADA, 0) + COALESCE(CAIXA_RJUROS, 0) - "
+                           "COALESCE(CAIXA_SAIDA, 0) - COALESCE(CAIXA_PJUROS, 0) FROM CAIXA ORDER BY CAIXA_CODIGO");
+        c.executar();
+        c.proxima();
+        return std::make_pair(c.lerInteiro(0), c.lerCentavos(1));
+    };
+    const int posteriores = linhas - 1;
+    const financeiro::LivroCaixa livro(TformBanco::CONEXAO_BANCO);
+    double programa = NADA, espera = NADA;
+    QString desfecho;
+    {
+        const int codigo = int(primeira().first);
+        // The other workstation books as soon as the deletion has the lock.
+        std::atomic<bool> comecou{false};
+        QElapsedTimer relogioOutra;
+        QThread* outra = QThread::create([&] {
+            const QString nome = QStringLiteral("OutraEstacaoMedicao");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+                db.setDatabaseName(formBanco->alvo().database);
+                db.setUserName(formBanco->alvo().user);
+                db.setPassword(formBanco->alvo().password);
+                db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+                db.open();
+                while (!comecou.load()) QThread::msleep(1);
+                QThread::msleep(200);  // the deletion holds the lock by now
+                relogioOutra.start();
+                try {
+                    financeiro::LivroCaixa(nome).lancar(lancamentoDeMedida(424242), QDateTime::currentDateTime());
+                    desfecho = QStringLiteral("lançou");
+                } catch (const plataforma::DbError& e) {
+                    desfecho = e.message();
+                }
+                espera = ms(relogioOutra);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+        outra->start();
+        QElapsedTimer t;
+        t.start();
+        comecou = true;
+        int movidas = 0;
+        livro.apagar(codigo, &movidas);
+        programa = ms(t);
+        outra->wait();
+        delete outra;
+        relatarProgresso(QStringLiteral("apagar: %1 saldos movidos em %2 ms; o lançamento da outra estação "
+                                        "esperou %3 ms: %4")
+                             .arg(movidas).arg(programa, 0, 'f', 0).arg(espera, 0, 'f', 0).arg(desfecho));
+    }
+    double motor = NADA;
+    {
+        const auto [codigo, liquido] = primeira();
+        QElapsedTimer t;
+        t.start();
+        fbc::Transacao tr(banco);
+        tr.executar("UPDATE OR INSERT INTO CAIXA_CONTROLE (CTRL_CODIGO) VALUES (1) MATCHING (CTRL_CODIGO)");
+        fbc::Comando apagar(tr, "DELETE FROM CAIXA WHERE CAIXA_CODIGO = ?");
+        apagar.inteiro(0, codigo);
+        apagar.executar();
+        fbc::Comando mover(tr, "UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + CAST(? AS DECIMAL(18,2)) "
+                               "WHERE CAIXA_CODIGO > ?");
+        mover.centavos(0, -liquido);
+        mover.inteiro(1, codigo);
+        mover.executar();
+        tr.commit();
+        motor = ms(t);
+    }
+    relatar(QStringLiteral("Apagar a movimentação mais antiga: %1 saldos posteriores recalculados")
+                .arg(br.toString(posteriores)),
+            QStringLiteral("caixaLongo"), programa, motor);
+    relatar(QStringLiteral("Lançamento de outra estação durante essa exclusão: espera (%1)")
+                .arg(desfecho == QStringLiteral("lançou") ? QStringLiteral("lançou no saldo corrigido")
+                                                           : QStringLiteral("recusado: caixa ocupado")),
+            QStringLiteral("caixaLongo"), espera, NADA);
+}
+
+// `somente`: "graficos", "comissoes" or "caixa" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1448,6 +1572,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
                 relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
             return 0;
         }
+        if (somente == QLatin1String("caixa")) {
+            medirCorrecoesDoCaixa(banco, grande ? 3 : 5);
+            return 0;
+        }
         if (somente == QLatin1String("comissoes")) {
             medirComissoesServicos(banco, grande ? 9 : 11);
             amostraComissoes(banco, pasta);
@@ -1477,6 +1605,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             QSqlDatabase::database(conexao, false).close();
         }
         medirLancamento(banco, TformBanco::CONEXAO_BANCO, 21);
+        medirCorrecoesDoCaixa(banco, grande ? 3 : 5);  // last: it deletes rows of the book
     } catch (const plataforma::DbError& e) {
         std::fprintf(stderr, "a medição falhou: %s\n", qPrintable(e.message()));
         return 1;
@@ -1963,6 +2092,10 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 programa = numero(prog, 0) + QStringLiteral(" MiB");
                 meta = QStringLiteral("< 200 MB");
                 veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("caixaLongo")) {
+                // Work over the whole book, done once in a while (a correction, a check).
+                meta = QStringLiteral("sem meta definida");
+                veredito = QStringLiteral("—");
             } else if (l.tipo == QLatin1String("exportacao")) {
                 // Streamed: the file's writing on top of the engine's own read of the rows.
                 meta = QStringLiteral("sem meta definida");

@@ -6,7 +6,9 @@
 #include "FiltroCaixa.h"
 #include "Transaction.h"
 
+#include <QLocale>
 #include <atomic>
+#include <optional>
 
 namespace financeiro {
 
@@ -31,14 +33,51 @@ QVariant inteiroOuNulo(const std::optional<int>& v) {
 
 std::atomic<int> limiteEmMs{15000};
 
-plataforma::DbError caixaOcupado() {
+plataforma::DbError caixaOcupado(const QString& naoFeito = QStringLiteral("o lançamento não foi feito")) {
     const int ms = limiteEmMs.load();
     const QString tempo = ms % 1000 == 0 ? QStringLiteral("%1 segundos").arg(ms / 1000)
                                          : QStringLiteral("%1 milissegundos").arg(ms);
     return plataforma::DbError(
-        QStringLiteral("O caixa está sendo usado por outro terminal há mais de %1 e o "
-                       "lançamento não foi feito. Tente novamente em instantes.")
-            .arg(tempo));
+        QStringLiteral("O caixa está sendo usado por outro terminal há mais de %1 e %2. "
+                       "Tente novamente em instantes.")
+            .arg(tempo, naoFeito));
+}
+
+// The net amount of a row as it moves the balance; empty amounts count 0.
+qint64 liquido(qint64 entrada, qint64 rjuros, qint64 saida, qint64 pjuros) {
+    return entrada + rjuros - saida - pjuros;
+}
+
+// Moves the stored balance of every row after `codigo` by delta, in one statement; returns
+// how many moved. A row with no stored balance keeps none (the check of the chain reports it).
+int moverPosteriores(const QString& conexao, int codigo, qint64 delta) {
+    if (delta == 0) return 0;
+    return sql::executar(conexao,
+                         QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + "
+                                        "CAST(:d AS DECIMAL(18,2)) WHERE CAIXA_CODIGO > :c"),
+                         {{QStringLiteral("d"), Dinheiro::deCentavos(delta).paraBanco()},
+                          {QStringLiteral("c"), codigo}});
+}
+
+// What a row stores of the balance: its amounts and its balance, empty ones as 0.
+struct ValoresDaLinha {
+    qint64 entrada = 0, rjuros = 0, saida = 0, pjuros = 0, saldo = 0;
+    qint64 liquidoDaLinha() const { return liquido(entrada, rjuros, saida, pjuros); }
+};
+
+// Takes the cash book's lock and reads the row under it (the row every later balance was
+// carried from); empty when the row is gone.
+std::optional<ValoresDaLinha> tomarOCaixaELer(const QString& conexao, int codigo, const QString& naoFeito) {
+    LivroCaixa::tomarOCaixa(conexao, naoFeito);
+    const sql::Linhas l = sql::linhas(
+        conexao,
+        QStringLiteral("SELECT CAIXA_ENTRADA, CAIXA_RJUROS, CAIXA_SAIDA, CAIXA_PJUROS, CAIXA_VATUAL "
+                       "FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+        {{QStringLiteral("c"), codigo}});
+    if (l.vazio()) return std::nullopt;
+    const auto v = [&](const char* col) { return l.centavos(0, QLatin1String(col)); };
+    return ValoresDaLinha{v("CAIXA_ENTRADA"), v("CAIXA_RJUROS"), v("CAIXA_SAIDA"), v("CAIXA_PJUROS"),
+                          v("CAIXA_VATUAL")};
 }
 
 }  // namespace
@@ -51,12 +90,34 @@ std::chrono::milliseconds LivroCaixa::limiteDeEspera() {
     return std::chrono::milliseconds(limiteEmMs.load());
 }
 
+void LivroCaixa::tomarOCaixa(const QString& conexao, const QString& naoFeito) {
+    // The same row the booking trigger locks; it is created when an older database lacks it.
+    plataforma::LimiteDeEspera limite(conexao, limiteDeEspera());
+    try {
+        sql::executar(conexao, QStringLiteral("UPDATE OR INSERT INTO CAIXA_CONTROLE (CTRL_CODIGO) "
+                                              "VALUES (1) MATCHING (CTRL_CODIGO)"));
+    } catch (const plataforma::DbError&) {
+        limite.encerrar();
+        if (limite.estourou()) throw caixaOcupado(naoFeito);
+        throw;
+    }
+    limite.encerrar();
+    if (limite.estourou()) throw caixaOcupado(naoFeito);
+}
+
 QString recusaDeValor(Dinheiro valor) {
     if (valor.centavos() < 0) return QStringLiteral("O valor não pode ser negativo.");
     if (valor.centavos() > kMaiorValorCentavos)
         return QStringLiteral("O valor não pode passar de %1.")
             .arg(Dinheiro::deCentavos(kMaiorValorCentavos).exibicao());
     return {};
+}
+
+QString avisoDeSaldosPosteriores(qint64 posteriores) {
+    if (posteriores <= 0) return {};
+    if (posteriores == 1) return QStringLiteral("O saldo da movimentação posterior será recalculado.");
+    return QStringLiteral("Os saldos das %1 movimentações posteriores serão recalculados.")
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(posteriores));
 }
 
 Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
@@ -124,7 +185,14 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
     return feito;
 }
 
-int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas) const {
+int LivroCaixa::posteriores(int codigo) const {
+    return sql::valor(m_conexao, QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO > :c"),
+                      {{QStringLiteral("c"), codigo}})
+        .toInt();
+}
+
+int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas, const QVariantMap& lidos,
+                         int* moveram) const {
     static const QStringList textos = {QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
                                        QStringLiteral("CAIXA_FPAGAMENTO"), QStringLiteral("CAIXA_OBS")};
     static const QStringList outras = {
@@ -133,8 +201,14 @@ int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas) const {
         QStringLiteral("CAIXA_SAIDA"),    QStringLiteral("CAIXA_RJUROS"),
         QStringLiteral("CAIXA_PJUROS"),   QStringLiteral("CAIXA_VATUAL"),
         QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("CAIXA_VCOMISSAO")};
-    QStringList sets;
+    static const QStringList dinheiro = {
+        QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),
+        QStringLiteral("CAIXA_RJUROS"), QStringLiteral("CAIXA_PJUROS"), QStringLiteral("CAIXA_VATUAL"),
+        QStringLiteral("CAIXA_VCOMISSAO")};
+    if (moveram) *moveram = 0;
+    QStringList sets, condicoes;
     QVariantMap valores{{QStringLiteral("codigo"), codigo}};
+    QVariantMap novos;  // column (upper case) -> value
     int n = 0;
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
         const QString col = it.key().toUpper();
@@ -149,32 +223,77 @@ int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas) const {
         if (col == QLatin1String("CAIXA_DOCUMENTO")) conferirTamanho(it.value().toString(), 25, "Documento");
         if (col == QLatin1String("CAIXA_FPAGAMENTO"))
             conferirTamanho(it.value().toString(), 30, "Forma de Pagamento");
-        // An empty balance on the newest row would make every later balance empty.
+        // An empty balance would make every later balance empty.
         if (col == QLatin1String("CAIXA_VATUAL") && it.value().isNull())
             throw plataforma::DbError(QStringLiteral("Informe o saldo em caixa."));
+        novos.insert(col, it.value());
+        if (col == QLatin1String("CAIXA_VATUAL")) continue;  // written below, with the shift
         const QString marca = QStringLiteral("v%1").arg(n++);
         sets << col + QStringLiteral(" = :") + marca;
         valores.insert(marca, it.value());
     }
-    if (sets.isEmpty())
+    // Each column written must still hold what the caller read of it.
+    for (auto it = lidos.cbegin(); it != lidos.cend(); ++it) {
+        const QString col = it.key().toUpper();
+        if (!novos.contains(col)) continue;
+        const QString marca = QStringLiteral("l%1").arg(n++);
+        // Money as the column's own type: both sides in whole cents.
+        condicoes << (dinheiro.contains(col)
+                          ? QStringLiteral("%1 IS NOT DISTINCT FROM CAST(:%2 AS DECIMAL(15,2))")
+                          : QStringLiteral("%1 IS NOT DISTINCT FROM :%2"))
+                         .arg(col, marca);
+        valores.insert(marca, it.value());
+    }
+    if (novos.isEmpty())
         return sql::valor(m_conexao, QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = :codigo"),
                           valores).toInt();
     int mudou = 0;
     plataforma::inTransaction(m_conexao, [&] {
-        mudou = sql::executar(m_conexao,
-                              QStringLiteral("UPDATE CAIXA SET %1 WHERE CAIXA_CODIGO = :codigo")
-                                  .arg(sets.join(QStringLiteral(", "))),
-                              valores);
-    });
+        mudou = 0;
+        if (moveram) *moveram = 0;
+        const auto antes = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a correção não foi feita"));
+        if (!antes) return;
+        const auto novo = [&](const char* col, qint64 antigo) {
+            const QString c = QLatin1String(col);
+            return novos.contains(c) ? Dinheiro::doBanco(novos.value(c)).centavos() : antigo;
+        };
+        const qint64 saldoAntes = antes->saldo;
+        const qint64 saldoDepois =
+            novos.contains(QStringLiteral("CAIXA_VATUAL"))
+                ? Dinheiro::doBanco(novos.value(QStringLiteral("CAIXA_VATUAL"))).centavos()
+                : saldoAntes - antes->liquidoDaLinha() +
+                      liquido(novo("CAIXA_ENTRADA", antes->entrada), novo("CAIXA_RJUROS", antes->rjuros),
+                              novo("CAIXA_SAIDA", antes->saida), novo("CAIXA_PJUROS", antes->pjuros));
+        const qint64 delta = saldoDepois - saldoAntes;
+        if (delta != 0 || novos.contains(QStringLiteral("CAIXA_VATUAL"))) {
+            sets << QStringLiteral("CAIXA_VATUAL = CAST(:saldo AS DECIMAL(18,2))");
+            valores.insert(QStringLiteral("saldo"), Dinheiro::deCentavos(saldoDepois).paraBanco());
+        }
+        QString instrucao = QStringLiteral("UPDATE CAIXA SET %1 WHERE CAIXA_CODIGO = :codigo")
+                                .arg(sets.join(QStringLiteral(", ")));
+        if (!condicoes.isEmpty()) instrucao += QStringLiteral(" AND ") + condicoes.join(QStringLiteral(" AND "));
+        mudou = sql::executar(m_conexao, instrucao, valores);
+        if (mudou == 1) {
+            const int movidas = moverPosteriores(m_conexao, codigo, delta);
+            if (moveram) *moveram = movidas;
+        }
+    }, kTentativasDeLancamento);
     return mudou;
 }
 
-int LivroCaixa::apagar(int codigo) const {
+int LivroCaixa::apagar(int codigo, int* moveram) const {
     int foram = 0;
     plataforma::inTransaction(m_conexao, [&] {
+        foram = 0;
+        if (moveram) *moveram = 0;
+        const auto linha = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a exclusão não foi feita"));
+        if (!linha) return;
         foram = sql::executar(m_conexao, QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = :c"),
                               {{QStringLiteral("c"), codigo}});
-    });
+        if (foram != 1) return;
+        const int n = moverPosteriores(m_conexao, codigo, -linha->liquidoDaLinha());
+        if (moveram) *moveram = n;
+    }, kTentativasDeLancamento);
     return foram;
 }
 

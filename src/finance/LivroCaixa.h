@@ -46,6 +46,10 @@ struct ResumoCaixa {
     std::optional<Dinheiro> custo, entrada, saida, jurosRecebidos, jurosPagos, lucro;
 };
 
+// The sentence a correction's confirmation adds, naming how many later balances it moves
+// ("Os saldos das 3 movimentações posteriores serão recalculados."); empty when none.
+QString avisoDeSaldosPosteriores(qint64 posteriores);
+
 struct Lancado {
     int codigo = 0;   // CAIXA_CODIGO given by the database
     Dinheiro saldo;   // CAIXA_VATUAL stored with it
@@ -65,20 +69,40 @@ public:
     // changed; for every cash book of the process).
     static void definirLimiteDeEspera(std::chrono::milliseconds limite);
     static std::chrono::milliseconds limiteDeEspera();
+    // Takes the cash book's lock inside the open transaction (the one a booking's trigger
+    // takes), waiting at most limiteDeEspera() for another workstation that holds it; after
+    // that, throws the "cash book busy" message ending in `naoFeito` ("a exclusão não foi
+    // feita"). Rows of the cash book then change under no one else's feet until the
+    // transaction ends.
+    static void tomarOCaixa(const QString& conexao, const QString& naoFeito);
 
     // The balance of the newest row; 0 for an empty cash book.
     Dinheiro saldoAtual() const;
 
-    // Corrects columns of a stored row (a hand correction): only the columns given are
-    // written, and the stored balances of this row and of the later ones stay as they are
-    // unless CAIXA_VATUAL itself is given. Money travels as Dinheiro::paraBanco(). Returns
-    // how many rows changed: 0 when another workstation deleted the row meanwhile. Throws
-    // DbError for a column that is not a cash row's, a text too long, an empty account or
-    // an empty balance.
-    int corrigir(int codigo, const QVariantMap& colunas) const;
-    // Deletes one row; later balances stay as they are. Returns how many rows went (0 when
-    // another workstation deleted it first).
-    int apagar(int codigo) const;
+    // How many rows come after the row: those whose stored balance a correction or a
+    // deletion of it moves.
+    int posteriores(int codigo) const;
+
+    // Corrects columns of a stored row (a hand correction), in one transaction that first
+    // takes the cash book's lock (as a booking does, with the same waiting limit), so the
+    // balances stay true for every workstation:
+    //   - only the columns given are written; money travels as Dinheiro::paraBanco();
+    //   - the row's stored balance becomes the CAIXA_VATUAL given, or else its old balance
+    //     plus the change of ENTRADA + RJUROS - SAIDA - PJUROS (empty amounts count 0);
+    //   - every later row's stored balance moves by the same difference, in one UPDATE.
+    // `lidos` holds the values the caller read of the columns it changes: the row is written
+    // only while each of them still holds that value (money compared in cents), so a change
+    // another workstation saved meanwhile is never overwritten. Returns how many rows
+    // changed: 0 when the row is gone or one of those columns changed meanwhile. *moveram,
+    // when given, gets how many later balances moved. Throws DbError for a column that is
+    // not a cash row's, a text too long, an empty account or an empty balance, and with the
+    // "cash book busy" message when another workstation held the lock past the limit.
+    int corrigir(int codigo, const QVariantMap& colunas, const QVariantMap& lidos = {},
+                 int* moveram = nullptr) const;
+    // Deletes one row and moves every later row's stored balance by minus the row's net
+    // amount, in one transaction under the cash book's lock (as corrigir). Returns how many
+    // rows went (0 when another workstation deleted it first); *moveram as in corrigir.
+    int apagar(int codigo, int* moveram = nullptr) const;
 
     // The accounts in use, in alphabetical order. Read through the index of the account, one
     // lookup per account, so it stays quick over a very large cash book.

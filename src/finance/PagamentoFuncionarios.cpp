@@ -143,7 +143,7 @@ ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool acei
         const int n = sql::executar(conexao, q("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = :c"),
                                     {{q("c"), codigo}});
         r.situacao = n == 1 ? Estorno::Feito : Estorno::NaoExiste;
-    });
+    }, kTentativasDeLancamento);  // the deletion waits for the cash book like a booking
     return r;
 }
 

@@ -96,8 +96,8 @@ struct ResultadoEstorno {
     int linhasNoCaixa = 0;  // how many cash rows matched
 };
 // Cancels the payment and deletes its cash row, in one transaction; the service lines whose
-// commission it paid become unpaid again. The balances stored in later cash rows stay as
-// they are. With no cash row it cancels the payment alone only when
+// commission it paid become unpaid again, and the cash book's own deletion moves the balances
+// stored in later cash rows. With no cash row it cancels the payment alone only when
 // `aceitarSemCaixa`. Throws DbError.
 ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool aceitarSemCaixa);
 

@@ -262,11 +262,17 @@ void TformModuloCaixaLivro::bntApagarClick() {
     if (!temLinha()) return;
     if (!confirmarSenha(this)) return;
     const int codigo = codigoAtual();
-    if (!mensagens().question(legendaComVersao(),
-                              QStringLiteral("Tem certeza que deseja apagar definivamente esta "
-                                             "movimentação? Isso poderá causar erros na sua "
-                                             "previsão de lucro!")))
+    // Deleting moves the balance of every later row: the question says how many.
+    QString pergunta = QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação?");
+    try {
+        const QString aviso = financeiro::avisoDeSaldosPosteriores(m_livro.posteriores(codigo));
+        if (!aviso.isEmpty()) pergunta += QStringLiteral("\r\r") + aviso;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(),
+                                QStringLiteral("Erro ao apagar a movimentação do caixa."), e);
         return;
+    }
+    if (!mensagens().question(legendaComVersao(), pergunta)) return;
     int foram = 0;
     try {
         foram = m_livro.apagar(codigo);

@@ -30,6 +30,44 @@ const QStringList& formasDePagamento() {
 
 QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+bool ehDinheiro(const QString& coluna) {
+    static const QStringList d = {
+        QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),
+        QStringLiteral("CAIXA_RJUROS"), QStringLiteral("CAIXA_PJUROS"), QStringLiteral("CAIXA_VATUAL"),
+        QStringLiteral("CAIXA_VCOMISSAO")};
+    return d.contains(coluna);
+}
+
+// Whether two values of a column are the same (money in cents, texts as shown, empty = null).
+bool mesmoValor(const QString& coluna, const QVariant& a, const QVariant& b) {
+    if (ehDinheiro(coluna))
+        return a.isNull() == b.isNull() && Dinheiro::doBanco(a) == Dinheiro::doBanco(b);
+    return textoDe(a) == textoDe(b);
+}
+
+QString valorParaLer(const QString& coluna, const QVariant& v) {
+    if (v.isNull() || textoDe(v).isEmpty()) return QStringLiteral("(vazio)");
+    if (ehDinheiro(coluna)) return Dinheiro::doBanco(v).exibicao();
+    return QLatin1Char('"') + textoDe(v) + QLatin1Char('"');
+}
+
+QString rotuloDe(const QString& coluna) {
+    static const QHash<QString, QString> r = {
+        {QStringLiteral("CAIXA_CONTA"), QStringLiteral("Conta")},
+        {QStringLiteral("CAIXA_DOCUMENTO"), QStringLiteral("Documento")},
+        {QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("Valor Custo")},
+        {QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("Valor de Entrada")},
+        {QStringLiteral("CAIXA_SAIDA"), QStringLiteral("Saída de Caixa")},
+        {QStringLiteral("CAIXA_RJUROS"), QStringLiteral("Juros Recebidos")},
+        {QStringLiteral("CAIXA_PJUROS"), QStringLiteral("Juros Pagos")},
+        {QStringLiteral("CAIXA_VATUAL"), QStringLiteral("Saldo em Caixa")},
+        {QStringLiteral("CAIXA_FPAGAMENTO"), QStringLiteral("Forma de Pagamento")},
+        {QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("Cod. Fun.")},
+        {QStringLiteral("CAIXA_VCOMISSAO"), QStringLiteral("Comissão")},
+        {QStringLiteral("CAIXA_OBS"), QStringLiteral("Observações/Descrição/Motivo")}};
+    return r.value(coluna, coluna);
+}
+
 }  // namespace
 
 TformModuloCaixaEditar::TformModuloCaixaEditar(bool adicionar, int codigo, QWidget* parent)
@@ -57,6 +95,8 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(bool adicionar, int codigo, QWidg
     if (m_adicionar) ui->ed_saldo_caixa->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit* c : {ui->ed_entrada, ui->ed_saida, ui->ed_juros_recebidos, ui->ed_juros_pagos})
         connect(c, &QLineEdit::textChanged, this, &TformModuloCaixaEditar::recalcularSaldo);
+    // A balance typed over a stored row (an opening balance, a cash count) is kept as typed.
+    connect(ui->ed_saldo_caixa, &QLineEdit::textEdited, this, [this] { m_saldoDigitado = true; });
     ui->ed_saida->installEventFilter(this);
     connect(ui->ed_funcionario_codigo, &QLineEdit::textEdited, this,
             &TformModuloCaixaEditar::mostrarFuncionarioDoCodigo);
@@ -98,9 +138,6 @@ bool TformModuloCaixaEditar::FormShow() {
     } catch (const plataforma::DbError&) {
         // The accounts in use are a convenience: the account is typed all the same.
     }
-    const auto dinheiro = [](QLineEdit* c, const QVariant& v) {
-        c->setText(v.isNull() ? QString() : Dinheiro::doBanco(v).entrada());
-    };
     if (m_adicionar) {
         try {
             m_saldoAntes = m_livro.saldoAtual();
@@ -121,47 +158,72 @@ bool TformModuloCaixaEditar::FormShow() {
         ui->ed_funcionario_codigo->setText(QString::number(globais().funcionarioCodigo));
         recalcularSaldo();
     } else {
-        sql::Linhas l;
         try {
-            l = sql::linhas(conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"),
-                            {{QStringLiteral("c"), m_codigo}});
+            m_lido = lerLinha();
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(legendaComVersao(),
                                     QStringLiteral("Erro ao ler a movimentação do caixa."), e);
             return false;
         }
-        if (l.vazio()) {
+        if (m_lido.isEmpty()) {
             mensagens().warning(legendaComVersao(),
                                 QStringLiteral("Esta movimentação não existe mais: outra estação "
                                                "a apagou."));
             return false;
         }
-        for (const QString& c : l.colunas) m_lido.insert(c, l.valor(0, c));
         ui->DBEdit1->setText(QStringLiteral("%1").arg(m_codigo, 5, 10, QLatin1Char('0')));
-        ui->ed_conta->setEditText(textoDe(m_lido.value(QStringLiteral("CAIXA_CONTA"))));
-        ui->ed_documento->setText(textoDe(m_lido.value(QStringLiteral("CAIXA_DOCUMENTO"))));
-        ui->ed_dt_emissao->setDate(m_lido.value(QStringLiteral("CAIXA_DATA")).toDate());
-        ui->ed_hr_emissao->setTime(m_lido.value(QStringLiteral("CAIXA_HORA")).toTime());
-        dinheiro(ui->ed_Vr_Custo, m_lido.value(QStringLiteral("CAIXA_VCUSTO")));
-        dinheiro(ui->ed_entrada, m_lido.value(QStringLiteral("CAIXA_ENTRADA")));
-        dinheiro(ui->ed_saida, m_lido.value(QStringLiteral("CAIXA_SAIDA")));
-        dinheiro(ui->ed_juros_recebidos, m_lido.value(QStringLiteral("CAIXA_RJUROS")));
-        dinheiro(ui->ed_juros_pagos, m_lido.value(QStringLiteral("CAIXA_PJUROS")));
-        dinheiro(ui->ed_saldo_caixa, m_lido.value(QStringLiteral("CAIXA_VATUAL")));
-        dinheiro(ui->ed_comissao, m_lido.value(QStringLiteral("CAIXA_VCOMISSAO")));
-        ui->ed_pagamento->setEditText(textoDe(m_lido.value(QStringLiteral("CAIXA_FPAGAMENTO"))));
-        ui->ed_funcionario_codigo->setText(textoDe(m_lido.value(QStringLiteral("CAIXA_FUNCIONARIO"))));
-        QVariant obs = m_lido.value(QStringLiteral("CAIXA_OBS"));
-        if (obs.typeId() == QMetaType::QByteArray) obs = QString::fromUtf8(obs.toByteArray());
-        m_lido.insert(QStringLiteral("CAIXA_OBS"), obs);
-        ui->ed_obs->setPlainText(textoDe(obs));
+        mostrarLinha(m_lido);
     }
     carregarFuncionarios();
     return true;
 }
 
+QVariantMap TformModuloCaixaEditar::lerLinha() const {
+    const sql::Linhas l = sql::linhas(
+        conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"), {{QStringLiteral("c"), m_codigo}});
+    QVariantMap linha;
+    if (l.vazio()) return linha;
+    for (const QString& c : l.colunas) linha.insert(c, l.valor(0, c));
+    QVariant obs = linha.value(QStringLiteral("CAIXA_OBS"));
+    if (obs.typeId() == QMetaType::QByteArray) obs = QString::fromUtf8(obs.toByteArray());
+    linha.insert(QStringLiteral("CAIXA_OBS"), obs);
+    return linha;
+}
+
+void TformModuloCaixaEditar::mostrarLinha(const QVariantMap& linha, const QStringList& so) {
+    const auto mostra = [&](const char* coluna) {
+        return so.isEmpty() || so.contains(QLatin1String(coluna));
+    };
+    const auto dinheiro = [&](QLineEdit* c, const char* coluna) {
+        if (!mostra(coluna)) return;
+        const QVariant v = linha.value(QLatin1String(coluna));
+        c->setText(v.isNull() ? QString() : Dinheiro::doBanco(v).entrada());
+    };
+    const auto texto = [&](const char* coluna) { return textoDe(linha.value(QLatin1String(coluna))); };
+    if (mostra("CAIXA_CONTA")) ui->ed_conta->setEditText(texto("CAIXA_CONTA"));
+    if (mostra("CAIXA_DOCUMENTO")) ui->ed_documento->setText(texto("CAIXA_DOCUMENTO"));
+    if (mostra("CAIXA_DATA")) ui->ed_dt_emissao->setDate(linha.value(QStringLiteral("CAIXA_DATA")).toDate());
+    if (mostra("CAIXA_HORA")) ui->ed_hr_emissao->setTime(linha.value(QStringLiteral("CAIXA_HORA")).toTime());
+    dinheiro(ui->ed_Vr_Custo, "CAIXA_VCUSTO");
+    dinheiro(ui->ed_entrada, "CAIXA_ENTRADA");
+    dinheiro(ui->ed_saida, "CAIXA_SAIDA");
+    dinheiro(ui->ed_juros_recebidos, "CAIXA_RJUROS");
+    dinheiro(ui->ed_juros_pagos, "CAIXA_PJUROS");
+    dinheiro(ui->ed_comissao, "CAIXA_VCOMISSAO");
+    if (mostra("CAIXA_FPAGAMENTO")) ui->ed_pagamento->setEditText(texto("CAIXA_FPAGAMENTO"));
+    if (mostra("CAIXA_FUNCIONARIO")) {
+        ui->ed_funcionario_codigo->setText(texto("CAIXA_FUNCIONARIO"));
+        mostrarFuncionarioDoCodigo();
+    }
+    if (mostra("CAIXA_OBS")) ui->ed_obs->setPlainText(texto("CAIXA_OBS"));
+    if (mostra("CAIXA_VATUAL")) {
+        dinheiro(ui->ed_saldo_caixa, "CAIXA_VATUAL");
+        m_saldoDigitado = false;
+    }
+    recalcularSaldo();
+}
+
 void TformModuloCaixaEditar::recalcularSaldo() {
-    if (!m_adicionar) return;  // a stored row keeps its balance unless it is typed
     // The preview of the rule the database applies: the cost does not move the balance.
     Lancamento l;
     const auto valor = [](QLineEdit* c) { return lerValorDigitado(c->text()).value_or(Dinheiro()); };
@@ -169,7 +231,21 @@ void TformModuloCaixaEditar::recalcularSaldo() {
     l.saida = valor(ui->ed_saida);
     l.jurosRecebidos = valor(ui->ed_juros_recebidos);
     l.jurosPagos = valor(ui->ed_juros_pagos);
-    ui->ed_saldo_caixa->setText(financeiro::saldoApos(m_saldoAntes, l).entrada());
+    if (m_adicionar) {
+        ui->ed_saldo_caixa->setText(financeiro::saldoApos(m_saldoAntes, l).entrada());
+        return;
+    }
+    // A stored row: its balance moves by the change of its amounts, unless one was typed.
+    if (m_saldoDigitado || m_lido.isEmpty()) return;
+    Lancamento antes;
+    const auto lido = [&](const char* c) { return Dinheiro::doBanco(m_lido.value(QLatin1String(c))); };
+    antes.entrada = lido("CAIXA_ENTRADA");
+    antes.saida = lido("CAIXA_SAIDA");
+    antes.jurosRecebidos = lido("CAIXA_RJUROS");
+    antes.jurosPagos = lido("CAIXA_PJUROS");
+    const Dinheiro saldo = lido("CAIXA_VATUAL");
+    ui->ed_saldo_caixa->setText(
+        (financeiro::saldoApos(saldo, l) - financeiro::saldoApos(Dinheiro(), antes)).entrada());
 }
 
 bool TformModuloCaixaEditar::eventFilter(QObject* o, QEvent* e) {
@@ -239,8 +315,9 @@ QVariantMap TformModuloCaixaEditar::valoresDasCaixas(bool* ok) {
         if (!d) return {};
         v.insert(QLatin1String(c.coluna), d->paraBanco());
     }
-    if (!m_adicionar) {
-        // An empty balance on the newest row would leave every later balance empty.
+    if (!m_adicionar && m_saldoDigitado) {
+        // A typed balance is written as typed; otherwise the cash book carries the row's
+        // balance by the change of its amounts. An empty one would leave the later ones empty.
         const auto s = lerValor(ui->ed_saldo_caixa, QStringLiteral("Informe o saldo em caixa."),
                                 QStringLiteral("Saldo em Caixa"), true);
         if (!s) return {};
@@ -280,9 +357,28 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
                             QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
         return;
     }
-    if (!mensagens().question(legendaComVersao(),
-                              QStringLiteral("Confirmar salvamento de dados desta conta?")))
-        return;
+    // Only what the user changed is written (edit mode).
+    QVariantMap mudou, lidos;
+    if (!m_adicionar) {
+        for (auto it = v.cbegin(); it != v.cend(); ++it) {
+            const QVariant antes = m_lido.value(it.key());
+            if (mesmoValor(it.key(), antes, it.value())) continue;
+            mudou.insert(it.key(), it.value());
+            lidos.insert(it.key(), antes);
+        }
+    }
+    QString pergunta = QStringLiteral("Confirmar salvamento de dados desta conta?");
+    // The balance this row stores moves when its amounts change or a balance is typed, and the
+    // later ones move with it.
+    if (!m_adicionar && !mesmoValor(QStringLiteral("CAIXA_VATUAL"), m_lido.value(QStringLiteral("CAIXA_VATUAL")),
+                                    lerValorDigitado(ui->ed_saldo_caixa->text()).value_or(Dinheiro()).paraBanco())) {
+        try {
+            pergunta += QStringLiteral("\r\r") + financeiro::avisoDeSaldosPosteriores(m_livro.posteriores(m_codigo));
+        } catch (const plataforma::DbError&) {
+            // The count is a courtesy: the save says what it could not do.
+        }
+    }
+    if (!mensagens().question(legendaComVersao(), pergunta.trimmed())) return;
     try {
         if (m_adicionar) {
             Lancamento l;
@@ -300,25 +396,9 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
             const financeiro::Lancado feito =
                 m_livro.lancar(financeiro::lancamentoManual(l), QDateTime::currentDateTime());
             m_codigo = feito.codigo;
-        } else {
-            // Only what the user changed is written.
-            QVariantMap mudou;
-            for (auto it = v.cbegin(); it != v.cend(); ++it) {
-                const QVariant antes = m_lido.value(it.key());
-                const bool dinheiro = it.value().typeId() == QMetaType::Double;
-                const bool igual = dinheiro ? !antes.isNull() && Dinheiro::doBanco(antes) ==
-                                                                     Dinheiro::doBanco(it.value())
-                                            : textoDe(antes) == it.value().toString();
-                if (!igual) mudou.insert(it.key(), it.value());
-            }
-            if (m_livro.corrigir(m_codigo, mudou) == 0) {
-                mensagens().warning(legendaComVersao(),
-                                    QStringLiteral("Esta movimentação não existe mais: outra "
-                                                   "estação a apagou. Nada foi gravado."));
-                m_feito = true;  // nothing left to save: the window closes without asking
-                close();
-                return;
-            }
+        } else if (!mudou.isEmpty() && m_livro.corrigir(m_codigo, mudou, lidos) == 0) {
+            conflitoAoSalvar(mudou);
+            return;
         }
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(),
@@ -328,6 +408,57 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
     m_feito = true;
     mensagens().plain(QStringLiteral("Dados salvos com sucesso!"));
     accept();
+}
+
+void TformModuloCaixaEditar::conflitoAoSalvar(const QVariantMap& mudou) {
+    QVariantMap agora;
+    try {
+        agora = lerLinha();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComVersao(),
+                                QStringLiteral("Erro ao ler a movimentação do caixa."), e);
+        return;
+    }
+    if (agora.isEmpty()) {
+        mensagens().warning(legendaComVersao(),
+                            QStringLiteral("Esta movimentação não existe mais: outra "
+                                           "estação a apagou. Nada foi gravado."));
+        m_feito = true;  // nothing left to save: the window closes without asking
+        close();
+        return;
+    }
+    // What another workstation changed since the row was read.
+    QStringList outros;
+    for (auto it = agora.cbegin(); it != agora.cend(); ++it)
+        if (!mesmoValor(it.key(), m_lido.value(it.key()), it.value())) outros << it.key();
+    QString texto = QStringLiteral("Outro terminal alterou esta movimentação depois que você a abriu, "
+                                   "e nada foi gravado.");
+    for (auto it = mudou.cbegin(); it != mudou.cend(); ++it) {
+        if (!outros.contains(it.key())) continue;
+        texto += QStringLiteral("\r\rCampo \"%1\": gravado agora %2; você digitou %3.")
+                     .arg(rotuloDe(it.key()), valorParaLer(it.key(), agora.value(it.key())),
+                          valorParaLer(it.key(), it.value()));
+    }
+    texto += QStringLiteral("\r\rRecarregar? Os campos alterados pelo outro terminal passam a mostrar o que "
+                            "ele gravou; os demais continuam como você digitou.");
+    if (!mensagens().question(legendaComVersao(), texto)) return;
+    // Recarregar: the other workstation's values come in; the user's other changes stay.
+    m_lido = agora;
+    mostrarLinha(agora, outros);
+    // The box of the first field both changed, so the user sees what came in.
+    const QHash<QString, QWidget*> caixas = {
+        {QStringLiteral("CAIXA_CONTA"), ui->ed_conta}, {QStringLiteral("CAIXA_DOCUMENTO"), ui->ed_documento},
+        {QStringLiteral("CAIXA_VCUSTO"), ui->ed_Vr_Custo}, {QStringLiteral("CAIXA_ENTRADA"), ui->ed_entrada},
+        {QStringLiteral("CAIXA_SAIDA"), ui->ed_saida}, {QStringLiteral("CAIXA_RJUROS"), ui->ed_juros_recebidos},
+        {QStringLiteral("CAIXA_PJUROS"), ui->ed_juros_pagos}, {QStringLiteral("CAIXA_VATUAL"), ui->ed_saldo_caixa},
+        {QStringLiteral("CAIXA_FPAGAMENTO"), ui->ed_pagamento},
+        {QStringLiteral("CAIXA_FUNCIONARIO"), ui->ed_funcionario_codigo},
+        {QStringLiteral("CAIXA_VCOMISSAO"), ui->ed_comissao}, {QStringLiteral("CAIXA_OBS"), ui->ed_obs}};
+    for (auto it = mudou.cbegin(); it != mudou.cend(); ++it)
+        if (outros.contains(it.key()) && caixas.contains(it.key())) {
+            caixas.value(it.key())->setFocus();
+            break;
+        }
 }
 
 bool TformModuloCaixaEditar::podeFechar() {

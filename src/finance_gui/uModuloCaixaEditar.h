@@ -2,7 +2,10 @@
 // The cash entry window: books a movement by hand (add mode) or corrects a stored row (edit
 // mode). Adding goes through the cash book's one booking routine, whose database trigger
 // stores the balance: the balance shown while typing is a preview. Editing writes only the
-// columns the user changed, and says so when another workstation deleted the row meanwhile.
+// columns the user changed, and only while they still hold what was read (another
+// workstation's change is named and can be reloaded, never overwritten); the row's balance
+// follows the change of its amounts unless the user types one, and the later balances move
+// with it.
 
 #include <QDialog>
 #include <QVariantMap>
@@ -41,6 +44,13 @@ protected:
 private:
     struct CampoDinheiro;
     void recalcularSaldo();
+    // Puts the stored row's values in the boxes: all of them, or only the columns in `so`.
+    void mostrarLinha(const QVariantMap& linha, const QStringList& so = {});
+    // Reads the row by its code into a column -> value map (texts as QString); empty when gone.
+    QVariantMap lerLinha() const;
+    // After a save that changed nothing because another workstation changed the row: names
+    // the field, the value stored meanwhile and the one typed, and offers to reload.
+    void conflitoAoSalvar(const QVariantMap& mudou);
     void mostrarFuncionarioDoCodigo();
     void carregarFuncionarios();
     bool podeFechar();
@@ -54,6 +64,7 @@ private:
     int m_codigo;
     bool m_feito = false;
     Dinheiro m_saldoAntes;
+    bool m_saldoDigitado = false;  // edit mode: the user typed the row's balance
     QVariantMap m_lido;  // the row as read (edit mode), column -> value
     financeiro::LivroCaixa m_livro;
 };

@@ -80,6 +80,54 @@ void DatabaseHold::release() {
     m_handle = 0;
 }
 
+namespace {
+
+// A workstation as the server sees it: its host name and the address it came from
+// ("127.0.0.1/36594": the workstation, not its port).
+QString workstationName(const QString& host, const QString& remoteAddress) {
+    const QString address = remoteAddress.section(QLatin1Char('/'), 0, 0);
+    QString who = host.isEmpty() ? address
+                  : address.isEmpty() || address == host
+                      ? host
+                      : host + QStringLiteral(" (") + address + QLatin1Char(')');
+    if (who.isEmpty()) who = QStringLiteral("(estação sem nome)");
+    return who;
+}
+
+}  // namespace
+
+bool otherWorkstationsOf(const QString& conexao, QStringList* workstations, QString* error) {
+    QSqlDatabase db = QSqlDatabase::database(conexao, false);
+    QSqlQuery q(db);
+    // This program's attachments come from the same process of the same computer; embedded
+    // (no protocol) ones are in this process.
+    if (!q.exec(QStringLiteral(
+            "SELECT TRIM(COALESCE(A.MON$REMOTE_HOST, '')), TRIM(COALESCE(A.MON$REMOTE_ADDRESS, '')), "
+            "A.MON$REMOTE_PID, A.MON$REMOTE_PROTOCOL, "
+            "(SELECT TRIM(COALESCE(E.MON$REMOTE_ADDRESS, '')) FROM MON$ATTACHMENTS E "
+            " WHERE E.MON$ATTACHMENT_ID = CURRENT_CONNECTION), "
+            "(SELECT E.MON$REMOTE_PID FROM MON$ATTACHMENTS E WHERE E.MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
+            "FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+            "AND A.MON$SYSTEM_FLAG = 0 ORDER BY A.MON$ATTACHMENT_ID"))) {
+        if (error) *error = DbError::describe(q.lastError());
+        return false;
+    }
+    workstations->clear();
+    while (q.next()) {
+        if (q.value(3).isNull()) continue;
+        const QString address = q.value(1).toString().section(QLatin1Char('/'), 0, 0);
+        const QString mine = q.value(4).toString().section(QLatin1Char('/'), 0, 0);
+        if (!q.value(2).isNull() && q.value(2) == q.value(5) && address == mine) continue;
+        const QString who = workstationName(q.value(0).toString(), q.value(1).toString());
+        if (!workstations->contains(who)) workstations->append(who);
+    }
+    if (q.lastError().isValid()) {
+        if (error) *error = DbError::describe(q.lastError());
+        return false;
+    }
+    return true;
+}
+
 bool otherAttachments(const FirebirdTarget& target, QStringList* workstations, QString* error) {
     ensureFirebirdLockFolder();
     const QString name =
@@ -109,14 +157,7 @@ bool otherAttachments(const FirebirdTarget& target, QStringList* workstations, Q
                 ok = true;
                 workstations->clear();
                 while (q.next()) {
-                    const QString host = q.value(0).toString();
-                    // "127.0.0.1/36594": the workstation, not its port.
-                    const QString address = q.value(1).toString().section(QLatin1Char('/'), 0, 0);
-                    QString who = host.isEmpty() ? address
-                                  : address.isEmpty() || address == host
-                                      ? host
-                                      : host + QStringLiteral(" (") + address + QLatin1Char(')');
-                    if (who.isEmpty()) who = QStringLiteral("(estação sem nome)");
+                    const QString who = workstationName(q.value(0).toString(), q.value(1).toString());
                     if (!workstations->contains(who)) workstations->append(who);
                 }
             }

@@ -41,6 +41,10 @@ private:
 // engine's own), each named by its workstation: the host name and the address it came from.
 // False with the reason when the server could not be asked.
 bool otherAttachments(const FirebirdTarget& target, QStringList* workstations, QString* error);
+// The same, asked on this program's open connection `conexao` and leaving out every
+// attachment of this program itself (its grids' and workers' included): the workstations
+// that would see a change made now. Embedded, only this program can be attached.
+bool otherWorkstationsOf(const QString& conexao, QStringList* workstations, QString* error);
 
 // A copy of a database left beside it: the former database a restore kept
 // ("<stem>_anterior_<stamp><ext>"), or a restored copy not yet in its place

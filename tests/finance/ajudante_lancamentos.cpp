@@ -1,10 +1,12 @@
 // One workstation of the cash book's concurrency test: books N movements through the booking
 // routine on a Firebird server, each in its own operation retried on update conflict, as
-// fast as it can. Arguments: connection string, password, station number, N. Prints every
-// failure; the exit code is the number of bookings that did not land (capped at 100).
+// fast as it can. Arguments: connection string, password, station number, N, and optionally
+// how many milliseconds to stay attached afterwards (another workstation left open). Prints
+// every failure; the exit code is the number of bookings that did not land (capped at 100).
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 #include <cstdio>
 
 #include "DbError.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lançamento %d: %s\n", i, qPrintable(e.message()));
         }
     }
+    if (a.size() > 5) QThread::msleep(a[5].toULong());
     db.close();
     return qMin(falhas, 100);
 }

@@ -1,14 +1,42 @@
-// Four workstations booking into one cash book on a Firebird server at the same time: every
-// booking lands, keys follow the booking order and every stored balance is the one before
-// plus the row's own net amount.
+// The cash book on a Firebird server with several workstations: four booking at the same
+// time land every booking in order with exact balances; a booking waits behind another
+// workstation's deletion and lands on the corrected balance; the repair of the balances is
+// refused while another workstation is attached.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <optional>
 
+#include "ArquivosBanco.h"
 #include "Consultas.h"
 #include "Firebird.h"
+#include "LivroCaixa.h"
+#include "MessageBoxes.h"
+#include "Permissoes.h"
 #include "ServidorFirebird.h"
 #include "TestePrograma.h"
+#include "Transaction.h"
 #include "uBanco.h"
+#include "uModuloCaixaConferir.h"
+#include "ui_uModuloCaixaConferir.h"
+
+namespace {
+
+// Every stored balance is the one before plus the row's net; returns the last balance.
+qint64 conferirCadeia() {
+    const sql::Linhas l = sql::linhas(
+        TformBanco::CONEXAO_BANCO,
+        QStringLiteral("SELECT CAIXA_ENTRADA + CAIXA_RJUROS - CAIXA_SAIDA - CAIXA_PJUROS AS LIQUIDO, "
+                       "CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+    qint64 saldo = 0;
+    for (int i = 0; i < l.quantidade(); ++i) {
+        saldo += l.centavos(i, QStringLiteral("LIQUIDO"));
+        if (l.centavos(i, QStringLiteral("CAIXA_VATUAL")) != saldo) return -1;
+    }
+    return saldo;
+}
+
+}  // namespace
 
 class TesteCaixaServidor : public QObject {
     Q_OBJECT
@@ -21,6 +49,105 @@ private slots:
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
     void cleanupTestCase() { servidor.parar(); }
+
+    // The program's empty database restored on the server under the name.
+    plataforma::FirebirdTarget novoBanco(const QString& nome) {
+        const plataforma::FirebirdTarget alvo = servidor.alvo(nome);
+        const plataforma::GbakResult r = plataforma::restoreDatabase(teste::backupVazio(), alvo);
+        if (!r.ok) qWarning("%s", qPrintable(r.error));
+        return alvo;
+    }
+
+    // Another workstation's booking waits while this one deletes a row and moves the later
+    // balances, then lands on the corrected balance.
+    void lancamentoEsperaAExclusao() {
+        teste::PastaPrograma pasta(false);
+        const plataforma::FirebirdTarget alvo = novoBanco(QStringLiteral("APAGAR.FDB"));
+        pasta.conectarNoServidor(alvo);
+        const financeiro::LivroCaixa livro(TformBanco::CONEXAO_BANCO);
+        int primeiro = 0;
+        for (int i = 0; i < 40; ++i) {
+            financeiro::Lancamento l;
+            l.conta = QStringLiteral("AQUI");
+            l.entrada = Dinheiro::deCentavos(10000 + i);
+            const int k = livro.lancar(l, QDateTime::currentDateTime()).codigo;
+            if (i == 0) primeiro = k;
+        }
+        std::optional<plataforma::Transaction> t;
+        t.emplace(TformBanco::CONEXAO_BANCO);
+        int movidas = 0;
+        QCOMPARE(livro.apagar(primeiro, &movidas), 1);  // inside the open transaction: lock held
+        QCOMPARE(movidas, 39);
+
+        QProcess outra;
+        outra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        outra.start(QStringLiteral(AJUDANTE_LANCAMENTOS),
+                    {alvo.connectionString(), alvo.password, QStringLiteral("2"), QStringLiteral("1")});
+        QVERIFY(outra.waitForStarted());
+        QVERIFY(!outra.waitForFinished(2000));  // waiting for the cash book
+        t->commit();
+        t.reset();
+        QVERIFY(outra.waitForFinished(60000));
+        QCOMPARE(outra.exitCode(), 0);
+        QCOMPARE(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 40);
+        QVERIFY(conferirCadeia() > 0);  // every balance, the other workstation's included, true
+    }
+
+    // The repair is refused while another workstation is attached, naming it; this program's
+    // own attachments do not count.
+    void reparoRecusadoComOutraEstacao() {
+        teste::PastaPrograma pasta(false);
+        const plataforma::FirebirdTarget alvo = novoBanco(QStringLiteral("REPARO.FDB"));
+        pasta.conectarNoServidor(alvo);
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        definirPedidoDeSenha([](QWidget*) { return true; });
+        const financeiro::LivroCaixa livro(TformBanco::CONEXAO_BANCO);
+        for (int i = 0; i < 3; ++i) {
+            financeiro::Lancamento l;
+            l.conta = QStringLiteral("AQUI");
+            l.entrada = Dinheiro::deCentavos(1000);
+            livro.lancar(l, QDateTime::currentDateTime());
+        }
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = 1 WHERE CAIXA_CODIGO = 2"));
+        QStringList estacoes;
+        QString erro;
+        const QString nome = QStringLiteral("OUTRA_ESTACAO");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+            db.setDatabaseName(alvo.database);
+            db.setHostName(alvo.host);
+            db.setPort(alvo.port);
+            db.setUserName(alvo.user);
+            db.setPassword(alvo.password);
+            QVERIFY(db.open());
+        }
+        // A second attachment of this program is still this workstation.
+        QVERIFY2(plataforma::otherWorkstationsOf(TformBanco::CONEXAO_BANCO, &estacoes, &erro), qPrintable(erro));
+        QVERIFY(estacoes.isEmpty());
+        // Another program on this computer comes from the same address: it is told apart by
+        // its process. The helper books nothing and stays attached meanwhile.
+        QProcess outra;
+        outra.start(QStringLiteral(AJUDANTE_LANCAMENTOS),
+                    {alvo.connectionString(), alvo.password, QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("3000")});
+        QVERIFY(outra.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(plataforma::otherWorkstationsOf(TformBanco::CONEXAO_BANCO, &estacoes, &erro) &&
+                                     !estacoes.isEmpty(), 10000);
+
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaConferir janela;
+        janela.definirArquivoDoBackup(pasta.caminho(QStringLiteral("backups/antes.fbk")));
+        janela.conferir();
+        QTRY_VERIFY(!janela.conferindo());
+        QCOMPARE(janela.ui->quebrados->rowCount(), 1);
+        janela.bntRepararClick();
+        QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral("outras estações: ") + estacoes.first()),
+                 qPrintable(caixas.boxes.lastText()));
+        QVERIFY(conferirCadeia() < 0);  // nothing repaired
+        QVERIFY(!QFileInfo::exists(pasta.caminho(QStringLiteral("backups/antes.fbk"))));
+        outra.waitForFinished(10000);
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+    }
 
     void quatroEstacoesAoMesmoTempo() {
         constexpr int estacoes = 4;

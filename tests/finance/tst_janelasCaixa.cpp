@@ -9,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QLabel>
 
 #include "Consultas.h"
 #include "Financas.h"
@@ -20,10 +24,12 @@
 #include "uBanco.h"
 #include "uController.h"
 #include "uModuloCaixa.h"
+#include "uModuloCaixaConferir.h"
 #include "uModuloCaixaEditar.h"
 #include "uModuloCaixaSaldo.h"
 #include "uModuloVariaveisGlobais.h"
 #include "ui_uModuloCaixa.h"
+#include "ui_uModuloCaixaConferir.h"
 #include "ui_uModuloCaixaEditar.h"
 #include "ui_uModuloCaixaSaldo.h"
 
@@ -298,8 +304,10 @@ private slots:
         QCOMPARE(caixas.boxes.shown.last().kind, Kind::Question);
     }
 
-    // Editing writes only what changed and moves no balance; an emptied balance is refused;
-    // a row deleted meanwhile is said so; closing with Yes leaves the row as stored.
+    // Editing writes only what changed: the row's balance follows its amounts as they are
+    // typed, a typed balance is kept as typed (an emptied one is refused), the confirmation
+    // says how many later balances move and they move; another workstation's change to a
+    // field left alone is kept.
     void editarUmaLinha() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -313,30 +321,39 @@ private slots:
             TformModuloCaixaEditar janela(false, a);
             QVERIFY(janela.FormShow());
             QVERIFY(mostrar(janela));
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_conta);
             QCOMPARE(janela.ui->DBEdit1->text(), QStringLiteral("00001"));
             QCOMPARE(janela.ui->ed_documento->text(), QStringLiteral("O'BRIEN"));
             QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));
             janela.ui->ed_entrada->setFocus();
             redigitar(QStringLiteral("25,5"), false);
-            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("10,00"));  // not recomputed
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("25,50"));  // follows the amounts
             janela.ui->ed_saldo_caixa->setFocus();
             redigitar(QString(), false);
             janela.bntConfirmarClick();
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe o saldo em caixa."));
             QCOMPARE(QApplication::focusWidget(), janela.ui->ed_saldo_caixa);
-            digitar(QStringLiteral("10"), false);
+            digitar(QStringLiteral("30"), false);  // a cash count: kept as typed
+            janela.ui->ed_saida->setFocus();
+            redigitar(QStringLiteral("1"), false);
+            QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("30,00"));  // not recomputed
             // Meanwhile another workstation changed the description: it is not overwritten.
             teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_OBS = 'DE OUTRA ESTACAO' WHERE CAIXA_CODIGO = 1"));
+            caixas.boxes.clear();
             caixas.boxes.answers = {true};
             janela.bntConfirmarClick();
             QVERIFY(janela.feito());
+            QCOMPARE(caixas.boxes.shown.first().text,
+                     QStringLiteral("Confirmar salvamento de dados desta conta?\r\r"
+                                    "O saldo da movimentação posterior será recalculado."));
         }
         sql::Linhas l = linha(a);
         QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
-        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 1000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_SAIDA")), 100);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 3000);
         QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
                  QStringLiteral("DE OUTRA ESTACAO"));
-        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 700);
+        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 2700);
 
         // Deleted by another workstation while the window was open.
         {
@@ -369,8 +386,54 @@ private slots:
         QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
     }
 
+    // Two workstations saving the same field: the second save writes nothing, names the field,
+    // the value stored meanwhile and the one typed, and "Recarregar" brings the stored values
+    // in while keeping the user's other changes; the save after it goes through.
+    void edicaoConcorrente() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        const int a = lancar(QStringLiteral("A"), 1000, 0, hoje, QStringLiteral("PRIMEIRA"));
+        const int b = lancar(QStringLiteral("B"), 0, 300, hoje, QStringLiteral("SEGUNDA"));
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaEditar janela(false, a);
+        QVERIFY(janela.FormShow());
+        QVERIFY(mostrar(janela));
+        janela.ui->ed_entrada->setFocus();
+        redigitar(QStringLiteral("40"), false);
+        janela.ui->ed_obs->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        digitar(QStringLiteral(" MINHA"), false);
+        // Another workstation saves the money in first (and the balances move with it).
+        QCOMPARE(LivroCaixa(conexao()).corrigir(a, {{QStringLiteral("CAIXA_ENTRADA"), c(2000).paraBanco()}}), 1);
+        caixas.boxes.answers = {true, true};  // save; then Recarregar
+        janela.bntConfirmarClick();
+        QVERIFY(!janela.feito());
+        QVERIFY(janela.isVisible());
+        const QString aviso = caixas.boxes.lastText();
+        QVERIFY2(aviso.contains(QStringLiteral("Campo \"Valor de Entrada\": gravado agora R$ 20,00; "
+                                               "você digitou R$ 40,00.")), qPrintable(aviso));
+        QVERIFY(aviso.contains(QStringLiteral("Recarregar")));
+        QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2000);  // nothing written
+        QCOMPARE(janela.ui->ed_entrada->text(), QStringLiteral("20,00"));
+        QCOMPARE(janela.ui->ed_saldo_caixa->text(), QStringLiteral("20,00"));
+        QCOMPARE(janela.ui->ed_obs->toPlainText(), QStringLiteral("PRIMEIRA MINHA"));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_entrada);
+        redigitar(QStringLiteral("40"), false);
+        caixas.boxes.answers = {true};
+        janela.bntConfirmarClick();
+        QVERIFY(janela.feito());
+        const sql::Linhas l = linha(a);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 4000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 4000);
+        QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
+                 QStringLiteral("PRIMEIRA MINHA"));
+        QCOMPARE(linha(b).centavos(0, QStringLiteral("CAIXA_VATUAL")), 3700);
+    }
+
     // The book's buttons: permissions, the password, the confirmation; deleting the newest
-    // row makes the one before it give the next balance.
+    // row makes the one before it give the next balance; deleting an old one says how many
+    // later balances move, and they move.
     void botoesDoLivro() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -427,6 +490,101 @@ private slots:
         });
         janela.bntEditarClick();
         QCOMPARE(aberto, janela.codigoAtual());
+
+        const int e = lancar(QStringLiteral("E"), 0, 200, hoje);
+        janela.bntTodosClick();
+        QVERIFY(mostrar(janela));
+        janela.ui->ExibeDados->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);  // the oldest
+        QCOMPARE(janela.codigoAtual(), 1);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.shown.first().text,
+                 QStringLiteral("Tem certeza que deseja apagar definivamente esta movimentação?\r\r"
+                                "Os saldos das 2 movimentações posteriores serão recalculados."));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
+        QCOMPARE(linha(e).centavos(0, QStringLiteral("CAIXA_VATUAL")), 300);
+    }
+
+    // Ferramentas › "Conferir saldos do caixa": the check lists exactly the broken rows; the
+    // repair from the row picked by keyboard needs full access and the password, stops when
+    // the backup fails, and otherwise recalculates from that row only, after a backup.
+    void conferirERecalcular() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QDate hoje = QDate::currentDate();
+        std::vector<int> k;
+        for (int i = 0; i < 8; ++i) k.push_back(lancar(QStringLiteral("L%1").arg(i), 1000 + i, 0, hoje));
+        // Corrections made by an older version, which left the later balances as they were.
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = %1").arg(k[1]));
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_SAIDA = 3 WHERE CAIXA_CODIGO = %1").arg(k[5]));
+        const auto saldos = [] {
+            std::vector<qint64> v;
+            const sql::Linhas l = sql::linhas(conexao(), QStringLiteral("SELECT CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+            for (int i = 0; i < l.quantidade(); ++i) v.push_back(l.centavos(i, QStringLiteral("CAIXA_VATUAL")));
+            return v;
+        };
+        const std::vector<qint64> antes = saldos();
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaConferir janela;
+        janela.conferir();
+        janela.ui->bntCancelar->click();  // stopped before the first batch: nothing listed
+        QVERIFY(!janela.conferindo());
+        QVERIFY(janela.ui->situacao->text().contains(QStringLiteral("cancelada")));
+        janela.conferir();
+        QVERIFY(mostrar(janela));
+        QTRY_VERIFY(!janela.conferindo());
+        QCOMPARE(janela.ui->progresso->value(), 1000);
+        QCOMPARE(janela.ui->quebrados->rowCount(), 2);
+        QCOMPARE(janela.ui->quebrados->item(0, 0)->text(), QStringLiteral("%1").arg(k[2], 5, 10, QLatin1Char('0')));
+        QCOMPARE(janela.ui->quebrados->item(1, 4)->text(), Dinheiro::deCentavos(-300).exibicao());
+        QCOMPARE(QApplication::focusWidget(), janela.ui->quebrados);
+        QCOMPARE(janela.linhaEscolhida(), k[2]);  // the first reported unless another is picked
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(janela.linhaEscolhida(), k[5]);
+
+        // No full access: refused, nothing written.
+        definirVerificadorDePermissao([](const QString& a) { return a != QLatin1String("AcessoTotalAoSistema"); });
+        janela.bntRepararClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
+        definirVerificadorDePermissao([](const QString&) { return true; });
+        caixas.boxes.clear();
+        definirPedidoDeSenha([](QWidget*) { return false; });
+        janela.bntRepararClick();
+        QVERIFY(caixas.boxes.shown.isEmpty());  // a refused password ends silently
+        definirPedidoDeSenha([](QWidget*) { return true; });
+        // The backup fails (its folder cannot be made): nothing written.
+        QFile ocupado(pasta.caminho(QStringLiteral("ocupado")));
+        QVERIFY(ocupado.open(QIODevice::WriteOnly));
+        ocupado.close();
+        janela.definirArquivoDoBackup(pasta.caminho(QStringLiteral("ocupado/antes.fbk")));
+        caixas.boxes.answers = {true};
+        janela.bntRepararClick();
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("O backup não pôde ser feito e os saldos não foram alterados.")),
+                 qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(saldos(), antes);
+
+        // From the row picked, after the backup, by keyboard: Tab to the button, Space.
+        const QString backup = pasta.caminho(QStringLiteral("backups/antes.fbk"));
+        janela.definirArquivoDoBackup(backup);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        janela.ui->quebrados->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), janela.ui->bntReparar);
+        QVERIFY(janela.ui->bntReparar->text().contains(QStringLiteral("&R")));  // Alt+R
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(caixas.boxes.lastText().startsWith(QStringLiteral("Saldos recalculados a partir da movimentação")),
+                 qPrintable(caixas.boxes.lastText()));
+        QVERIFY(QFileInfo(backup).size() > 0);
+        const std::vector<qint64> depois = saldos();
+        for (std::size_t i = 0; i < 4; ++i) QCOMPARE(depois[i], antes[i]);  // before k[5]: untouched
+        QCOMPARE(depois.back(), antes.back() - 300);
+        QTRY_VERIFY(!janela.conferindo());  // checked again: the first break is left
+        QCOMPARE(janela.ui->quebrados->rowCount(), 1);
+        teste::capturar(&janela, QStringLiteral("conferir-saldos-caixa"));
     }
 
     // The balance window: the month's figures and the current balance; a range with no rows

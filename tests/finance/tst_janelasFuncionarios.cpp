@@ -513,8 +513,10 @@ private slots:
         QCOMPARE(planilha[2][8], QStringLiteral("PAGO EM DINHEIRO"));
         QCOMPARE(planilha[2][6], h.modelo->item(1, 6)->text().remove(QStringLiteral("R$ ")).remove(QLatin1Char('.')));
 
-        // Cancelling ANA's payment removes it and its cash row only.
+        // Cancelling ANA's payment removes it and its cash row only; the later balances move
+        // back up by what it paid.
         const qint64 saldo = Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC"))).centavos();
+        const qint64 pagoAna = Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT CAIXA_SAIDA FROM CAIXA WHERE CAIXA_FPAGAMENTO = '%1'").arg(ana))).centavos();
         caixas.boxes.clear();
         h.ExibeDados->setCurrentIndex(h.modelo->index(1, 0));
         h.bntEntornoCancelamento->click();
@@ -527,7 +529,7 @@ private slots:
         QCOMPARE(contar("FUNCIONARIOS_PAGAMENTOS"), 1);
         QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO = '%1'").arg(ana)).toInt(), 1);
         QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_FPAGAMENTO = '%1'").arg(bia.codigo)).toInt(), 1);
-        QCOMPARE(Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC"))).centavos(), saldo);
+        QCOMPARE(Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT FIRST 1 CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO DESC"))).centavos(), saldo + pagoAna);
 
         // BIA's cash row was deleted by hand: said so, and cancelled alone only on Yes.
         executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = %1").arg(bia.caixa.codigo));

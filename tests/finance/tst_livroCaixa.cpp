@@ -11,12 +11,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
 #include "Consultas.h"
 #include "DbError.h"
 #include "EtapasEsquema.h"
+#include "ConferenciaCaixa.h"
 #include "LivroCaixa.h"
 #include "OutraConexao.h"
 #include "TestePrograma.h"
@@ -53,12 +55,14 @@ struct Linha {
     qint64 saldo;
 };
 
-// Every cash row in key order, with its net amount and stored balance.
+// Every cash row in key order, with its net amount (empty amounts counting 0) and stored
+// balance.
 std::vector<Linha> linhasDoCaixa() {
     const sql::Linhas l = sql::linhas(
-        conexao(), QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_CONTA, "
-                                  "CAIXA_ENTRADA + CAIXA_RJUROS - CAIXA_SAIDA - CAIXA_PJUROS AS "
-                                  "LIQUIDO, CAIXA_VATUAL FROM CAIXA ORDER BY CAIXA_CODIGO"));
+        conexao(), QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_CONTA, COALESCE(CAIXA_ENTRADA, 0) + "
+                                  "COALESCE(CAIXA_RJUROS, 0) - COALESCE(CAIXA_SAIDA, 0) - "
+                                  "COALESCE(CAIXA_PJUROS, 0) AS LIQUIDO, CAIXA_VATUAL FROM CAIXA "
+                                  "ORDER BY CAIXA_CODIGO"));
     std::vector<Linha> out;
     for (int i = 0; i < l.quantidade(); ++i)
         out.push_back({l.valor(i, QStringLiteral("CAIXA_CODIGO")).toInt(),
@@ -66,6 +70,14 @@ std::vector<Linha> linhasDoCaixa() {
                        l.centavos(i, QStringLiteral("LIQUIDO")),
                        l.centavos(i, QStringLiteral("CAIXA_VATUAL"))});
     return out;
+}
+
+// Every stored balance after the first row's is the one before plus the row's net (but the
+// row whose balance was typed).
+void conferirCadeia(const std::vector<Linha>& linhas, int digitada = 0) {
+    for (std::size_t i = 1; i < linhas.size(); ++i)
+        if (linhas[i].codigo != digitada)
+            QCOMPARE(linhas[i].saldo, linhas[i - 1].saldo + linhas[i].liquido);
 }
 
 // Keys follow one another and every stored balance is the one before plus the row's net.
@@ -202,27 +214,168 @@ private slots:
                  saldo + c(500));
     }
 
-    // Stored balances are never recomputed: an edited or deleted row leaves the later
-    // balances alone; the newest remaining row gives the next booking its balance.
-    void edicaoEExclusaoNaoRecalculam() {
+    // A correction keeps every stored balance true: deleting a row or editing its amounts
+    // (or typing its balance) moves the balance of every later row by the difference, and
+    // rows before it stay as they were. Empty amounts count 0.
+    void correcaoMoveOsSaldosPosteriores_data() {
+        QTest::addColumn<int>("alvo");              // index of the row corrected (0-3)
+        QTest::addColumn<QVariantMap>("colunas");   // empty: the row is deleted
+        QTest::addColumn<qint64>("saldoDoAlvo");    // its stored balance afterwards (edits)
+        QTest::addColumn<int>("moveram");
+        const auto m = [](qint64 centavos) { return Dinheiro::deCentavos(centavos).paraBanco(); };
+        QTest::newRow("apagar a primeira") << 0 << QVariantMap() << qint64(0) << 3;
+        QTest::newRow("apagar uma do meio") << 1 << QVariantMap() << qint64(0) << 2;
+        QTest::newRow("apagar a última") << 3 << QVariantMap() << qint64(0) << 0;
+        QTest::newRow("apagar a de valores vazios") << 2 << QVariantMap() << qint64(0) << 1;
+        QTest::newRow("editar a saída") << 1 << QVariantMap{{QStringLiteral("CAIXA_SAIDA"), m(3000)}}
+                                        << qint64(7000) << 2;
+        QTest::newRow("editar juros") << 0 << QVariantMap{{QStringLiteral("CAIXA_RJUROS"), m(250)},
+                                                          {QStringLiteral("CAIXA_PJUROS"), m(50)}}
+                                      << qint64(10200) << 3;
+        QTest::newRow("editar só o custo") << 1 << QVariantMap{{QStringLiteral("CAIXA_VCUSTO"), m(900)}}
+                                           << qint64(9000) << 0;
+        QTest::newRow("preencher um valor vazio") << 2 << QVariantMap{{QStringLiteral("CAIXA_ENTRADA"), m(1234)}}
+                                                  << qint64(9000 + 1234 + 500) << 1;
+        QTest::newRow("saldo digitado") << 1 << QVariantMap{{QStringLiteral("CAIXA_VATUAL"), m(50000)}}
+                                        << qint64(50000) << 2;
+        QTest::newRow("saldo digitado e valor") << 1 << QVariantMap{{QStringLiteral("CAIXA_VATUAL"), m(-100)},
+                                                                    {QStringLiteral("CAIXA_ENTRADA"), m(700)}}
+                                                << qint64(-100) << 2;
+    }
+    void correcaoMoveOsSaldosPosteriores() {
+        QFETCH(int, alvo);
+        QFETCH(QVariantMap, colunas);
+        QFETCH(qint64, saldoDoAlvo);
+        QFETCH(int, moveram);
         teste::PastaPrograma pasta;
         pasta.conectar();
         const LivroCaixa livro(conexao());
-        livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA);
-        livro.lancar(movimento(QStringLiteral("B"), 2000, 0), AGORA);
-        const Lancado terceiro = livro.lancar(movimento(QStringLiteral("C"), 0, 500), AGORA);
-        QCOMPARE(terceiro.saldo, c(2500));
+        std::vector<int> codigos = {
+            livro.lancar(movimento(QStringLiteral("A"), 10000, 0), AGORA).codigo,   // 100,00
+            livro.lancar(movimento(QStringLiteral("B"), 0, 1000), AGORA).codigo,    //  90,00
+            livro.lancar(movimento(QStringLiteral("C"), 0, 0, 500), AGORA).codigo,  //  95,00
+            livro.lancar(movimento(QStringLiteral("D"), 0, 700, 0, 20), AGORA).codigo};  // 87,80
+        // A row of an older version: amounts left empty (C's money in and out).
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = NULL, CAIXA_SAIDA = NULL, "
+                                       "CAIXA_PJUROS = NULL WHERE CAIXA_CONTA = 'C'"));
+        const std::vector<Linha> antes = linhasDoCaixa();
+        int movidas = -1;
+        const int alvoCodigo = codigos[std::size_t(alvo)];
+        if (colunas.isEmpty()) {
+            QCOMPARE(livro.posteriores(alvoCodigo), moveram);
+            QCOMPARE(livro.apagar(alvoCodigo, &movidas), 1);
+        } else {
+            QCOMPARE(livro.corrigir(alvoCodigo, colunas, {}, &movidas), 1);
+        }
+        QCOMPARE(movidas, moveram);
+        const std::vector<Linha> depois = linhasDoCaixa();
+        conferirCadeia(depois, colunas.contains(QStringLiteral("CAIXA_VATUAL")) ? alvoCodigo : 0);
+        for (const Linha& l : depois) {
+            if (l.codigo < alvoCodigo) {  // rows before it were never written
+                const auto a = std::find_if(antes.begin(), antes.end(),
+                                            [&](const Linha& x) { return x.codigo == l.codigo; });
+                QCOMPARE(l.saldo, a->saldo);
+            }
+            if (l.codigo == alvoCodigo) QCOMPARE(l.saldo, saldoDoAlvo);
+        }
+        // The next booking is carried from the corrected balance.
+        const qint64 ultimo = depois.empty() ? 0 : depois.back().saldo;
+        QCOMPARE(livro.lancar(movimento(QStringLiteral("E"), 100, 0), AGORA).saldo, c(ultimo + 100));
+    }
 
-        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = 9999 WHERE CAIXA_CONTA = 'A'"));
-        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CONTA = 'B'"));
-        QCOMPARE(sql::valor(conexao(), QStringLiteral(
-                     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'C'")).toDouble(), 25.0);
-        QCOMPARE(sql::valor(conexao(), QStringLiteral(
-                     "SELECT CAIXA_VATUAL FROM CAIXA WHERE CAIXA_CONTA = 'A'")).toDouble(), 10.0);
+    // A correction is written only while each column it changes still holds what was read
+    // (money in cents, texts and blobs, empty values included): a change another workstation
+    // saved meanwhile is never overwritten, and a change to another column still goes in.
+    void correcaoExigeOValorLido() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        const int a = livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA).codigo;
+        livro.lancar(movimento(QStringLiteral("B"), 0, 300), AGORA);
+        const auto m = [](qint64 centavos) { return c(centavos).paraBanco(); };
+        const QString entrada = QStringLiteral("CAIXA_ENTRADA"), obs = QStringLiteral("CAIXA_OBS"),
+                      saida = QStringLiteral("CAIXA_SAIDA");
+        // Another workstation made the money in 20,00 after this one read 10,00.
+        QCOMPARE(livro.corrigir(a, {{entrada, m(2000)}}, {{entrada, m(1000)}}), 1);
+        int movidas = -1;
+        QCOMPARE(livro.corrigir(a, {{entrada, m(3000)}}, {{entrada, m(1000)}}, &movidas), 0);
+        QCOMPARE(movidas, 0);
+        std::vector<Linha> l = linhasDoCaixa();
+        QCOMPARE(l[0].liquido, 2000);
+        QCOMPARE(l[0].saldo, 2000);
+        QCOMPARE(l[1].saldo, 1700);
+        // The description was empty when read: it merges; a stale one does not.
+        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("X")}}, {{obs, QVariant(QMetaType(QMetaType::QString))}}), 1);
+        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("Y")}}, {{obs, QStringLiteral("Z")}}), 0);
+        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("Y")}}, {{obs, QStringLiteral("X")}}), 1);
+        // 0,1 + 0,2 read as a double is 0,30 in cents.
+        QCOMPARE(livro.corrigir(a, {{saida, m(30)}}), 1);
+        QCOMPARE(livro.corrigir(a, {{saida, m(100)}}, {{saida, QVariant(0.1 + 0.2)}}), 1);
+        l = linhasDoCaixa();
+        QCOMPARE(l[0].saldo, 1900);
+        QCOMPARE(l[1].saldo, 1600);
+        QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT CAIXA_OBS FROM CAIXA WHERE CAIXA_CODIGO = :a"),
+                            {{QStringLiteral("a"), a}}).toByteArray(),
+                 QByteArray("Y"));
+    }
 
-        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CONTA = 'C'"));
-        QCOMPARE(livro.saldoAtual(), c(1000));
-        QCOMPARE(livro.lancar(movimento(QStringLiteral("D"), 100, 0), AGORA).saldo, c(1100));
+    // The check reads the book in batches and reports exactly the rows where the chain breaks
+    // (a deletion and an edit that left later balances alone, a row without a balance); the
+    // repair carries the balance from the chosen row, never writing the rows before it, and a
+    // cancelled repair writes nothing.
+    void conferenciaEReparoDaCadeia() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const LivroCaixa livro(conexao());
+        std::vector<int> k;
+        for (int i = 0; i < 12; ++i)
+            k.push_back(livro.lancar(movimento(QStringLiteral("L%1").arg(i), 1000 + i, i % 3 == 0 ? 250 : 0), AGORA).codigo);
+        // What older versions did: delete and edit without touching later balances.
+        teste::executar(QStringLiteral("DELETE FROM CAIXA WHERE CAIXA_CODIGO = %1").arg(k[2]));
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_ENTRADA = 5 WHERE CAIXA_CODIGO = %1").arg(k[6]));
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = NULL WHERE CAIXA_CODIGO = %1").arg(k[9]));
+        const auto conferir = [] {
+            ConferenciaSaldos c(conexao());
+            double antes = -1;
+            while (c.proximoLote(4)) {
+                [&] { QVERIFY(c.progresso() > antes && c.progresso() < 1.0); }();
+                antes = c.progresso();
+            }
+            [&] { QCOMPARE(c.progresso(), 1.0); }();
+            std::vector<int> codigos;
+            for (const SaldoQuebrado& q : c.quebrados()) codigos.push_back(q.codigo);
+            return std::make_pair(codigos, c.quebrados());
+        };
+        auto [quebrados, detalhes] = conferir();
+        // The row after the deleted one, the edited one, the one without a balance and the one
+        // carried from it (0 instead of the balance it was carried from).
+        QCOMPARE(quebrados, (std::vector<int>{k[3], k[6], k[9], k[10]}));
+        QCOMPARE(detalhes[1].esperado, c(linhasDoCaixa()[4].saldo + 500 - 250));
+        QVERIFY(!detalhes[2].gravado.has_value());
+
+        // Cancelled: nothing written.
+        const std::vector<Linha> antes = linhasDoCaixa();
+        QVERIFY(!repararSaldos(conexao(), k[6], [](double) { return false; }).has_value());
+        QCOMPARE(linhasDoCaixa().back().saldo, antes.back().saldo);
+
+        // From the edited row on: the rows before it stay as they were (k[3] still broken).
+        std::vector<double> passos;
+        const auto r = repararSaldos(conexao(), k[6], [&](double p) { passos.push_back(p); return true; });
+        QVERIFY(r.has_value());
+        QCOMPARE(r->lidas, qint64(6));
+        QCOMPARE(r->corrigidas, qint64(6));
+        QVERIFY(!passos.empty());
+        QCOMPARE(passos.back(), 1.0);
+        const std::vector<Linha> depois = linhasDoCaixa();
+        for (std::size_t i = 0; i < depois.size(); ++i)
+            if (depois[i].codigo < k[6]) QCOMPARE(depois[i].saldo, antes[i].saldo);
+        QCOMPARE(conferir().first, (std::vector<int>{k[3]}));
+        // From the first reported row the whole book is true again; a repeat writes nothing.
+        QCOMPARE(repararSaldos(conexao(), k[3])->corrigidas, qint64(9));
+        QVERIFY(conferir().first.empty());
+        conferirCadeia(linhasDoCaixa());
+        QCOMPARE(repararSaldos(conexao(), k[0])->corrigidas, qint64(0));
+        QVERIFY_THROWS_EXCEPTION(DbError, repararSaldos(conexao(), k[2]));  // a row that is gone
     }
 
     void lancamentoIncompletoRecusado_data() {
@@ -577,8 +730,9 @@ private slots:
         QCOMPARE(livro.lancar(movimento(QStringLiteral("DEPOIS"), 5, 0), AGORA).saldo, c(5));
     }
 
-    // A correction writes only what it is given and no balance moves; a row another
-    // workstation deleted changes nothing and says so by its count.
+    // A correction writes only what it is given, its balance follows its amounts and the
+    // later ones move with it; a row another workstation deleted changes nothing and says so
+    // by its count.
     void correcaoEExclusaoDeUmaLinha() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -591,11 +745,11 @@ private slots:
         const sql::Linhas l = sql::linhas(conexao(), QStringLiteral(
             "SELECT CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_OBS, CAIXA_CONTA FROM CAIXA ORDER BY CAIXA_CODIGO"));
         QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 99900);
-        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 1000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), 99900);
         QCOMPARE(QString::fromUtf8(l.valor(0, QStringLiteral("CAIXA_OBS")).toByteArray()),
                  QStringLiteral("D'ÁGUA 100%"));
         QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("A"));
-        QCOMPARE(l.centavos(1, QStringLiteral("CAIXA_VATUAL")), 700);
+        QCOMPARE(l.centavos(1, QStringLiteral("CAIXA_VATUAL")), 99600);
 
         const QVariantMap errados[] = {
             {{QStringLiteral("CAIXA_CODIGO"), 5}},
@@ -610,7 +764,7 @@ private slots:
         QCOMPARE(livro.apagar(b), 1);
         QCOMPARE(livro.apagar(b), 0);
         QCOMPARE(livro.corrigir(b, {{QStringLiteral("CAIXA_ENTRADA"), 1.0}}), 0);
-        QCOMPARE(livro.saldoAtual(), c(1000));  // the newest remaining row's
+        QCOMPARE(livro.saldoAtual(), c(99900));  // the newest remaining row's
     }
 
     // The accounts in use, each once, in order; the summary figures of a range, empty when

@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(resto.quantidade(), 3);
         QCOMPARE(resto.linhas[1][0].toInt(), pb.caixa.codigo);
         QCOMPARE(resto.linhas[2][0].toInt(), mao);
-        // Later balances stay as stored.
-        QCOMPARE(LivroCaixa(conexao()).saldoAtual().centavos(), saldoFinal);
+        // The later balances move back up by the amount that was paid.
+        QCOMPARE(LivroCaixa(conexao()).saldoAtual().centavos(), saldoFinal + 100000);
         QCOMPARE(estornarPagamento(conexao(), pa.codigo, false).situacao, Estorno::NaoExiste);
 
         // BIA's cash row was deleted by hand: nothing happens until the user accepts.

@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include "Firebird.h"
+
 namespace teste {
 
 class ServidorFirebird {
@@ -106,6 +108,16 @@ public:
     QString senha() const { return QStringLiteral("Segredo-do-teste-1"); }
     // Where the server keeps the test's databases.
     QString pastaDados() const { return m_dir.filePath(QStringLiteral("dados")); }
+    // A database of the server's, by its file name, as SYSDBA.
+    plataforma::FirebirdTarget alvo(const QString& arquivo) const {
+        plataforma::FirebirdTarget a;
+        a.host = host();
+        a.port = porta();
+        a.user = QStringLiteral("SYSDBA");
+        a.password = senha();
+        a.database = pastaDados() + QLatin1Char('/') + arquivo;
+        return a;
+    }
 
 private:
     QString subir() {

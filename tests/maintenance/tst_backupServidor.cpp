@@ -19,12 +19,7 @@ class TesteBackupServidor : public QObject {
     // The salon's database on the server, under its own name; the program connected to it.
     plataforma::FirebirdTarget criarBancoNoServidor(teste::PastaPrograma& pasta,
                                                     const QString& nome) {
-        plataforma::FirebirdTarget alvo;
-        alvo.host = servidor.host();
-        alvo.port = servidor.porta();
-        alvo.user = QStringLiteral("SYSDBA");
-        alvo.password = servidor.senha();
-        alvo.database = servidor.pastaDados() + QLatin1Char('/') + nome;
+        const plataforma::FirebirdTarget alvo = servidor.alvo(nome);
         const plataforma::GbakResult r = plataforma::restoreDatabase(teste::backupVazio(), alvo);
         if (!r.ok) qFatal("banco no servidor: %s", qPrintable(r.error));
         pasta.conectarNoServidor(alvo);
