@@ -45,6 +45,18 @@ constexpr int ANA = 2, BIA = 3;
 const QDate HOJE = QDate::currentDate();
 const QDate INICIO = HOJE.addMonths(-1);  // the payment window's first day
 
+// Once the payment is stored: closes its confirmation, then the history it opens.
+void fecharConfirmacaoEHistorico() {
+    QTimer::singleShot(0, [] {
+        auto* c = qobject_cast<formModuloFuncionariosPagarConfirmar*>(QApplication::activeModalWidget());
+        if (!c) return;
+        QTimer::singleShot(0, [] {
+            if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
+        });
+        c->Button1Click();
+    });
+}
+
 void caixa(QDate dia, const char* entrada, int func, const char* comissao) {
     executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
                             "CAIXA_VCUSTO, CAIXA_RJUROS, CAIXA_PJUROS, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO) "
@@ -257,14 +269,7 @@ private slots:
         j.bntFiltrarDatasClick();
         j.bntUsarComissaoServicosClick();
         caixas.boxes.answers = {true};
-        QTimer::singleShot(0, [] {
-            auto* c = qobject_cast<formModuloFuncionariosPagarConfirmar*>(QApplication::activeModalWidget());
-            if (!c) return;
-            QTimer::singleShot(0, [] {
-                if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
-            });
-            c->Button1Click();
-        });
+        fecharConfirmacaoEHistorico();
         j.bntConfirmar->click();
         QVERIFY(!j.isVisible());
         // Paying exactly the offer asks nothing more and marks its lines as paid.
@@ -321,14 +326,7 @@ private slots:
         j.ed_comissao->setText(QStringLiteral("4,00"));
         caixas.boxes.clear();
         caixas.boxes.answers = {false, true};
-        QTimer::singleShot(0, [] {
-            auto* c = qobject_cast<formModuloFuncionariosPagarConfirmar*>(QApplication::activeModalWidget());
-            if (!c) return;
-            QTimer::singleShot(0, [] {
-                if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
-            });
-            c->Button1Click();
-        });
+        fecharConfirmacaoEHistorico();
         j.bntConfirmar->click();
         QCOMPARE(textos(caixas), (QStringList{QStringLiteral("Considerar pagas as comissões de serviços destes 2 atendimentos?"),
                                              QStringLiteral("Confirmar salvamento de dados desta conta?")}));
