@@ -30,6 +30,10 @@ constexpr int kLote = 5000;
 const QString kAcaoReparar = QStringLiteral("AcessoTotalAoSistema");
 
 QString numero(qint64 n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
+// "1 movimentação lida", "2 movimentações lidas".
+QString lidas(qint64 n) {
+    return numero(n) + (n == 1 ? QStringLiteral(" movimentação lida") : QStringLiteral(" movimentações lidas"));
+}
 
 }  // namespace
 
@@ -88,20 +92,20 @@ void TformModuloCaixaConferir::proximoLote() {
         mostrarQuebrados();
     }
     if (mais) {
-        ui->situacao->setText(QStringLiteral("Conferindo os saldos do caixa: %1 movimentações lidas...")
-                                  .arg(numero(m_conferencia->lidas())));
+        ui->situacao->setText(QStringLiteral("Conferindo os saldos do caixa: %1...")
+                                  .arg(lidas(m_conferencia->lidas())));
         QTimer::singleShot(0, this, &TformModuloCaixaConferir::proximoLote);
         return;
     }
-    const qint64 lidas = m_conferencia->lidas();
+    const qint64 lidasAgora = m_conferencia->lidas();
     terminarConferencia(
         m_quebrados.empty()
-            ? QStringLiteral("Conferência concluída: %1 movimentações lidas; todos os saldos conferem.")
-                  .arg(numero(lidas))
-            : QStringLiteral("Conferência concluída: %1 movimentações lidas; %2 com o saldo errado. "
+            ? QStringLiteral("Conferência concluída: %1; todos os saldos conferem.")
+                  .arg(lidas(lidasAgora))
+            : QStringLiteral("Conferência concluída: %1; %2 com o saldo errado. "
                              "Escolha a linha a partir da qual os saldos serão recalculados (a "
                              "primeira, se nenhuma for escolhida).")
-                  .arg(numero(lidas), numero(qint64(m_quebrados.size()))));
+                  .arg(lidas(lidasAgora), numero(qint64(m_quebrados.size()))));
 }
 
 void TformModuloCaixaConferir::terminarConferencia(const QString& situacao) {
@@ -147,9 +151,9 @@ void TformModuloCaixaConferir::bntCancelarClick() {
         return;
     }
     if (!conferindo()) return;
-    terminarConferencia(QStringLiteral("Conferência cancelada depois de %1 movimentações lidas; a lista "
+    terminarConferencia(QStringLiteral("Conferência cancelada depois de %1; a lista "
                                        "mostra só o que foi conferido até então.")
-                            .arg(numero(m_conferencia->lidas())));
+                            .arg(lidas(m_conferencia->lidas())));
 }
 
 void TformModuloCaixaConferir::reject() {
@@ -251,9 +255,9 @@ void TformModuloCaixaConferir::bntRepararClick() {
     }
     mensagens().information(
         legendaComVersao(),
-        QStringLiteral("Saldos recalculados a partir da movimentação %1: %2 movimentações lidas, %3 saldos "
+        QStringLiteral("Saldos recalculados a partir da movimentação %1: %2, %3 saldos "
                        "corrigidos.\r\rO backup feito antes está em \"%4\".")
-            .arg(QStringLiteral("%1").arg(desde, 5, 10, QLatin1Char('0')), numero(r->lidas),
+            .arg(QStringLiteral("%1").arg(desde, 5, 10, QLatin1Char('0')), lidas(r->lidas),
                  numero(r->corrigidas), QDir::toNativeSeparators(arquivo)));
     conferir();  // what is left to see
 }
