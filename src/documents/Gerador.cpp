@@ -331,8 +331,9 @@ void escreverExtensos() {
 namespace {
 
 // The payer's columns for the templates, from the payer row aliased C: the name, the
-// document formatted and its kind, and the address on one line ("RUA X, 10 AP 2 - CENTRO -
-// SÃO PAULO/SP - CEP 01310-100").
+// document formatted and its kind, and the address on one line ("RUA X, 10, AP 2 - CENTRO -
+// SÃO PAULO/SP - CEP 01310-100"); street, number and complement are joined by commas, the
+// empty ones left out.
 QString colunasDoPagador() {
     const QString d = QStringLiteral("TRIM(COALESCE(C.CLI_DOC_FIN, ''))");
     const QString doc =
@@ -348,8 +349,8 @@ QString colunasDoPagador() {
     const QString cep = parte("CLI_CEP");
     const QString endereco =
         QStringLiteral(
-            "SUBSTR(COALESCE(' - ' || NULLIF(TRIM(COALESCE(%1, '') || COALESCE(', ' || %2, '') || COALESCE(' ' || %3, "
-            "'')), ''), '') || COALESCE(' - ' || %4, '') || COALESCE(' - ' || NULLIF(TRIM(COALESCE(%5, '') || "
+            "SUBSTR(COALESCE(' - ' || NULLIF(SUBSTR(COALESCE(', ' || %1, '') || COALESCE(', ' || %2, '') || COALESCE(', ' || "
+            "%3, ''), 3), ''), '') || COALESCE(' - ' || %4, '') || COALESCE(' - ' || NULLIF(TRIM(COALESCE(%5, '') || "
             "COALESCE('/' || %6, '')), ''), '') || COALESCE(' - CEP ' || CASE WHEN LENGTH(%7) = 8 THEN SUBSTR(%7, 1, 5) "
             "|| '-' || SUBSTR(%7, 6, 3) ELSE %7 END, ''), 4)")
             .arg(parte("CLI_LOGADOURO"), parte("CLI_NUMERO"), parte("CLI_COMPLEMENTO"), parte("CLI_BAIRRO"),
@@ -381,8 +382,20 @@ QString dataPorExtenso(const QString& coluna) {
 Conjunto empresa() {
     // The salon's company data, from its own database; the place before a document's date
     // ("CAMPINAS, ") is empty when the salon has no city, so the date never starts with a comma.
+    // EMPRESA_ENDERECO is its address on one line with the empty parts left out ("RUA A, 10,
+    // SALA 2 - CENTRO - RECIFE/PE").
+    auto parte = [](const char* c) { return QStringLiteral("NULLIF(TRIM(COALESCE(E.%1, '')), '')").arg(QLatin1String(c)); };
+    const QString endereco =
+        QStringLiteral(
+            "COALESCE(SUBSTRING(COALESCE(' - ' || NULLIF(SUBSTRING(COALESCE(', ' || %1, '') || COALESCE(', ' || %2, '') || "
+            "COALESCE(', ' || %3, '') FROM 3), ''), '') || COALESCE(' - ' || %4, '') || COALESCE(' - ' || "
+            "NULLIF(TRIM(COALESCE(%5, '') || COALESCE('/' || %6, '')), ''), '') FROM 4), '')")
+            .arg(parte("EMP_LOGADOURO"), parte("EMP_NUMERO"), parte("EMP_COMPLEMENTO"), parte("EMP_BAIRRO"),
+                 parte("EMP_CIDADE"), parte("EMP_ESTADO"));
     return Conjunto{QStringLiteral("SELECT FIRST 1 E.*, CASE WHEN COALESCE(TRIM(E.EMP_CIDADE), '') = '' THEN '' "
-                                   "ELSE TRIM(E.EMP_CIDADE) || ', ' END AS EMP_CIDADE_ANTES_DA_DATA FROM EMPRESA E"),
+                                   "ELSE TRIM(E.EMP_CIDADE) || ', ' END AS EMP_CIDADE_ANTES_DA_DATA, %1 AS EMPRESA_ENDERECO "
+                                   "FROM EMPRESA E")
+                        .arg(endereco),
                     {}, {}};
 }
 

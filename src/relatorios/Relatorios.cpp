@@ -139,9 +139,9 @@ void imprimirPagamentosFuncionarios(const Consulta& pagamentos, QWidget* pai) {
 
 namespace {
 
-// One line of an address from its parts, leaving out the empty ones: "Rua A, 10 apto 2 -
-// Centro - Cidade/UF - CEP 50.000-000". Each group present comes after " - ", and the first
-// separator is cut off.
+// One line of an address from its parts, leaving out the empty ones: "Rua A, 10, apto 2 -
+// Centro - Cidade/UF - CEP 50.000-000". Street, number and complement are joined by ", ";
+// each group present comes after " - "; the first separator is cut off.
 QString enderecoSql(const QString& p) {
     auto parte = [&p](const char* coluna) {
         return QStringLiteral("NULLIF(TRIM(COALESCE(%1%2, '')), '')").arg(p, QLatin1String(coluna));
@@ -153,7 +153,8 @@ QString enderecoSql(const QString& p) {
                        "SUBSTRING(%1 FROM 6 FOR 3), %1)")
             .arg(cep);
     const QStringList grupos{
-        QStringLiteral("NULLIF(TRIM(COALESCE(%1, '') || COALESCE(', ' || %2, '') || COALESCE(' ' || %3, '')), '')")
+        QStringLiteral("NULLIF(SUBSTRING(COALESCE(', ' || %1, '') || COALESCE(', ' || %2, '') || COALESCE(', ' || %3, '') "
+                       "FROM 3), '')")
             .arg(parte("LOGADOURO"), parte("NUMERO"), parte("COMPLEMENTO")),
         parte("BAIRRO"),
         QStringLiteral("NULLIF(TRIM(COALESCE(%1, '') || COALESCE('/' || %2, '')), '')").arg(parte("CIDADE"), parte("ESTADO")),

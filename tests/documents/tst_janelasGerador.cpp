@@ -515,6 +515,45 @@ private slots:
         QCOMPARE(contar("RECEBER"), qint64(0));
     }
 
+    // The payer's street, number and complement print joined by commas, the empty ones left
+    // out; the salon's line on the booklet carries its complement too.
+    void carneComComplemento_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("complemento");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("só número") << QStringLiteral("1500") << QString() << QStringLiteral("RUA DO SOL, 1500 - CENTRO");
+        QTest::newRow("só complemento") << QString() << QStringLiteral("loja 3") << QStringLiteral("RUA DO SOL, LOJA 3 - CENTRO");
+        QTest::newRow("ambos") << QStringLiteral("1500") << QStringLiteral("loja 3")
+                               << QStringLiteral("RUA DO SOL, 1500, LOJA 3 - CENTRO");
+    }
+    void carneComComplemento() {
+        QFETCH(QString, numero);
+        QFETCH(QString, complemento);
+        QFETCH(QString, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        salao();
+        teste::executar(QStringLiteral("UPDATE EMPRESA SET EMP_COMPLEMENTO = 'SALA 5'"));
+        gerador::abrirDados();
+        ScopedMessageBoxes caixas;
+        TformGeradorCarnes w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        preencherCarne(w, QStringLiteral("ANA"), QStringLiteral("1"), QStringLiteral("100"), QDate(2027, 1, 29));
+        digitarEm(w.ed_logradouro, QStringLiteral("rua do sol"));
+        digitarEm(w.ed_numero, numero);
+        digitarEm(w.ed_complemento, complemento);
+        digitarEm(w.ed_bairro, QStringLiteral("centro"));
+        const QString pdf = pasta.caminho(QStringLiteral("c.pdf"));
+        const QString t = semEspacosRepetidos(teste::imprimirPelaVisualizacao([&] { w.bntConfirmar->click(); }, pdf));
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        guardar(pdf, QStringLiteral("carne_complemento_") + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QVERIFY2(t.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + t));
+        QVERIFY2(!t.contains(QStringLiteral(", -")) && !t.contains(QStringLiteral(" , ")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("RUA DAS ACÁCIAS, 120, SALA 5 - CENTRO - CAMPINAS/SP")), qPrintable(t));
+    }
+
     // 120 instalments are accepted and their labels print whole.
     void centoEVinteParcelas() {
         teste::PastaPrograma pasta;

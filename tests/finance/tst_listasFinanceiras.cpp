@@ -261,6 +261,91 @@ private slots:
         // Printing for every row warns first; printing the selected one does not.
         QCOMPARE(caixas.boxes.shown.size(), linhas == 1 ? 0 : 1);
     }
+
+    // The booklets for every row come together per client and in instalment order, the k of
+    // "k/n" read as a number, whatever order the list shows them in.
+    void carnesDeTodosEmOrdemDeParcela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME) VALUES ('STUDIO BELA')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ZULEICA')"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BRUNO')"));
+        const auto conta = [](const char* parcela, int cliente, const char* vencimento) {
+            executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                    "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('CREDIARIO', "
+                                    "'%1', 'CARNE-9', %2, '2025-03-10', '10:00:00', '%3', 25, 0)")
+                         .arg(QLatin1String(parcela)).arg(cliente).arg(QLatin1String(vencimento)));
+        };
+        // Due dates run against the instalment numbers, and the other client sits between.
+        conta("10/12", 1, "2025-04-10");
+        conta("1/1", 2, "2025-04-15");
+        conta("2/12", 1, "2025-05-10");
+        conta("1/12", 1, "2025-06-10");
+        ScopedMessageBoxes caixas;
+        TformModuloReceber janela(janelaReceber());
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.grade()->esperarContagem());
+        QCOMPARE(janela.grade()->rowCount(), 4);
+        QAction* acao = nullptr;
+        for (QAction* a : janela.PopPagamento->actions())
+            if (a->text() == QStringLiteral("Carnês p/ Todos...")) acao = a;
+        QVERIFY(acao);
+        const QString t = imprimir(acao, pasta.caminho(QStringLiteral("carnes.pdf")), QStringLiteral("receber_carnes_ordem"));
+        const QList<qsizetype> posicoes{t.indexOf(QStringLiteral("BRUNO")), t.indexOf(QStringLiteral("1/12")),
+                                        t.indexOf(QStringLiteral("2/12")), t.indexOf(QStringLiteral("10/12"))};
+        for (qsizetype i = 1; i < posicoes.size(); ++i)
+            QVERIFY2(posicoes.at(i - 1) >= 0 && posicoes.at(i - 1) < posicoes.at(i), qPrintable(t));
+        // BRUNO (first by name) does not come between ZULEICA's pages.
+        QVERIFY2(t.lastIndexOf(QStringLiteral("BRUNO")) < posicoes.at(1), qPrintable(t));
+        QVERIFY2(t.indexOf(QStringLiteral("ZULEICA")) > t.lastIndexOf(QStringLiteral("BRUNO")), qPrintable(t));
+    }
+
+    // Number and complement of the client's address print with a comma between them, and
+    // nothing extra when one is empty, on the booklet and on the trade bill.
+    void enderecoComComplemento_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("complemento");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("só número") << QStringLiteral("1500") << QString() << QStringLiteral("Rua das Flores, 1500 - Centro");
+        QTest::newRow("só complemento") << QString() << QStringLiteral("LOJA 3") << QStringLiteral("Rua das Flores, LOJA 3 - Centro");
+        QTest::newRow("ambos") << QStringLiteral("1500") << QStringLiteral("LOJA 3")
+                               << QStringLiteral("Rua das Flores, 1500, LOJA 3 - Centro");
+    }
+    void enderecoComComplemento() {
+        QFETCH(QString, numero);
+        QFETCH(QString, complemento);
+        QFETCH(QString, esperado);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME) VALUES ('STUDIO BELA')"));
+        const auto ouNulo = [](const QString& v) { return v.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(v); };
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_LOGADOURO, CLI_NUMERO, CLI_COMPLEMENTO, CLI_BAIRRO) "
+                                "VALUES ('ANA', 'Rua das Flores', %1, %2, 'Centro')")
+                     .arg(ouNulo(numero), ouNulo(complemento)));
+        executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DOCUMENTO, REC_CLIENTE, REC_DT_EMISSAO, "
+                                "REC_HR_EMISSAO, REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('CREDIARIO', "
+                                "'1/1', 'CARNE-1', 1, '2025-03-10', '10:00:00', '2025-04-10', 50, 0)"));
+        ScopedMessageBoxes caixas;
+        TformModuloReceber janela(janelaReceber());
+        janela.FormShow();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.grade()->esperarContagem());
+        for (const QString entrada : {QStringLiteral("Carnê p/ Selecionado..."), QStringLiteral("Duplicata p/ Selecionado...")}) {
+            QAction* acao = nullptr;
+            for (QAction* a : janela.PopPagamento->actions())
+                if (a->text() == entrada) acao = a;
+            QVERIFY(acao);
+            QString t = imprimir(acao, pasta.caminho(QStringLiteral("documento.pdf")), {});
+            t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+            QVERIFY2(t.contains(esperado), qPrintable(entrada + QLatin1Char('\n') + esperado + QLatin1Char('\n') + t));
+            QVERIFY2(!t.contains(QStringLiteral(", -")) && !t.contains(QStringLiteral(", ,")), qPrintable(t));
+        }
+    }
 };
 
 VORN_TEST_MAIN(TesteListasFinanceiras)
