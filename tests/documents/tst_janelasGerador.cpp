@@ -136,6 +136,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral(".:: Gerador Financeiro ::."));
+        // Room for the whole caption in a bold title font beside the title bar's buttons.
+        QFont negrito = w.font();
+        negrito.setBold(true);
+        QVERIFY2(w.width() >= QFontMetrics(negrito).horizontalAdvance(w.windowTitle()) + 120,
+                 qPrintable(QString::number(w.width())));
         QVERIFY(w.dadosAbertos());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bntGerarCarne));
         QCOMPARE(w.bntGerarCarne->text(), QStringLiteral("Gerar Carnê"));
@@ -165,6 +170,7 @@ private slots:
             QCOMPARE(w.ed_nome->count(), 1);  // the active client only
             QCOMPARE(w.ed_numero->text(), QStringLiteral("1"));
             QCOMPARE(w.ed_data->date(), QDate::currentDate());
+            QCOMPARE(w.lb_status_doc_fin->text(), QString());  // no kind before a number
             digitarEEnter(QStringLiteral("joão d'ávila"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ed_doc_fin));
             digitarEEnter(QStringLiteral("529.982.247-25"));
@@ -235,6 +241,7 @@ private slots:
         guardar(pdf, QStringLiteral("recibo_modelo02"));
         QVERIFY2(texto.contains(QStringLiteral("1ª VIA")) && texto.contains(QStringLiteral("2ª VIA")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("MARIA SILVA, CNPJ 11.444.777/0001-61")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("AV. BRASIL, 900 - JARDIM - CAMPINAS/SP - CEP 13020-000")), qPrintable(texto));
         QVERIFY(!texto.contains(QStringLiteral("JOÃO")));
         QCOMPARE(w.recibo().numero, qint64(2));
         QCOMPARE(sql::valor(gerador::CONEXAO, QStringLiteral("SELECT C.CLI_NOME FROM RECIBOS R JOIN CLIENTES C ON "
