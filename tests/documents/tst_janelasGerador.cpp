@@ -241,7 +241,6 @@ private slots:
         guardar(pdf, QStringLiteral("recibo_modelo02"));
         QVERIFY2(texto.contains(QStringLiteral("1ª VIA")) && texto.contains(QStringLiteral("2ª VIA")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("MARIA SILVA, CNPJ 11.444.777/0001-61")), qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("AV. BRASIL, 900 - JARDIM - CAMPINAS/SP - CEP 13020-000")), qPrintable(texto));
         QVERIFY(!texto.contains(QStringLiteral("JOÃO")));
         QCOMPARE(w.recibo().numero, qint64(2));
         QCOMPARE(sql::valor(gerador::CONEXAO, QStringLiteral("SELECT C.CLI_NOME FROM RECIBOS R JOIN CLIENTES C ON "
@@ -252,6 +251,12 @@ private slots:
         QCOMPARE(sql::valor(gerador::CONEXAO, QStringLiteral("SELECT CLI_CEP FROM CLIENTES WHERE CLI_NOME = 'MARIA SILVA'"))
                      .toString(),
                  QStringLiteral("13020000"));
+        // The first model prints the payer's address, its CEP formatted.
+        w.ed_modelo->setCurrentIndex(0);
+        const QString comEndereco = semEspacosRepetidos(
+            teste::imprimirPelaVisualizacao([&] { w.bntConfirmar->click(); }, pasta.caminho(QStringLiteral("recibo2a.pdf"))));
+        QVERIFY2(comEndereco.contains(QStringLiteral("Endereço do pagador: AV. BRASIL, 900 - JARDIM - CAMPINAS/SP - CEP 13020-000")),
+                 qPrintable(comEndereco));
         QVERIFY(caixas.boxes.shown.isEmpty());
         w.close();
     }
