@@ -30,8 +30,12 @@ plataforma::FieldInfo::Kind tipoParaKind(esquema::Tipo t) {
 void registrarCatalogoDeCampos() {
     plataforma::setFieldInfoProvider(
         [](const QString& tabela, const QString& coluna) -> std::optional<plataforma::FieldInfo> {
+            // The employee's CPF, read by the payment voucher and the payments list under
+            // another name, is shown as every other taxpayer number.
+            const bool cpfDoFuncionario = coluna.compare(QLatin1String("FUNCIONARIO_CPF"), Qt::CaseInsensitive) == 0;
             const esquema::Coluna* c = nullptr;
-            if (!tabela.isEmpty()) c = esquema::coluna(tabela, coluna);
+            if (cpfDoFuncionario) c = esquema::coluna(QStringLiteral("FUNCIONARIOS"), QStringLiteral("FUN_DOC_FIN"));
+            if (!c && !tabela.isEmpty()) c = esquema::coluna(tabela, coluna);
             if (!c) c = esquema::coluna(coluna);
             if (!c) return std::nullopt;
             plataforma::FieldInfo i;
@@ -59,13 +63,10 @@ void registrarCatalogoDeCampos() {
                 };
             }
             // Taxpayer numbers are stored as digits and shown as CPF or CNPJ.
-            if (coluna.endsWith(QLatin1String("_DOC_FIN"), Qt::CaseInsensitive) && i.mask.isEmpty())
-                i.formatter = [](const QVariant& v) {
-                    const QString s = v.toString();
-                    if (s.size() == 11) return funcaoCNPJCPF::formatarCPF(s);
-                    if (s.size() == 14) return funcaoCNPJCPF::formatarCNPJ(s);
-                    return s;
-                };
+            // Only a number of 11 or 14 digits is formatted; anything else shows as stored.
+            if (cpfDoFuncionario) i.mask.clear();
+            if ((cpfDoFuncionario || coluna.endsWith(QLatin1String("_DOC_FIN"), Qt::CaseInsensitive)) && i.mask.isEmpty())
+                i.formatter = [](const QVariant& v) { return funcaoCNPJCPF::formatarDocumento(v.toString()); };
             return i;
         });
 }

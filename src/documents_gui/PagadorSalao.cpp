@@ -17,7 +17,7 @@ void mostrarDocumento(funcaoCNPJCPF::CaixaCNPJCPF* caixa, QLabel* tipo, const QS
     const auto v = funcaoCNPJCPF::verificar(docFin);
     const bool formatado = !docFin.isEmpty() && v.aceito();
     if (formatado) caixa->caixa()->setText(v.texto);
-    tipo->setText(formatado && !v.rotulo.isEmpty() ? v.rotulo : QStringLiteral("."));
+    tipo->setText(formatado ? v.rotulo : QString());
 }
 
 void ClientesDoSalao::carregar() {

@@ -21,6 +21,7 @@
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "funcaoCNPJCPF.h"
+#include "funcaoFormatarCEP.h"
 #include "funcaoSoNumeros.h"
 #include "uGeradorCarnesEditar.h"
 
@@ -52,7 +53,7 @@ TformGeradorCarnes::TformGeradorCarnes(QWidget* parent) : QDialog(parent) {
     ed_nome->setObjectName(QStringLiteral("ed_nome"));
     gerador::prepararCaixaDeNome(ed_nome, 200);
     ed_doc_fin = caixa("ed_doc_fin", 38);
-    lb_status_doc_fin = new QLabel(QStringLiteral("."));
+    lb_status_doc_fin = new QLabel;  // "CPF" or "CNPJ" once a number is accepted
     lb_status_doc_fin->setObjectName(QStringLiteral("lb_status_doc_fin"));
     lb_status_doc_fin->setMinimumWidth(40);
     ed_logradouro = caixa("ed_logradouro", 200);
@@ -259,8 +260,7 @@ void TformGeradorCarnes::ed_nomeExit() {
     ed_numero->setText(m_pagador.numero);
     ed_complemento->setText(m_pagador.complemento);
     ed_bairro->setText(m_pagador.bairro);
-    ed_cep->setText(m_pagador.cep.size() == 8 ? m_pagador.cep.left(5) + QLatin1Char('-') + m_pagador.cep.mid(5)
-                                              : m_pagador.cep);
+    ed_cep->setText(funcaoFormatarCEP(m_pagador.cep));
     ed_cidade->setText(m_pagador.cidade);
     ed_estado->setCurrentIndex(qMax(0, ed_estado->findText(m_pagador.estado.toUpper())));
 }

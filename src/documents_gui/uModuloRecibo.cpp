@@ -39,7 +39,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     ed_doc_fin = new QLineEdit;
     ed_doc_fin->setObjectName(QStringLiteral("ed_doc_fin"));
     ed_doc_fin->setMaxLength(38);
-    lb_status_doc_fin = new QLabel(QStringLiteral("."));
+    lb_status_doc_fin = new QLabel;  // "CPF" or "CNPJ" once a number is accepted
     lb_status_doc_fin->setObjectName(QStringLiteral("lb_status_doc_fin"));
     lb_status_doc_fin->setMinimumWidth(40);
 

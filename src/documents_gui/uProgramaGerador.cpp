@@ -1,5 +1,6 @@
 #include "uProgramaGerador.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +51,12 @@ TformProgramaGerador::TformProgramaGerador(QWidget* parent) : QDialog(parent) {
     // Without its data file the generator can still give change, but stores no document.
     bntGerarCarne->setEnabled(m_dadosAbertos);
     bntGerarRecibo->setEnabled(m_dadosAbertos);
+    // Wide enough for the whole caption beside the title bar's icon and buttons, in a bold
+    // title font a little larger than the window's.
+    QFont legenda = font();
+    legenda.setBold(true);
+    legenda.setPointSizeF(legenda.pointSizeF() * 1.2);
+    setMinimumWidth(QFontMetrics(legenda).horizontalAdvance(windowTitle()) + 160);
     adjustSize();
 }
 

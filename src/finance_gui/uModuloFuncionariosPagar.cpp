@@ -27,6 +27,7 @@
 #include "uController.h"
 #include "uModuloFuncionariosPagamentos.h"
 #include "uModuloVariaveisGlobais.h"
+#include "funcaoCNPJCPF.h"
 
 using plataforma::mensagens;
 using namespace financeiro;
@@ -227,7 +228,8 @@ void formModuloFuncionariosPagar::mostrarFuncionario() {
     const QString anterior = ed_funcionario->text();
     m_funcionario = l.vazio() ? 0 : codigo;
     ed_funcionario->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_NOME")).toString());
-    DBEdit3->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_DOC_FIN")).toString());
+    DBEdit3->setText(l.vazio() ? QString()
+                             : funcaoCNPJCPF::formatarDocumento(l.valor(0, QStringLiteral("FUN_DOC_FIN")).toString()));
     xxxxxx->setText(l.vazio() ? QString() : Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).exibicao());
     DBEdit6->setText(l.vazio() ? QString()
                                : l.valor(0, QStringLiteral("FUN_ADMISSAO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));

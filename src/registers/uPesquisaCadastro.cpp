@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDate>
+#include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -92,6 +93,21 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     const bool temCategoria = !m_config.nomeCaixaCategoria.isEmpty();
     ui->caixaCategoria->setVisible(temCategoria);
     ui->lb_categoria->setVisible(temCategoria);
+    if (!temCategoria) {
+        // Without a category the other options move into its column, so no empty space is
+        // left before them.
+        QGridLayout* grade = ui->layoutOpcoes;
+        grade->removeWidget(ui->caixaCategoria);
+        grade->removeWidget(ui->lb_categoria);
+        for (QWidget* w : {static_cast<QWidget*>(ui->lb_campo), static_cast<QWidget*>(ui->ComboCampo),
+                           static_cast<QWidget*>(ui->lb_ordenar), static_cast<QWidget*>(ui->ComboOrdenar),
+                           static_cast<QWidget*>(ui->lb_forma), static_cast<QWidget*>(ui->ComboFOdernacao)}) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(grade->indexOf(w), &linha, &coluna, &linhas, &colunas);
+            grade->removeWidget(w);
+            grade->addWidget(w, linha, coluna - 1, linhas, colunas);
+        }
+    }
 
     for (const CampoPesquisa& c : m_config.campos) {
         ui->ComboCampo->addItem(c.item);

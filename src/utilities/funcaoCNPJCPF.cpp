@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <array>
 
 #include "MessageBoxes.h"
@@ -70,6 +71,13 @@ QString formatarCNPJ(const QString& t) {
     if (t.size() != 14) return t;
     return t.mid(0, 2) + QLatin1Char('.') + t.mid(2, 3) + QLatin1Char('.') + t.mid(5, 3) +
            QLatin1Char('/') + t.mid(8, 4) + QLatin1Char('-') + t.mid(12, 2);
+}
+
+QString formatarDocumento(const QString& t) {
+    if (!std::all_of(t.begin(), t.end(), digito)) return t;
+    if (t.size() == 11) return formatarCPF(t);
+    if (t.size() == 14) return formatarCNPJ(t);
+    return t;
 }
 
 Verificacao verificar(const QString& texto) {

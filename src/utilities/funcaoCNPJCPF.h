@@ -22,6 +22,9 @@ bool validarCNPJ(const QString& texto);
 QString formatarCPF(const QString& texto);
 // "99.999.999/9999-99" of a 14-character text; any other text is returned unchanged.
 QString formatarCNPJ(const QString& texto);
+// How a stored number is shown: 11 digits as a CPF, 14 digits as a CNPJ; anything else
+// (another length, a number stored with its punctuation, letters) exactly as stored.
+QString formatarDocumento(const QString& texto);
 
 // What leaving a box with this text gives (no widgets involved).
 struct Verificacao {

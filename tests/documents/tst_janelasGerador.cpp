@@ -136,6 +136,11 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral(".:: Gerador Financeiro ::."));
+        // Room for the whole caption in a bold title font beside the title bar's buttons.
+        QFont negrito = w.font();
+        negrito.setBold(true);
+        QVERIFY2(w.width() >= QFontMetrics(negrito).horizontalAdvance(w.windowTitle()) + 120,
+                 qPrintable(QString::number(w.width())));
         QVERIFY(w.dadosAbertos());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bntGerarCarne));
         QCOMPARE(w.bntGerarCarne->text(), QStringLiteral("Gerar Carnê"));
@@ -165,6 +170,7 @@ private slots:
             QCOMPARE(w.ed_nome->count(), 1);  // the active client only
             QCOMPARE(w.ed_numero->text(), QStringLiteral("1"));
             QCOMPARE(w.ed_data->date(), QDate::currentDate());
+            QCOMPARE(w.lb_status_doc_fin->text(), QString());  // no kind before a number
             digitarEEnter(QStringLiteral("joão d'ávila"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ed_doc_fin));
             digitarEEnter(QStringLiteral("529.982.247-25"));
@@ -245,6 +251,12 @@ private slots:
         QCOMPARE(sql::valor(gerador::CONEXAO, QStringLiteral("SELECT CLI_CEP FROM CLIENTES WHERE CLI_NOME = 'MARIA SILVA'"))
                      .toString(),
                  QStringLiteral("13020000"));
+        // The first model prints the payer's address, its CEP formatted.
+        w.ed_modelo->setCurrentIndex(0);
+        const QString comEndereco = semEspacosRepetidos(
+            teste::imprimirPelaVisualizacao([&] { w.bntConfirmar->click(); }, pasta.caminho(QStringLiteral("recibo2a.pdf"))));
+        QVERIFY2(comEndereco.contains(QStringLiteral("Endereço do pagador: AV. BRASIL, 900 - JARDIM - CAMPINAS/SP - CEP 13020-000")),
+                 qPrintable(comEndereco));
         QVERIFY(caixas.boxes.shown.isEmpty());
         w.close();
     }

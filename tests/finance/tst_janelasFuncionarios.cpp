@@ -70,7 +70,7 @@ void caixa(QDate dia, const char* entrada, int func, const char* comissao) {
 // its first and last days; a commission the day before does not count. Cash balance 500.
 void salao() {
     executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SALARIO, FUN_DOC_FIN, FUN_PIS) "
-                            "VALUES ('ANA PAULA', 1000, '123.456.789-09', '120.5555.666-7')"));
+                            "VALUES ('ANA PAULA', 1000, '12345678909', '120.5555.666-7')"));
     executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SALARIO) VALUES ('BIA', 800)"));
     caixa(INICIO.addDays(-1), "0", ANA, "999");
     caixa(INICIO, "300", ANA, "100");
@@ -477,7 +477,7 @@ private slots:
         const QString recibo = teste::imprimirPelaVisualizacao([&] { h.bntImprimirComprovante->click(); }, pasta.caminho(QStringLiteral("recibo.pdf")),
                                        QStringLiteral("funcionarios_recibo"));
         QVERIFY2(recibo.contains(QStringLiteral("ANA PAULA")) && recibo.contains(QStringLiteral("1.170,50")) &&
-                     recibo.contains(QStringLiteral("123.456.789-09")) && recibo.contains(QStringLiteral("PAGO EM DINHEIRO")) &&
+                     recibo.contains(QStringLiteral("CPF: 123.456.789-09")) && recibo.contains(QStringLiteral("PAGO EM DINHEIRO")) &&
                      recibo.contains(QStringLiteral("mil, cento e setenta reais e cinquenta centavos")),
                  qPrintable(recibo));
         QVERIFY(!recibo.contains(QStringLiteral("BIA")));

@@ -667,6 +667,38 @@ private slots:
         }
     }
 
+    // The default employee is created with a "0" for its sex: the box shows it empty, saving
+    // other changes keeps the stored value, and only a sex picked by the user replaces it.
+    void sexoDoFuncionarioPadrao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QCOMPARE(valor(QStringLiteral("SELECT FUN_SEXO FROM FUNCIONARIOS WHERE FUN_CODIGO = 1")).toString(), QStringLiteral("0"));
+        ScopedMessageBoxes m;
+        {
+            TformModuloFuncionariosCadastro janela;
+            QVERIFY(abrirNaTela(janela, 1));
+            QCOMPARE(janela.ui->ed_sexo->currentText(), QString());
+            entrar(janela.ui->ed_funcao);
+            digitar(QStringLiteral("gerente"));
+            QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Funcionario salvo com sucesso!"));
+            QCOMPARE(valor(QStringLiteral("SELECT FUN_FUNCAO FROM FUNCIONARIOS WHERE FUN_CODIGO = 1")).toString(),
+                     QStringLiteral("GERENTE"));
+            QCOMPARE(valor(QStringLiteral("SELECT FUN_SEXO FROM FUNCIONARIOS WHERE FUN_CODIGO = 1")).toString(),
+                     QStringLiteral("0"));
+        }
+        TformModuloFuncionariosCadastro janela;
+        QVERIFY(abrirNaTela(janela, 1));
+        QCOMPARE(janela.ui->ed_sexo->currentText(), QString());
+        entrar(janela.ui->ed_sexo);
+        digitar(QStringLiteral("F"));  // a closed list picks the item by its first letter
+        QCOMPARE(janela.ui->ed_sexo->currentText(), QStringLiteral("FEMININO"));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Funcionario salvo com sucesso!"));
+        QCOMPARE(valor(QStringLiteral("SELECT FUN_SEXO FROM FUNCIONARIOS WHERE FUN_CODIGO = 1")).toString(),
+                 QStringLiteral("FEMININO"));
+    }
+
     // An employee already stored: the box never shows the stored password; left empty it
     // keeps it (and the e-mail rule follows the password kept), typed it replaces it.
     void funcionarioExistente_data() {

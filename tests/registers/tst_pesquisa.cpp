@@ -537,6 +537,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QCOMPARE(QApplication::focusWidget(), janela.ui->TextoPesquisa);
         QCOMPARE(janela.windowTitle(), legenda);
+        // The first option box starts where the search text does: a hidden category box
+        // leaves no empty space before "Pesquisar por".
+        const auto* ui = janela.ui.get();
+        const QWidget* primeira = ui->caixaCategoria->isHidden() ? static_cast<QWidget*>(ui->ComboCampo) : ui->caixaCategoria;
+        QCOMPARE(primeira->x(), ui->TextoPesquisa->x());
+        QCOMPARE(ui->lb_campo->x(), ui->ComboCampo->x());
         teste::capturar(&janela, janela.objectName());
     }
 

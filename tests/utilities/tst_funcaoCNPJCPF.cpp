@@ -5,6 +5,7 @@
 #include "InputHelpers.h"
 #include "TestePrograma.h"
 #include "funcaoCNPJCPF.h"
+#include "funcaoFormatarCEP.h"
 #include "funcaoSoNumeros.h"
 
 using namespace funcaoCNPJCPF;
@@ -112,6 +113,33 @@ private slots:
                  QStringLiteral("11.222.333/0001-81"));
         QCOMPARE(formatarCPF(QStringLiteral("123")), QStringLiteral("123"));
         QCOMPARE(formatarCNPJ(QStringLiteral("52998224725")), QStringLiteral("52998224725"));
+    }
+
+    // Stored numbers as shown: only 11 or 14 digits (a taxpayer number) and 8 digits (a CEP)
+    // are formatted; any other length, or a value already punctuated, shows as stored.
+    void valoresGuardadosAoExibir_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("cep");
+        QTest::newRow("vazio") << "" << "" << "";
+        QTest::newRow("CPF") << "52998224725" << "529.982.247-25" << "52998224725";
+        QTest::newRow("CNPJ") << "11222333000181" << "11.222.333/0001-81" << "11222333000181";
+        QTest::newRow("CEP") << "13010100" << "13010100" << "13010-100";
+        QTest::newRow("CEP sem um dígito") << "1301010" << "1301010" << "1301010";
+        QTest::newRow("dez dígitos") << "5299822472" << "5299822472" << "5299822472";
+        QTest::newRow("doze dígitos") << "529982247251" << "529982247251" << "529982247251";
+        QTest::newRow("quinze dígitos") << "112223330001810" << "112223330001810" << "112223330001810";
+        QTest::newRow("onze com letra") << "5299822472X" << "5299822472X" << "5299822472X";
+        QTest::newRow("oito com traço") << "1301-100" << "1301-100" << "1301-100";
+        QTest::newRow("já formatado") << "529.982.247-25" << "529.982.247-25" << "529.982.247-25";
+        QTest::newRow("CEP já formatado") << "13010-100" << "13010-100" << "13010-100";
+    }
+    void valoresGuardadosAoExibir() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, documento);
+        QFETCH(QString, cep);
+        QCOMPARE(funcaoCNPJCPF::formatarDocumento(guardado), documento);
+        QCOMPARE(funcaoFormatarCEP(guardado), cep);
     }
 
     void verificacaoAoSair_data() {
