@@ -335,7 +335,7 @@ private slots:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QVERIFY(janela.grade()->esperarContagem());
-        for (const QString entrada : {QStringLiteral("Carnê p/ Selecionado..."), QStringLiteral("Duplicata p/ Selecionado...")}) {
+        for (const QString& entrada : {QStringLiteral("Carnê p/ Selecionado..."), QStringLiteral("Duplicata p/ Selecionado...")}) {
             QAction* acao = nullptr;
             for (QAction* a : janela.PopPagamento->actions())
                 if (a->text() == entrada) acao = a;
