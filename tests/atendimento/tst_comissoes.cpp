@@ -433,6 +433,14 @@ private slots:
     // An older database gains the columns, and the lines of attendances finalized inside an
     // earlier payment's period to their professional that paid a commission are taken as
     // paid by it (the first one, when periods overlap); no other line is.
+    // The older schema is made on an attachment of its own: the embedded engine stops with an
+    // internal consistency check now and then when a table's columns are dropped on the
+    // attachment that has just written to it.
+    static void novaConexao(teste::PastaPrograma& pasta) {
+        formBanco->Banco().close();
+        pasta.conectar();
+    }
+
     void bancoAnteriorMarcaComissoesPagas() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -452,6 +460,7 @@ private slots:
         const int pMarco = pagamento(ANA, "2026-03-01", "2026-03-31", "50");
         const int pAbril = pagamento(ANA, "2026-03-15", "2026-04-30", "10");  // overlaps: April only is its own
         pagamento(ANA, "2026-05-01", "2026-05-31", "0");   // paid no commission
+        novaConexao(pasta);
         teste::executar(QStringLiteral("DROP INDEX IX_ASER_COMISSAO_FPAG"));
         teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_SERVICOS DROP ASER_COMISSAO_FPAG"));
         teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_SERVICOS DROP ASER_COMISSAO_PAGA"));
@@ -483,6 +492,7 @@ private slots:
         pasta.conectar();
         const Salao s;
         const int antigo = s.atender(ANA, {{s.corte, 1000, 1005}}, QDateTime(QDate(2026, 3, 3), QTime(10, 0)));
+        novaConexao(pasta);
         teste::executar(QStringLiteral("DROP INDEX IX_ATENDIMENTOS_FINALIZACAO"));
         teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS DROP ATE_FINALIZADO"));
         teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_SERVICOS DROP ASER_COMISSAO"));
