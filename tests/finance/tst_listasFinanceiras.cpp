@@ -49,6 +49,20 @@ void caixa(const char* conta, const char* data, const char* forma, const char* e
                       QLatin1String(saida), QLatin1String(obs)));
 }
 
+// Shows the receivables list as the program opens it.
+bool mostrar(TformModuloReceber& janela) {
+    janela.FormShow();
+    janela.show();
+    return QTest::qWaitForWindowActive(&janela);
+}
+
+// The documents menu's item with that caption; null when there is none.
+QAction* itemDosDocumentos(const TformModuloReceber& janela, const QString& texto) {
+    for (QAction* a : janela.PopPagamento->actions())
+        if (a->text() == texto) return a;
+    return nullptr;
+}
+
 }  // namespace
 
 class TesteListasFinanceiras : public QObject {
@@ -121,9 +135,7 @@ private slots:
         conta("ABERTA", "80", "10");
         ScopedMessageBoxes caixas;
         TformModuloReceber janela(janelaReceber());
-        janela.FormShow();
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         janela.checas[0]->setChecked(false);
         janela.checas[2]->setChecked(true);  // "Recebidas"
         QVERIFY(janela.grade()->esperarContagem());
@@ -154,9 +166,7 @@ private slots:
         conta("ABERTA", "1", "80", "10");
         ScopedMessageBoxes caixas;
         TformModuloReceber janela(janelaReceber());
-        janela.FormShow();
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         janela.checas[0]->setChecked(false);
         janela.checas[2]->setChecked(true);  // "Recebidas"
         QVERIFY(janela.grade()->esperarContagem());
@@ -243,14 +253,10 @@ private slots:
         conta("1/1", 2, "2025-03-20", "2025-04-20", "50");  // the newest: the list's current row
         ScopedMessageBoxes caixas;
         TformModuloReceber janela(janelaReceber());
-        janela.FormShow();
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         QVERIFY(janela.grade()->esperarContagem());
         QCOMPARE(janela.grade()->rowCount(), 4);
-        QAction* acao = nullptr;
-        for (QAction* a : janela.PopPagamento->actions())
-            if (a->text() == entrada) acao = a;
+        QAction* acao = itemDosDocumentos(janela, entrada);
         QVERIFY(acao);
         const QString t = imprimir(acao, pasta.caminho(QStringLiteral("documentos.pdf")), QStringLiteral("receber_documentos_") + QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
         QCOMPARE(int(t.count(QLatin1Char('\f'))), paginas);
@@ -284,14 +290,10 @@ private slots:
         conta("1/12", 1, "2025-06-10");
         ScopedMessageBoxes caixas;
         TformModuloReceber janela(janelaReceber());
-        janela.FormShow();
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         QVERIFY(janela.grade()->esperarContagem());
         QCOMPARE(janela.grade()->rowCount(), 4);
-        QAction* acao = nullptr;
-        for (QAction* a : janela.PopPagamento->actions())
-            if (a->text() == QStringLiteral("Carnês p/ Todos...")) acao = a;
+        QAction* acao = itemDosDocumentos(janela, QStringLiteral("Carnês p/ Todos..."));
         QVERIFY(acao);
         const QString t = imprimir(acao, pasta.caminho(QStringLiteral("carnes.pdf")), QStringLiteral("receber_carnes_ordem"));
         const QList<qsizetype> posicoes{t.indexOf(QStringLiteral("BRUNO")), t.indexOf(QStringLiteral("1/12")),
@@ -331,14 +333,10 @@ private slots:
                                 "'1/1', 'CARNE-1', 1, '2025-03-10', '10:00:00', '2025-04-10', 50, 0)"));
         ScopedMessageBoxes caixas;
         TformModuloReceber janela(janelaReceber());
-        janela.FormShow();
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         QVERIFY(janela.grade()->esperarContagem());
         for (const QString& entrada : {QStringLiteral("Carnê p/ Selecionado..."), QStringLiteral("Duplicata p/ Selecionado...")}) {
-            QAction* acao = nullptr;
-            for (QAction* a : janela.PopPagamento->actions())
-                if (a->text() == entrada) acao = a;
+            QAction* acao = itemDosDocumentos(janela, entrada);
             QVERIFY(acao);
             QString t = imprimir(acao, pasta.caminho(QStringLiteral("documento.pdf")), {});
             t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
