@@ -44,10 +44,7 @@ TformModuloPedirSenha::TformModuloPedirSenha(QWidget* parent)
 }
 
 QString TformModuloPedirSenha::senhaGuardada() const {
-    return sql::valor(TformBanco::CONEXAO_BANCO,
-                      QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = :codigo"),
-                      {{QStringLiteral("codigo"), globais().funcionarioCodigo}})
-        .toString();
+    return senhas::guardadaDoFuncionario(TformBanco::CONEXAO_BANCO, globais().funcionarioCodigo);
 }
 
 TformModuloPedirSenha::~TformModuloPedirSenha() = default;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "Consultas.h"
 #include "Esquema.h"
 
 namespace senhas {
@@ -85,6 +86,12 @@ bool confere(const QString& digitada, const QString& guardada) {
 
 bool ehPadrao(const QString& guardada) {
     return confere(QLatin1String(esquema::SENHA_PADRAO), guardada);
+}
+
+QString guardadaDoFuncionario(const QString& conexao, int funcionario) {
+    return sql::valor(conexao, QStringLiteral("SELECT FUN_SENHA FROM FUNCIONARIOS WHERE FUN_CODIGO = :codigo"),
+                      {{QStringLiteral("codigo"), funcionario}})
+        .toString();
 }
 
 }  // namespace senhas

@@ -35,6 +35,9 @@ bool cifrada(const QString& guardada);
 // matches; the digests are compared in constant time.
 bool confere(const QString& digitada, const QString& guardada);
 
+// What the employee's row keeps of the password (a digest; empty when the employee is gone).
+QString guardadaDoFuncionario(const QString& conexao, int funcionario);
+
 // Whether the stored digest is that of the default password every new database gives
 // its first employee.
 bool ehPadrao(const QString& guardada);

@@ -121,4 +121,15 @@ QString complementoExibindo(const FiltroReceber& f, const QString& palavraParte)
     return QStringLiteral(".");
 }
 
+QString emOrdemDeCarnes(const QString& consultaDaLista) {
+    const QString p = QStringLiteral("TRIM(COALESCE(O.REC_PARCELA, ''))");
+    const QString k = QStringLiteral("TRIM(LEADING '0' FROM TRIM(IIF(POSITION('/' IN %1) > 0, SUBSTRING(%1 FROM 1 FOR "
+                                     "POSITION('/' IN %1) - 1), %1)))")
+                          .arg(p);
+    return QStringLiteral("SELECT O.* FROM (%1) O ORDER BY (SELECT C.CLI_NOME FROM CLIENTES C WHERE C.CLI_CODIGO = "
+                          "O.REC_CLIENTE), O.REC_CLIENTE, O.REC_DOCUMENTO, CHAR_LENGTH(%2), %2, O.REC_DT_VENCIMENTO, "
+                          "O.REC_CODIGO")
+        .arg(consultaDaLista, k);
+}
+
 }  // namespace financeiro

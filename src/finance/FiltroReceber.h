@@ -56,6 +56,12 @@ Situacao situacaoInicial(const DescricaoContas& d, const QString& valor,
 // The words that setting may hold, in the order they are offered.
 QStringList valoresSituacaoInicial(const DescricaoContas& d);
 
+// The receivables a list statement selects, reordered for booklets printed for all of them: a
+// client's pages together and in instalment order — by client (name, then code, so two
+// clients of the same name stay apart), document, the k of "k/n" compared as a number (10/12
+// after 2/12, without converting text that may not be digits), then due date.
+QString emOrdemDeCarnes(const QString& consultaDaLista);
+
 // The end of the caption after the status caption: " que vencerá entre: 01/03/2026 e
 // 31/03/2026." and so on; `palavraParte` is "cliente" or "fornecedor". Just "." for Todos.
 QString complementoExibindo(const FiltroReceber& f, const QString& palavraParte);

@@ -297,6 +297,18 @@ int LivroCaixa::apagar(int codigo, int* moveram) const {
     return foram;
 }
 
+QVariantMap LivroCaixa::linha(int codigo) const {
+    const sql::Linhas l = sql::linhas(m_conexao, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+                                      {{QStringLiteral("c"), codigo}});
+    QVariantMap linha;
+    if (l.vazio()) return linha;
+    for (const QString& c : l.colunas) linha.insert(c, l.valor(0, c));
+    QVariant obs = linha.value(QStringLiteral("CAIXA_OBS"));
+    if (obs.typeId() == QMetaType::QByteArray) obs = QString::fromUtf8(obs.toByteArray());
+    linha.insert(QStringLiteral("CAIXA_OBS"), obs);
+    return linha;
+}
+
 QStringList LivroCaixa::contasEmUso() const {
     return sql::distintos(m_conexao, QStringLiteral("CAIXA"), QStringLiteral("CAIXA_CONTA"));
 }

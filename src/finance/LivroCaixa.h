@@ -83,6 +83,9 @@ public:
     // deletion of it moves.
     int posteriores(int codigo) const;
 
+    // Every column of a stored row as read (the notes as text); empty when the row is gone.
+    QVariantMap linha(int codigo) const;
+
     // Corrects columns of a stored row (a hand correction), in one transaction that first
     // takes the cash book's lock (as a booking does, with the same waiting limit), so the
     // balances stay true for every workstation:

@@ -159,7 +159,7 @@ bool TformModuloCaixaEditar::FormShow() {
         recalcularSaldo();
     } else {
         try {
-            m_lido = lerLinha();
+            m_lido = m_livro.linha(m_codigo);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(legendaComVersao(),
                                     QStringLiteral("Erro ao ler a movimentação do caixa."), e);
@@ -176,18 +176,6 @@ bool TformModuloCaixaEditar::FormShow() {
     }
     carregarFuncionarios();
     return true;
-}
-
-QVariantMap TformModuloCaixaEditar::lerLinha() const {
-    const sql::Linhas l = sql::linhas(
-        conexao(), QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"), {{QStringLiteral("c"), m_codigo}});
-    QVariantMap linha;
-    if (l.vazio()) return linha;
-    for (const QString& c : l.colunas) linha.insert(c, l.valor(0, c));
-    QVariant obs = linha.value(QStringLiteral("CAIXA_OBS"));
-    if (obs.typeId() == QMetaType::QByteArray) obs = QString::fromUtf8(obs.toByteArray());
-    linha.insert(QStringLiteral("CAIXA_OBS"), obs);
-    return linha;
 }
 
 void TformModuloCaixaEditar::mostrarLinha(const QVariantMap& linha, const QStringList& so) {
@@ -413,7 +401,7 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
 void TformModuloCaixaEditar::conflitoAoSalvar(const QVariantMap& mudou) {
     QVariantMap agora;
     try {
-        agora = lerLinha();
+        agora = m_livro.linha(m_codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(),
                                 QStringLiteral("Erro ao ler a movimentação do caixa."), e);

@@ -47,7 +47,6 @@ private:
     // Puts the stored row's values in the boxes: all of them, or only the columns in `so`.
     void mostrarLinha(const QVariantMap& linha, const QStringList& so = {});
     // Reads the row by its code into a column -> value map (texts as QString); empty when gone.
-    QVariantMap lerLinha() const;
     // After a save that changed nothing because another workstation changed the row: names
     // the field, the value stored meanwhile and the one typed, and offers to reload.
     void conflitoAoSalvar(const QVariantMap& mudou);

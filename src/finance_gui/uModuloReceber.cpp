@@ -560,20 +560,7 @@ void TformModuloReceber::imprimirDocumentos(financas::DocumentoReceber documento
         return;
     }
     auto [sql, valores] = plataforma::consultaDaGrade(m_grade->ordem());
-    if (todos && documento == financas::DocumentoReceber::Carne) {
-        // A client's booklet pages come together and in instalment order: by client (name,
-        // then code, so two clients of the same name stay apart), document, the k of "k/n"
-        // compared as a number (10/12 after 2/12, without converting text that may not be
-        // digits), then due date.
-        const QString p = QStringLiteral("TRIM(COALESCE(O.REC_PARCELA, ''))");
-        const QString k = QStringLiteral("TRIM(LEADING '0' FROM TRIM(IIF(POSITION('/' IN %1) > 0, SUBSTRING(%1 FROM 1 FOR "
-                                         "POSITION('/' IN %1) - 1), %1)))")
-                              .arg(p);
-        sql = QStringLiteral("SELECT O.* FROM (%1) O ORDER BY (SELECT C.CLI_NOME FROM CLIENTES C WHERE C.CLI_CODIGO = "
-                             "O.REC_CLIENTE), O.REC_CLIENTE, O.REC_DOCUMENTO, CHAR_LENGTH(%2), %2, O.REC_DT_VENCIMENTO, "
-                             "O.REC_CODIGO")
-                  .arg(sql, k);
-    }
+    if (todos && documento == financas::DocumentoReceber::Carne) sql = financeiro::emOrdemDeCarnes(sql);
     financas::impressaoDeDocumentos()(documento, sql, valores, this);
 }
 

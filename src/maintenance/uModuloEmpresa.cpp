@@ -17,11 +17,10 @@
 #include <QVBoxLayout>
 
 #include "Conflito.h"
-#include "Consultas.h"
+#include "DadosEmpresa.h"
 #include "DbError.h"
 #include "Esquema.h"
 #include "MessageBoxes.h"
-#include "Transaction.h"
 #include "funcaoCNPJCPF.h"
 #include "funcaoResizeBitmap.h"
 #include "funcaoSoNumeros.h"
@@ -155,22 +154,22 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
 TformModuloEmpresa::~TformModuloEmpresa() = default;
 
 void TformModuloEmpresa::ler() {
-    const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"));
+    const QVariantMap linha = empresa::ler(TformBanco::CONEXAO_BANCO);
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
-        const QString v = l.vazio() ? QString() : l.valor(0, it.key()).toString();
+        const QString v = linha.value(it.key()).toString();
         if (it.key() == QLatin1String("EMP_DOC_FIN"))
             m_docFin->mostrarValor(v);
         else
             it.value()->setText(v);
     }
-    const QString uf = l.vazio() ? QString() : l.valor(0, QStringLiteral("EMP_ESTADO")).toString().toUpper();
+    const QString uf = linha.value(QStringLiteral("EMP_ESTADO")).toString().toUpper();
     int i = ed_estado->findText(uf);
     if (i < 0 && !uf.isEmpty()) {  // a code typed elsewhere is kept as it is
         ed_estado->addItem(uf);
         i = ed_estado->count() - 1;
     }
     ed_estado->setCurrentIndex(qMax(0, i));
-    m_imagem = l.vazio() ? QByteArray() : l.valor(0, QStringLiteral("EMP_IMAGEM")).toByteArray();
+    m_imagem = linha.value(QStringLiteral("EMP_IMAGEM")).toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
     if (m_imagem.isEmpty()) {
         foto->setPixmap({});
@@ -181,7 +180,7 @@ void TformModuloEmpresa::ler() {
     m_lidos = valoresDosCampos();
     m_lidosNoBanco.clear();
     for (auto it = m_lidos.cbegin(); it != m_lidos.cend(); ++it)
-        m_lidosNoBanco.insert(it.key(), l.vazio() ? QVariant() : l.valor(0, it.key()));
+        m_lidosNoBanco.insert(it.key(), linha.value(it.key()));
 }
 
 void TformModuloEmpresa::showEvent(QShowEvent* e) {
@@ -224,43 +223,17 @@ bool TformModuloEmpresa::faltaObrigatorio(const QVariantMap& valores) {
 bool TformModuloEmpresa::bntSalvarCadastroClick() {
     const QVariantMap valores = valoresDosCampos();
     if (faltaObrigatorio(valores)) return false;
+    // Only what the user changed is written, and only while it still holds what was read.
+    QStringList mudados;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const QVariant& novo = it.value();
+        const QVariant lido = m_lidos.value(it.key());
+        if (!(lido.isNull() == novo.isNull() && (novo.isNull() || lido == novo))) mudados << it.key();
+    }
     try {
-        plataforma::Transaction t(TformBanco::CONEXAO_BANCO);
-        const QStringList colunas = valores.keys();
-        const bool existe = sql::valor(TformBanco::CONEXAO_BANCO,
-                                       QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0;
-        QVariantMap ligados, daAtualizacao;
-        QStringList partes, marcadores, inalterados;
-        QList<plataforma::CampoConferido> conferidos;
-        for (const QString& c : colunas) {
-            ligados.insert(c, valores.value(c));
-            marcadores << QLatin1Char(':') + c;
-            // Only what the user changed is written, and only while it still holds what was read.
-            const QVariant novo = valores.value(c);
-            if (m_lidos.value(c).isNull() == novo.isNull() && (novo.isNull() || m_lidos.value(c) == novo)) continue;
-            const QVariant lido = m_lidosNoBanco.value(c);
-            auto info = plataforma::fieldInfo(QStringLiteral("EMPRESA"), c).value_or(plataforma::FieldInfo{});
-            if (info.label.isEmpty())
-                info.label = c == QLatin1String("EMP_IMAGEM") ? QStringLiteral("Logo") : QStringLiteral("Slogan");
-            partes << c + QStringLiteral(" = :") + c;
-            inalterados << plataforma::condicaoInalterado(c, info.kind, QStringLiteral(":lido_") + c);
-            daAtualizacao.insert(c, novo);
-            daAtualizacao.insert(QStringLiteral("lido_") + c, plataforma::valorDaCondicao(lido, info.kind));
-            conferidos.append({c, info, lido, novo});
-        }
-        // The table holds at most one row: the update reaches it, whatever else it holds.
-        if (existe && !partes.isEmpty()) {
-            const QString comando = QStringLiteral("UPDATE EMPRESA SET ") + partes.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" WHERE ") + inalterados.join(QStringLiteral(" AND "));
-            if (sql::executar(TformBanco::CONEXAO_BANCO, comando, daAtualizacao) == 0)
-                throw plataforma::ConflitoDeGravacao(conferidos, comando);
-        } else if (!existe)
-            sql::executar(TformBanco::CONEXAO_BANCO,
-                          QStringLiteral("INSERT INTO EMPRESA (") + colunas.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (") + marcadores.join(QStringLiteral(", ")) +
-                              QLatin1Char(')'),
-                          ligados);
-        t.commit();
+        empresa::gravar(TformBanco::CONEXAO_BANCO, valores, mudados, m_lidosNoBanco, [](const QString& c) {
+            return c == QLatin1String("EMP_IMAGEM") ? QStringLiteral("Logo") : QStringLiteral("Slogan");
+        });
     } catch (const plataforma::ConflitoDeGravacao& c) {
         conflito(c);
         return false;
@@ -286,8 +259,7 @@ bool TformModuloEmpresa::bntSalvarCadastroClick() {
 void TformModuloEmpresa::conflito(const plataforma::ConflitoDeGravacao& c) {
     std::optional<QList<plataforma::CampoEmConflito>> mudados;
     try {
-        mudados = plataforma::camposMudadosEmOutraEstacao(
-            TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, c.campos());
+        mudados = empresa::mudadosEmOutraEstacao(TformBanco::CONEXAO_BANCO, c.campos());
     } catch (const plataforma::DbError& erro) {
         plataforma::mensagens().error(
             MENSAGEM, QStringLiteral("Erro ao salvar cadastro.\r\n\r\nDados técnicos do erro: \" ") +

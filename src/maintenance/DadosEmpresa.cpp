@@ -1,0 +1,61 @@
+#include "DadosEmpresa.h"
+
+#include "Consultas.h"
+#include "Esquema.h"
+#include "Transaction.h"
+
+namespace empresa {
+
+namespace {
+const QString SELECAO = QStringLiteral("SELECT FIRST 1 * FROM EMPRESA");
+}
+
+QVariantMap ler(const QString& conexao) {
+    const sql::Linhas l = sql::linhas(conexao, SELECAO);
+    QVariantMap linha;
+    if (l.vazio()) return linha;
+    for (const QString& c : l.colunas) linha.insert(c, l.valor(0, c));
+    return linha;
+}
+
+void gravar(const QString& conexao, const QVariantMap& valores, const QStringList& mudados,
+            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo) {
+    plataforma::Transaction t(conexao);
+    const bool existe = sql::valor(conexao, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0;
+    if (!existe) {
+        QStringList marcadores;
+        for (const QString& c : valores.keys()) marcadores << QLatin1Char(':') + c;
+        sql::executar(conexao,
+                      QStringLiteral("INSERT INTO EMPRESA (") + valores.keys().join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      valores);
+    } else if (!mudados.isEmpty()) {
+        QVariantMap daAtualizacao;
+        QStringList partes, inalterados;
+        QList<plataforma::CampoConferido> conferidos;
+        for (const QString& c : mudados) {
+            const QVariant lido = lidos.value(c);
+            const QVariant novo = valores.value(c);
+            auto info = plataforma::fieldInfo(QStringLiteral("EMPRESA"), c).value_or(plataforma::FieldInfo{});
+            if (info.label.isEmpty()) info.label = rotuloSemCatalogo(c);
+            partes << c + QStringLiteral(" = :") + c;
+            inalterados << plataforma::condicaoInalterado(c, info.kind, QStringLiteral(":lido_") + c);
+            daAtualizacao.insert(c, novo);
+            daAtualizacao.insert(QStringLiteral("lido_") + c, plataforma::valorDaCondicao(lido, info.kind));
+            conferidos.append({c, info, lido, novo});
+        }
+        // The table holds at most one row: the update reaches it, whatever else it holds.
+        const QString comando = QStringLiteral("UPDATE EMPRESA SET ") + partes.join(QStringLiteral(", ")) +
+                                QStringLiteral(" WHERE ") + inalterados.join(QStringLiteral(" AND "));
+        if (sql::executar(conexao, comando, daAtualizacao) == 0)
+            throw plataforma::ConflitoDeGravacao(conferidos, comando);
+    }
+    t.commit();
+}
+
+std::optional<QList<plataforma::CampoEmConflito>> mudadosEmOutraEstacao(
+    const QString& conexao, const QList<plataforma::CampoConferido>& campos) {
+    return plataforma::camposMudadosEmOutraEstacao(conexao, SELECAO, {}, campos);
+}
+
+}  // namespace empresa

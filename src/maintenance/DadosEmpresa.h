@@ -1,0 +1,32 @@
+#pragma once
+// The salon's company data (the one row of EMPRESA): read whole, stored with only the fields
+// the user changed, on the condition that each still holds what was read.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+#include "Conflito.h"
+
+namespace empresa {
+
+// Every column of the row as stored; empty when the salon has none yet.
+QVariantMap ler(const QString& conexao);
+
+// Stores the company data in one transaction. `valores` holds every field by column. With no
+// row yet, all of them are inserted; otherwise only the columns in `mudados` are written, on
+// the condition that each still holds its value in `lidos` (the row as read): when another
+// workstation changed one meanwhile nothing is written and plataforma::ConflitoDeGravacao is
+// thrown naming the fields. `rotuloSemCatalogo` names a column the catalogue does not label.
+void gravar(const QString& conexao, const QVariantMap& valores, const QStringList& mudados,
+            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo);
+
+// The fields of a refused save that another workstation changed, with what they hold now;
+// nothing when the row is gone.
+std::optional<QList<plataforma::CampoEmConflito>> mudadosEmOutraEstacao(
+    const QString& conexao, const QList<plataforma::CampoConferido>& campos);
+
+}  // namespace empresa
