@@ -48,6 +48,7 @@ private:
     void TimerRelogioTimer();
     void ligarMenus();
     void habilitarItens();
+    void abrirMenuPrincipal();  // F10
     void abrirCalculadora();
     bool m_mostrado = false;
     bool m_fechando = false;

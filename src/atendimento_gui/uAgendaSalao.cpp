@@ -134,7 +134,7 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral(".:: Agendamento de Clientes ::."));
     resize(900, 620);
 
-    auto* rotuloProf = new QLabel(QStringLiteral("Profissional"), this);
+    auto* rotuloProf = new QLabel(QStringLiteral("&Profissional"), this);
     ed_profissional = new QComboBox(this);
     ed_profissional->setObjectName(QStringLiteral("ed_profissional"));
     ed_profissional->setEditable(false);
@@ -189,14 +189,14 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     ExibeDados->setContextMenuPolicy(Qt::CustomContextMenu);
     ExibeDados->installEventFilter(this);
 
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
+    btnAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
     btnAtualizar->setVisible(false);
-    Button2 = new QPushButton(QStringLiteral("Atendimento"), this);
+    Button2 = new QPushButton(QStringLiteral("A&tendimento"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    bntRelatorios = new QPushButton(QStringLiteral("Relatório"), this);
+    bntRelatorios = new QPushButton(QStringLiteral("&Relatório"), this);
     bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
-    Button1 = new QPushButton(QStringLiteral("Fechar Janela"), this);
+    Button1 = new QPushButton(QStringLiteral("&Fechar Janela"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     for (QPushButton* b : {Button2, bntRelatorios, Button1}) {
         b->setAutoDefault(false);
@@ -257,14 +257,14 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     tudo->addLayout(botoes);
 
     m_menu = new QMenu(this);
-    m_marcar = m_menu->addAction(QStringLiteral("Marcar como Confirmado..."), this,
+    m_marcar = m_menu->addAction(QStringLiteral("&Marcar como Confirmado..."), this,
                                  &TformAgendaSalao::MarcarcomoConfirmado1Click);
-    m_iniciar = m_menu->addAction(QStringLiteral("Iniciar Atendimento..."), this,
+    m_iniciar = m_menu->addAction(QStringLiteral("&Iniciar Atendimento..."), this,
                                   &TformAgendaSalao::IniciarAtendimento1Click);
     m_menu->addSeparator();
-    m_novo = m_menu->addAction(QStringLiteral("Novo..."), this, &TformAgendaSalao::Novo1Click);
-    m_editar = m_menu->addAction(QStringLiteral("Editar..."), this, &TformAgendaSalao::Editar1Click);
-    m_remover = m_menu->addAction(QStringLiteral("Remover..."), this, &TformAgendaSalao::Remover1Click);
+    m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaSalao::Novo1Click);
+    m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaSalao::Editar1Click);
+    m_remover = m_menu->addAction(QStringLiteral("&Remover..."), this, &TformAgendaSalao::Remover1Click);
 
     connect(ed_profissional, &QComboBox::activated, this, [this] { ed_profissionalChange(); });
     connect(ImagePesquisarProfissional, &QToolButton::clicked, this,
@@ -551,7 +551,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     ed_status->setObjectName(QStringLiteral("ed_status"));
     ed_status->addItems(agenda::nomesDosStatus());
     ed_status->setVisible(false);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setAutoDefault(false);
     bntConfirmar->setMinimumWidth(120);

@@ -83,7 +83,7 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     // The filters.
     filtros = new QGroupBox(QStringLiteral("Filtros..."), this);
     auto* gf = new QHBoxLayout(filtros);
-    auto* rotuloData = new QLabel(QStringLiteral("Filtro por data:"), filtros);
+    auto* rotuloData = new QLabel(QStringLiteral("Filtro por &data:"), filtros);
     DateTimePicker1 = new QLineEdit(filtros);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -112,11 +112,11 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
         DateTimePicker1->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
         DateTimePicker1Change();
     });
-    Button3 = new QPushButton(QStringLiteral("Filtro por Cliente"), filtros);
-    Button4 = new QPushButton(QStringLiteral("Filtro por Profissional"), filtros);
-    Button5 = new QPushButton(QStringLiteral("Mostrar Tudo"), filtros);
-    btnNaoFinalizados = new QPushButton(QStringLiteral("Não Finalizados"), filtros);
-    Button6 = new QPushButton(QStringLiteral("Finalizados"), filtros);
+    Button3 = new QPushButton(QStringLiteral("Filtro por &Cliente"), filtros);
+    Button4 = new QPushButton(QStringLiteral("Filtro por &Profissional"), filtros);
+    Button5 = new QPushButton(QStringLiteral("&Mostrar Tudo"), filtros);
+    btnNaoFinalizados = new QPushButton(QStringLiteral("Nã&o Finalizados"), filtros);
+    Button6 = new QPushButton(QStringLiteral("&Finalizados"), filtros);
     gf->addWidget(rotuloData);
     gf->addWidget(DateTimePicker1);
     gf->addWidget(calendario);
@@ -126,13 +126,13 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     raiz->addWidget(filtros);
 
     auto* botoes = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Novo Atendimento"), this);
-    btnEncerrar = new QPushButton(QStringLiteral("Finalizar Atendimento"), this);
-    bntRelatorios = new QPushButton(QStringLiteral("Relatórios"), this);
+    Button2 = new QPushButton(QStringLiteral("&Novo Atendimento"), this);
+    btnEncerrar = new QPushButton(QStringLiteral("F&inalizar Atendimento"), this);
+    bntRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
     // The list has no report menu: exporting is a button of its own beside the printed list.
-    bntExportarPlanilha = new QPushButton(QStringLiteral("Exportar para Planilha..."), this);
+    bntExportarPlanilha = new QPushButton(QStringLiteral("&Exportar para Planilha..."), this);
     bntExportarPlanilha->setToolTip(QStringLiteral("Exportar os atendimentos listados para planilha (CSV)"));
-    Button1 = new QPushButton(QStringLiteral("Fechar Janela"), this);
+    Button1 = new QPushButton(QStringLiteral("Fechar &Janela"), this);
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
     botoes->addWidget(Button2);
     botoes->addWidget(btnEncerrar);

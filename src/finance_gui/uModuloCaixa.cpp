@@ -101,12 +101,12 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
         a->setObjectName(QLatin1String(nome));
         return a;
     };
-    ListaSimplificada1 = acao("ListaSimplificada1", QStringLiteral("Lista Simplificada..."));
-    ListaporConta1 = acao("ListaporConta1", QStringLiteral("Lista por Conta..."));
+    ListaSimplificada1 = acao("ListaSimplificada1", QStringLiteral("Lista &Simplificada..."));
+    ListaporConta1 = acao("ListaporConta1", QStringLiteral("Lista por &Conta..."));
     ListaporFormadePagamento1 =
-        acao("ListaporFormadePagamento1", QStringLiteral("Lista por Forma de Pagamento..."));
-    ListaDetalhada1 = acao("ListaDetalhada1", QStringLiteral("Lista Detalhada..."));
-    FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("Ficha Completa.."));
+        acao("ListaporFormadePagamento1", QStringLiteral("Lista por Forma de &Pagamento..."));
+    ListaDetalhada1 = acao("ListaDetalhada1", QStringLiteral("Lista &Detalhada..."));
+    FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("&Ficha Completa.."));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
     ExportarPlanilha1 = acao("ExportarPlanilha1", plataforma::textoExportarPlanilha());

@@ -89,7 +89,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
     datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("Calcular Comissão Entre as Datas"));
+    bntFiltrarDatas = new QPushButton(QStringLiteral("&Calcular Comissão Entre as Datas"));
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
     p->addWidget(datainicial);
     p->addWidget(new QLabel(QStringLiteral("até")));
@@ -120,7 +120,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
         "Comissão ainda não paga dos serviços que o funcionário realizou nos atendimentos finalizados no "
         "período. Não entra no pagamento a menos que você clique em \"Usar\"; ao pagar esse valor, os "
         "serviços ficam marcados como pagos e não são oferecidos de novo."));
-    bntUsarComissaoServicos = new QPushButton(QStringLiteral("Usar"));
+    bntUsarComissaoServicos = new QPushButton(QStringLiteral("&Usar"));
     bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
     bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
     auto* linhaComissao = new QHBoxLayout;
@@ -136,9 +136,9 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Realizar Pagamento"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Realizar Pagamento"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelarEdicao = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
     for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao, bntUsarComissaoServicos})
         b->setAutoDefault(false);
@@ -459,7 +459,7 @@ formModuloFuncionariosPagarConfirmar::formModuloFuncionariosPagarConfirmar(const
                        .arg(feito.caixa.codigo, 5, 10, QLatin1Char('0'))
                        .arg(contaPagamentoFuncionarios(), feito.caixa.saldo.exibicao()));
     l->addWidget(texto);
-    Button1 = new QPushButton(QStringLiteral("FINALIZAR PAGAMENTO"));
+    Button1 = new QPushButton(QStringLiteral("&FINALIZAR PAGAMENTO"));
     Button1->setObjectName(QStringLiteral("Button1"));
     QFont f = Button1->font();
     f.setBold(true);

@@ -98,8 +98,8 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
     datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     for (QDateEdit* de : {datainicial, datafinal}) de->setMinimumWidth(110);
-    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("Vencimento"));
-    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("Emissão"));
+    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("&Vencimento"));
+    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("E&missão"));
     gd->addWidget(datainicial, 0, 0);
     gd->addWidget(datafinal, 0, 1);
     gd->addWidget(bntFiltrarDatas, 1, 0);
@@ -114,7 +114,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
     ed_documento->setToolTip(QStringLiteral("Documento..."));
     ed_documento->setMaxLength(d.tamanhoDocumento);
-    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pesquisar"));
+    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pes&quisar"));
     gdoc->addWidget(ed_documento);
     gdoc->addWidget(bntPesquisaNumero);
     coluna->addWidget(grupoDoc);
@@ -182,12 +182,12 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     }
     botoes->addStretch(1);
     bntReceber = botao(j.nomeBotaoQuitar, j.rotuloQuitar);
-    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("Adicionar"));
-    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("Editar"));
-    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apagar"));
-    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Relatórios"));
-    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("Documentos"));
-    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir Todos"));
+    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("&Adicionar"));
+    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("&Editar"));
+    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apa&gar"));
+    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Re&latórios"));
+    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("&Documentos"));
+    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir &Todos"));
     for (QPushButton* b : {bntReceber, bntAdicionar, bntEditar, bntApagar, Button5, bntDocumentos, bntTodos})
         botoes->addWidget(b);
     bntDocumentos->setVisible(j.temDocumentos);
@@ -196,9 +196,9 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     // Menus.
     PopAdicionar = new QMenu(this);
     PopAdicionar->setObjectName(QStringLiteral("PopAdicionar"));
-    AdicionarApenasUmLanamento1 = PopAdicionar->addAction(QStringLiteral("Adicionar Apenas Um Lançamento"));
+    AdicionarApenasUmLanamento1 = PopAdicionar->addAction(QStringLiteral("Adicionar &Apenas Um Lançamento"));
     AdicionarApenasUmLanamento1->setObjectName(QStringLiteral("AdicionarApenasUmLanamento1"));
-    AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em Parcelas"));
+    AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em &Parcelas"));
     AdicionarLanamentosemParcelas1->setObjectName(QStringLiteral("AdicionarLanamentosemParcelas1"));
     connect(AdicionarApenasUmLanamento1, &QAction::triggered, this, [this] {
         abrirContaEditar(m_j, this, 0);
@@ -214,11 +214,11 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     PopRelatorios->setToolTipsVisible(true);
-    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista &Simplificada..."));
     ListaSimplificada1->setObjectName(QStringLiteral("ListaSimplificada1"));
     ListaSimplificada1->setEnabled(bool(financas::impressaoDeLista()) && m_j.listaImpressa.has_value());
     connect(ListaSimplificada1, &QAction::triggered, this, &TformModuloReceber::ListaSimplificada1Click);
-    for (const char* oculto : {"Lista Detalhada...", "Ficha Completa.."}) {
+    for (const char* oculto : {"Lista &Detalhada...", "&Ficha Completa.."}) {
         QAction* a = PopRelatorios->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);
@@ -235,12 +235,12 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         const char* texto;
         DocumentoReceber documento;
         bool todos;
-    } docs[] = {{"Duplicatas p/ Todos...", DocumentoReceber::Duplicata, true},
-                {"Carnês p/ Todos...", DocumentoReceber::Carne, true},
-                {"Promissória p/ Todos...", DocumentoReceber::Promissoria, true},
-                {"Duplicata p/ Selecionado...", DocumentoReceber::Duplicata, false},
-                {"Carnê p/ Selecionado...", DocumentoReceber::Carne, false},
-                {"Promissória p/ Selecionado...", DocumentoReceber::Promissoria, false}};
+    } docs[] = {{"&Duplicatas p/ Todos...", DocumentoReceber::Duplicata, true},
+                {"&Carnês p/ Todos...", DocumentoReceber::Carne, true},
+                {"&Promissória p/ Todos...", DocumentoReceber::Promissoria, true},
+                {"D&uplicata p/ Selecionado...", DocumentoReceber::Duplicata, false},
+                {"C&arnê p/ Selecionado...", DocumentoReceber::Carne, false},
+                {"P&romissória p/ Selecionado...", DocumentoReceber::Promissoria, false}};
     for (const auto& doc : docs) {
         if (!doc.todos && doc.documento == DocumentoReceber::Duplicata) PopPagamento->addSeparator();
         QAction* a = PopPagamento->addAction(QString::fromUtf8(doc.texto));
@@ -249,7 +249,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         const bool todos = doc.todos;
         connect(a, &QAction::triggered, this, [this, documento, todos] { imprimirDocumentos(documento, todos); });
     }
-    for (const char* oculto : {"Boletos p/ Todos...", "Boleto p/ Selecionado..."}) {
+    for (const char* oculto : {"&Boletos p/ Todos...", "B&oleto p/ Selecionado..."}) {
         QAction* a = PopPagamento->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);

@@ -137,7 +137,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
     botoes->addStretch(1);
     bntReceber = new QPushButton(j.botaoPorParte.arg(QStringLiteral("0,00")));
     bntReceber->setObjectName(j.nomeBotaoQuitar);
-    bntFechar = new QPushButton(QStringLiteral("Fechar"));
+    bntFechar = new QPushButton(QStringLiteral("&Fechar"));
     bntFechar->setObjectName(QStringLiteral("bntFechar"));
     for (QPushButton* b : {bntReceber, bntFechar}) {
         b->setAutoDefault(false);

@@ -123,9 +123,9 @@ TformModuloReceberEditar::TformModuloReceberEditar(const JanelaContas& j, int co
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     for (QPushButton* b : {bntConfirmar, bntCancelar}) {
         b->setAutoDefault(false);

@@ -151,9 +151,9 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
     Intervalo->setObjectName(QStringLiteral("Intervalo"));
     Intervalo->addItems(financeiro::nomesDosCiclos());
     Intervalo->setCurrentText(QStringLiteral("MENSAL"));
-    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar Parcelas"));
+    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar &Parcelas"));
     bntAddPagmento->setObjectName(QStringLiteral("bntAddPagmento"));
-    bntLimpar = new QPushButton(QStringLiteral("Limpar Parcelas"));
+    bntLimpar = new QPushButton(QStringLiteral("&Limpar Parcelas"));
     bntLimpar->setObjectName(QStringLiteral("bntLimpar"));
     g->addWidget(new QLabel(QStringLiteral("Parc.:")));
     g->addWidget(parcelas);
@@ -177,10 +177,10 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar (Salvar)"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar (Salvar)"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setEnabled(false);
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     botoes->addWidget(bntConfirmar);
     botoes->addWidget(bntCancelar);

@@ -77,9 +77,9 @@ TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, cons
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    Confirmar = new QPushButton(QStringLiteral("Confirmar"));
+    Confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     Confirmar->setObjectName(QStringLiteral("Confirmar"));
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     for (QPushButton* b : {Confirmar, bntCancelar}) {
         b->setAutoDefault(false);

@@ -55,7 +55,7 @@ public:
         auto* barra = new QProgressBar(this);
         barra->setObjectName(QStringLiteral("barraProgresso"));
         barra->setRange(0, 0);
-        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
         cancelar->setObjectName(QStringLiteral("bntCancelarTeste"));
         cancelar->setAutoDefault(false);
         connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);

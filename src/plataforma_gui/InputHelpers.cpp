@@ -1,5 +1,7 @@
 #include "InputHelpers.h"
 
+#include "Atalhos.h"
+
 #include "MessageBoxes.h"
 
 #include <QAbstractItemView>
@@ -205,7 +207,7 @@ bool pickerLike(const QWidget* w) {
     if (!w || excluded(w)) return false;
     if (qobject_cast<const QToolButton*>(w)) return true;
     auto* b = qobject_cast<const QPushButton*>(w);
-    return b && b->text() == QLatin1String("...");
+    return b && semAtalho(b->text()) == QLatin1String("...");
 }
 
 // The picker a box opens with F4: the one the window named, or the picker button that follows

@@ -146,21 +146,21 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
 
     PopMenu = new QMenu(this);
     PopMenu->setObjectName(QStringLiteral("PopMenu"));
-    QAction* fechar = PopMenu->addAction(QStringLiteral("Fechar e Continuar..."));
+    QAction* fechar = PopMenu->addAction(QStringLiteral("&Fechar e Continuar..."));
     fechar->setObjectName(QStringLiteral("FechareContinuar1"));
     PopMenu->addSeparator();
-    QAction* cadastrar = PopMenu->addAction(QStringLiteral("Cadastrar..."));
+    QAction* cadastrar = PopMenu->addAction(QStringLiteral("&Cadastrar..."));
     PopMenu->addSeparator();
-    QAction* editarItem = PopMenu->addAction(QStringLiteral("Editar..."));
-    QAction* apagar = PopMenu->addAction(QStringLiteral("Apagar..."));
+    QAction* editarItem = PopMenu->addAction(QStringLiteral("&Editar..."));
+    QAction* apagar = PopMenu->addAction(QStringLiteral("&Apagar..."));
     PopMenu->addSeparator();
-    QAction* todos = PopMenu->addAction(QStringLiteral("Exibir Todos..."));
-    QAction* relatorios = PopMenu->addAction(QStringLiteral("Relatórios..."));
+    QAction* todos = PopMenu->addAction(QStringLiteral("E&xibir Todos..."));
+    QAction* relatorios = PopMenu->addAction(QStringLiteral("&Relatórios..."));
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
-    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista &Simplificada..."));
     lista->setObjectName(QStringLiteral("ListaSimplificada1"));
-    for (const char* oculto : {"Lista Detalhada...", "Ficha Completa.."}) {
+    for (const char* oculto : {"Lista &Detalhada...", "&Ficha Completa.."}) {
         QAction* a = PopRelatorios->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);

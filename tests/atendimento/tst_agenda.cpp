@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 
+#include "Atalhos.h"
 #include "Agenda.h"
 #include "Atendimento.h"
 #include "Visualizador.h"
@@ -550,7 +551,7 @@ private slots:
         QMenu* m = j.menuDoHorario();
         QStringList visiveis;
         for (QAction* a : m->actions())
-            if (a->isVisible() && !a->isSeparator()) visiveis << a->text();
+            if (a->isVisible() && !a->isSeparator()) visiveis << plataforma::semAtalho(a->text());
         QCOMPARE(visiveis, QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
                                         QStringLiteral("Editar..."), QStringLiteral("Remover...")}));
         j.MarcarcomoConfirmado1Click();

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "Atalhos.h"
 #include "Consultas.h"
 #include "Documentos.h"
 #include "Gerador.h"
@@ -143,7 +144,7 @@ private slots:
                  qPrintable(QString::number(w.width())));
         QVERIFY(w.dadosAbertos());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bntGerarCarne));
-        QCOMPARE(w.bntGerarCarne->text(), QStringLiteral("Gerar Carnê"));
+        QCOMPARE(plataforma::semAtalho(w.bntGerarCarne->text()), QStringLiteral("Gerar Carnê"));
         QCOMPARE(w.bntGerarRecibo->text(), QStringLiteral("Gerar Recibo"));
         QCOMPARE(w.bntCalcularTroco->text(), QStringLiteral("Calcular Troco"));
         QVERIFY(QFile::exists(pasta.caminho(QStringLiteral("gerador_dados.db3"))));

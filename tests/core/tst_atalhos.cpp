@@ -1,0 +1,359 @@
+// The keyboard of the whole program: Alt+letter mnemonics in every window and menu the main
+// window opens, F10, F1 and Ctrl+Q.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Atalhos.h"
+#include "Backup.h"
+#include "Permissoes.h"
+#include "Programa.h"
+#include "TestePrograma.h"
+#include "VerificarAtalhos.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uInicial.h"
+#include "ui_uInicial.h"
+
+#include "../maintenance/DadosSalao.h"
+
+using plataforma::semAtalho;
+
+namespace {
+
+// Where a keyboard's keys go: the focused widget, or the window itself when nothing in it
+// has the focus.
+QWidget* alvo(QWidget* janela) {
+    QWidget* foco = QApplication::focusWidget();
+    return foco && foco->window() == janela->window() ? foco : janela;
+}
+
+// Buttons and menu items that open a further window without changing anything, pressed once
+// in each window class that has them, so the windows they open are checked too.
+const QStringList kAbremJanelas = {
+    QStringLiteral("bntCadastrar"),        // a search: the register, for a new row (cancelled)
+    QStringLiteral("bntNovaEntrada"),      // cash book: a new entry (cancelled)
+    QStringLiteral("AdicionarApenasUmLanamento1"),    // receivables and payables: one entry
+    QStringLiteral("AdicionarLanamentosemParcelas1"), // and an instalment plan
+    QStringLiteral("Button2"),             // attendance list: a new attendance
+    QStringLiteral("btnServicos"),         // attendance: the services sold
+    QStringLiteral("btnProdutos"),         // and the products
+    QStringLiteral("bntGerarCarne"),       // generator: booklets, receipt, change
+    QStringLiteral("bntGerarRecibo"),
+    QStringLiteral("bntCalcularTroco"),
+    QStringLiteral("bntTestar"),
+};
+
+// Walks the windows: each modal window that shows is checked once it has settled, then the
+// buttons of kAbremJanelas it has are pressed one by one, then it is closed.
+class Passeio : public QObject {
+public:
+    QStringList problemas;
+    QStringList vistas;  // class names of the windows checked
+    QStringList presas;  // windows that would not close
+
+    void percorrer(const QList<QAction*>& itens) {
+        m_itens = itens;
+        QTimer relogio;
+        relogio.setInterval(40);
+        connect(&relogio, &QTimer::timeout, this, [this] { passo(); });
+        relogio.start();
+        m_laco.exec();
+    }
+
+private:
+    struct Estado {
+        int ticks = 0;
+        QStringList aAbrir;
+        int tentativasDeFechar = 0;
+    };
+    QList<QAction*> m_itens;
+    QHash<QWidget*, Estado> m_janelas;
+    QSet<QString> m_classesAbertas;  // classes whose openers were pressed already
+    QEventLoop m_laco;
+    int m_total = 0;
+
+    void passo() {
+        if (++m_total > 3000) {  // two minutes: something is stuck
+            problemas << QStringLiteral("o passeio não terminou");
+            m_laco.quit();
+            return;
+        }
+        if (QApplication::activePopupWidget()) {
+            QApplication::activePopupWidget()->close();
+            return;
+        }
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            if (m_itens.isEmpty()) {
+                m_laco.quit();
+                return;
+            }
+            QAction* a = m_itens.takeFirst();
+            QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+            return;
+        }
+        Estado& e = m_janelas[w];
+        if (++e.ticks == 3) {  // settled: its start-up timers have run
+            const QString classe = QString::fromLatin1(w->metaObject()->className());
+            vistas << classe;
+            problemas << teste::problemasDeAtalhos(w);
+            teste::capturar(w, QStringLiteral("atalhos-") + classe);
+            if (!m_classesAbertas.contains(classe)) {
+                m_classesAbertas.insert(classe);
+                for (const QString& nome : kAbremJanelas) e.aAbrir << nome;
+            }
+            return;
+        }
+        if (e.ticks < 3) return;
+        while (!e.aAbrir.isEmpty()) {
+            const QString nome = e.aAbrir.takeFirst();
+            if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+            if (auto* a = w->findChild<QAction*>(nome); a && a->isVisible() && a->isEnabled()) {
+                QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+                return;
+            }
+        }
+        if (++e.tentativasDeFechar > 20) {
+            presas << QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
+            else w->hide();
+            return;
+        }
+        if (e.tentativasDeFechar % 2 == 1) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+    }
+};
+
+}  // namespace
+
+class TesteAtalhos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        controller::removerRegistros();
+        definirVerificadorDePermissao([](const QString&) { return true; });
+    }
+    void cleanup() {
+        definirVerificadorDePermissao({});
+        controller::removerRegistros();
+        TformInicial::definirAoFechar({});
+    }
+
+    void semAtalho_data() {
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("visivel");
+        QTest::addColumn<QString>("letra");
+        QTest::newRow("no início") << "&Salvar" << "Salvar" << "s";
+        QTest::newRow("no meio") << "Ca&ncelar" << "Cancelar" << "n";
+        QTest::newRow("sem atalho") << "Fechar" << "Fechar" << "";
+        QTest::newRow("e comercial literal") << "Compra && &Venda" << "Compra & Venda" << "v";
+        QTest::newRow("só o literal") << "P&&D" << "P&D" << "";
+        QTest::newRow("acento") << "&Índice" << "Índice" << "í";
+        QTest::newRow("dígito") << "Parada 0&1" << "Parada 01" << "1";
+        QTest::newRow("& no fim") << "Fim&" << "Fim" << "";
+    }
+    void semAtalho() {
+        QFETCH(QString, legenda);
+        QFETCH(QString, visivel);
+        QFETCH(QString, letra);
+        QCOMPARE(plataforma::semAtalho(legenda), visivel);
+        QCOMPARE(QString(plataforma::letraDoAtalho(legenda)).remove(QChar()), letra);
+    }
+
+    // The fallback for buttons made at run time: free letters, first letters of words first;
+    // a caption that has its "&" keeps it; a caption with no free letter stays as it is.
+    void darAtalhos() {
+        QWidget janela;
+        auto* salvar = new QPushButton(QStringLiteral("&Salvar"), &janela);
+        auto* sair = new QPushButton(QStringLiteral("Sair"), &janela);
+        auto* novo = new QPushButton(QStringLiteral("Novo Item"), &janela);
+        auto* ss = new QPushButton(QStringLiteral("SS"), &janela);
+        auto* pontos = new QPushButton(QStringLiteral("..."), &janela);
+        plataforma::darAtalhos(&janela);
+        QCOMPARE(salvar->text(), QStringLiteral("&Salvar"));
+        QCOMPARE(sair->text(), QStringLiteral("S&air"));
+        QCOMPARE(novo->text(), QStringLiteral("&Novo Item"));
+        QCOMPARE(ss->text(), QStringLiteral("SS"));
+        QCOMPARE(pontos->text(), QStringLiteral("..."));
+        plataforma::darAtalhos(&janela);
+        QCOMPARE(sair->text(), QStringLiteral("S&air"));
+    }
+
+    // Alt and a menu title's underlined letter open that menu with its first item active;
+    // the keys go where a user's keyboard sends them.
+    void altAbreOMenu_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "mnuCadastros";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "mnuControle";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "mnuFinanceiro";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "mnuRelatorios";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "mnuFerramentas";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "mnuAjuda";
+    }
+    void altAbreOMenu() {
+        QFETCH(int, tecla);
+        QFETCH(QString, menu);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarJanelasDoPrograma();
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTest::keyClick(alvo(&janela), Qt::Key(tecla), Qt::AltModifier);
+        auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(aberto);
+        QCOMPARE(aberto->objectName(), menu);
+        QVERIFY(aberto->activeAction());
+        QCOMPARE(aberto->activeAction(), aberto->actions().first());
+        // The item's own letter, typed in the open menu, runs it: "Sobre o Programa..."
+        // opens the about window.
+        if (menu == QLatin1String("mnuAjuda")) {
+            QString aberta;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    aberta = w->objectName();
+                    w->close();
+                }
+            });
+            QTest::keyClick(aberto, Qt::Key_S);
+            QCOMPARE(aberta, QStringLiteral("formModuloSobre"));
+        } else {
+            QTest::keyClick(aberto, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // F10 opens the menu bar at its first menu, its first item active; the arrows then walk
+    // the menus as they do after Alt+letter.
+    void f10AbreABarraDeMenus() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarJanelasDoPrograma();
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTest::keyClick(alvo(&janela), Qt::Key_F10);
+        auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(aberto);
+        QCOMPARE(aberto, janela.ui->mnuCadastros);
+        QCOMPARE(aberto->activeAction(), janela.ui->acClientes);
+        QTest::keyClick(aberto, Qt::Key_Right);
+        QTRY_COMPARE(QApplication::activePopupWidget(), janela.ui->mnuControle);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : alvo(&janela), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // F1 opens the help, from the main window and from a window opened from it; the help
+    // closes back to the window that had the focus.
+    void f1AbreAAjuda() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarJanelasDoPrograma();
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(semAtalho(janela.ui->acAjuda->text()), QStringLiteral("Índice de Ajuda..."));
+
+        QStringList abertas;
+        auto fecharAjuda = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            abertas << (w ? w->objectName() : QStringLiteral("(nenhuma)"));
+            if (w) w->close();
+        };
+        QTimer::singleShot(0, fecharAjuda);
+        QTest::keyClick(alvo(&janela), Qt::Key_F1);
+        QCOMPARE(abertas, QStringList{QStringLiteral("formModuloAjuda")});
+
+        // Over the about window: F1 there opens the help over it, then the about window
+        // closes.
+        abertas.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* sobre = QApplication::activeModalWidget();
+            abertas << (sobre ? sobre->objectName() : QStringLiteral("(nenhuma)"));
+            if (!sobre) return;
+            QTimer::singleShot(0, fecharAjuda);
+            QTest::keyClick(alvo(sobre), Qt::Key_F1);
+            QCOMPARE(QApplication::activeModalWidget(), sobre);
+            sobre->close();
+        });
+        janela.ui->acSobre->trigger();
+        QCOMPARE(abertas, (QStringList{QStringLiteral("formModuloSobre"), QStringLiteral("formModuloAjuda")}));
+    }
+
+    // Ctrl+Q leaves as "Sair" and the close box do: the backup question is asked (answered
+    // "Não": the day's automatic backup is made) and the window closes; closing is never
+    // cancelled by that question.
+    void ctrlQSaiComAPerguntaDeFechar() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarJanelasDoPrograma();
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {false};
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(janela.ui->acSair->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::keyClick(alvo(&janela), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Question);
+        QCOMPARE(caixas.boxes.shown[0].caption, QStringLiteral("Realizar procedimento de Backup"));
+        QVERIFY(caixas.boxes.shown[0].text.endsWith(QStringLiteral("Deseja escolher a pasta para salvar o seu backup?")));
+        QVERIFY(!janela.isVisible());
+        QVERIFY(QFile::exists(manutencao::arquivoBackupAutomatico(QDate::currentDate())));
+    }
+
+    // Every window the main menu opens (and the windows their "new" buttons open): every
+    // visible button, tab and menu item has its Alt+letter, unique in its window or menu.
+    void todasAsJanelasTemAtalhos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        registrarJanelasDoPrograma();
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.defaultAnswer = true;
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        // The button bar is checked with the menu bar's titles.
+        janela.ui->formPrincipal_MENU_BOTOES->setVisible(true);
+        QStringList problemas = teste::problemasDeAtalhos(&janela);
+
+        // Items that leave the program, start another program or open a web page stay out.
+        const QList<QAction*> fora = {janela.ui->acSair, janela.ui->acCalculadora, janela.ui->acPaginaInicial,
+                                      janela.ui->acTrocaUsuario, janela.ui->acAtualizacoes, janela.ui->acContato};
+        QList<QAction*> itens;
+        for (QAction* m : janela.menuBar()->actions())
+            for (QAction* a : m->menu()->actions())
+                if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !fora.contains(a)) itens << a;
+        Passeio passeio;
+        passeio.percorrer(itens);
+        problemas << passeio.problemas;
+        QVERIFY2(passeio.presas.isEmpty(), qPrintable(passeio.presas.join(QStringLiteral(", "))));
+        QVERIFY2(passeio.vistas.size() > 30, qPrintable(passeio.vistas.join(QStringLiteral(", "))));
+        problemas.removeDuplicates();
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+        qInfo().noquote() << "janelas vistas:" << passeio.vistas.join(QStringLiteral(", "));
+    }
+};
+
+VORN_TEST_MAIN(TesteAtalhos)
+#include "tst_atalhos.moc"
