@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "Atalhos.h"
 #include "Backup.h"
@@ -22,13 +23,30 @@
 #include "uBanco.h"
 #include "uController.h"
 #include "uInicial.h"
+#include "uModuloLogin.h"
+#include "uModuloPedirSenha.h"
+#include "uModuloPermissoes.h"
+#include "uSenhaInicial.h"
 #include "ui_uInicial.h"
 
 #include "../maintenance/DadosSalao.h"
 
-using plataforma::semAtalho;
 
 namespace {
+
+// Every window registered, every action allowed (registering installs the real check).
+void registrarProgramaComPermissao() {
+    registrarJanelasDoPrograma();
+    definirVerificadorDePermissao([](const QString&) { return true; });
+}
+
+void copiarPasta(const QString& de, const QString& para) {
+    QDir().mkpath(para);
+    for (const QFileInfo& f : QDir(de).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isDir()) copiarPasta(f.filePath(), QDir(para).filePath(f.fileName()));
+        else QFile::copy(f.filePath(), QDir(para).filePath(f.fileName()));
+    }
+}
 
 // Where a keyboard's keys go: the focused widget, or the window itself when nothing in it
 // has the focus.
@@ -38,7 +56,7 @@ QWidget* alvo(QWidget* janela) {
 }
 
 // Buttons and menu items that open a further window without changing anything, pressed once
-// in each window class that has them, so the windows they open are checked too.
+// in each window that has them, so the windows they open are checked too.
 const QStringList kAbremJanelas = {
     QStringLiteral("bntCadastrar"),        // a search: the register, for a new row (cancelled)
     QStringLiteral("bntNovaEntrada"),      // cash book: a new entry (cancelled)
@@ -53,8 +71,13 @@ const QStringList kAbremJanelas = {
     QStringLiteral("bntTestar"),
 };
 
+// The buttons that close a window without changing anything.
+const QStringList kFecham = {QStringLiteral("bntCancelarEdicao"), QStringLiteral("bntCancelar"),
+                             QStringLiteral("bntFechar"), QStringLiteral("Button1"), QStringLiteral("bntDepois")};
+
 // Walks the windows: each modal window that shows is checked once it has settled, then the
-// buttons of kAbremJanelas it has are pressed one by one, then it is closed.
+// buttons of kAbremJanelas it has are pressed one by one (once per window name), then it is
+// closed.
 class Passeio : public QObject {
 public:
     QStringList problemas;
@@ -78,12 +101,12 @@ private:
     };
     QList<QAction*> m_itens;
     QHash<QWidget*, Estado> m_janelas;
-    QSet<QString> m_classesAbertas;  // classes whose openers were pressed already
+    QSet<QString> m_classesAbertas;  // windows (by name) whose openers were pressed already
     QEventLoop m_laco;
     int m_total = 0;
 
     void passo() {
-        if (++m_total > 3000) {  // two minutes: something is stuck
+        if (++m_total > 1500) {  // a minute: something is stuck
             problemas << QStringLiteral("o passeio não terminou");
             m_laco.quit();
             return;
@@ -102,14 +125,22 @@ private:
             QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
             return;
         }
+        // Qt's own dialogs carry Qt's captions: the employee chooser is answered with its
+        // first name so the window it leads to opens.
+        if (w->inherits("QInputDialog")) {
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+            return;
+        }
+        if (!m_janelas.contains(w))  // a window freed later may come back at the same address
+            connect(w, &QObject::destroyed, this, [this, w] { m_janelas.remove(w); });
         Estado& e = m_janelas[w];
         if (++e.ticks == 3) {  // settled: its start-up timers have run
             const QString classe = QString::fromLatin1(w->metaObject()->className());
             vistas << classe;
             problemas << teste::problemasDeAtalhos(w);
-            teste::capturar(w, QStringLiteral("atalhos-") + classe);
-            if (!m_classesAbertas.contains(classe)) {
-                m_classesAbertas.insert(classe);
+            teste::capturar(w, QStringLiteral("atalhos-") + w->objectName());
+            if (!m_classesAbertas.contains(w->objectName())) {
+                m_classesAbertas.insert(w->objectName());
                 for (const QString& nome : kAbremJanelas) e.aAbrir << nome;
             }
             return;
@@ -132,7 +163,16 @@ private:
             else w->hide();
             return;
         }
-        if (e.tentativasDeFechar % 2 == 1) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+        if (e.tentativasDeFechar % 4 == 1) {
+            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+        } else if (e.tentativasDeFechar % 4 == 3) {
+            // A window that closes only through its own button ("Cancelar", "Fechar").
+            for (const QString& nome : kFecham)
+                if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                    break;
+                }
+        }
     }
 };
 
@@ -142,17 +182,14 @@ class TesteAtalhos : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        controller::removerRegistros();
-        definirVerificadorDePermissao([](const QString&) { return true; });
-    }
+    void init() { controller::removerRegistros(); }
     void cleanup() {
         definirVerificadorDePermissao({});
         controller::removerRegistros();
         TformInicial::definirAoFechar({});
     }
 
-    void semAtalho_data() {
+    void legendaSemAtalho_data() {
         QTest::addColumn<QString>("legenda");
         QTest::addColumn<QString>("visivel");
         QTest::addColumn<QString>("letra");
@@ -165,7 +202,7 @@ private slots:
         QTest::newRow("dígito") << "Parada 0&1" << "Parada 01" << "1";
         QTest::newRow("& no fim") << "Fim&" << "Fim" << "";
     }
-    void semAtalho() {
+    void legendaSemAtalho() {
         QFETCH(QString, legenda);
         QFETCH(QString, visivel);
         QFETCH(QString, letra);
@@ -192,6 +229,64 @@ private slots:
         QCOMPARE(sair->text(), QStringLiteral("S&air"));
     }
 
+    // The check itself: a caption without a mnemonic and a repeated letter are found while a
+    // free letter exists; a caption whose letters are all taken, or without letters, is not.
+    void verificacaoAchaOQueFalta() {
+        QWidget janela;
+        janela.setObjectName(QStringLiteral("janela"));
+        auto* layout = new QVBoxLayout(&janela);
+        int i = 0;
+        for (const char* texto : {"&Salvar", "&Sair", "Fechar", "SS", "...", "&SS"}) {
+            auto* b = new QPushButton(QString::fromUtf8(texto));
+            b->setObjectName(QStringLiteral("b%1").arg(++i));
+            layout->addWidget(b);
+        }
+        auto* menu = new QMenu(&janela);
+        menu->setObjectName(QStringLiteral("menu"));
+        menu->addAction(QStringLiteral("&Abrir"));
+        menu->addAction(QStringLiteral("&Arquivar"));
+        janela.show();
+        const QStringList p = teste::problemasDeAtalhos(&janela);
+        QVERIFY2(p.size() == 5, qPrintable(p.join(QLatin1Char('\n'))));
+        QCOMPARE(p.filter(QStringLiteral("Alt+S repetido")).size(), 2);  // "Salvar" and "Sair", 'a' is free
+        QCOMPARE(p.filter(QStringLiteral("b3 \"Fechar\" sem atalho")).size(), 1);
+        QCOMPARE(p.filter(QStringLiteral("Alt+A repetido")).size(), 2);  // the menu's two items
+        QVERIFY(p.filter(QStringLiteral("b4")).isEmpty());  // "SS": no letter left
+        QVERIFY(p.filter(QStringLiteral("para b6")).isEmpty());  // "&SS" shares 'S': no other letter
+    }
+
+    // Windows opened by others (the login, the permissions, the password prompts): each
+    // checked as it shows.
+    void janelasDeAcessoTemAtalhos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarProgramaComPermissao();
+        QStringList problemas;
+        auto verificar = [&](QWidget* w) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            problemas << teste::problemasDeAtalhos(w);
+            w->hide();
+        };
+        {
+            TformModuloLogin w;
+            verificar(&w);
+        }
+        {
+            TformModuloPermissoes w;
+            verificar(&w);
+        }
+        {
+            TformModuloPedirSenha w;
+            verificar(&w);
+        }
+        {
+            cadastros::TformSenhaInicial w;
+            verificar(&w);
+        }
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+    }
+
     // Alt and a menu title's underlined letter open that menu with its first item active;
     // the keys go where a user's keyboard sends them.
     void altAbreOMenu_data() {
@@ -209,7 +304,7 @@ private slots:
         QFETCH(QString, menu);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        registrarJanelasDoPrograma();
+        registrarProgramaComPermissao();
         TformInicial janela;
         janela.show();
         janela.TimerComeca->stop();
@@ -243,7 +338,7 @@ private slots:
     void f10AbreABarraDeMenus() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        registrarJanelasDoPrograma();
+        registrarProgramaComPermissao();
         TformInicial janela;
         janela.show();
         janela.TimerComeca->stop();
@@ -265,12 +360,12 @@ private slots:
     void f1AbreAAjuda() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        registrarJanelasDoPrograma();
+        registrarProgramaComPermissao();
         TformInicial janela;
         janela.show();
         janela.TimerComeca->stop();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
-        QCOMPARE(semAtalho(janela.ui->acAjuda->text()), QStringLiteral("Índice de Ajuda..."));
+        QCOMPARE(plataforma::semAtalho(janela.ui->acAjuda->text()), QStringLiteral("Índice de Ajuda..."));
 
         QStringList abertas;
         auto fecharAjuda = [&] {
@@ -304,7 +399,7 @@ private slots:
     void ctrlQSaiComAPerguntaDeFechar() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        registrarJanelasDoPrograma();
+        registrarProgramaComPermissao();
         plataforma::ScopedMessageBoxes caixas;
         caixas.boxes.answers = {false};
         TformInicial janela;
@@ -327,7 +422,10 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         teste::inserirDadosDoSalao(formBanco->Banco());
-        registrarJanelasDoPrograma();
+        // The report templates, so the reports' previews open too.
+        copiarPasta(QDir(QStringLiteral(VORN_PROGRAMA_DIR)).filePath(QStringLiteral("relatorios")),
+                    pasta.caminho(QStringLiteral("relatorios")));
+        registrarProgramaComPermissao();
         plataforma::ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;
         TformInicial janela;

@@ -63,8 +63,8 @@ inline void verificarGrupo(const QString& grupo, const QList<Legenda>& legendas,
         const QChar c = plataforma::letraDoAtalho(l.texto);
         const QChar livre = letraLivre(l.texto);
         if (c.isNull()) {
-            problemas << QStringLiteral("%1: %2 sem atalho%3").arg(grupo, l.onde,
-                             livre.isNull() ? QStringLiteral(" (e sem letra livre)") : QStringLiteral(" ('%1' está livre)").arg(livre));
+            if (!livre.isNull())
+                problemas << QStringLiteral("%1: %2 sem atalho ('%3' está livre)").arg(grupo, l.onde, livre);
             continue;
         }
         if (porLetra.value(c).size() > 1 && !livre.isNull())
