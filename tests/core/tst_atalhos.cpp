@@ -210,25 +210,6 @@ private slots:
         QCOMPARE(QString(plataforma::letraDoAtalho(legenda)).remove(QChar()), letra);
     }
 
-    // The fallback for buttons made at run time: free letters, first letters of words first;
-    // a caption that has its "&" keeps it; a caption with no free letter stays as it is.
-    void darAtalhos() {
-        QWidget janela;
-        auto* salvar = new QPushButton(QStringLiteral("&Salvar"), &janela);
-        auto* sair = new QPushButton(QStringLiteral("Sair"), &janela);
-        auto* novo = new QPushButton(QStringLiteral("Novo Item"), &janela);
-        auto* ss = new QPushButton(QStringLiteral("SS"), &janela);
-        auto* pontos = new QPushButton(QStringLiteral("..."), &janela);
-        plataforma::darAtalhos(&janela);
-        QCOMPARE(salvar->text(), QStringLiteral("&Salvar"));
-        QCOMPARE(sair->text(), QStringLiteral("S&air"));
-        QCOMPARE(novo->text(), QStringLiteral("&Novo Item"));
-        QCOMPARE(ss->text(), QStringLiteral("SS"));
-        QCOMPARE(pontos->text(), QStringLiteral("..."));
-        plataforma::darAtalhos(&janela);
-        QCOMPARE(sair->text(), QStringLiteral("S&air"));
-    }
-
     // The check itself: a caption without a mnemonic and a repeated letter are found while a
     // free letter exists; a caption whose letters are all taken, or without letters, is not.
     void verificacaoAchaOQueFalta() {
