@@ -48,6 +48,19 @@ void copiarPasta(const QString& de, const QString& para) {
     }
 }
 
+// A fresh program folder and the main window over it, shown, its start-up chain held back.
+struct ProgramaAberto {
+    ProgramaAberto() {
+        pasta.conectar();
+        registrarProgramaComPermissao();
+        janela = std::make_unique<TformInicial>();
+        janela->show();
+        janela->TimerComeca->stop();
+    }
+    teste::PastaPrograma pasta;
+    std::unique_ptr<TformInicial> janela;
+};
+
 // Where a keyboard's keys go: the focused widget, or the window itself when nothing in it
 // has the focus.
 QWidget* alvo(QWidget* janela) {
@@ -283,12 +296,8 @@ private slots:
     void altAbreOMenu() {
         QFETCH(int, tecla);
         QFETCH(QString, menu);
-        teste::PastaPrograma pasta;
-        pasta.conectar();
-        registrarProgramaComPermissao();
-        TformInicial janela;
-        janela.show();
-        janela.TimerComeca->stop();
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTest::keyClick(alvo(&janela), Qt::Key(tecla), Qt::AltModifier);
         auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -317,12 +326,8 @@ private slots:
     // F10 opens the menu bar at its first menu, its first item active; the arrows then walk
     // the menus as they do after Alt+letter.
     void f10AbreABarraDeMenus() {
-        teste::PastaPrograma pasta;
-        pasta.conectar();
-        registrarProgramaComPermissao();
-        TformInicial janela;
-        janela.show();
-        janela.TimerComeca->stop();
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTest::keyClick(alvo(&janela), Qt::Key_F10);
         auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -339,12 +344,8 @@ private slots:
     // F1 opens the help, from the main window and from a window opened from it; the help
     // closes back to the window that had the focus.
     void f1AbreAAjuda() {
-        teste::PastaPrograma pasta;
-        pasta.conectar();
-        registrarProgramaComPermissao();
-        TformInicial janela;
-        janela.show();
-        janela.TimerComeca->stop();
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QCOMPARE(plataforma::semAtalho(janela.ui->acAjuda->text()), QStringLiteral("Índice de Ajuda..."));
 
@@ -378,14 +379,10 @@ private slots:
     // "Não": the day's automatic backup is made) and the window closes; closing is never
     // cancelled by that question.
     void ctrlQSaiComAPerguntaDeFechar() {
-        teste::PastaPrograma pasta;
-        pasta.conectar();
-        registrarProgramaComPermissao();
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
         plataforma::ScopedMessageBoxes caixas;
         caixas.boxes.answers = {false};
-        TformInicial janela;
-        janela.show();
-        janela.TimerComeca->stop();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QCOMPARE(janela.ui->acSair->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QTest::keyClick(alvo(&janela), Qt::Key_Q, Qt::ControlModifier);
