@@ -6,6 +6,8 @@
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
+#include "LimiteDeEspera.h"
+#include "LivroCaixa.h"
 #include "Transaction.h"
 
 namespace agenda {
@@ -45,6 +47,10 @@ QString horarioJaAtendido() {
     return QStringLiteral("O atendimento deste agendamento já foi iniciado (talvez em outro "
                           "terminal).\n\nFeche esta janela e use \"Iniciar Atendimento...\" na "
                           "agenda para continuá-lo.");
+}
+QString agendaOcupada() {
+    return QStringLiteral("A agenda deste profissional está sendo alterada em outro terminal há "
+                          "muito tempo. O agendamento não foi gravado; tente de novo em instantes.");
 }
 QString naoPodeMover() {
     return QStringLiteral("Um agendamento em atendimento ou finalizado não pode ser movido.");
@@ -283,11 +289,28 @@ Recusa recusaDeHorarioOcupado(const QString& c, int outro) {
 
 // Runs a write of a booking; the refusal of the overlap rule becomes its message. A write
 // that lost a race for the professional's time is run again (update conflict) and then
-// meets the winner.
+// meets the winner; as many times as a booking of the cash book, since a busy front desk
+// books one professional from several workstations at once. The wait for the professional's
+// lock is bounded as the cash book's is: a workstation stalled in the middle of a booking
+// must not freeze this one.
 template <typename Work>
 void gravarAgendamento(const QString& c, Work&& work) {
     try {
-        inTransaction(c, work);
+        inTransaction(
+            c,
+            [&] {
+                plataforma::LimiteDeEspera limite(c, financeiro::LivroCaixa::limiteDeEspera());
+                try {
+                    work();
+                } catch (const plataforma::DbError&) {
+                    limite.encerrar();
+                    if (limite.estourou()) throw Recusa(mensagens::agendaOcupada());
+                    throw;
+                }
+                limite.encerrar();
+                if (limite.estourou()) throw Recusa(mensagens::agendaOcupada());
+            },
+            financeiro::kTentativasDeLancamento);
     } catch (const plataforma::DbError& e) {
         if (const auto outro = agendamentoQueOcupa(e)) throw recusaDeHorarioOcupado(c, *outro);
         throw;

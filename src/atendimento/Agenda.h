@@ -49,6 +49,7 @@ QString naoEncontrado();        // removed meanwhile
 QString naoEstaMarcado();       // "Marcar como Confirmado..." after it moved on
 QString intervaloInvalido();
 QString horarioJaAtendido();    // the booking's attendance was started on another workstation
+QString agendaOcupada();        // another workstation held the professional's time too long
 QString naoPodeMover();         // started or finalized
 QString naoPodeIniciar();       // no-show or cancelled
 QString naoPodeMarcarFalta();   // started, finalized, or already a no-show or cancelled
