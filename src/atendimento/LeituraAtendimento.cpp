@@ -16,8 +16,14 @@ std::optional<int> inteiroDe(const QVariant& v) {
 
 QDateTime momentoDe(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
-std::vector<ItemAtendimento> itens(const QString& c, const QString& instrucao, int atendimento) {
-    const sql::Linhas l = sql::linhas(c, instrucao, {{P_A, atendimento}});
+// The lines of one of the two item tables: prefix and column of the item (ASER, SERVICO).
+std::vector<ItemAtendimento> itens(const QString& c, const char* prefixo, const char* item, int atendimento) {
+    const sql::Linhas l = sql::linhas(
+        c,
+        QStringLiteral("SELECT %1_CODIGO, %1_%2, %1_NOME, %1_QUANTIDADE, %1_VR_UNITARIO, %1_VR_TOTAL "
+                       "FROM ATENDIMENTOS_%2S WHERE %1_ATENDIMENTO = :a ORDER BY %1_CODIGO")
+            .arg(QLatin1String(prefixo), QLatin1String(item)),
+        {{P_A, atendimento}});
     std::vector<ItemAtendimento> out;
     out.reserve(l.linhas.size());
     for (const auto& r : l.linhas)
@@ -89,19 +95,11 @@ Atendimento ler(const QString& c, int codigo) {
 }
 
 std::vector<ItemAtendimento> servicosDoAtendimento(const QString& c, int atendimento) {
-    return itens(c,
-                 QStringLiteral("SELECT ASER_CODIGO, ASER_SERVICO, ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, "
-                                "ASER_VR_TOTAL FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a "
-                                "ORDER BY ASER_CODIGO"),
-                 atendimento);
+    return itens(c, "ASER", "SERVICO", atendimento);
 }
 
 std::vector<ItemAtendimento> produtosDoAtendimento(const QString& c, int atendimento) {
-    return itens(c,
-                 QStringLiteral("SELECT APROD_CODIGO, APROD_PRODUTO, APROD_NOME, APROD_QUANTIDADE, "
-                                "APROD_VR_UNITARIO, APROD_VR_TOTAL FROM ATENDIMENTOS_PRODUTOS "
-                                "WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"),
-                 atendimento);
+    return itens(c, "APROD", "PRODUTO", atendimento);
 }
 
 std::optional<QString> nomeDoCliente(const QString& c, int codigo) {
