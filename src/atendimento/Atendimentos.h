@@ -105,7 +105,8 @@ struct ValoresEditaveis {
 };
 // Writes what differs between `antes` (as the window read it) and `depois` (as it stands
 // now): only those columns, while the attendance is not finalized. Throws Recusa when it is
-// finalized or gone. Returns how many payments moved to the new client.
+// finalized or gone. Nothing differing and nothing to confirm: nothing is written or checked.
+// Returns how many payments moved to the new client.
 int gravarAlteracoes(const QString& conexao, int atendimento, const ValoresEditaveis& antes,
                      const ValoresEditaveis& depois, const ExtrasDaGravacao& extras = {});
 // An open attendance continued: its end time becomes `quando`. Throws Recusa when it is
