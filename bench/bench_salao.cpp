@@ -844,9 +844,7 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
                       TempoGrade t = medirJanela(
                           [&]() -> QWidget* {
                               // As the opener does: the end time first, then the window.
-                              atendimento::gravarAlteracoes(
-                                  conexao, aberto,
-                                  {{QStringLiteral("ATE_FIM"), QDateTime::currentDateTime()}});
+                              atendimento::anotarFim(conexao, aberto, QDateTime::currentDateTime());
                               escritos = registro().comandos.size();
                               janela = std::make_unique<atendimento_gui::TformAtendimentoSalaoNovo>(
                                   aberto, &principal);

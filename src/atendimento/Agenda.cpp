@@ -204,6 +204,24 @@ std::vector<ServicoAgendado> servicosAgendados(const QString& c, int agendamento
     return v;
 }
 
+std::vector<Profissional> profissionaisDaAgenda(const QString& c) {
+    const sql::Linhas l =
+        sql::linhas(c, QStringLiteral("SELECT FUN_CODIGO, FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME, FUN_CODIGO"));
+    std::vector<Profissional> out;
+    out.reserve(l.linhas.size());
+    for (const auto& r : l.linhas) out.push_back({r[0].toInt(), r[1].toString()});
+    return out;
+}
+
+std::vector<int> profissionaisDeNome(const QString& c, const QString& nome) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT FIRST 2 FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = :n ORDER BY FUN_CODIGO"),
+        {{QStringLiteral("n"), nome}});
+    std::vector<int> out;
+    for (const auto& r : l.linhas) out.push_back(r[0].toInt());
+    return out;
+}
+
 std::optional<Agendamento> lerAgendamento(const QString& c, int codigo) {
     const sql::Linhas l = sql::linhas(
         c,

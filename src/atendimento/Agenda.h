@@ -88,6 +88,16 @@ struct Horario {
 std::vector<Horario> diaDaAgenda(const QString& conexao, int profissional, const QDate& dia,
                                  bool comFaltas = true);
 
+// An employee the book can be opened on.
+struct Profissional {
+    int codigo = 0;
+    QString nome;
+};
+// Every employee, by name (and code, for two of the same name).
+std::vector<Profissional> profissionaisDaAgenda(const QString& conexao);
+// The codes of the employees with exactly this name (two when the register repeats a name).
+std::vector<int> profissionaisDeNome(const QString& conexao, const QString& nome);
+
 struct Agendamento {
     int codigo = 0;  // 0 for a new one
     int profissional = 0;

@@ -235,8 +235,12 @@ int gravarCabecalho(const QString& c, const Cabecalho& cab) {
     return codigo;
 }
 
-int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colunas,
-                     const ExtrasDaGravacao& extras) {
+namespace {
+
+// Writes the given columns of the header (only those a save of the window may write) while
+// the attendance is not finalized.
+int gravarColunas(const QString& c, int atendimento, const QVariantMap& colunas,
+                  const ExtrasDaGravacao& extras) {
     static const QStringList permitidas = {
         QStringLiteral("ATE_CLIENTE"),  QStringLiteral("ATE_NOME"),     QStringLiteral("ATE_PROFISSIONAL"),
         QStringLiteral("ATE_SUBTOTAL"), QStringLiteral("ATE_DESCONTO"), QStringLiteral("ATE_ACRESCIMO"),
@@ -294,6 +298,36 @@ int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colun
         }
     });
     return movidos;
+}
+
+QVariant dinheiroOuNulo(const std::optional<Dinheiro>& v) {
+    return v ? v->paraBanco() : QVariant(QMetaType(QMetaType::Double));
+}
+
+}  // namespace
+
+int gravarAlteracoes(const QString& c, int atendimento, const ValoresEditaveis& antes,
+                     const ValoresEditaveis& depois, const ExtrasDaGravacao& extras) {
+    QVariantMap mudou;
+    if (depois.cliente != antes.cliente) mudou.insert(QStringLiteral("ATE_CLIENTE"), inteiroOuNulo(depois.cliente));
+    if (depois.nome != antes.nome) mudou.insert(QStringLiteral("ATE_NOME"), textoOuNulo(depois.nome));
+    if (depois.profissional != antes.profissional)
+        mudou.insert(QStringLiteral("ATE_PROFISSIONAL"), inteiroOuNulo(depois.profissional));
+    if (depois.observacao != antes.observacao) mudou.insert(QStringLiteral("ATE_OBS"), textoOuNulo(depois.observacao));
+    const std::pair<const char*, std::optional<Dinheiro> ValoresEditaveis::*> figuras[] = {
+        {"ATE_SUBTOTAL", &ValoresEditaveis::subtotal},
+        {"ATE_DESCONTO", &ValoresEditaveis::desconto},
+        {"ATE_ACRESCIMO", &ValoresEditaveis::acrescimo},
+        {"ATE_TOTAL", &ValoresEditaveis::total}};
+    for (const auto& [coluna, campo] : figuras)
+        if ((depois.*campo) && depois.*campo != antes.*campo)
+            mudou.insert(QLatin1String(coluna), dinheiroOuNulo(depois.*campo));
+    if (mudou.isEmpty() && !extras.confirmarEm) return 0;
+    return gravarColunas(c, atendimento, mudou, extras);
+}
+
+void anotarFim(const QString& c, int atendimento, const QDateTime& quando) {
+    gravarColunas(c, atendimento, {{QStringLiteral("ATE_FIM"), quando}}, {});
 }
 
 int lancamentosDoAtendimento(const QString& c, int atendimento) {
