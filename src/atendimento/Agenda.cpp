@@ -5,6 +5,7 @@
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
+#include "Notifier.h"
 #include "Transaction.h"
 
 namespace agenda {
@@ -146,7 +147,7 @@ namespace {
 template <typename Work>
 void gravarAgendamento(const QString& c, Work&& work) {
     try {
-        inTransaction(c, work);
+        inTransaction(c, [&] { plataforma::Notifier::announce(c, plataforma::Entidade::Agenda); work(); });
     } catch (const plataforma::DbError& e) {
         if (violaRegraUnica(e, REGRA_UM_POR_HORARIO)) throw Recusa(mensagens::horarioOcupado());
         throw;
@@ -205,6 +206,7 @@ bool removerAgendamento(const QString& c, int codigo) {
     inTransaction(c, [&] {
         n = sql::executar(c, QStringLiteral("DELETE FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c"),
                           {{QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     return n > 0;
 }
@@ -216,6 +218,7 @@ bool marcarComoConfirmado(const QString& c, int codigo) {
         n = sql::executar(c, QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s WHERE "
                                             "HAGE_CODIGO = :c AND COALESCE(HAGE_STATUS, 0) IN (0, 1)"),
                           {{QStringLiteral("s"), kConfirmado}, {QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     return n > 0;
 }
@@ -265,6 +268,7 @@ std::vector<int> gerarHorarios(const QuadroDeHorarios& q) {
 void substituirHorarios(const QString& c, const std::vector<int>& minutos) {
     inTransaction(c, [&] {
         sql::executar(c, QStringLiteral("DELETE FROM HORARIOS_CONFIG"));
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda);
         for (int m : minutos)
             sql::executar(c, QStringLiteral("INSERT INTO HORARIOS_CONFIG (HOR_HORA, HOR_STATUS) "
                                             "VALUES (:h, 1)"),
