@@ -210,8 +210,10 @@ struct Mudanca {
 std::vector<Mudanca> mudancas(const Lancamento& a, const Lancamento& d) {
     using T = Mudanca::Tipo;
     std::vector<Mudanca> m;
+    // An empty text is bound as '' (a null one would bind as NULL and compare as unknown).
     const auto texto = [&](const char* col, const QString& x, const QString& y) {
-        if (x != y) m.push_back({QLatin1String(col), x, y, T::Texto});
+        const auto valor = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
+        if (x != y) m.push_back({QLatin1String(col), valor(x), valor(y), T::Texto});
     };
     const auto dinheiro = [&](const char* col, Dinheiro x, Dinheiro y) {
         if (x != y) m.push_back({QLatin1String(col), x.paraBanco(), y.paraBanco(), T::Dinheiro});
@@ -275,10 +277,9 @@ int LivroCaixa::corrigir(int codigo, const Lancamento& antes, const Lancamento& 
         if (moveram) *moveram = 0;
         const auto lida = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a correção não foi feita"));
         if (!lida) return;
+        // The fields written hold what was read: the row's net amount moves by the change.
         const qint64 saldoDepois = saldoMuda ? saldo->novo.centavos()
-                                             : lida->saldo - lida->liquidoDaLinha() +
-                                                   liquido(depois.entrada.centavos(), depois.jurosRecebidos.centavos(),
-                                                           depois.saida.centavos(), depois.jurosPagos.centavos());
+                                             : lida->saldo + (depois.liquido() - antes.liquido()).centavos();
         const qint64 delta = saldoDepois - lida->saldo;
         QStringList todos = sets;
         QVariantMap v = valores;

@@ -425,7 +425,7 @@ QStringList contasEmUso(const DescricaoContas& d, const QString& conexao) {
 
 namespace financeiro {
 ValorDigitado valorDigitado(const QString& texto) { return lerValorDigitado(texto); }
-std::optional<ParteDaConta> lerParte(const DescricaoContas& d, const QString& conexao, int codigo) {
+std::optional<DadosDaParte> lerParte(const DescricaoContas& d, const QString& conexao, int codigo) {
     // The taxpayer number sits beside the key: CLI_CODIGO, CLI_DOC_FIN.
     QString documento = d.chaveParte;
     documento.replace(QStringLiteral("_CODIGO"), QStringLiteral("_DOC_FIN"));
@@ -434,7 +434,7 @@ std::optional<ParteDaConta> lerParte(const DescricaoContas& d, const QString& co
                      .arg(d.nomeParte, d.apelidoParte, documento, d.tabelaParte, d.chaveParte),
         {{QStringLiteral("c"), codigo}});
     if (l.vazio()) return std::nullopt;
-    return ParteDaConta{texto(l.linhas[0][0]), texto(l.linhas[0][1]), texto(l.linhas[0][2])};
+    return DadosDaParte{texto(l.linhas[0][0]), texto(l.linhas[0][1]), texto(l.linhas[0][2])};
 }
 
 sql::Linhas abertasParaLista(const DescricaoContas& d, const QString& conexao, int parte, const QStringList& colunas) {

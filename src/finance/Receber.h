@@ -28,10 +28,10 @@ namespace financeiro {
 
 // A party of a side (the client of a receivable, the supplier of a payable) as the account
 // windows name it; nothing when the code names none.
-struct ParteDaConta {
+struct DadosDaParte {
     QString nome, apelido, documento;
 };
-std::optional<ParteDaConta> lerParte(const DescricaoContas& d, const QString& conexao, int codigo);
+std::optional<DadosDaParte> lerParte(const DescricaoContas& d, const QString& conexao, int codigo);
 // A party's open accounts, newest issue first, with the columns asked (the side's own): what
 // the window that settles over all of them lists.
 sql::Linhas abertasParaLista(const DescricaoContas& d, const QString& conexao, int parte, const QStringList& colunas);

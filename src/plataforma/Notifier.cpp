@@ -1,7 +1,7 @@
 #include "Notifier.h"
 
+#include <QCoreApplication>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <utility>
 #include <vector>
@@ -39,7 +39,13 @@ void entregar(std::vector<Aviso> avisos) {
 }  // namespace
 
 Notifier& Notifier::instance() {
-    static Notifier* n = new Notifier;  // lives as long as the program's event loop
+    // Lives as long as the program, in the thread of its event loop, whichever thread (a
+    // workstation simulated by a worker) announced first.
+    static Notifier* n = [] {
+        auto* criado = new Notifier;
+        if (QCoreApplication* app = QCoreApplication::instance()) criado->moveToThread(app->thread());
+        return criado;
+    }();
     return *n;
 }
 

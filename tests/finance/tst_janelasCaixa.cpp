@@ -111,6 +111,7 @@ private slots:
         globais().funcionarioCodigo = 1;
         const QDate hoje = QDate::currentDate();
         for (const char* conta : {"A", "B", "C"}) lancar(QLatin1String(conta), 1000, 0, hoje);
+        QCoreApplication::processEvents();  // the notices of what was booked before the window opened
         plataforma::ScopedMessageBoxes caixas;
         TformModuloCaixaLivro janela;
         janela.FormShow();
