@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -493,6 +494,7 @@ struct Servico {
     std::string nome;
     int64_t preco, custo;
     double comissao;
+    int duracao;  // minutes
 };
 
 struct Produto {
@@ -968,7 +970,7 @@ void Gerador::servicos() {
     auto& c =
         e.insercao("SERVICOS", {"SER_CODIGO", "SER_NOME", "SER_GRUPO", "SER_P_CUSTO", "SER_PRECO",
                                 "SER_I_ISS", "SER_I_IPI", "SER_I_OUTROS", "SER_COMISSAO",
-                                "SER_CADASTRO", "SER_ALTERACAO", "SER_STATUS"});
+                                "SER_CADASTRO", "SER_ALTERACAO", "SER_STATUS", "SER_DURACAO"});
     for (int i = 0; i < m_q.servicos; ++i) {
         const ServicoBase& b = SERVICOS_BASE[size_t(i) % SERVICOS_BASE.size()];
         const size_t rodada = size_t(i) / SERVICOS_BASE.size();
@@ -988,9 +990,11 @@ void Gerador::servicos() {
         l.inteiro(i + 1).texto(nome).inteiro(grupo).centavos(custo).centavos(preco);
         l.real(double(a.entre(2, 5))).real(0).real(a.chance(0.2) ? 1.5 : 0).real(comissao);
         l.data(cadastro).data(a.entre(cadastro, m_fim)).inteiro(a.chance(0.93) ? 1 : 0);
+        const int duracao = int(a.entre(2, 8)) * 15;  // 30 minutes to 2 hours
+        l.inteiro(duracao);
         l.conferir();
         e.executar(c);
-        m_servicos.push_back({nome, preco, custo, comissao});
+        m_servicos.push_back({nome, preco, custo, comissao, duracao});
     }
     e.concluir();
 }
@@ -1113,18 +1117,53 @@ void Gerador::atendimentos() {
                              "APAG_CLIENTE", "APAG_NOME", "APAG_DESTINO"});
     auto& cAge = e.insercao("HORARIOS_AGENDADOS",
                             {"HAGE_CODIGO", "HAG_PROFISSIONAL", "HAGE_DATA", "HAGE_INICIO",
-                             "HAGE_FIM", "HAGE_CLIENTE", "HAGE_DESCRICAO", "HAGE_STATUS"});
-    int64_t ate = 0, aser = 0, aprod = 0, apag = 0, hage = 0;
-    // One booking per professional, day and start (the database refuses a second one): a
-    // visit whose slot is taken came without booking.
-    std::set<std::pair<int64_t, int64_t>> ocupados;
-    auto agendar = [&](int prof, int64_t jd, int inicio, int fim, int cliente, int status) -> int64_t {
-        if (!ocupados.insert({jd * 1000 + prof, inicio}).second) return 0;
+                             "HAGE_FIM", "HAGE_CLIENTE", "HAGE_DESCRICAO", "HAGE_STATUS",
+                             "HAGE_STATUS_EM", "HAGE_STATUS_POR"});
+    auto& cAgs = e.insercao("AGENDA_SERVICOS", {"HAGS_CODIGO", "HAGS_AGENDAMENTO", "HAGS_SERVICO"});
+    int64_t ate = 0, aser = 0, aprod = 0, apag = 0, hage = 0, hags = 0, faltas = 0;
+    // A professional's live bookings never overlap (the database refuses it): a visit whose
+    // time is taken came without booking. No-shows and cancellations hold no time. The
+    // overlap rule's trigger rests during the load (its index is off): the rule is kept here.
+    m_banco.executar("ALTER TRIGGER HORARIOS_AGENDADOS_BIU_OCUPADO INACTIVE");
+    std::map<int64_t, std::vector<std::pair<int, int>>> ocupados;
+    auto agendar = [&](int prof, int64_t jd, int inicio, int fim, int cliente, int status,
+                       const std::vector<int64_t>& servicos) -> int64_t {
+        fim = std::min(fim, 23 * 3600 + 45 * 60);
+        const bool vivo = status != 5 && status != 6;
+        if (vivo) {
+            auto& dia = ocupados[jd * 1000 + prof];
+            for (const auto& [de, ate_] : dia)
+                if (de < fim && inicio < ate_) return 0;
+            dia.push_back({inicio, fim});
+        }
         Linha l(cAge);
         l.inteiro(++hage).inteiro(prof).data(jd).hora(inicio).hora(fim).inteiro(cliente);
         l.texto(m_clientes[size_t(cliente) - 1].nome).inteiro(status);
+        if (vivo) {
+            l.nulo().nulo();
+        } else {
+            ++faltas;
+            l.dataHora(std::min(jd, m_fim), 8 * 3600).inteiro(operador(a, std::min(jd, m_fim)));
+        }
         e.executar(cAge);
+        for (int64_t sv : servicos) {
+            Linha(cAgs).inteiro(++hags).inteiro(hage).inteiro(sv);
+            e.executar(cAgs);
+        }
         return hage;
+    };
+    // The end a booking of these services gets: their lengths, rounded up to the 15-minute slot.
+    auto fimDosServicos = [&](int inicio, const std::vector<int64_t>& servicos) {
+        int minutos = 0;
+        for (int64_t sv : servicos) minutos += m_servicos[size_t(sv) - 1].duracao;
+        if (minutos <= 0) minutos = 30;
+        return inicio + (minutos + 14) / 15 * 15 * 60;
+    };
+    auto servicosAoAcaso = [&](int n) {
+        std::vector<int64_t> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(int64_t(double(m_servicos.size()) * std::pow(a.unitario(), 1.5)) + 1);
+        return v;
     };
     static const int pesosForma[] = {30, 30, 25, 5, 1, 1, 2, 6};
     auto forma = [&]() {
@@ -1151,9 +1190,11 @@ void Gerador::atendimentos() {
             const int inicio = inicios[size_t(k)];
             int64_t subtotal = 0;
             const int nServicos = a.chance(0.55) ? 1 : a.chance(0.66) ? 2 : 3;
+            std::vector<int64_t> daVisita;
             for (int s = 0; s < nServicos; ++s) {
                 const size_t idx = size_t(double(m_servicos.size()) * std::pow(a.unitario(), 1.5));
                 const Servico& sv = m_servicos[idx];
+                daVisita.push_back(int64_t(idx) + 1);
                 const int qtd = a.chance(0.95) ? 1 : 2;
                 subtotal += sv.preco * qtd;
                 Linha l(cSer);
@@ -1196,7 +1237,9 @@ void Gerador::atendimentos() {
             const int fim =
                 std::min(inicio + 1800 + nServicos * int(a.entre(20, 60)) * 60, 21 * 3600);
             int64_t horario = 0;
-            if (a.chance(0.7)) horario = agendar(prof, jd, inicio, fim, cliente, emAberto ? 3 : 4);
+            if (a.chance(0.7))
+                horario = agendar(prof, jd, inicio, fimDosServicos(inicio, daVisita), cliente,
+                                  emAberto ? 3 : 4, daVisita);
             if (!emAberto) {
                 const int partes = total > 6000 && a.chance(0.15) ? 2 : 1;
                 int64_t restante = total;
@@ -1258,11 +1301,14 @@ void Gerador::atendimentos() {
             e.executar(cAte);
             m_atendidos.push_back({cliente});
         }
-        // Bookings that nobody came to.
-        if (hoje > 0 && a.chance(0.3)) {
+        // Bookings that nobody came to, and cancelled ones: about one visit in twenty.
+        for (int64_t k = 0; k < hoje; k += 20) {
+            if (!a.chance(0.9)) continue;
             const int cliente = clienteEm(a, jd);
             const int inicio = 8 * 3600 + int(a.entre(0, 44)) * 900;
-            agendar(profissional(a, jd), jd, inicio, inicio + 3600, cliente, int(a.entre(1, 2)));
+            const std::vector<int64_t> sv = servicosAoAcaso(a.chance(0.7) ? 1 : 2);
+            agendar(profissional(a, jd), jd, inicio, fimDosServicos(inicio, sv), cliente,
+                    a.chance(0.5) ? 5 : 6, sv);
         }
     }
     // The coming two weeks of the appointment book.
@@ -1272,17 +1318,22 @@ void Gerador::atendimentos() {
         if (!aberto(jd)) continue;
         for (int64_t k = 0; k < porDia; ++k) {
             const int inicio = 8 * 3600 + int(a.entre(0, 44)) * 900;
-            agendar(profissional(a, m_fim), jd, inicio, inicio + int(a.entre(2, 6)) * 900,
-                    clienteEm(a, m_fim), a.chance(0.4) ? 2 : 1);
+            const std::vector<int64_t> sv = servicosAoAcaso(a.chance(0.6) ? 1 : 2);
+            agendar(profissional(a, m_fim), jd, inicio, fimDosServicos(inicio, sv),
+                    clienteEm(a, m_fim), a.chance(0.08) ? 6 : a.chance(0.4) ? 2 : 1, sv);
         }
     }
     e.concluir();
-    aviso(QStringLiteral("atendimentos: %1, serviços: %2, produtos: %3, pagamentos: %4, agenda: %5")
+    m_banco.executar("ALTER TRIGGER HORARIOS_AGENDADOS_BIU_OCUPADO ACTIVE");
+    aviso(QStringLiteral("atendimentos: %1, serviços: %2, produtos: %3, pagamentos: %4, agenda: %5 "
+                         "(%6 faltas e cancelamentos, %7 serviços agendados)")
               .arg(ate)
               .arg(aser)
               .arg(aprod)
               .arg(apag)
-              .arg(hage));
+              .arg(hage)
+              .arg(faltas)
+              .arg(hags));
 }
 
 // Pays or receives one instalment the way the salon does: mostly on time, some late with

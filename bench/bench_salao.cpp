@@ -6,7 +6,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|caixa]  (those rows alone)
+//                [--somente graficos|comissoes|caixa|agenda]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -31,14 +31,18 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "Agenda.h"
 #include "Application.h"
 #include "Balanco.h"
 #include "PagamentoFuncionarios.h"
@@ -840,9 +844,7 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
                       TempoGrade t = medirJanela(
                           [&]() -> QWidget* {
                               // As the opener does: the end time first, then the window.
-                              atendimento::gravarAlteracoes(
-                                  conexao, aberto,
-                                  {{QStringLiteral("ATE_FIM"), QDateTime::currentDateTime()}});
+                              atendimento::anotarFim(conexao, aberto, QDateTime::currentDateTime());
                               escritos = registro().comandos.size();
                               janela = std::make_unique<atendimento_gui::TformAtendimentoSalaoNovo>(
                                   aberto, &principal);
@@ -930,6 +932,117 @@ void medirAgenda(fbc::Banco& banco, int repeticoes) {
                       return t;
                   });
     if (janela) janela->hide();
+}
+
+// Bookings through the overlap rule: one booking with two services, on a day of its own,
+// by the busiest professional (the engine books its twin on another day); then four
+// workstations, each on its own attachment and thread, book the same professional's day at
+// once, 15-minute bookings side by side, every one of them contending for the same control
+// row: each booking's time from the call to its return, retries included.
+void medirAgendamentos(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const sql::Linhas l = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST 1 HAG_PROFISSIONAL, MAX(HAGE_DATA) FROM HORARIOS_AGENDADOS "
+                                "GROUP BY HAG_PROFISSIONAL ORDER BY COUNT(*) DESC"));
+    if (l.vazio()) throw fbc::Erro("a agenda não tem agendamentos para a medição");
+    const int profissional = l.linhas[0][0].toInt();
+    QDate livre = l.linhas[0][1].toDate().addDays(60);
+    const sql::Linhas sv = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST 2 SER_CODIGO FROM SERVICOS ORDER BY SER_CODIGO"));
+    std::vector<int> servicos;
+    for (const auto& r : sv.linhas) servicos.push_back(r[0].toInt());
+    const int intervalo = agenda::intervaloDaAgenda(conexao);
+
+    QDate dia;
+    comparar(
+        QStringLiteral("Agendar com dois serviços (a regra de sobreposição no banco)"), repeticoes,
+        [&] {
+            dia = livre;
+            livre = livre.addDays(1);
+            agenda::Agendamento a;
+            a.profissional = profissional;
+            a.data = dia;
+            a.inicio = QTime(10, 0);
+            a.descricao = QStringLiteral("MEDIÇÃO");
+            a.servicos = servicos;
+            QCoreApplication::processEvents();
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            a.fim = agenda::fimPelaDuracao(a.inicio, agenda::duracaoDosServicos(conexao, servicos), intervalo);
+            agenda::agendar(conexao, a, false);
+            return ms(t);
+        },
+        [&] {
+            const Registro feito = registro();
+            const QVariant deste(dia), gemeo(dia.addDays(3650));
+            return motorDaOperacao(banco, feito.comandos,
+                                   [&](const QVariant& v) { return v == deste ? gemeo : v; });
+        });
+
+    constexpr int estacoes = 4;
+    constexpr int porEstacao = 12;
+    std::vector<double> tempos;
+    std::mutex guarda;
+    const long long antes = plataforma::repeticoesPorConflito();
+    int recusas = 0, falhas = 0;
+    sql::definirObservador({});  // the record of statements belongs to one thread
+    for (int rodada = 0; rodada < repeticoes; ++rodada) {
+        const QDate doDia = livre;
+        livre = livre.addDays(1);
+        std::barrier largada(estacoes);
+        std::vector<std::thread> threads;
+        for (int e = 0; e < estacoes; ++e)
+            threads.emplace_back([&, e] {
+                const QString nome = QStringLiteral("medicao_estacao_%1").arg(e);
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+                    db.setDatabaseName(formBanco->alvo().database);
+                    db.setUserName(QStringLiteral("SYSDBA"));
+                    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+                    db.open();
+                    largada.arrive_and_wait();
+                    for (int k = 0; k < porEstacao; ++k) {
+                        agenda::Agendamento a;
+                        a.profissional = profissional;
+                        a.data = doDia;
+                        a.inicio = QTime(8, 0).addSecs((k * estacoes + e) * 15 * 60);
+                        a.fim = a.inicio.addSecs(15 * 60);
+                        a.descricao = QStringLiteral("ESTAÇÃO %1").arg(e + 1);
+                        QElapsedTimer t;
+                        t.start();
+                        try {
+                            agenda::agendar(nome, a, true);
+                            const double r = ms(t);
+                            std::lock_guard<std::mutex> g(guarda);
+                            tempos.push_back(r);
+                        } catch (const atendimento::Recusa&) {
+                            std::lock_guard<std::mutex> g(guarda);
+                            ++recusas;
+                        } catch (const std::exception& erro) {
+                            std::lock_guard<std::mutex> g(guarda);
+                            if (falhas++ == 0) relatarProgresso(QStringLiteral("falha: %1").arg(QString::fromUtf8(erro.what())));
+                        }
+                    }
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        for (auto& t : threads) t.join();
+    }
+    observarComandos();
+    const long long repetidas = plataforma::repeticoesPorConflito() - antes;
+    std::sort(tempos.begin(), tempos.end());
+    const double p95 = tempos.empty() ? NADA : tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
+    const QString base = QStringLiteral("4 estações agendando o mesmo profissional no mesmo dia (%1 agendamentos, "
+                                        "%2 repetidos por conflito, %3 recusados, %4 falhas)")
+                             .arg(tempos.size())
+                             .arg(repetidas)
+                             .arg(recusas)
+                             .arg(falhas);
+    relatar(base + QStringLiteral(": mediana"), QStringLiteral("interativo"), mediana(tempos), NADA);
+    relatar(base + QStringLiteral(": percentil 95"), QStringLiteral("interativo"), p95, NADA);
+    relatarProgresso(QStringLiteral("%1: mediana %2 ms, p95 %3 ms").arg(base).arg(mediana(tempos), 0, 'f', 1).arg(p95, 0, 'f', 1));
 }
 
 // A list of accounts (receivables, payables): opened on its default view, then each status
@@ -1539,7 +1652,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes" or "caixa" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "caixa" or "agenda" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1572,6 +1685,11 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
                 relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
             return 0;
         }
+        if (somente == QLatin1String("agenda")) {
+            medirAgenda(banco, grande ? 7 : 9);
+            medirAgendamentos(banco, grande ? 9 : 11);
+            return 0;
+        }
         if (somente == QLatin1String("caixa")) {
             medirCorrecoesDoCaixa(banco, grande ? 3 : 5);
             return 0;
@@ -1589,6 +1707,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirListaAtendimentos(banco, grande ? 5 : 7);
         medirAtendimento(banco, grande ? 7 : 9);
         medirAgenda(banco, grande ? 7 : 9);
+        medirAgendamentos(banco, grande ? 9 : 11);
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);
         medirGraficos(banco, grande ? 9 : 11);

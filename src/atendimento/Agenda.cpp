@@ -1,10 +1,13 @@
 #include "Agenda.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
+#include "LimiteDeEspera.h"
+#include "LivroCaixa.h"
 #include "Notifier.h"
 #include "Transaction.h"
 
@@ -13,7 +16,6 @@ namespace agenda {
 using atendimento::Recusa;
 using plataforma::inTransaction;
 
-const char* const REGRA_UM_POR_HORARIO = "UQ_HAGE_PROF_DATA_INICIO";
 const char* const REGRA_UM_ATENDIMENTO = "UQ_ATENDIMENTOS_HORARIO";
 
 namespace mensagens {
@@ -47,6 +49,38 @@ QString horarioJaAtendido() {
                           "terminal).\n\nFeche esta janela e use \"Iniciar Atendimento...\" na "
                           "agenda para continuá-lo.");
 }
+QString agendaOcupada() {
+    return QStringLiteral("A agenda deste profissional está sendo alterada em outro terminal há "
+                          "muito tempo. O agendamento não foi gravado; tente de novo em instantes.");
+}
+QString naoPodeMover() {
+    return QStringLiteral("Um agendamento em atendimento ou finalizado não pode ser movido.");
+}
+QString naoPodeIniciar() {
+    return QStringLiteral("Este agendamento está marcado como NÃO COMPARECEU ou CANCELADO: o "
+                          "atendimento não pode ser iniciado por ele.");
+}
+QString naoPodeMarcarFalta() {
+    return QStringLiteral("Só um agendamento MARCADO ou CONFIRMADO pode ser marcado como NÃO "
+                          "COMPARECEU ou CANCELADO (talvez ele tenha sido alterado em outro "
+                          "terminal). Nada foi modificado.");
+}
+QString horarioOcupadoPor(const QString& profissional, const QTime& inicio, const QTime& fim,
+                          const QString& descricao) {
+    return QStringLiteral("Este horário de %1 já está ocupado das %2 às %3 por %4.")
+        .arg(profissional.trimmed(), inicio.toString(QStringLiteral("HH:mm")),
+             fim.toString(QStringLiteral("HH:mm")), descricao.trimmed());
+}
+QString faltasNosUltimos12Meses(int faltas, int cancelamentos) {
+    QStringList partes;
+    if (faltas > 0)
+        partes << (faltas == 1 ? QStringLiteral("1 falta") : QStringLiteral("%1 faltas").arg(faltas));
+    if (cancelamentos > 0)
+        partes << (cancelamentos == 1 ? QStringLiteral("1 cancelamento")
+                                      : QStringLiteral("%1 cancelamentos").arg(cancelamentos));
+    if (partes.isEmpty()) return {};
+    return partes.join(QStringLiteral(" e ")) + QStringLiteral(" nos últimos 12 meses");
+}
 }  // namespace mensagens
 
 QString nomeDoStatus(int status) {
@@ -54,17 +88,29 @@ QString nomeDoStatus(int status) {
     case kMarcado: return QStringLiteral("MARCADO");
     case kConfirmado: return QStringLiteral("CONFIRMADO");
     case kEmAtendimento: return QStringLiteral("EM ATENDIMENTO");
-    default: return status > kEmAtendimento ? QStringLiteral("FINALIZADO") : QString();
+    case kFinalizado: return QStringLiteral("FINALIZADO");
+    case kNaoCompareceu: return QStringLiteral("NÃO COMPARECEU");
+    case kCancelado: return QStringLiteral("CANCELADO");
+    default: return QString();
     }
 }
 
 QStringList nomesDosStatus() {
-    return {nomeDoStatus(kMarcado), nomeDoStatus(kConfirmado), nomeDoStatus(kEmAtendimento),
-            nomeDoStatus(kFinalizado)};
+    return {nomeDoStatus(kMarcado),    nomeDoStatus(kConfirmado),    nomeDoStatus(kEmAtendimento),
+            nomeDoStatus(kFinalizado), nomeDoStatus(kNaoCompareceu), nomeDoStatus(kCancelado)};
 }
+
+bool ocupaOHorario(int status) { return status != kNaoCompareceu && status != kCancelado; }
 
 bool violaRegraUnica(const plataforma::DbError& e, const char* indice) {
     return e.message().contains(QLatin1String(indice), Qt::CaseInsensitive);
+}
+
+std::optional<int> agendamentoQueOcupa(const plataforma::DbError& e) {
+    static const QRegularExpression re(QStringLiteral("HORARIO_OCUPADO (\\d+)"));
+    const auto m = re.match(e.message());
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toInt();
 }
 
 namespace {
@@ -80,20 +126,30 @@ std::optional<int> inteiroDe(const QVariant& v) {
 
 }  // namespace
 
-std::vector<Horario> diaDaAgenda(const QString& c, int profissional, const QDate& dia) {
+std::vector<Horario> diaDaAgenda(const QString& c, int profissional, const QDate& dia,
+                                 bool comFaltas) {
+    // Per slot, the booking that holds it first: a live one starting at it, a live one that
+    // started before, then a no-show or cancelled one starting at it.
     const sql::Linhas l = sql::linhas(
         c,
         QStringLiteral(
             "SELECT H.HOR_CODIGO, H.HOR_HORA, A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, "
-            "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS FROM HORARIOS_CONFIG H "
-            "LEFT JOIN HORARIOS_AGENDADOS A ON A.HAG_PROFISSIONAL = :p AND A.HAGE_DATA = :d "
-            "AND A.HAGE_INICIO = H.HOR_HORA ORDER BY H.HOR_HORA, H.HOR_CODIGO, A.HAGE_CODIGO"),
-        {{QStringLiteral("p"), profissional}, {QStringLiteral("d"), dia}});
+            "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, A.HAGE_INICIO, A.HAGE_FIM FROM "
+            "HORARIOS_CONFIG H LEFT JOIN HORARIOS_AGENDADOS A ON A.HAG_PROFISSIONAL = :p AND "
+            "A.HAGE_DATA = :d AND (A.HAGE_INICIO = H.HOR_HORA AND (:faltas = 1 OR "
+            "COALESCE(A.HAGE_STATUS, 0) NOT IN (5, 6)) OR A.HAGE_INICIO < H.HOR_HORA AND "
+            "COALESCE(A.HAGE_STATUS, 0) NOT IN (5, 6) AND (A.HAGE_FIM IS NULL OR A.HAGE_FIM <= "
+            "A.HAGE_INICIO OR A.HAGE_FIM > H.HOR_HORA)) ORDER BY H.HOR_HORA, H.HOR_CODIGO, "
+            "IIF(COALESCE(A.HAGE_STATUS, 0) IN (5, 6), 2, IIF(A.HAGE_INICIO = H.HOR_HORA, 0, 1)), "
+            "A.HAGE_INICIO DESC, A.HAGE_CODIGO"),
+        {{QStringLiteral("p"), profissional},
+         {QStringLiteral("d"), dia},
+         {QStringLiteral("faltas"), comFaltas ? 1 : 0}});
     std::vector<Horario> dia_;
     dia_.reserve(l.linhas.size());
     QVariant ultimo;
     for (const auto& r : l.linhas) {
-        if (!dia_.empty() && r[0] == ultimo) continue;  // a repetition older versions stored
+        if (!dia_.empty() && r[0] == ultimo) continue;  // the slot has its booking already
         ultimo = r[0];
         Horario h;
         h.hora = r[1].toTime();
@@ -104,10 +160,67 @@ std::vector<Horario> diaDaAgenda(const QString& c, int profissional, const QDate
             h.cliente = inteiroDe(r[5]);
             h.descricao = r[6].toString();
             h.status = r[7].toInt();
+            h.inicio = r[8].toTime();
+            h.fim = r[9].toTime();
+            h.continuacao = h.inicio != h.hora;
         }
         dia_.push_back(std::move(h));
     }
     return dia_;
+}
+
+namespace {
+
+std::vector<int> servicosDoAgendamento(const QString& c, int codigo) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT HAGS_SERVICO FROM AGENDA_SERVICOS WHERE "
+                          "HAGS_AGENDAMENTO = :a ORDER BY HAGS_CODIGO"),
+        {{QStringLiteral("a"), codigo}});
+    std::vector<int> s;
+    for (const auto& r : l.linhas) s.push_back(r[0].toInt());
+    return s;
+}
+
+void gravarServicos(const QString& c, int codigo, const std::vector<int>& servicos) {
+    sql::executar(c, QStringLiteral("DELETE FROM AGENDA_SERVICOS WHERE HAGS_AGENDAMENTO = :a"),
+                  {{QStringLiteral("a"), codigo}});
+    for (int servico : servicos)
+        sql::executar(c, QStringLiteral("INSERT INTO AGENDA_SERVICOS (HAGS_AGENDAMENTO, "
+                                        "HAGS_SERVICO) VALUES (:a, :s)"),
+                      {{QStringLiteral("a"), codigo}, {QStringLiteral("s"), servico}});
+}
+
+}  // namespace
+
+std::vector<ServicoAgendado> servicosAgendados(const QString& c, int agendamento) {
+    // A service removed from the register since keeps its place with no name and no price.
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT H.HAGS_SERVICO, S.SER_NOME, S.SER_PRECO, COALESCE(S.SER_DURACAO, 30) "
+                          "FROM AGENDA_SERVICOS H LEFT JOIN SERVICOS S ON S.SER_CODIGO = "
+                          "H.HAGS_SERVICO WHERE H.HAGS_AGENDAMENTO = :a ORDER BY H.HAGS_CODIGO"),
+        {{QStringLiteral("a"), agendamento}});
+    std::vector<ServicoAgendado> v;
+    for (const auto& r : l.linhas)
+        v.push_back({r[0].toInt(), r[1].toString(), Dinheiro::doBanco(r[2]), r[3].toInt()});
+    return v;
+}
+
+std::vector<Profissional> profissionaisDaAgenda(const QString& c) {
+    const sql::Linhas l =
+        sql::linhas(c, QStringLiteral("SELECT FUN_CODIGO, FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME, FUN_CODIGO"));
+    std::vector<Profissional> out;
+    out.reserve(l.linhas.size());
+    for (const auto& r : l.linhas) out.push_back({r[0].toInt(), r[1].toString()});
+    return out;
+}
+
+std::vector<int> profissionaisDeNome(const QString& c, const QString& nome) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT FIRST 2 FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = :n ORDER BY FUN_CODIGO"),
+        {{QStringLiteral("n"), nome}});
+    std::vector<int> out;
+    for (const auto& r : l.linhas) out.push_back(r[0].toInt());
+    return out;
 }
 
 std::optional<Agendamento> lerAgendamento(const QString& c, int codigo) {
@@ -128,10 +241,47 @@ std::optional<Agendamento> lerAgendamento(const QString& c, int codigo) {
     a.cliente = inteiroDe(r[5]);
     a.descricao = r[6].toString();
     a.status = r[7].toInt();
+    a.servicos = servicosDoAgendamento(c, codigo);
     return a;
 }
 
 QTime fimAutomatico(const QTime& inicio) { return inicio.addSecs(30 * 60); }
+
+int intervaloDaAgenda(const QString& c) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT FIRST 2 HOR_HORA FROM HORARIOS_CONFIG ORDER BY HOR_HORA"));
+    if (l.linhas.size() < 2) return 15;
+    const int gap = l.linhas[0][0].toTime().secsTo(l.linhas[1][0].toTime()) / 60;
+    return gap > 0 ? gap : 15;
+}
+
+int duracaoDosServicos(const QString& c, const std::vector<int>& servicos) {
+    if (servicos.empty()) return 0;
+    QStringList codigos;
+    for (int s : servicos) codigos << QString::number(s);
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT SER_CODIGO, COALESCE(SER_DURACAO, 30) FROM SERVICOS WHERE "
+                          "SER_CODIGO IN (%1)")
+               .arg(codigos.join(QLatin1Char(','))));
+    QHash<int, int> duracao;
+    for (const auto& r : l.linhas) duracao.insert(r[0].toInt(), r[1].toInt());
+    int total = 0;
+    for (int s : servicos) total += qMax(0, duracao.value(s, 30));
+    return total;
+}
+
+QTime fimPelaDuracao(const QTime& inicio, int minutos, int intervalo) {
+    if (minutos <= 0) return fimAutomatico(inicio);
+    if (intervalo <= 0) intervalo = 15;
+    const int arredondado = (minutos + intervalo - 1) / intervalo * intervalo;
+    return inicio.addSecs(arredondado * 60);
+}
+
+std::pair<int, int> intervaloEmMinutos(const QTime& inicio, const QTime& fim) {
+    const int i = inicio.hour() * 60 + inicio.minute();
+    const int f = fim.isValid() ? fim.hour() * 60 + fim.minute() : 0;
+    return {i, f <= i ? 24 * 60 : f};
+}
 
 void conferir(const Agendamento& a, bool fimDigitado) {
     if (!a.data.isValid() || a.data.year() < 1900 || a.data.year() > 2999)
@@ -143,13 +293,46 @@ void conferir(const Agendamento& a, bool fimDigitado) {
 
 namespace {
 
-// Runs a write of a booking; the refusal of the one-per-slot rule becomes its message.
+// The overlap rule's refusal, told with the booking that holds the time.
+Recusa recusaDeHorarioOcupado(const QString& c, int outro) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT A.HAGE_INICIO, A.HAGE_FIM, A.HAGE_DESCRICAO, F.FUN_NOME FROM "
+                          "HORARIOS_AGENDADOS A LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = "
+                          "A.HAG_PROFISSIONAL WHERE A.HAGE_CODIGO = :c"),
+        {{QStringLiteral("c"), outro}});
+    if (l.vazio()) return Recusa(mensagens::horarioOcupado());
+    const auto& r = l.linhas[0];
+    return Recusa(mensagens::horarioOcupadoPor(r[3].toString(), r[0].toTime(), r[1].toTime(),
+                                               r[2].toString()));
+}
+
+// Runs a write of a booking; the refusal of the overlap rule becomes its message. A write
+// that lost a race for the professional's time is run again (update conflict) and then
+// meets the winner; as many times as a booking of the cash book, since a busy front desk
+// books one professional from several workstations at once. The wait for the professional's
+// lock is bounded as the cash book's is: a workstation stalled in the middle of a booking
+// must not freeze this one.
 template <typename Work>
 void gravarAgendamento(const QString& c, Work&& work) {
     try {
-        inTransaction(c, [&] { plataforma::Notifier::announce(c, plataforma::Entidade::Agenda); work(); });
+        inTransaction(
+            c,
+            [&] {
+                plataforma::Notifier::announce(c, plataforma::Entidade::Agenda);
+                plataforma::LimiteDeEspera limite(c, financeiro::LivroCaixa::limiteDeEspera());
+                try {
+                    work();
+                } catch (const plataforma::DbError&) {
+                    limite.encerrar();
+                    if (limite.estourou()) throw Recusa(mensagens::agendaOcupada());
+                    throw;
+                }
+                limite.encerrar();
+                if (limite.estourou()) throw Recusa(mensagens::agendaOcupada());
+            },
+            financeiro::kTentativasDeLancamento);
     } catch (const plataforma::DbError& e) {
-        if (violaRegraUnica(e, REGRA_UM_POR_HORARIO)) throw Recusa(mensagens::horarioOcupado());
+        if (const auto outro = agendamentoQueOcupa(e)) throw recusaDeHorarioOcupado(c, *outro);
         throw;
     }
 }
@@ -178,6 +361,7 @@ int agendar(const QString& c, const Agendamento& a, bool fimDigitado) {
                                        ":cli, :desc, :s) RETURNING HAGE_CODIGO"),
                      v)
                      .toInt();
+        if (a.servicos) gravarServicos(c, codigo, *a.servicos);
     });
     return codigo;
 }
@@ -198,17 +382,78 @@ void alterarAgendamento(const QString& c, const Agendamento& a, bool fimDigitado
                               "HAGE_DESCRICAO = :desc WHERE HAGE_CODIGO = :c"),
             v);
         if (n == 0) throw Recusa(mensagens::naoEncontrado());
+        if (a.servicos) gravarServicos(c, a.codigo, *a.servicos);
     });
 }
 
 bool removerAgendamento(const QString& c, int codigo) {
     int n = 0;
     inTransaction(c, [&] {
+        sql::executar(c, QStringLiteral("DELETE FROM AGENDA_SERVICOS WHERE HAGS_AGENDAMENTO = :c"),
+                      {{QStringLiteral("c"), codigo}});
         n = sql::executar(c, QStringLiteral("DELETE FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c"),
                           {{QStringLiteral("c"), codigo}});
         plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     return n > 0;
+}
+
+void moverAgendamento(const QString& c, int codigo, const QDate& dia, const QTime& inicio,
+                      int profissional) {
+    if (!dia.isValid() || dia.year() < 1900 || dia.year() > 2999)
+        throw Recusa(mensagens::dataInvalida());
+    if (!inicio.isValid()) throw Recusa(mensagens::horaInvalida());
+    gravarAgendamento(c, [&] {
+        const sql::Linhas l = sql::linhas(
+            c, QStringLiteral("SELECT HAGE_INICIO, HAGE_FIM, COALESCE(HAGE_STATUS, 0) FROM "
+                              "HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c"),
+            {{QStringLiteral("c"), codigo}});
+        if (l.vazio()) throw Recusa(mensagens::naoEncontrado());
+        const int status = l.linhas[0][2].toInt();
+        if (status == kEmAtendimento || status == kFinalizado) throw Recusa(mensagens::naoPodeMover());
+        const auto [de, ate] = intervaloEmMinutos(l.linhas[0][0].toTime(), l.linhas[0][1].toTime());
+        const QTime fim = inicio.addSecs((ate - de) * 60);
+        sql::executar(c,
+                      QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_REPETIDO = NULL, "
+                                     "HAG_PROFISSIONAL = :p, HAGE_DATA = :d, HAGE_INICIO = :i, "
+                                     "HAGE_FIM = :f WHERE HAGE_CODIGO = :c"),
+                      {{QStringLiteral("p"), profissional},
+                       {QStringLiteral("d"), dia},
+                       {QStringLiteral("i"), inicio},
+                       {QStringLiteral("f"), fim},
+                       {QStringLiteral("c"), codigo}});
+    });
+}
+
+void marcarFalta(const QString& c, int codigo, int status, int funcionario, const QDateTime& quando) {
+    Q_ASSERT(status == kNaoCompareceu || status == kCancelado);
+    int n = 0;
+    inTransaction(c, [&] {
+        n = sql::executar(c,
+                          QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s, "
+                                         "HAGE_STATUS_EM = :em, HAGE_STATUS_POR = :por WHERE "
+                                         "HAGE_CODIGO = :c AND COALESCE(HAGE_STATUS, 0) IN (0, 1, 2)"),
+                          {{QStringLiteral("s"), status},
+                           {QStringLiteral("em"), quando},
+                           {QStringLiteral("por"), funcionario},
+                           {QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
+    });
+    if (n == 0) throw Recusa(mensagens::naoPodeMarcarFalta());
+}
+
+Faltas faltasDoCliente(const QString& c, int cliente, const QDate& hoje) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT HAGE_STATUS, COUNT(*) FROM HORARIOS_AGENDADOS WHERE HAGE_CLIENTE = :c "
+                          "AND HAGE_DATA > :de AND HAGE_DATA <= :ate AND HAGE_STATUS IN (5, 6) "
+                          "GROUP BY HAGE_STATUS"),
+        {{QStringLiteral("c"), cliente},
+         {QStringLiteral("de"), hoje.addMonths(-12)},
+         {QStringLiteral("ate"), hoje}});
+    Faltas f;
+    for (const auto& r : l.linhas)
+        (r[0].toInt() == kNaoCompareceu ? f.naoCompareceu : f.cancelados) = r[1].toInt();
+    return f;
 }
 
 bool marcarComoConfirmado(const QString& c, int codigo) {

@@ -87,6 +87,16 @@ void moverAgendamento(const QString& c, const std::optional<int>& horario, int s
     plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, *horario);
 }
 
+// An attendance started from a booking may not come from a no-show or a cancelled one.
+void conferirAgendamentoVivo(const QString& c, const std::optional<int>& horario) {
+    if (!horario) return;
+    const QVariant status = sql::valor(
+        c, QStringLiteral("SELECT COALESCE(HAGE_STATUS, 0) FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :h"),
+        {{QStringLiteral("h"), *horario}});
+    if (!status.isNull() && !agenda::ocupaOHorario(status.toInt()))
+        throw Recusa(agenda::mensagens::naoPodeIniciar());
+}
+
 void conferirItem(qint64 quantidade, Dinheiro unitario) {
     if (quantidade <= 0) throw Recusa(mensagens::informeQuantidade());
     if (unitario.centavos() < 0) throw Recusa(mensagens::informeValorUnitario());
@@ -153,9 +163,28 @@ Totais totaisDoBanco(const QString& c, int atendimento, Dinheiro desconto, Dinhe
     return calcularTotais(servicos, produtos, desconto, acrescimo, recebido);
 }
 
+namespace {
+
+// The services the booking named become the attendance's lines, each once at the price the
+// register has now, unless the attendance has service lines already.
+void linhasDoAgendamento(const QString& c, int atendimento, const std::optional<int>& horario) {
+    if (!horario) return;
+    if (sql::valor(c, QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a"),
+                   {{P_ATE, atendimento}})
+            .toInt() > 0)
+        return;
+    for (const agenda::ServicoAgendado& s : agenda::servicosAgendados(c, *horario)) {
+        if (s.nome.isEmpty()) continue;  // no longer registered
+        adicionarServico(c, atendimento, NovoServico{s.servico, s.nome, 1000, s.preco});
+    }
+}
+
+}  // namespace
+
 int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime& inicio) {
     int codigo = 0;
     umPorAgendamento([&] { inTransaction(c, [&] {
+        conferirAgendamentoVivo(c, cab.horario);
         QVariantMap v = valoresDoCabecalho(cab);
         v.insert(QStringLiteral("inicio"), inicio);
         v.insert(QStringLiteral("status"), kAberto);
@@ -169,6 +198,7 @@ int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime
                      .toInt();
         plataforma::Notifier::announce(c, plataforma::Entidade::Atendimentos, codigo);
         moverAgendamento(c, cab.horario, 3);
+        linhasDoAgendamento(c, codigo, cab.horario);
     }); });
     return codigo;
 }
@@ -177,6 +207,7 @@ void confirmarAtendimentoGravado(const QString& c, int atendimento, const Cabeca
                                  const QDateTime& inicio) {
     inTransaction(c, [&] {
         travarAberto(c, atendimento);
+        conferirAgendamentoVivo(c, cab.horario);
         QVariantMap v = valoresDoCabecalho(cab);
         v.remove(QStringLiteral("horario"));
         v.insert(QStringLiteral("inicio"), inicio);
@@ -189,6 +220,7 @@ void confirmarAtendimentoGravado(const QString& c, int atendimento, const Cabeca
                              "ATE_STATUS = :status WHERE ATE_CODIGO = :a AND ATE_STATUS IS NULL"),
                       v);
         moverAgendamento(c, cab.horario, 3);
+        linhasDoAgendamento(c, atendimento, cab.horario);
     });
 }
 
@@ -208,8 +240,12 @@ int gravarCabecalho(const QString& c, const Cabecalho& cab) {
     return codigo;
 }
 
-int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colunas,
-                     const ExtrasDaGravacao& extras) {
+namespace {
+
+// Writes the given columns of the header (only those a save of the window may write) while
+// the attendance is not finalized.
+int gravarColunas(const QString& c, int atendimento, const QVariantMap& colunas,
+                  const ExtrasDaGravacao& extras) {
     static const QStringList permitidas = {
         QStringLiteral("ATE_CLIENTE"),  QStringLiteral("ATE_NOME"),     QStringLiteral("ATE_PROFISSIONAL"),
         QStringLiteral("ATE_SUBTOTAL"), QStringLiteral("ATE_DESCONTO"), QStringLiteral("ATE_ACRESCIMO"),
@@ -267,6 +303,36 @@ int gravarAlteracoes(const QString& c, int atendimento, const QVariantMap& colun
         }
     });
     return movidos;
+}
+
+QVariant dinheiroOuNulo(const std::optional<Dinheiro>& v) {
+    return v ? v->paraBanco() : QVariant(QMetaType(QMetaType::Double));
+}
+
+}  // namespace
+
+int gravarAlteracoes(const QString& c, int atendimento, const ValoresEditaveis& antes,
+                     const ValoresEditaveis& depois, const ExtrasDaGravacao& extras) {
+    QVariantMap mudou;
+    if (depois.cliente != antes.cliente) mudou.insert(QStringLiteral("ATE_CLIENTE"), inteiroOuNulo(depois.cliente));
+    if (depois.nome != antes.nome) mudou.insert(QStringLiteral("ATE_NOME"), textoOuNulo(depois.nome));
+    if (depois.profissional != antes.profissional)
+        mudou.insert(QStringLiteral("ATE_PROFISSIONAL"), inteiroOuNulo(depois.profissional));
+    if (depois.observacao != antes.observacao) mudou.insert(QStringLiteral("ATE_OBS"), textoOuNulo(depois.observacao));
+    const std::pair<const char*, std::optional<Dinheiro> ValoresEditaveis::*> figuras[] = {
+        {"ATE_SUBTOTAL", &ValoresEditaveis::subtotal},
+        {"ATE_DESCONTO", &ValoresEditaveis::desconto},
+        {"ATE_ACRESCIMO", &ValoresEditaveis::acrescimo},
+        {"ATE_TOTAL", &ValoresEditaveis::total}};
+    for (const auto& [coluna, campo] : figuras)
+        if ((depois.*campo) && depois.*campo != antes.*campo)
+            mudou.insert(QLatin1String(coluna), dinheiroOuNulo(depois.*campo));
+    if (mudou.isEmpty() && !extras.confirmarEm) return 0;
+    return gravarColunas(c, atendimento, mudou, extras);
+}
+
+void anotarFim(const QString& c, int atendimento, const QDateTime& quando) {
+    gravarColunas(c, atendimento, {{QStringLiteral("ATE_FIM"), quando}}, {});
 }
 
 int lancamentosDoAtendimento(const QString& c, int atendimento) {

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QVariantMap>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -94,12 +93,25 @@ struct ExtrasDaGravacao {
     // appointment "EM ATENDIMENTO".
     std::optional<QDateTime> confirmarEm;
 };
-// Writes only the given columns (ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL,
-// ATE_DESCONTO, ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_FIM; money as Dinheiro::paraBanco())
-// while the attendance is not finalized. Throws Recusa when it is finalized or gone.
+// The header and figures a save of the attendance window writes. A figure left empty is
+// not written (the box held no amount, or the window has not computed it).
+struct ValoresEditaveis {
+    std::optional<int> cliente;
+    QString nome;
+    std::optional<int> profissional;
+    QString observacao;
+    std::optional<Dinheiro> subtotal, desconto, acrescimo, total;
+    bool operator==(const ValoresEditaveis&) const = default;
+};
+// Writes what differs between `antes` (as the window read it) and `depois` (as it stands
+// now): only those columns, while the attendance is not finalized. Throws Recusa when it is
+// finalized or gone. Nothing differing and nothing to confirm: nothing is written or checked.
 // Returns how many payments moved to the new client.
-int gravarAlteracoes(const QString& conexao, int atendimento, const QVariantMap& colunas,
-                     const ExtrasDaGravacao& extras = {});
+int gravarAlteracoes(const QString& conexao, int atendimento, const ValoresEditaveis& antes,
+                     const ValoresEditaveis& depois, const ExtrasDaGravacao& extras = {});
+// An open attendance continued: its end time becomes `quando`. Throws Recusa when it is
+// finalized or gone.
+void anotarFim(const QString& conexao, int atendimento, const QDateTime& quando);
 
 // How many items and payments the attendance has stored.
 int lancamentosDoAtendimento(const QString& conexao, int atendimento);

@@ -178,6 +178,21 @@ ConsultaComissoes consultaComissoes(const FiltroComissoes& f) {
     return c;
 }
 
+QMap<QString, ConsultaComissoes> consultasDoRelatorioDeComissoes(const FiltroComissoes& f, const QString& profissional) {
+    const auto dia = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    QMap<QString, ConsultaComissoes> c;
+    c.insert(QStringLiteral("Comissoes"), consultaComissoes(f));
+    c.insert(QStringLiteral("Filtro"),
+             {QStringLiteral("SELECT CAST(:periodo AS VARCHAR(60)) AS PERIODO, "
+                             "CAST(:profissional AS VARCHAR(160)) AS PROFISSIONAIS, "
+                             "CAST(:base AS VARCHAR(250)) AS BASE FROM RDB$DATABASE"),
+              {{QStringLiteral("periodo"), QStringLiteral("%1 a %2").arg(dia(f.inicio), dia(f.fim))},
+               {QStringLiteral("profissional"), profissional},
+               {QStringLiteral("base"), explicacaoDaBase(f.base)}}});
+    c.insert(QStringLiteral("Empresa"), {QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}});
+    return c;
+}
+
 std::map<int, ComissaoProfissional> comissoesDoPeriodo(const QString& conexao, const FiltroComissoes& f) {
     // The same lines as the printed list, summed by the database: the totals are the sums of
     // the lines' rounded commissions, to the centavo.

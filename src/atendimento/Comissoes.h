@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -84,6 +85,12 @@ struct ConsultaComissoes {
 //                                     what it paid (null on lines marked by the upgrade)
 //   OBSERVACAO                        "% atual", "data estimada" or both, for the printed list
 ConsultaComissoes consultaComissoes(const FiltroComissoes& f);
+
+// The record sets of the printed list of commissions, by name: every service line of the
+// period ("Comissoes", as consultaComissoes), the period, the professionals asked for
+// (`profissional`, as shown) and how the base is worked out ("Filtro", one row: PERIODO,
+// PROFISSIONAIS, BASE) and the salon's data ("Empresa").
+QMap<QString, ConsultaComissoes> consultasDoRelatorioDeComissoes(const FiltroComissoes& f, const QString& profissional);
 
 // The period's figures of one professional.
 struct ComissaoProfissional {

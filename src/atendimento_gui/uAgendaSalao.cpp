@@ -19,8 +19,8 @@
 
 #include "Assinatura.h"
 #include "Atendimentos.h"
-#include "Consultas.h"
 #include "DbError.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Relatorios.h"
 #include "Textos.h"
@@ -305,9 +305,7 @@ void TformAgendaSalao::carregarProfissionais() {
     ed_profissional->clear();
     ed_profissional->addItem(QString());
     try {
-        const sql::Linhas l =
-            sql::linhas(conexao(), QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME"));
-        for (const auto& r : l.linhas) ed_profissional->addItem(r[0].toString());
+        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao())) ed_profissional->addItem(p.nome);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler os funcionários."), e);
     }
@@ -324,13 +322,11 @@ void TformAgendaSalao::mostrarDia(bool visivel) {
 void TformAgendaSalao::ed_profissionalChange() {
     const QString nome = ed_profissional->currentText();
     try {
-        const sql::Linhas l = nome.isEmpty() ? sql::Linhas{}
-                                             : sql::linhas(conexao(), QStringLiteral("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_NOME = :n"),
-                                                           {{QStringLiteral("n"), nome}});
-        if (l.quantidade() == 1) {
-            m_profissional = l.linhas[0][0].toInt();
+        const std::vector<int> codigos = nome.isEmpty() ? std::vector<int>{} : agenda::profissionaisDeNome(conexao(), nome);
+        if (codigos.size() == 1) {
+            m_profissional = codigos.front();
             mostrarDia(true);
-        } else if (l.vazio()) {
+        } else if (codigos.empty()) {
             m_profissional = 0;
             mostrarDia(false);
         } else {
@@ -635,10 +631,7 @@ void TformAgendaSalaoNovo::ed_clienteExit() {
     const int c = ed_cliente->text().trimmed().toInt(&ok);
     if (!ok) return;
     try {
-        const QVariant nome = sql::valor(TformBanco::CONEXAO_BANCO,
-                                         QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = :c"),
-                                         {{QStringLiteral("c"), c}});
-        if (!nome.isNull()) DBEdit7->setText(nome.toString());
+        if (const auto nome = atendimento::nomeDoCliente(TformBanco::CONEXAO_BANCO, c)) DBEdit7->setText(*nome);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler o cliente."), e);
     }

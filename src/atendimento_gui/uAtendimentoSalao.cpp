@@ -20,13 +20,13 @@
 #include "AjusteDeColunas.h"
 #include "Assinatura.h"
 #include "Atendimentos.h"
-#include "Consultas.h"
 #include "DbError.h"
 #include "DelegadoSimples.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoAtendimentos.h"
 #include "InputHelpers.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -252,21 +252,18 @@ void TformAtendimentoSalao::btnEncerrarClick() {
     const int codigo = codigoAtual();
     if (codigo == 0) return;
     // The state as stored now: another workstation may have finalized it meanwhile.
-    QVariant status;
+    bool finalizado = false;
     try {
-        const sql::Linhas l = sql::linhas(conexao(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
-                                          {{QStringLiteral("a"), codigo}});
-        if (l.vazio()) {
-            mensagens().warning(legendaComTitulo(), at::mensagens::naoEncontrado());
-            recarregar();
-            return;
-        }
-        status = l.linhas[0][0];
+        finalizado = at::ler(conexao(), codigo).finalizado();
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legendaComTitulo(), r.texto());
+        recarregar();
+        return;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível abrir o atendimento."), e);
         return;
     }
-    if (!status.isNull() && status.toInt() == at::kFinalizado)
+    if (finalizado)
         abrirDetalhesAtendimento(this, codigo);
     else
         abrirAtendimento(this, codigo);

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "Atendimentos.h"
-#include "Consultas.h"
 #include "Dataset.h"
 #include "DbError.h"
 #include "Dinheiro.h"
 #include "GradeDados.h"
 #include "ImpressaoAtendimentos.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
 #include "Textos.h"
@@ -42,12 +42,12 @@ QLineEdit* somenteLeitura(QWidget* pai, bool direita = false) {
     return e;
 }
 
-QString codigo4(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(v.toInt()).rightJustified(4, QLatin1Char('0'));
+QString codigo4(const std::optional<int>& v) {
+    return v ? QString::number(*v).rightJustified(4, QLatin1Char('0')) : QString();
 }
 
-QString dataHora(const QVariant& v) {
-    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+QString dataHora(const QDateTime& v) {
+    return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
 }
 
 }  // namespace
@@ -183,43 +183,35 @@ QTableView* TformAtendimentoSalaoDetalhes::grade(plataforma::Dataset*& dados, pl
 }
 
 void TformAtendimentoSalaoDetalhes::lerCabecalho() {
-    const sql::Linhas l = sql::linhas(
-        conexao(),
-        QStringLiteral("SELECT A.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = A.ATE_PROFISSIONAL) "
-                       "AS PROFISSIONAL_NOME FROM ATENDIMENTOS A WHERE A.ATE_CODIGO = :a"),
-        {{QStringLiteral("a"), m_codigo}});
-    m_encontrado = !l.vazio();
-    if (!m_encontrado) return;
-    DBEdit1->setText(codigo4(l.valor(0, QStringLiteral("ATE_CODIGO"))));
-    ed_cliente->setText(codigo4(l.valor(0, QStringLiteral("ATE_CLIENTE"))));
-    ed_cliente_nome->setText(l.valor(0, QStringLiteral("ATE_NOME")).toString());
-    ed_profissional->setText(codigo4(l.valor(0, QStringLiteral("ATE_PROFISSIONAL"))));
-    ed_profissional_nome->setText(l.valor(0, QStringLiteral("PROFISSIONAL_NOME")).toString());
-    const auto dinheiro = [&](const char* c) { return Dinheiro::doBanco(l.valor(0, QLatin1String(c))).exibicao(); };
-    DBEdit5->setText(dinheiro("ATE_SUBTOTAL"));
-    DBEdit6->setText(dinheiro("ATE_DESCONTO"));
-    DBEdit7->setText(dinheiro("ATE_ACRESCIMO"));
-    DBEdit8->setText(dinheiro("ATE_TOTAL"));
-    DBEdit9->setText(dataHora(l.valor(0, QStringLiteral("ATE_INICIO"))));
-    DBEdit10->setText(dataHora(l.valor(0, QStringLiteral("ATE_FIM"))));
-    DBMemo1->setPlainText(l.valor(0, QStringLiteral("ATE_OBS")).toString());
+    std::optional<atendimento::Atendimento> lido;
+    try {
+        lido = atendimento::ler(conexao(), m_codigo);
+    } catch (const atendimento::Recusa&) {
+        return;  // gone: the opener says so
+    }
+    m_encontrado = true;
+    const atendimento::Atendimento& a = *lido;
+    DBEdit1->setText(codigo4(a.codigo));
+    ed_cliente->setText(codigo4(a.cliente));
+    ed_cliente_nome->setText(a.nome);
+    ed_profissional->setText(codigo4(a.profissional));
+    ed_profissional_nome->setText(a.profissionalNome);
+    DBEdit5->setText(a.subtotal.exibicao());
+    DBEdit6->setText(a.desconto.exibicao());
+    DBEdit7->setText(a.acrescimo.exibicao());
+    DBEdit8->setText(a.total.exibicao());
+    DBEdit9->setText(dataHora(a.inicio));
+    DBEdit10->setText(dataHora(a.fim));
+    DBMemo1->setPlainText(a.observacao);
 }
 
 void TformAtendimentoSalaoDetalhes::lerDetalhes() {
-    const QVariantMap a{{QStringLiteral(":a"), m_codigo}};
-    // The cash entries and receivables carry the attendance's code as their document text.
-    const QVariantMap d{{QStringLiteral(":d"), QString::number(m_codigo)}};
-    m_pagamentos->openSql(
-        QStringLiteral("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"), a);
-    m_servicos->openSql(
-        QStringLiteral("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_CODIGO"), a);
-    m_produtos->openSql(
-        QStringLiteral("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"), a);
-    m_caixa->openSql(QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = :d ORDER BY CAIXA_CODIGO"), d);
-    m_receber->openSql(
-        QStringLiteral("SELECT R.*, (SELECT C.CLI_NOME FROM CLIENTES C WHERE C.CLI_CODIGO = R.REC_CLIENTE) AS CLI_NOME "
-                       "FROM RECEBER R WHERE R.REC_DOCUMENTO = :d ORDER BY R.REC_CODIGO"),
-        d);
+    const atendimento::ConsultasDosDetalhes c = atendimento::consultasDosDetalhes(m_codigo);
+    m_pagamentos->openSql(c.pagamentos.sql, c.pagamentos.valores);
+    m_servicos->openSql(c.servicos.sql, c.servicos.valores);
+    m_produtos->openSql(c.produtos.sql, c.produtos.valores);
+    m_caixa->openSql(c.caixa.sql, c.caixa.valores);
+    m_receber->openSql(c.receber.sql, c.receber.valores);
     for (QTableView* v : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) v->resizeColumnsToContents();
 }
 
@@ -257,8 +249,8 @@ void TformAtendimentoSalaoDetalhes::DBGrid5DblClick() {
 void TformAtendimentoSalaoDetalhes::bntRelatoriosClick() {
     // Only this attendance; the list behind keeps its own view.
     if (!impressaoDeAtendimentos()) return;
-    impressaoDeAtendimentos()(QStringLiteral("SELECT * FROM ATENDIMENTOS WHERE ATE_CODIGO = :p0"),
-                              {{QStringLiteral("p0"), m_codigo}}, this);
+    const atendimento::Consulta c = atendimento::consultaDoAtendimento(m_codigo);
+    impressaoDeAtendimentos()(c.sql, c.valores, this);
 }
 
 void abrirDetalhesAtendimento(QWidget* pai, int codigo) {

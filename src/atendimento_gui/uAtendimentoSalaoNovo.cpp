@@ -4,9 +4,10 @@
 #include <QIntValidator>
 #include <QStyle>
 
-#include "Consultas.h"
 #include "DbError.h"
+#include "Agenda.h"
 #include "InputHelpers.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -27,23 +28,18 @@ namespace {
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 QString legenda() { return legendaComTitulo(); }
 const QString MENSAGEM = QStringLiteral("Mensagem");
-const QString kDesconto = QStringLiteral("ATE_DESCONTO");
-const QString kAcrescimo = QStringLiteral("ATE_ACRESCIMO");
 
-QVariant inteiroOuNulo(const QString& t) {
+std::optional<int> inteiroDe(const QString& t) {
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
-    return ok ? QVariant(n) : QVariant(QMetaType(QMetaType::Int));
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-QString nomeDe(const QString& instrucao, const QVariant& codigo) {
-    if (codigo.isNull()) return {};
-    return sql::valor(conexao(), instrucao, {{QStringLiteral("c"), codigo}}).toString();
+QString formatoCodigo(const std::optional<int>& v) {
+    return v ? QString::number(*v).rightJustified(4, QLatin1Char('0')) : QString();
 }
 
-QString formatoCodigo(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(v.toInt()).rightJustified(4, QLatin1Char('0'));
-}
+QString textoDoCodigo(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
 }  // namespace
 
@@ -127,37 +123,23 @@ void TformAtendimentoSalaoNovo::preparar() {
 }
 
 void TformAtendimentoSalaoNovo::carregar() {
-    const sql::Linhas l = sql::linhas(
-        conexao(), QStringLiteral("SELECT ATE_CLIENTE, ATE_NOME, ATE_PROFISSIONAL, ATE_SUBTOTAL, ATE_DESCONTO, "
-                                  "ATE_ACRESCIMO, ATE_TOTAL, ATE_OBS, ATE_INICIO, ATE_FIM, ATE_HORARIO, "
-                                  "ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
-        {{QStringLiteral("a"), *m_codigo}});
-    if (l.vazio()) throw at::Recusa(at::mensagens::naoEncontrado());
-    m_semStatus = l.valor(0, QStringLiteral("ATE_STATUS")).isNull();
-    m_lido.clear();
-    for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL"),
-                             QStringLiteral("ATE_OBS")})
-        m_lido.insert(c, l.valor(0, c));
-    for (const QString& c : {QStringLiteral("ATE_SUBTOTAL"), kDesconto, kAcrescimo, QStringLiteral("ATE_TOTAL")})
-        m_lido.insert(c, Dinheiro::doBanco(l.valor(0, c)).paraBanco());
-    const QVariant h = l.valor(0, QStringLiteral("ATE_HORARIO"));
-    if (!h.isNull()) m_horario = h.toInt();
+    const at::Atendimento a = at::ler(conexao(), *m_codigo);
+    m_semStatus = !a.status;
+    m_lido = a.editaveis();
+    if (a.horario) m_horario = a.horario;
     ui->DBEdit1->setText(formatoCodigo(*m_codigo));
-    const QVariant cli = l.valor(0, QStringLiteral("ATE_CLIENTE"));
-    ui->ed_cliente->setText(cli.isNull() ? QString() : QString::number(cli.toInt()));
-    ui->ed_cliente_nome->setText(l.valor(0, QStringLiteral("ATE_NOME")).toString());
-    const QVariant prof = l.valor(0, QStringLiteral("ATE_PROFISSIONAL"));
-    ui->DBEdit4->setText(prof.isNull() ? QString() : QString::number(prof.toInt()));
-    DBEdit4Exit();
-    ui->DBEdit6->setText(Dinheiro::doBanco(l.valor(0, kDesconto)).entrada());
-    ui->DBEdit7->setText(Dinheiro::doBanco(l.valor(0, kAcrescimo)).entrada());
-    ui->DBMemo1->setPlainText(l.valor(0, QStringLiteral("ATE_OBS")).toString());
-    const auto hora = [](const QVariant& v) {
-        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ui->ed_cliente->setText(textoDoCodigo(a.cliente));
+    ui->ed_cliente_nome->setText(a.nome);
+    ui->DBEdit4->setText(textoDoCodigo(a.profissional));
+    ui->ed_profissional_nome->setText(a.profissionalNome);
+    ui->DBEdit6->setText(a.desconto.entrada());
+    ui->DBEdit7->setText(a.acrescimo.entrada());
+    ui->DBMemo1->setPlainText(a.observacao);
+    const auto hora = [](const QDateTime& v) {
+        return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
     };
-    ui->DBEdit9->setText(hora(l.valor(0, QStringLiteral("ATE_INICIO"))));
-    ui->DBEdit10->setText(hora(l.valor(0, QStringLiteral("ATE_FIM"))));
-    recarregarPagamentos();
+    ui->DBEdit9->setText(hora(a.inicio));
+    ui->DBEdit10->setText(hora(a.fim));
     bntCalcularClick();
 }
 
@@ -183,7 +165,7 @@ bool TformAtendimentoSalaoNovo::eventFilter(QObject* o, QEvent* e) {
         if (o == ui->ed_cliente) ed_clienteExit();
         else if (o == ui->DBEdit4) DBEdit4Exit();
         else if (o == ui->DBEdit6 || o == ui->DBEdit7) {
-            if (conferirValor(o == ui->DBEdit6 ? kDesconto : kAcrescimo) && m_codigo && m_edicao) bntCalcularClick();
+            if (conferirValor(static_cast<QLineEdit*>(o)) && m_codigo && m_edicao) bntCalcularClick();
         }
     } else if (e->type() == QEvent::FocusIn && o == ui->edFormadePagamentoSendoFeita) {
         if (ui->edFormadePagamentoSendoFeita->currentText().isEmpty()) {
@@ -194,36 +176,39 @@ bool TformAtendimentoSalaoNovo::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-std::optional<Dinheiro> TformAtendimentoSalaoNovo::valorDe(const QString& coluna) const {
-    const QString t = (coluna == kDesconto ? ui->DBEdit6 : ui->DBEdit7)->text();
+std::optional<Dinheiro> TformAtendimentoSalaoNovo::valorDe(const QLineEdit* caixa) const {
+    const QString t = caixa->text();
     if (t.trimmed().isEmpty()) return Dinheiro();
     return at::valorDeTexto(t);
 }
 
-bool TformAtendimentoSalaoNovo::conferirValor(const QString& coluna) {
-    if (valorDe(coluna)) return true;
-    QLineEdit* caixa = coluna == kDesconto ? ui->DBEdit6 : ui->DBEdit7;
+bool TformAtendimentoSalaoNovo::conferirValor(QLineEdit* caixa) {
+    if (valorDe(caixa)) return true;
     mensagens().warning(legenda(), at::valorDeTexto(caixa->text()).erro);
-    caixa->setText(Dinheiro::doBanco(m_lido.value(coluna)).entrada());
+    // Back to the amount as stored.
+    const std::optional<Dinheiro> lido = caixa == ui->DBEdit6 ? m_lido.desconto : m_lido.acrescimo;
+    caixa->setText(lido.value_or(Dinheiro()).entrada());
     caixa->setFocus();
     return false;
 }
 
+bool TformAtendimentoSalaoNovo::conferirValores() { return conferirValor(ui->DBEdit6) && conferirValor(ui->DBEdit7); }
+
 void TformAtendimentoSalaoNovo::ed_clienteExit() {
-    const QVariant c = inteiroOuNulo(ui->ed_cliente->text());
-    if (c.isNull()) return;
+    const std::optional<int> c = inteiroDe(ui->ed_cliente->text());
+    if (!c) return;
     try {
         // A code no client has leaves no name behind: the finalization then asks for one.
-        ui->ed_cliente_nome->setText(nomeDe(QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = :c"), c));
+        ui->ed_cliente_nome->setText(at::nomeDoCliente(conexao(), *c).value_or(QString()));
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o cliente."), e);
     }
 }
 
 void TformAtendimentoSalaoNovo::DBEdit4Exit() {
+    const std::optional<int> c = inteiroDe(ui->DBEdit4->text());
     try {
-        ui->ed_profissional_nome->setText(nomeDe(
-            QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"), inteiroOuNulo(ui->DBEdit4->text())));
+        ui->ed_profissional_nome->setText(c ? at::nomeDoFuncionario(conexao(), *c).value_or(QString()) : QString());
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o profissional."), e);
     }
@@ -245,10 +230,8 @@ void TformAtendimentoSalaoNovo::PesquisarProfissionalClick() {
 
 at::Cabecalho TformAtendimentoSalaoNovo::cabecalho() const {
     at::Cabecalho c;
-    const QVariant cli = inteiroOuNulo(ui->ed_cliente->text());
-    if (!cli.isNull()) c.cliente = cli.toInt();
-    const QVariant prof = inteiroOuNulo(ui->DBEdit4->text());
-    if (!prof.isNull()) c.profissional = prof.toInt();
+    c.cliente = inteiroDe(ui->ed_cliente->text());
+    c.profissional = inteiroDe(ui->DBEdit4->text());
     c.nome = ui->ed_cliente_nome->text();
     c.horario = m_horario;
     c.observacao = ui->DBMemo1->toPlainText();
@@ -287,20 +270,17 @@ void TformAtendimentoSalaoNovo::bntConfirmarClick() {
     ui->btnServicos->setFocus();
 }
 
-void TformAtendimentoSalaoNovo::recarregarPagamentos() {
-    const sql::Linhas l = sql::linhas(
-        conexao(), QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME FROM "
-                                  "ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
-        {{QStringLiteral("a"), *m_codigo}});
-    ui->TabelaPagamentos->setRowCount(l.quantidade());
-    for (int i = 0; i < l.quantidade(); ++i) {
-        auto* v = new QTableWidgetItem(Dinheiro::doBanco(l.linhas[size_t(i)][1]).exibicao());
-        v->setData(Qt::UserRole, l.linhas[size_t(i)][0]);
+void TformAtendimentoSalaoNovo::mostrarPagamentos(const std::vector<at::PagamentoAtendimento>& pagamentos) {
+    ui->TabelaPagamentos->setRowCount(int(pagamentos.size()));
+    for (int i = 0; i < int(pagamentos.size()); ++i) {
+        const at::PagamentoAtendimento& p = pagamentos[size_t(i)];
+        auto* v = new QTableWidgetItem(p.valor.exibicao());
+        v->setData(Qt::UserRole, p.codigo);
         v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui->TabelaPagamentos->setItem(i, 0, v);
-        ui->TabelaPagamentos->setItem(i, 1, new QTableWidgetItem(l.linhas[size_t(i)][2].toString()));
-        ui->TabelaPagamentos->setItem(i, 2, new QTableWidgetItem(formatoCodigo(l.linhas[size_t(i)][3])));
-        ui->TabelaPagamentos->setItem(i, 3, new QTableWidgetItem(l.linhas[size_t(i)][4].toString()));
+        ui->TabelaPagamentos->setItem(i, 1, new QTableWidgetItem(p.forma));
+        ui->TabelaPagamentos->setItem(i, 2, new QTableWidgetItem(formatoCodigo(p.cliente)));
+        ui->TabelaPagamentos->setItem(i, 3, new QTableWidgetItem(p.nome));
     }
     ui->TabelaPagamentos->resizeColumnToContents(0);
     ui->TabelaPagamentos->resizeColumnToContents(1);
@@ -309,9 +289,9 @@ void TformAtendimentoSalaoNovo::recarregarPagamentos() {
 void TformAtendimentoSalaoNovo::bntCalcularClick() {
     if (!m_codigo) return;
     try {
-        m_totais = at::totaisDoBanco(conexao(), *m_codigo, valorDe(kDesconto).value_or(Dinheiro()),
-                                     valorDe(kAcrescimo).value_or(Dinheiro()));
-        recarregarPagamentos();
+        m_totais = at::totaisDoBanco(conexao(), *m_codigo, valorDe(ui->DBEdit6).value_or(Dinheiro()),
+                                     valorDe(ui->DBEdit7).value_or(Dinheiro()));
+        mostrarPagamentos(at::pagamentosDoAtendimento(conexao(), *m_codigo));
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível calcular os totais."), e);
         return;
@@ -360,7 +340,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
         ui->edFormadePagamentoSendoFeita->setFocus();
         return;
     }
-    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    if (!conferirValores()) return;
     bntCalcularClick();
     if (m_totais.total <= m_totais.recebido) {
         mensagens().warning(legenda(), at::mensagens::valoresSuficientes());
@@ -380,7 +360,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     p.nome = c.nome;
     p.receber = ui->checaContasReceber->isChecked();
     try {
-        at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(kDesconto), *valorDe(kAcrescimo));
+        at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(ui->DBEdit6), *valorDe(ui->DBEdit7));
     } catch (const at::Recusa& r) {
         bntCalcularClick();
         mensagens().warning(legenda(), r.texto());
@@ -415,26 +395,19 @@ void TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click() {
     bntCalcularClick();
 }
 
-QVariantMap TformAtendimentoSalaoNovo::valoresAtuais() const {
+at::ValoresEditaveis TformAtendimentoSalaoNovo::valoresAtuais() const {
     const at::Cabecalho c = cabecalho();
-    QVariantMap v;
-    v.insert(QStringLiteral("ATE_CLIENTE"), c.cliente ? QVariant(*c.cliente) : QVariant(QMetaType(QMetaType::Int)));
-    v.insert(QStringLiteral("ATE_NOME"), c.nome.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.nome));
-    v.insert(QStringLiteral("ATE_PROFISSIONAL"),
-             c.profissional ? QVariant(*c.profissional) : QVariant(QMetaType(QMetaType::Int)));
-    v.insert(QStringLiteral("ATE_OBS"),
-             c.observacao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.observacao));
-    if (const auto d = valorDe(kDesconto)) v.insert(kDesconto, d->paraBanco());
-    if (const auto a = valorDe(kAcrescimo)) v.insert(kAcrescimo, a->paraBanco());
+    at::ValoresEditaveis v{c.cliente, c.nome, c.profissional, c.observacao, {}, valorDe(ui->DBEdit6),
+                           valorDe(ui->DBEdit7), {}};
     if (m_codigo && m_edicao) {
-        v.insert(QStringLiteral("ATE_SUBTOTAL"), m_totais.subtotal.paraBanco());
-        v.insert(QStringLiteral("ATE_TOTAL"), m_totais.total.paraBanco());
+        v.subtotal = m_totais.subtotal;
+        v.total = m_totais.total;
     }
     return v;
 }
 
 void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
-    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    if (!conferirValores()) return;
     bntCalcularClick();
     if (m_totais.restante.positivo()) {
         mensagens().warning(legenda(), at::mensagens::faltaPagamento());
@@ -456,12 +429,14 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         PesquisarProfissionalClick();
         return;
     }
-    QVariantMap mudou;
-    const QVariantMap atual = valoresAtuais();
-    for (const QString& c : {QStringLiteral("ATE_CLIENTE"), QStringLiteral("ATE_NOME"), QStringLiteral("ATE_PROFISSIONAL")})
-        if (atual.value(c) != m_lido.value(c)) mudou.insert(c, atual.value(c));
+    // Here the header alone is saved; the closing writes the figures.
+    at::ValoresEditaveis depois = m_lido;
+    const at::ValoresEditaveis atual = valoresAtuais();
+    depois.cliente = atual.cliente;
+    depois.nome = atual.nome;
+    depois.profissional = atual.profissional;
     at::ExtrasDaGravacao extras;
-    if (!perguntarMoverPagamentos(mudou, extras)) return;
+    if (!perguntarMoverPagamentos(depois, extras)) return;
     // Payments left on another client become that client's receivable and cash rows: the
     // user sees which before the attendance closes.
     const std::vector<at::PagamentoGravado> outros = pagamentosDeOutroCliente(extras);
@@ -482,16 +457,14 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
     try {
         // The header as typed, then the closing: the figures are checked again inside it.
         if (m_semStatus) extras.confirmarEm = QDateTime::currentDateTime();
-        if (!mudou.isEmpty() || extras.confirmarEm) {
-            at::gravarAlteracoes(conexao(), *m_codigo, mudou, extras);
-            // Stored: a second try after a refusal neither asks nor confirms again.
-            for (auto it = mudou.cbegin(); it != mudou.cend(); ++it) m_lido.insert(it.key(), it.value());
-            m_semStatus = false;
-        }
+        at::gravarAlteracoes(conexao(), *m_codigo, m_lido, depois, extras);
+        // Stored: a second try after a refusal neither asks nor confirms again.
+        m_lido = depois;
+        m_semStatus = false;
         at::Finalizacao f;
         f.atendimento = *m_codigo;
-        f.desconto = *valorDe(kDesconto);
-        f.acrescimo = *valorDe(kAcrescimo);
+        f.desconto = *valorDe(ui->DBEdit6);
+        f.acrescimo = *valorDe(ui->DBEdit7);
         f.observacao = ui->DBMemo1->toPlainText();
         f.funcionarioLogado = globais().funcionarioCodigo;
         f.quando = QDateTime::currentDateTime();
@@ -535,13 +508,12 @@ void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {
     mensagens().information(legenda(), QStringLiteral("Atendimento cancelado com sucesso!"));
 }
 
-bool TformAtendimentoSalaoNovo::perguntarMoverPagamentos(const QVariantMap& mudou, at::ExtrasDaGravacao& extras) {
+bool TformAtendimentoSalaoNovo::perguntarMoverPagamentos(const at::ValoresEditaveis& depois,
+                                                         at::ExtrasDaGravacao& extras) {
     // Only when the client code changed, from what this window read.
-    const QString cli = QStringLiteral("ATE_CLIENTE");
-    if (!m_codigo || !mudou.contains(cli)) return true;
-    const QVariant antes = m_lido.value(cli);
-    const std::optional<int> anterior = antes.isNull() ? std::nullopt : std::optional<int>(antes.toInt());
-    const QString nomeAnterior = m_lido.value(QStringLiteral("ATE_NOME")).toString();
+    if (!m_codigo || depois.cliente == m_lido.cliente) return true;
+    const std::optional<int> anterior = m_lido.cliente;
+    const QString nomeAnterior = m_lido.nome;
     int n = 0;
     try {
         for (const at::PagamentoGravado& p : at::pagamentosDoAtendimento(conexao(), *m_codigo))
@@ -557,7 +529,7 @@ bool TformAtendimentoSalaoNovo::perguntarMoverPagamentos(const QVariantMap& mudo
                                   "Passar %4 para o novo cliente (%5)?")
                        .arg(n == 1 ? QStringLiteral("Um pagamento") : QStringLiteral("%1 pagamentos").arg(n),
                             n == 1 ? QStringLiteral("está") : QStringLiteral("estão"),
-                            nomeAnterior.trimmed().isEmpty() ? formatoCodigo(antes) : nomeAnterior.trimmed(),
+                            nomeAnterior.trimmed().isEmpty() ? formatoCodigo(anterior) : nomeAnterior.trimmed(),
                             n == 1 ? QStringLiteral("o pagamento") : QStringLiteral("os pagamentos"),
                             nomeNovo.isEmpty() ? ui->ed_cliente->text() : nomeNovo));
     return true;
@@ -565,13 +537,11 @@ bool TformAtendimentoSalaoNovo::perguntarMoverPagamentos(const QVariantMap& mudo
 
 std::vector<at::PagamentoGravado> TformAtendimentoSalaoNovo::pagamentosDeOutroCliente(const at::ExtrasDaGravacao& extras) {
     const at::Cabecalho c = cabecalho();
-    const QVariant antes = m_lido.value(QStringLiteral("ATE_CLIENTE"));
-    const std::optional<int> anterior = antes.isNull() ? std::nullopt : std::optional<int>(antes.toInt());
     std::vector<at::PagamentoGravado> outros;
     try {
         for (const at::PagamentoGravado& p : at::pagamentosDoAtendimento(conexao(), *m_codigo)) {
             if (extras.moverPagamentosDoCliente &&
-                at::nomeiaCliente(p, anterior, m_lido.value(QStringLiteral("ATE_NOME")).toString()))
+                at::nomeiaCliente(p, m_lido.cliente, m_lido.nome))
                 continue;  // moves to the header's client with this save
             if (!at::nomeiaCliente(p, c.cliente, c.nome)) outros.push_back(p);
         }
@@ -592,7 +562,7 @@ void TformAtendimentoSalaoNovo::reject() {
 }
 
 void TformAtendimentoSalaoNovo::fechar() {
-    if (!conferirValor(kDesconto) || !conferirValor(kAcrescimo)) return;
+    if (!conferirValores()) return;
     // Esc leaves the code boxes without their exit having run: the names follow the codes.
     if (ui->ed_cliente->hasFocus()) ed_clienteExit();
     if (ui->DBEdit4->hasFocus()) DBEdit4Exit();
@@ -604,15 +574,12 @@ void TformAtendimentoSalaoNovo::fechar() {
                 m_codigo = at::gravarCabecalho(conexao(), c);
         } else {
             if (m_edicao) bntCalcularClick();
-            QVariantMap mudou;
-            const QVariantMap atual = valoresAtuais();
-            for (auto it = atual.cbegin(); it != atual.cend(); ++it)
-                if (it.value() != m_lido.value(it.key())) mudou.insert(it.key(), it.value());
+            const at::ValoresEditaveis depois = valoresAtuais();
             at::ExtrasDaGravacao extras;
-            if (!perguntarMoverPagamentos(mudou, extras)) return;
+            if (!perguntarMoverPagamentos(depois, extras)) return;
             // At the header step a row without status stays a header, to be confirmed.
             if (m_edicao && m_semStatus) extras.confirmarEm = QDateTime::currentDateTime();
-            if (!mudou.isEmpty() || extras.confirmarEm) at::gravarAlteracoes(conexao(), *m_codigo, mudou, extras);
+            at::gravarAlteracoes(conexao(), *m_codigo, m_lido, depois, extras);
         }
     } catch (const at::Recusa& r) {
         mensagens().warning(legenda(), r.texto());
@@ -631,7 +598,7 @@ void abrirNovoAtendimento(QWidget* pai) {
 
 bool abrirAtendimento(QWidget* pai, int codigo) {
     try {
-        at::gravarAlteracoes(conexao(), codigo, {{QStringLiteral("ATE_FIM"), QDateTime::currentDateTime()}});
+        at::anotarFim(conexao(), codigo, QDateTime::currentDateTime());
         TformAtendimentoSalaoNovo j(codigo, pai);
         j.exec();
     } catch (const at::Recusa& r) {
@@ -646,23 +613,16 @@ bool abrirAtendimento(QWidget* pai, int codigo) {
 
 void abrirAtendimentoDoHorario(QWidget* pai, int horario) {
     try {
-        const QVariant existente = sql::valor(
-            conexao(), QStringLiteral("SELECT MAX(ATE_CODIGO) FROM ATENDIMENTOS WHERE ATE_HORARIO = :h"),
-            {{QStringLiteral("h"), horario}});
-        if (!existente.isNull()) {
-            abrirAtendimento(pai, existente.toInt());
+        if (const auto existente = agenda::atendimentoDoHorario(conexao(), horario)) {
+            abrirAtendimento(pai, existente->codigo);
             return;
         }
-        const sql::Linhas l = sql::linhas(
-            conexao(), QStringLiteral("SELECT HAGE_CLIENTE, HAG_PROFISSIONAL, HAGE_DESCRICAO FROM HORARIOS_AGENDADOS "
-                                      "WHERE HAGE_CODIGO = :h"),
-            {{QStringLiteral("h"), horario}});
         at::Cabecalho c;
         c.horario = horario;
-        if (!l.vazio()) {
-            if (!l.linhas[0][0].isNull()) c.cliente = l.linhas[0][0].toInt();
-            if (!l.linhas[0][1].isNull()) c.profissional = l.linhas[0][1].toInt();
-            c.nome = l.linhas[0][2].toString();
+        if (const auto a = agenda::lerAgendamento(conexao(), horario)) {
+            c.cliente = a->cliente;
+            if (a->profissional) c.profissional = a->profissional;
+            c.nome = a->descricao;
         }
         TformAtendimentoSalaoNovo j(c, pai);
         j.exec();

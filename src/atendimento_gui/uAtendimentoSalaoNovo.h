@@ -4,11 +4,12 @@
 // input and calls one operation of the attendance services per action.
 
 #include <QDialog>
-#include <QVariantMap>
 #include <memory>
 #include <optional>
 
 #include "Atendimentos.h"
+
+class QLineEdit;
 
 namespace Ui {
 class TformAtendimentoSalaoNovo;
@@ -54,16 +55,18 @@ private:
     void preparar();
     void carregar();
     void mostrarPassos();
-    QVariantMap valoresAtuais() const;
+    atendimento::ValoresEditaveis valoresAtuais() const;
     atendimento::Cabecalho cabecalho() const;
-    // The discount or increase typed; nothing when the text is not an amount.
-    std::optional<Dinheiro> valorDe(const QString& coluna) const;
-    void recarregarPagamentos();
-    bool conferirValor(const QString& coluna);
+    // The discount or increase typed (its box); nothing when the text is not an amount.
+    std::optional<Dinheiro> valorDe(const QLineEdit* caixa) const;
+    void mostrarPagamentos(const std::vector<atendimento::PagamentoGravado>& pagamentos);
+    // False (told, the box back to the stored amount and focused) when the box holds no amount.
+    bool conferirValor(QLineEdit* caixa);
+    bool conferirValores();  // the discount, then the increase
     void fechar();
     // The header's client changed and payments name the one stored before: asks whether
     // they move along. False when the payments could not be read (told).
-    bool perguntarMoverPagamentos(const QVariantMap& mudou, atendimento::ExtrasDaGravacao& extras);
+    bool perguntarMoverPagamentos(const atendimento::ValoresEditaveis& depois, atendimento::ExtrasDaGravacao& extras);
     // The payments that stay on a client other than the header's after this save.
     std::vector<atendimento::PagamentoGravado> pagamentosDeOutroCliente(const atendimento::ExtrasDaGravacao& extras);
 
@@ -71,7 +74,7 @@ private:
     bool m_edicao = false;
     std::optional<int> m_codigo;
     std::optional<int> m_horario;
-    QVariantMap m_lido;  // the stored values, to write only what changed
+    atendimento::ValoresEditaveis m_lido;  // the stored values, to write only what changed
     atendimento::Totais m_totais;
     bool m_fechando = false;
     // Stored without status by an older version with items already: opens at the working

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Consultas.h"
 #include "DbError.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
 #include "Visualizador.h"
@@ -33,25 +33,14 @@ const QString kLegenda = QStringLiteral("Mensagem");
 const QString kModelo = QStringLiteral("relatorios/ComissoesProfissionais.fr3");
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 
-QString dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-
 }  // namespace
 
 relatorios::Fontes fontesComissoes(const atendimento::FiltroComissoes& f, const QString& profissional) {
-    const atendimento::ConsultaComissoes c = atendimento::consultaComissoes(f);
+    const QMap<QString, atendimento::ConsultaComissoes> consultas =
+        atendimento::consultasDoRelatorioDeComissoes(f, profissional);
     relatorios::Fontes fontes;
-    fontes.insert(QStringLiteral("Comissoes"), relatorios::Fonte{c.sql, c.valores, {}, {}});
-    fontes.insert(QStringLiteral("Filtro"),
-                  relatorios::Fonte{QStringLiteral("SELECT CAST(:periodo AS VARCHAR(60)) AS PERIODO, "
-                                                   "CAST(:profissional AS VARCHAR(160)) AS PROFISSIONAIS, "
-                                                   "CAST(:base AS VARCHAR(250)) AS BASE "
-                                                   "FROM RDB$DATABASE"),
-                                    {{QStringLiteral("periodo"), QStringLiteral("%1 a %2").arg(dia(f.inicio), dia(f.fim))},
-                                     {QStringLiteral("profissional"), profissional},
-                                     {QStringLiteral("base"), atendimento::explicacaoDaBase(f.base)}},
-                                    {},
-                                    {}});
-    fontes.insert(QStringLiteral("Empresa"), relatorios::Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}});
+    for (auto it = consultas.cbegin(); it != consultas.cend(); ++it)
+        fontes.insert(it.key(), relatorios::Fonte{it->sql, it->valores, {}, {}});
     return fontes;
 }
 
@@ -177,9 +166,7 @@ void TformComissoesProfissionais::mostrarProfissional() {
     QString nome;
     if (ok && codigo > 0) {
         try {
-            nome = sql::valor(conexao(), QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
-                              {{QStringLiteral("c"), codigo}})
-                       .toString();
+            nome = atendimento::nomeDoFuncionario(conexao(), codigo).value_or(QString());
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler o profissional."), e);
         }

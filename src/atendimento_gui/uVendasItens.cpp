@@ -6,10 +6,10 @@
 #include <QRegularExpressionValidator>
 
 #include "Atendimentos.h"
-#include "Consultas.h"
 #include "DbError.h"
 #include "Estoque.h"
 #include "InputHelpers.h"
+#include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Quantidade.h"
 #include "Textos.h"
@@ -128,26 +128,20 @@ bool TformVendasItens::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-bool TformVendasItens::escolher(const QVariant& chave, bool porCodigo) {
-    const bool servicos = m_modo == ModoItens::Servicos;
-    const QString precoCol = m_modo == ModoItens::Estoque ? QStringLiteral("PRO_P_COMPRA") : QStringLiteral("PRO_P_VAREJO");
-    const QString instrucao =
-        servicos ? QStringLiteral("SELECT FIRST 2 SER_CODIGO AS CODIGO, SER_NOME AS NOME, SER_PRECO AS PRECO, "
-                                  "CAST(SER_CODIGO AS VARCHAR(50)) AS MOSTRADO FROM SERVICOS WHERE SER_CODIGO = :c")
-                 : QStringLiteral("SELECT FIRST 2 PRO_CODIGO AS CODIGO, PRO_NOME AS NOME, %1 AS PRECO, "
-                                  "PRO_BARRAS AS MOSTRADO FROM PRODUTOS WHERE %2 = :c")
-                       .arg(precoCol, porCodigo ? QStringLiteral("PRO_CODIGO") : QStringLiteral("PRO_BARRAS"));
-    const sql::Linhas l = sql::linhas(conexao(), instrucao, {{QStringLiteral("c"), chave}});
-    // Only one item may answer: a bar code shared by two products chooses nothing.
-    if (l.quantidade() != 1) return false;
-    m_codigo = l.valor(0, QStringLiteral("CODIGO")).toInt();
-    m_codigoMostrado = l.valor(0, QStringLiteral("MOSTRADO")).toString();
+bool TformVendasItens::escolher(const std::optional<atendimento::ItemAVenda>& item) {
+    if (!item) return false;
+    m_codigo = item->codigo;
+    m_codigoMostrado = item->mostrado;
     ui->ed_codigo_barras->setText(m_codigoMostrado);
-    ui->ed_produto_nome->setText(l.valor(0, QStringLiteral("NOME")).toString());
+    ui->ed_produto_nome->setText(item->nome);
     ui->ed_quantidade->setText(QStringLiteral("1"));
-    ui->ed_valor_unitario->setText(Dinheiro::deCentavos(l.centavos(0, QStringLiteral("PRECO"))).entrada());
+    ui->ed_valor_unitario->setText(item->preco.entrada());
     calcularLinha();
     return true;
+}
+
+atendimento::PrecoDoProduto TformVendasItens::preco() const {
+    return m_modo == ModoItens::Estoque ? atendimento::PrecoDoProduto::Compra : atendimento::PrecoDoProduto::Varejo;
 }
 
 void TformVendasItens::ed_codigo_barrasExit() {
@@ -158,7 +152,9 @@ void TformVendasItens::ed_codigo_barrasExit() {
         const qlonglong n = texto.toLongLong(&ok);
         const bool servicos = m_modo == ModoItens::Servicos;
         if (servicos && (!ok || n <= 0 || n > std::numeric_limits<int>::max())) ok = false;
-        if (ok && escolher(servicos ? QVariant(int(n)) : QVariant(texto), false)) return;
+        if (ok && escolher(servicos ? atendimento::servicoAVenda(conexao(), int(n))
+                                    : atendimento::produtoPorBarras(conexao(), texto, preco())))
+            return;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível procurar o item."), e);
     }
@@ -174,9 +170,11 @@ void TformVendasItens::Image1Click() {
     const bool servicos = m_modo == ModoItens::Servicos;
     const auto r = cadastros::escolherNaPesquisa(servicos ? cadastros::Cadastro::Servicos : cadastros::Cadastro::Produtos, this);
     if (!r) return;
-    const QVariant chave = r->value(servicos ? QStringLiteral("SER_CODIGO") : QStringLiteral("PRO_CODIGO"));
+    const int chave = r->value(servicos ? QStringLiteral("SER_CODIGO") : QStringLiteral("PRO_CODIGO")).toInt();
     try {
-        if (servicos ? escolher(chave, false) : escolher(chave, true)) ui->ed_quantidade->setFocus();
+        if (escolher(servicos ? atendimento::servicoAVenda(conexao(), chave)
+                              : atendimento::produtoPorCodigo(conexao(), chave, preco())))
+            ui->ed_quantidade->setFocus();
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o item escolhido."), e);
     }
@@ -295,17 +293,12 @@ void TformVendasItens::recarregar() {
             for (const auto& e : atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).linhas())
                 linhas.push_back({e.codigo, QString::number(e.produto), e.nome, e.quantidade, e.preco.centavos(), e.total.centavos()});
         } else {
-            const bool s = m_modo == ModoItens::Servicos;
-            const sql::Linhas l = sql::linhas(
-                conexao(),
-                s ? QStringLiteral("SELECT ASER_CODIGO, ASER_SERVICO, ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, "
-                                   "ASER_VR_TOTAL FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_CODIGO")
-                  : QStringLiteral("SELECT APROD_CODIGO, APROD_PRODUTO, APROD_NOME, APROD_QUANTIDADE, APROD_VR_UNITARIO, "
-                                   "APROD_VR_TOTAL FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"),
-                {{QStringLiteral("a"), m_atendimento}});
-            for (const auto& r : l.linhas)
-                linhas.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(), atendimento::quantidadeDoBanco(r[3]),
-                                  Dinheiro::doBanco(r[4]).centavos(), Dinheiro::doBanco(r[5]).centavos()});
+            const auto itens = m_modo == ModoItens::Servicos
+                                   ? atendimento::servicosDoAtendimento(conexao(), m_atendimento)
+                                   : atendimento::produtosDoAtendimento(conexao(), m_atendimento);
+            for (const atendimento::ItemAtendimento& i : itens)
+                linhas.push_back({i.codigo, i.item ? QString::number(i.item) : QString(), i.nome, i.quantidade, i.unitario.centavos(),
+                                  i.total.centavos()});
         }
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler os itens."), e);

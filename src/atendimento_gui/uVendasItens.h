@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "LeituraAtendimento.h"
+
 namespace Ui {
 class TformVendasItens;
 }
@@ -38,7 +40,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool escolher(const QVariant& chave, bool porCodigo);
+    // Shows the item found; false when none was.
+    bool escolher(const std::optional<atendimento::ItemAVenda>& item);
+    atendimento::PrecoDoProduto preco() const;  // the price the products come with here
     void limparLinha();
     void recarregar();
     QString legenda() const;

@@ -210,11 +210,13 @@ const std::vector<Indice>& indices() {
         {"IX_PAGAR_EMISSAO_CODIGO", "PAGAR", "PAG_DT_EMISSAO, PAG_CODIGO", false, false},
         {"IX_PAGAR_ABERTA", "PAGAR",
          "COMPUTED BY (IIF(COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL, 1, 0))", false, false},
-        // One booking per professional, day and start: the book shows one per slot, so a
-        // second would be stored and never seen. The last column is empty but on the
-        // repetitions an older version stored (each its own code), which stay as they were.
-        {"UQ_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS",
-         "HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_REPETIDO", false, true},
+        // A professional's bookings of a day, by start: the book's day and the overlap rule
+        // read one range of it.
+        {"IX_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS", "HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO",
+         false, false},
+        // A client's bookings by day: the no-shows and cancellations of the last months.
+        {"IX_HAGE_CLIENTE_DATA", "HORARIOS_AGENDADOS", "HAGE_CLIENTE, HAGE_DATA", false, false},
+        {"IX_HAGS_AGENDAMENTO", "AGENDA_SERVICOS", "HAGS_AGENDAMENTO", false, false},
         // One attendance per booking (attendances without one are not limited).
         {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_HORARIO, ATE_HORARIO_REPETIDO", false, true},
         // The attendance list by start and code, both ways; and its unfinished attendances
@@ -419,6 +421,77 @@ QString ddlGatilhoCaixa() {
         "END");
 }
 
+QString ddlTabelaControleAgenda() {
+    return QStringLiteral(
+        "CREATE TABLE AGENDA_CONTROLE (\n"
+        "  AGC_PROFISSIONAL INTEGER NOT NULL PRIMARY KEY,\n"
+        "  AGC_VEZES BIGINT DEFAULT 0 NOT NULL\n"
+        ")");
+}
+
+QString ddlLinhasControleAgenda() {
+    return QStringLiteral(
+        "INSERT INTO AGENDA_CONTROLE (AGC_PROFISSIONAL) SELECT F.FUN_CODIGO FROM FUNCIONARIOS F "
+        "WHERE NOT EXISTS (SELECT 1 FROM AGENDA_CONTROLE C WHERE C.AGC_PROFISSIONAL = F.FUN_CODIGO)");
+}
+
+QString ddlExcecaoHorarioOcupado() {
+    return QStringLiteral("CREATE OR ALTER EXCEPTION HORARIO_OCUPADO 'HORARIO_OCUPADO'");
+}
+
+QString ddlGatilhoControleAgenda() {
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER FUNCIONARIOS_AI_AGENDA FOR FUNCIONARIOS ACTIVE AFTER INSERT "
+        "POSITION 10 AS\n"
+        "BEGIN\n"
+        "  UPDATE OR INSERT INTO AGENDA_CONTROLE (AGC_PROFISSIONAL) VALUES (NEW.FUN_CODIGO)\n"
+        "    MATCHING (AGC_PROFISSIONAL);\n"
+        "END");
+}
+
+QString ddlGatilhoSobreposicao() {
+    // Every transaction of the program reads a snapshot, so looking for an overlap alone
+    // would let two racing bookings both commit. A booking that takes time first updates
+    // its professional's control row: whoever comes second waits for the first and, once
+    // it commits, gets an update conflict; the program then runs the whole operation again
+    // on a fresh snapshot, sees the winner and is refused with its code. Bookings that do
+    // not take time (no-show, cancelled) and changes of status only or of client or name
+    // take no lock and meet no rule, so overlaps an older version stored stay as they were.
+    // Times are half-open: 10:00-11:00 and 11:00-12:00 do not overlap; an end not after
+    // its start is midnight. No colons: see the cash book's trigger.
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER HORARIOS_AGENDADOS_BIU_OCUPADO FOR HORARIOS_AGENDADOS ACTIVE\n"
+        "BEFORE INSERT OR UPDATE POSITION 10 AS\n"
+        "  DECLARE VARIABLE OUTRO INTEGER;\n"
+        "BEGIN\n"
+        "  IF (COALESCE(NEW.HAGE_STATUS, 0) IN (5, 6) OR NEW.HAG_PROFISSIONAL IS NULL\n"
+        "      OR NEW.HAGE_DATA IS NULL OR NEW.HAGE_INICIO IS NULL) THEN EXIT;\n"
+        "  IF (UPDATING) THEN\n"
+        "    IF (OLD.HAG_PROFISSIONAL IS NOT DISTINCT FROM NEW.HAG_PROFISSIONAL\n"
+        "        AND OLD.HAGE_DATA IS NOT DISTINCT FROM NEW.HAGE_DATA\n"
+        "        AND OLD.HAGE_INICIO IS NOT DISTINCT FROM NEW.HAGE_INICIO\n"
+        "        AND OLD.HAGE_FIM IS NOT DISTINCT FROM NEW.HAGE_FIM\n"
+        "        AND COALESCE(OLD.HAGE_STATUS, 0) NOT IN (5, 6)) THEN EXIT;\n"
+        "  UPDATE AGENDA_CONTROLE SET AGC_VEZES = AGC_VEZES + 1\n"
+        "    WHERE AGC_PROFISSIONAL = NEW.HAG_PROFISSIONAL;\n"
+        "  IF (ROW_COUNT = 0) THEN\n"
+        "    INSERT INTO AGENDA_CONTROLE (AGC_PROFISSIONAL, AGC_VEZES) VALUES (NEW.HAG_PROFISSIONAL, 1);\n"
+        "  OUTRO = (SELECT FIRST 1 A.HAGE_CODIGO FROM HORARIOS_AGENDADOS A\n"
+        "    WHERE A.HAG_PROFISSIONAL = NEW.HAG_PROFISSIONAL AND A.HAGE_DATA = NEW.HAGE_DATA\n"
+        "      AND A.HAGE_CODIGO IS DISTINCT FROM NEW.HAGE_CODIGO\n"
+        "      AND COALESCE(A.HAGE_STATUS, 0) NOT IN (5, 6)\n"
+        "      AND (NEW.HAGE_FIM IS NULL OR NEW.HAGE_FIM <= NEW.HAGE_INICIO OR A.HAGE_INICIO < NEW.HAGE_FIM)\n"
+        "      AND (A.HAGE_FIM IS NULL OR A.HAGE_FIM <= A.HAGE_INICIO OR NEW.HAGE_INICIO < A.HAGE_FIM)\n"
+        "    ORDER BY A.HAGE_INICIO, A.HAGE_CODIGO);\n"
+        "  IF (OUTRO IS NOT NULL) THEN\n"
+        "    EXCEPTION HORARIO_OCUPADO 'HORARIO_OCUPADO ' || OUTRO;\n"
+        "END");
+}
+
+QStringList ddlRegraDaAgenda() {
+    return {ddlExcecaoHorarioOcupado(), ddlGatilhoControleAgenda(), ddlGatilhoSobreposicao()};
+}
+
 QStringList ddlPrincipal() {
     QStringList tabelasDdl, geradores, gatilhos, extras;
     for (const Tabela& t : tabelas()) {
@@ -439,6 +512,8 @@ QStringList ddlPrincipal() {
             extras << f[2] << QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1");
         }
     }
+    tabelasDdl << ddlTabelaControleAgenda();
+    gatilhos << ddlRegraDaAgenda();
     QStringList idx;
     for (const Indice& i : indices()) idx << ddlIndice(i);
     return geradores + tabelasDdl + gatilhos + idx + extras + ddlEtapasAplicadas();

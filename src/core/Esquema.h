@@ -91,6 +91,11 @@ QString ddlIndice(const Indice& i);
 QString ddlTabelaControleCaixa();
 QString ddlLinhaControleCaixa();
 QString ddlGatilhoCaixa();
+// The appointment book's rule: one control row per professional (a new employee gets one
+// from a trigger), the exception and the trigger that refuses overlapping bookings.
+QString ddlTabelaControleAgenda();
+QString ddlLinhasControleAgenda();
+QStringList ddlRegraDaAgenda();
 // CREATE TABLE IF NOT EXISTS statements for temp.db or gerador_dados.db3.
 QStringList ddlSqlite(Base base);
 

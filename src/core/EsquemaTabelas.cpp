@@ -114,6 +114,8 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"SER_CADASTRO", Tipo::Data, 0, false, "Dt. de Cadastro", "", ""},
         {"SER_ALTERACAO", Tipo::Data, 0, false, "Dt. Alteração", "", ""},
         {"SER_STATUS", Tipo::Inteiro, 0, false, "Status", "", ""},
+        // How long the service takes, in minutes (a booking's length comes from it).
+        {"SER_DURACAO", Tipo::Inteiro, 0, false, "Duração (min)", "", "", true},
     }},
     {"SERVICOS_GRUPO", "SER_GRUPO_ID", Base::Principal, {
         {"SER_GRUPO_ID", Tipo::Inteiro, 0, false, "Código", "000", ""},
@@ -251,7 +253,17 @@ const std::vector<Tabela>& tabelasDefinidas() {
         // and start with another: there its own code, so the rule "one booking per slot"
         // keeps it.
         {"HAGE_REPETIDO", Tipo::Inteiro, 0, false, "Repetição do Horário", "", "", true},
+        // When a booking was marked as a no-show or cancelled, and by which employee.
+        {"HAGE_STATUS_EM", Tipo::DataHora, 0, false, "Status Alterado em", "", "", true},
+        {"HAGE_STATUS_POR", Tipo::Inteiro, 0, false, "Status Alterado por", "", "", true},
     }},
+    // The services a booking names, in the order picked: they give its length and become
+    // the attendance's lines when it starts.
+    {"AGENDA_SERVICOS", "HAGS_CODIGO", Base::Principal, {
+        {"HAGS_CODIGO", Tipo::Inteiro, 0, false, "Código", "", ""},
+        {"HAGS_AGENDAMENTO", Tipo::Inteiro, 0, true, "Agendamento", "", ""},
+        {"HAGS_SERVICO", Tipo::Inteiro, 0, true, "Serviço", "", ""},
+    }, true},
     {"CAIXA", "CAIXA_CODIGO", Base::Principal, {
         {"CAIXA_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},
         {"CAIXA_CONTA", Tipo::Texto, 30, true, "Conta", "", ""},

@@ -73,8 +73,6 @@ struct Repeticao {
 };
 
 const Repeticao REPETICOES[] = {
-    {"UQ_HAGE_PROF_DATA_INICIO", "HORARIOS_AGENDADOS", "HAGE_CODIGO", "HAGE_REPETIDO",
-     "HAG_PROFISSIONAL,HAGE_DATA,HAGE_INICIO"},
     {"UQ_ATENDIMENTOS_HORARIO", "ATENDIMENTOS", "ATE_CODIGO", "ATE_HORARIO_REPETIDO",
      "ATE_HORARIO"},
 };
@@ -217,6 +215,20 @@ void senhasCifradas(const QString& c) {
     });
 }
 
+// Bookings take the time of their services and may not overlap: services get a length (30
+// minutes where none was given), bookings the services they name and who marked them as a
+// no-show or cancelled, and the rule of one booking per start gives way to the overlap rule
+// (a cancelled 10:00 booking frees 10:00).
+void agendaSemSobreposicao(const QString& c) {
+    sincronizarCatalogo(c);
+    ddl(c, QStringLiteral("UPDATE SERVICOS SET SER_DURACAO = 30 WHERE SER_DURACAO IS NULL"));
+    if (existeIndice(c, QStringLiteral("UQ_HAGE_PROF_DATA_INICIO")))
+        ddl(c, QStringLiteral("DROP INDEX UQ_HAGE_PROF_DATA_INICIO"));
+    if (!existeTabela(c, QStringLiteral("AGENDA_CONTROLE"))) ddl(c, ddlTabelaControleAgenda());
+    ddl(c, ddlLinhasControleAgenda());
+    for (const QString& d : ddlRegraDaAgenda()) ddl(c, d);
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -242,6 +254,8 @@ const std::vector<Etapa>& etapas() {
         {18, "Pagamento que pagou a comissão de cada serviço vendido; os já pagos por pagamentos "
              "anteriores são marcados", comissoesJaPagas},
         {19, "Senhas dos funcionários guardadas como resumo (PBKDF2-SHA256 com sal)", senhasCifradas},
+        {20, "Duração dos serviços, serviços, faltas e cancelamentos dos agendamentos; "
+             "agendamentos de um profissional sem sobreposição", agendaSemSobreposicao},
     };
     return lista;
 }

@@ -5,18 +5,22 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "ArquivosBanco.h"
@@ -319,8 +323,13 @@ public:
         return true;
     }
 
-    // Reads the service's output line by line until it ends; false when it failed.
-    bool wait(const LineHandler& onLine, QString* output) {
+    // Reads the service's output line by line until it ends; false when it failed. Under
+    // load the embedded engine can answer "no more output" before a backup has written
+    // anything; with `finished`, that answer counts only once the output says the work is
+    // done, or after a while of nothing new (the caller then judges what was written).
+    bool wait(const LineHandler& onLine, QString* output,
+              const std::function<bool(const QString&)>& finished = {}) {
+        QElapsedTimer quiet;
         char items[] = {isc_info_svc_line};
         // Wait at most a second for each line.
         char send[] = {isc_info_svc_timeout, 4, 0, 0, 0, 1, 0, 0, 0};
@@ -355,7 +364,14 @@ public:
                     break;  // isc_info_truncated and anything unexpected: ask again
                 }
             }
-            if (emptyLine && !timedOut) return true;
+            if (emptyLine && !timedOut) {
+                if (!finished || (output && finished(*output))) return true;
+                if (!quiet.isValid()) quiet.start();
+                if (quiet.hasExpired(30000)) return true;
+                QThread::msleep(100);
+            } else if (!emptyLine) {
+                quiet.invalidate();
+            }
         }
     }
 
@@ -367,10 +383,11 @@ private:
     QString m_error;
 };
 
-GbakResult runService(const FirebirdTarget& t, ParameterBlock& request, const LineHandler& onLine) {
+GbakResult runService(const FirebirdTarget& t, ParameterBlock& request, const LineHandler& onLine,
+                      const std::function<bool(const QString&)>& finished = {}) {
     GbakResult r;
     Service s;
-    if (!s.attach(t) || !s.start(request) || !s.wait(onLine, &r.output)) {
+    if (!s.attach(t) || !s.start(request) || !s.wait(onLine, &r.output, finished)) {
         r.error = s.error().isEmpty() ? QStringLiteral("O serviço do Firebird falhou.") : s.error();
         return r;
     }
@@ -391,6 +408,19 @@ GbakResult setOnline(const FirebirdTarget& t, bool online) {
         req.integer(isc_spb_prp_attachments_shutdown, 0);
     }
     return runService(t, req, {});
+}
+
+// The last line of a verbose backup: "closing file, committing, and finishing. N bytes
+// written". -1 when the output has no such line.
+qint64 bytesWritten(const QString& output) {
+    static const QRegularExpression fim(
+        QStringLiteral("closing file, committing, and finishing\\.\\s*(\\d+) bytes written"));
+    const QRegularExpressionMatch m = fim.match(output);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+bool backupFinished(const QString& output) {
+    return bytesWritten(output) >= 0 || output.contains(QLatin1String("ERROR"));
 }
 
 QString partialName(const QString& file) {
@@ -427,15 +457,28 @@ GbakResult backupDatabase(const FirebirdTarget& source, const QString& backupFil
         req.text(isc_spb_dbname, source.database, true);
         req.text(isc_spb_bkp_file, partial, true);
         req.tag(isc_spb_verbose);
-        r = runService(source, req, onLine);
+        r = runService(source, req, onLine, backupFinished);
     } else {
         r = runGbak({QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-t"),
                      source.connectionString(), partial},
                     source, onLine);
     }
-    if (r.ok && QFileInfo(partial).size() <= 0) {
-        r.ok = false;
-        r.error = QStringLiteral("O backup terminou sem gravar dados.");
+    if (r.ok) {
+        // A verbose backup ends by saying how many bytes it wrote: the file must have them
+        // all before it takes the backup's name.
+        const qint64 written = bytesWritten(r.output);
+        QElapsedTimer waited;
+        waited.start();
+        while (written > 0 && QFileInfo(partial).size() != written && !waited.hasExpired(10000))
+            QThread::msleep(50);
+        const qint64 size = QFileInfo(partial).size();
+        if (size <= 0) {
+            r.ok = false;
+            r.error = QStringLiteral("O backup terminou sem gravar dados.");
+        } else if ((source.isLocal() && written < 0) || (written > 0 && size != written)) {
+            r.ok = false;
+            r.error = QStringLiteral("O backup terminou sem gravar todos os dados.");
+        }
     }
     if (r.ok && !renameReplacing(partial, fi.absoluteFilePath())) {
         r.ok = false;

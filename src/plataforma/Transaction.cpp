@@ -1,10 +1,20 @@
 #include "Transaction.h"
 
+#include <atomic>
+
 #include <QHash>
 #include <QSqlError>
 #include <vector>
 
 namespace plataforma {
+
+namespace {
+std::atomic<long long> g_repeticoes{0};
+}
+
+long long repeticoesPorConflito() { return g_repeticoes.load(); }
+void contarRepeticaoPorConflito() { ++g_repeticoes; }
+
 
 namespace {
 

@@ -41,6 +41,11 @@ private:
     bool m_outermost = false;
 };
 
+// How many times, in this process, an operation was run again after an update conflict
+// (for the measurements of several workstations at once).
+long long repeticoesPorConflito();
+void contarRepeticaoPorConflito();
+
 // Runs work in one transaction. At the outermost level it tries again a bounded number of
 // times when another workstation changed the same rows at the same moment (update
 // conflict); inside another transaction it is one step of that one, and any failure rolls
@@ -61,6 +66,7 @@ void inTransaction(const QString& connectionName, Work&& work, int attempts = 5)
             return;
         } catch (const DbError& e) {
             if (!e.isUpdateConflict() || attempt >= attempts) throw;
+            contarRepeticaoPorConflito();
             // Jittered back-off, so two workstations that collided do not collide again.
             QThread::msleep(15 * attempt + QRandomGenerator::global()->bounded(20));
         }

@@ -85,4 +85,15 @@ std::optional<plataforma::Recusa> verificarFuncionario(const QString& nome, Senh
     return std::nullopt;
 }
 
+bool duracaoDoServicoValida(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return true;  // a service stored before lengths: 30
+    bool ok = false;
+    const int minutos = texto.trimmed().toInt(&ok);
+    return ok && minutos >= 1 && minutos <= 12 * 60;
+}
+
+QString mensagemDuracaoDoServico() {
+    return QStringLiteral("Informe a duração do serviço em minutos, de 1 a 720.");
+}
+
 }  // namespace cadastros::regras

@@ -37,6 +37,12 @@ std::optional<qint64> limiteDeCredito(qint64 salario, const QString& percentual,
 // Whether an amount fits a DECIMAL(15,2) column.
 bool cabeNaColuna(qint64 centavos);
 
+// How long a service takes, in whole minutes: a new service starts at 30; from 1 minute to
+// 12 hours, or empty (a service stored before lengths were kept, read as 30).
+inline constexpr int kDuracaoPadraoDoServico = 30;
+bool duracaoDoServicoValida(const QString& texto);
+QString mensagemDuracaoDoServico();
+
 // The password the employee has once saved: none, the default one or a personal one.
 enum class SenhaFuncionario { Nenhuma, Padrao, Pessoal };
 // What the open lists are told changed when a row of a register's table is written.

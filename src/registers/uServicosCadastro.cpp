@@ -15,7 +15,10 @@ namespace cadastros {
 
 namespace {
 
+using Kind = plataforma::MessageBoxes::Kind;
+
 const QString kGrupo = QStringLiteral("SER_GRUPO");
+const QString kDuracao = QStringLiteral("SER_DURACAO");
 const Padrao kPadraoGrupo{kGrupo, QStringLiteral("formServicosCadastro_GRUPO"), Padrao::Tipo::Escolha};
 
 const ConfigCadastro& configuracao() {
@@ -62,6 +65,15 @@ TformServicosCadastro::~TformServicosCadastro() = default;
 
 void TformServicosCadastro::novoRegistro() {
     if (vazia(kGrupo)) aplicarPadrao(kPadraoGrupo);
+    if (vazia(kDuracao)) campos()->mostrarValor(kDuracao, regras::kDuracaoPadraoDoServico);
+}
+
+bool TformServicosCadastro::validar(bool) {
+    if (regras::duracaoDoServicoValida(ui->ed_duracao->text())) return true;
+    mostrar(regras::mensagemDuracaoDoServico(), Kind::Warning);
+    ui->ed_duracao->setFocus();
+    ui->ed_duracao->selectAll();
+    return false;
 }
 
 void TformServicosCadastro::caixaEntrou(QWidget* caixa) {

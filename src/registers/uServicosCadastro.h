@@ -20,6 +20,7 @@ public:
 
 protected:
     void novoRegistro() override;
+    bool validar(bool salvarENovo) override;
     void caixaEntrou(QWidget* caixa) override;
 
 public:

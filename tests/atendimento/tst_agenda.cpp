@@ -1,5 +1,5 @@
-// The appointment book and the working hours against the real engine: one booking per
-// slot and one attendance per booking even from two workstations at once, statuses that
+// The appointment book and the working hours against the real engine: no overlapping
+// bookings and one attendance per booking even from two workstations at once, statuses that
 // move only forward, working hours replaced whole, the schema step over a database that
 // already holds repetitions, the printed list, and the book driven with keys.
 #include <QApplication>
@@ -344,15 +344,16 @@ private slots:
             }));
         }
         QCOMPARE(segunda, 0);
-        QCOMPARE(recusada, agenda::mensagens::horarioOcupado());
+        QCOMPARE(recusada, QStringLiteral("Este horário de ANA CABELEIREIRA já está ocupado das 10:00 às 10:30 por JOANA."));
         QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS")), 1);
-        // Another professional, or another time, is free; overlapping times are allowed.
+        // Another professional, or the next time, is free; an overlapping time is not.
         QVERIFY(agenda::agendar(con(), s.em(s.bia, QTime(10, 0)), false) > 0);
-        const int as1015 = agenda::agendar(con(), s.em(s.ana, QTime(10, 15)), false);
-        agenda::Agendamento mover = *agenda::lerAgendamento(con(), as1015);
-        mover.inicio = QTime(10, 0);
+        QVERIFY_THROWS_EXCEPTION(atendimento::Recusa, agenda::agendar(con(), s.em(s.ana, QTime(10, 15)), false));
+        const int as1030 = agenda::agendar(con(), s.em(s.ana, QTime(10, 30)), false);
+        agenda::Agendamento mover = *agenda::lerAgendamento(con(), as1030);
+        mover.inicio = QTime(10, 15);
         QVERIFY_THROWS_EXCEPTION(atendimento::Recusa, agenda::alterarAgendamento(con(), mover, false));
-        QCOMPARE(agenda::lerAgendamento(con(), as1015)->inicio, QTime(10, 15));
+        QCOMPARE(agenda::lerAgendamento(con(), as1030)->inicio, QTime(10, 30));
     }
 
     // "Iniciar Atendimento..." pressed on two workstations: one attendance; the second is
@@ -393,24 +394,19 @@ private slots:
         QVERIFY(!agenda::removerAgendamento(con(), hage));
     }
 
-    // A database of an older version with repeated bookings and attendances opens: every
-    // row kept as it was, the repetitions marked, and the rules hold from then on.
+    // A database of an older version with repeated attendances of a booking opens: every
+    // row kept as it was, the repetitions marked, and the rule holds from then on.
     void etapasSobreRepeticoesAntigas() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         Salao s;
-        teste::executar(QStringLiteral("DROP INDEX UQ_HAGE_PROF_DATA_INICIO"));
+        formBanco->Banco().close();  // the older schema on an attachment of its own
+        pasta.conectar();
         teste::executar(QStringLiteral("DROP INDEX UQ_ATENDIMENTOS_HORARIO"));
-        teste::executar(QStringLiteral("ALTER TABLE HORARIOS_AGENDADOS DROP HAGE_REPETIDO"));
         teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS DROP ATE_HORARIO_REPETIDO"));
-        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO IN (9, 10)"));
-        for (const char* nome : {"'PRIMEIRA'", "'SEGUNDA'", "'TERCEIRA'"})
-            teste::executar(QStringLiteral("INSERT INTO HORARIOS_AGENDADOS (HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_FIM, "
-                                           "HAGE_DESCRICAO, HAGE_STATUS) VALUES (%1, '2026-03-14', '10:00', '10:30', %2, 1)")
-                                .arg(s.ana)
-                                .arg(QLatin1String(nome)));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 10"));
         teste::executar(QStringLiteral("INSERT INTO HORARIOS_AGENDADOS (HAG_PROFISSIONAL, HAGE_DATA, HAGE_INICIO, HAGE_FIM, "
-                                       "HAGE_DESCRICAO, HAGE_STATUS) VALUES (%1, '2026-03-14', '10:30', '11:00', 'SOZINHA', 1)")
+                                       "HAGE_DESCRICAO, HAGE_STATUS) VALUES (%1, '2026-03-14', '10:00', '10:30', 'PRIMEIRA', 1)")
                             .arg(s.ana));
         const int primeira = sql::valor(con(), QStringLiteral("SELECT MIN(HAGE_CODIGO) FROM HORARIOS_AGENDADOS")).toInt();
         for (int i = 0; i < 2; ++i)
@@ -421,26 +417,8 @@ private slots:
 
         pasta.conectar();
         QVERIFY(esquema::etapasPendentes(con()).empty());
-        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS")), 4);
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 4);
-        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAGE_REPETIDO IS NULL")), 2);
-        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAGE_REPETIDO = HAGE_CODIGO")), 2);
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS"), QStringLiteral("ATE_HORARIO_REPETIDO IS NOT NULL")), 1);
-        // The book shows the first of them, as before.
-        const auto dia = agenda::diaDaAgenda(con(), s.ana, DIA);
-        QCOMPARE(int(dia.size()), 20);
-        QCOMPARE(dia[4].hora, QTime(10, 0));
-        QCOMPARE(dia[4].descricao, QStringLiteral("PRIMEIRA"));
-        QCOMPARE(dia[5].descricao, QStringLiteral("SOZINHA"));
-        // From now on the rules hold; a repetition edited in place keeps its mark.
-        QVERIFY_THROWS_EXCEPTION(atendimento::Recusa, agenda::agendar(con(), s.em(s.ana, QTime(10, 0)), false));
-        const int segunda = primeira + 1;
-        agenda::Agendamento a = *agenda::lerAgendamento(con(), segunda);
-        a.descricao = QStringLiteral("SEGUNDA CLIENTE");
-        agenda::alterarAgendamento(con(), a, false);
-        a.inicio = QTime(11, 0);
-        agenda::alterarAgendamento(con(), a, false);
-        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAGE_REPETIDO IS NULL")), 3);
         atendimento::Cabecalho cab;
         cab.nome = QStringLiteral("X");
         cab.horario = primeira;

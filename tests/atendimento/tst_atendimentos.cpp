@@ -11,6 +11,7 @@
 #include "DbError.h"
 #include "Estoque.h"
 #include "EtapasEsquema.h"
+#include "LeituraAtendimento.h"
 #include "Quantidade.h"
 #include "OutraConexao.h"
 #include "TestePrograma.h"
@@ -91,6 +92,16 @@ Finalizacao fim(int atendimento, qint64 desconto = 0) {
     f.quando = AGORA;
     return f;
 }
+
+// A save as the window makes it: what it read, with `mudar` applied.
+int gravar(int atendimento, const std::function<void(ValoresEditaveis&)>& mudar,
+           const ExtrasDaGravacao& extras = {}) {
+    const ValoresEditaveis antes = ler(con(), atendimento).editaveis();
+    ValoresEditaveis depois = antes;
+    mudar(depois);
+    return gravarAlteracoes(con(), atendimento, antes, depois, extras);
+}
+void nada(ValoresEditaveis&) {}
 
 using teste::OutraConexao;
 
@@ -293,13 +304,13 @@ private slots:
         QCOMPARE(recusa([&] { gravarCabecalho(con(), cab); }), texto);
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
         const int a = s.abrir();
-        QCOMPARE(recusa([&] { gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), longa}}); }), texto);
+        QCOMPARE(recusa([&] { gravar(a, [&](ValoresEditaveis& v) { v.observacao = longa; }); }), texto);
         Finalizacao f = fim(a);
         f.observacao = longa;
         QCOMPARE(recusa([&] { finalizarAtendimento(con(), f); }), texto);
         QCOMPARE(status(a), kAberto);
         const QString inteira(kTamanhoObservacao, QLatin1Char('y'));
-        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), inteira}});
+        gravar(a, [&](ValoresEditaveis& v) { v.observacao = inteira; });
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_OBS FROM ATENDIMENTOS")).toString(), inteira);
     }
 
@@ -362,7 +373,7 @@ private slots:
         QCOMPARE(contar(QStringLiteral("CAIXA")), 1);
         // Later, a window opened before: nothing it does reaches the finalized attendance.
         QVERIFY_THROWS_EXCEPTION(Recusa, finalizarAtendimento(con(), fim(a)));
-        QVERIFY_THROWS_EXCEPTION(Recusa, gravarAlteracoes(con(), a, {{QStringLiteral("ATE_FIM"), AGORA}}));
+        QVERIFY_THROWS_EXCEPTION(Recusa, anotarFim(con(), a, AGORA));
         QVERIFY_THROWS_EXCEPTION(Recusa, adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1)}));
         QVERIFY_THROWS_EXCEPTION(Recusa, removerPagamento(con(), a, 1));
         QVERIFY_THROWS_EXCEPTION(Recusa, cancelarAtendimento(con(), a));
@@ -383,19 +394,128 @@ private slots:
         const int a = gravarCabecalho(con(), cab);
         QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
         QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).isNull());
-        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), QStringLiteral("VOLTA AMANHÃ")}});
+        gravar(a, [](ValoresEditaveis& v) { v.observacao = QStringLiteral("VOLTA AMANHÃ"); });
         QVERIFY(sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS")).isNull());
         cab.profissional = 1;
         confirmarAtendimentoGravado(con(), a, cab, AGORA);
         QCOMPARE(status(a), kAberto);
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT ATE_INICIO FROM ATENDIMENTOS")).toDateTime(), AGORA);
-        QVERIFY_THROWS_EXCEPTION(DbError, gravarAlteracoes(con(), a, {{QStringLiteral("ATE_STATUS"), 1}}));
         // "Cancelar" deletes it only while it is empty.
         const int item = adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(1001)});
         QVERIFY_THROWS_EXCEPTION(Recusa, cancelarAtendimento(con(), a));
         QVERIFY(removerServico(con(), a, item));
         cancelarAtendimento(con(), a);
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // An attendance read whole: the header with the professional's name, the lines and the
+    // payments in the order they were added, exact to the centavo and the thousandth; a header
+    // never confirmed has no status; one that is gone is refused.
+    void atendimentoLidoPorInteiro() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir(true);
+        const int l1 = adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 2500, c(1001)});
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE 2"), 1000, c(0)});
+        adicionarProduto(con(), a, {s.controlado, QStringLiteral("XAMPU"), 125, c(2020)});
+        NovoPagamento semCliente = pagamento(1000, false, QStringLiteral("PIX"));
+        semCliente.cliente.reset();
+        semCliente.nome = QStringLiteral("JOANA");
+        adicionarPagamento(con(), a, semCliente, c(3), c(0));
+        adicionarPagamento(con(), a, pagamento(1753, true), c(3), c(0));
+
+        const Atendimento lido = ler(con(), a);
+        QCOMPARE(lido.codigo, a);
+        QCOMPARE(lido.cliente, std::optional<int>(s.cliente));
+        QCOMPARE(lido.nome, QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(lido.profissional, std::optional<int>(1));
+        QCOMPARE(lido.profissionalNome, QStringLiteral("FUNCIONARIO PADRAO"));
+        QCOMPARE(lido.horario, std::optional<int>(s.horario));
+        QCOMPARE(lido.status, std::optional<int>(kAberto));
+        QVERIFY(!lido.finalizado());
+        QCOMPARE(lido.inicio, AGORA);
+        QVERIFY(!lido.fim.isValid());
+        QCOMPARE(lido.servicos.size(), size_t(2));
+        QCOMPARE(lido.servicos[0].codigo, l1);
+        QCOMPARE(lido.servicos[0].item, s.servico);
+        QCOMPARE(lido.servicos[0].quantidade, qint64(2500));
+        QCOMPARE(lido.servicos[0].total, c(2503));
+        QCOMPARE(lido.servicos[1].nome, QStringLiteral("CORTE 2"));
+        QCOMPARE(lido.produtos.size(), size_t(1));
+        QCOMPARE(lido.produtos[0].quantidade, qint64(125));
+        QCOMPARE(lido.produtos[0].unitario, c(2020));
+        QCOMPARE(lido.produtos[0].total, c(253));
+        QCOMPARE(lido.pagamentos.size(), size_t(2));
+        QCOMPARE(lido.pagamentos[0].forma, QStringLiteral("PIX"));
+        QCOMPARE(lido.pagamentos[0].cliente, std::optional<int>());
+        QCOMPARE(lido.pagamentos[0].nome, QStringLiteral("JOANA"));
+        QCOMPARE(lido.pagamentos[1].valor, c(1753));
+
+        finalizarAtendimento(con(), fim(a, 3));
+        const Atendimento finalizado = ler(con(), a);
+        QVERIFY(finalizado.finalizado());
+        QCOMPARE(finalizado.finalizadoEm, AGORA);
+        QCOMPARE(finalizado.desconto, c(3));
+        QCOMPARE(finalizado.total, c(2753));
+
+        Cabecalho cab;
+        cab.nome = QStringLiteral("SEM CADASTRO");
+        cab.profissional = 99;  // no such employee
+        const Atendimento cabecalho = ler(con(), gravarCabecalho(con(), cab));
+        QCOMPARE(cabecalho.status, std::optional<int>());
+        QCOMPARE(cabecalho.cliente, std::optional<int>());
+        QCOMPARE(cabecalho.profissionalNome, QString());
+        QVERIFY(cabecalho.servicos.empty() && cabecalho.pagamentos.empty());
+        QVERIFY_THROWS_EXCEPTION(Recusa, ler(con(), a + 1000));
+    }
+
+    // A save writes only what the window changed: a column another workstation wrote
+    // meanwhile and this window did not touch keeps the other's value.
+    void gravacaoEscreveSoOQueMudou() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        const ValoresEditaveis antes = ler(con(), a).editaveis();
+        sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_OBS = 'DA OUTRA ESTAÇÃO', ATE_DESCONTO = 1"));
+        ValoresEditaveis depois = antes;
+        depois.nome = QStringLiteral("MARIA S.");
+        depois.acrescimo = c(250);
+        depois.subtotal.reset();  // not computed: not written
+        QCOMPARE(gravarAlteracoes(con(), a, antes, depois), 0);
+        const Atendimento lido = ler(con(), a);
+        QCOMPARE(lido.nome, QStringLiteral("MARIA S."));
+        QCOMPARE(lido.acrescimo, c(250));
+        QCOMPARE(lido.observacao, QStringLiteral("DA OUTRA ESTAÇÃO"));
+        QCOMPARE(lido.desconto, c(100));
+    }
+
+    // The services and products offered for sale: found by code or bar code with the price
+    // the window asks for; a key that answers twice, or not at all, finds nothing.
+    void itensAVenda() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        sql::executar(con(), QStringLiteral("UPDATE PRODUTOS SET PRO_P_COMPRA = 12.34 WHERE PRO_CODIGO = :p"),
+                      {{QStringLiteral("p"), s.controlado}});
+        const auto servico = servicoAVenda(con(), s.servico);
+        QVERIFY(servico);
+        QCOMPARE(servico->nome, QStringLiteral("CORTE"));
+        QCOMPARE(servico->preco, c(1001));
+        QCOMPARE(servico->mostrado, QString::number(s.servico));
+        QVERIFY(!servicoAVenda(con(), s.servico + 100));
+        const auto varejo = produtoPorBarras(con(), QStringLiteral("789"), PrecoDoProduto::Varejo);
+        QVERIFY(varejo);
+        QCOMPARE(varejo->codigo, s.controlado);
+        QCOMPARE(varejo->preco, c(2020));
+        QCOMPARE(varejo->mostrado, QStringLiteral("789"));
+        QCOMPARE(produtoPorCodigo(con(), s.controlado, PrecoDoProduto::Compra)->preco, c(1234));
+        sql::executar(con(), QStringLiteral("UPDATE PRODUTOS SET PRO_BARRAS = '789'"));
+        QVERIFY(!produtoPorBarras(con(), QStringLiteral("789"), PrecoDoProduto::Varejo));
+        QVERIFY(produtoPorCodigo(con(), s.livre, PrecoDoProduto::Varejo));
+        QCOMPARE(nomeDoCliente(con(), s.cliente), std::optional<QString>(QStringLiteral("MARIA DA SILVA")));
+        QCOMPARE(nomeDoCliente(con(), s.cliente + 1), std::optional<QString>());
     }
 
     // A change of client moves, when asked, the payments naming the client stored before,
@@ -434,8 +554,13 @@ private slots:
 
         ExtrasDaGravacao extras;
         extras.moverPagamentosDoCliente = mover;
-        const int movidos = gravarAlteracoes(con(), a, {{QStringLiteral("ATE_CLIENTE"), nova},
-                                                        {QStringLiteral("ATE_NOME"), QStringLiteral("BIA LIMA")}}, extras);
+        const int movidos = gravar(
+            a,
+            [&](ValoresEditaveis& v) {
+                v.cliente = nova;
+                v.nome = QStringLiteral("BIA LIMA");
+            },
+            extras);
         QCOMPARE(movidos, mover ? 2 : 0);
         const std::vector<PagamentoGravado> pags = pagamentosDoAtendimento(con(), a);
         QCOMPARE(pags.size(), size_t(3));
@@ -469,11 +594,11 @@ private slots:
         const auto valor = [&](const char* coluna, const char* tabela = "ATENDIMENTOS") {
             return sql::valor(con(), QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(coluna), QLatin1String(tabela)));
         };
-        gravarAlteracoes(con(), a, {}, {});
+        gravar(a, nada);
         QVERIFY(valor("ATE_STATUS").isNull());
         ExtrasDaGravacao extras;
         extras.confirmarEm = AGORA;
-        gravarAlteracoes(con(), a, {{QStringLiteral("ATE_OBS"), QStringLiteral("RETORNO")}}, extras);
+        gravar(a, [](ValoresEditaveis& v) { v.observacao = QStringLiteral("RETORNO"); }, extras);
         QCOMPARE(status(a), kAberto);
         QCOMPARE(valor("ATE_INICIO").toDateTime(), AGORA);
         QCOMPARE(valor("HAGE_STATUS", "HORARIOS_AGENDADOS").toInt(), 3);
@@ -481,7 +606,7 @@ private slots:
         // Once open, another "first save" changes nothing: the booking moves on no more.
         sql::executar(con(), QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = 2"));
         extras.confirmarEm = AGORA.addSecs(3600);
-        gravarAlteracoes(con(), a, {}, extras);
+        gravar(a, nada, extras);
         QCOMPARE(valor("ATE_INICIO").toDateTime(), AGORA);
         QCOMPARE(valor("HAGE_STATUS", "HORARIOS_AGENDADOS").toInt(), 2);
     }

@@ -921,9 +921,18 @@ private slots:
         entrar(janela.ui->ed_preco_venda);
         QCOMPARE(janela.ui->ed_preco_venda->text(), venda);
         entrar(janela.ui->ed_iss);
+        // A new service takes 30 minutes; a length of 0 is refused at the box.
+        QCOMPARE(janela.ui->ed_duracao->text(), QStringLiteral("30"));
+        entrar(janela.ui->ed_duracao);
+        digitar(QStringLiteral("0"));
+        QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+        QCOMPARE(m.boxes.lastText(), QStringLiteral("Informe a duração do serviço em minutos, de 1 a 720."));
+        QCOMPARE(QApplication::focusWidget(), janela.ui->ed_duracao);
+        digitar(QStringLiteral("45"));
         QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
         QCOMPARE(m.boxes.lastText(), QStringLiteral("Serviço salvo com sucesso!"));
         const auto l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM SERVICOS"));
+        QCOMPARE(l.valor(0, "SER_DURACAO").toInt(), 45);
         QCOMPARE(l.valor(0, "SER_GRUPO").toInt(), 1);
         QCOMPARE(l.valor(0, "SER_I_ISS").toDouble(), 5.5);
         QCOMPARE(l.valor(0, "SER_STATUS").toInt(), 1);
