@@ -17,6 +17,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include "Assinatura.h"
 #include "ConfigPesquisa.h"
 #include "Consultas.h"
 #include "Engine.h"
@@ -119,6 +120,26 @@ TformInicial::TformInicial(QWidget* parent)
     ui->lb_aviso07->installEventFilter(this);
 
     carregarImagemDeFundo();
+
+    // What this program saves shows here at once: the notices count again, the company's
+    // name and telephone and the settings are read again. Figures only: a dialog open over
+    // the window does not hold them back.
+    using plataforma::Entidade;
+    auto* mudancas = new plataforma::Assinatura(
+        this, {Entidade::Clientes, Entidade::Receber, Entidade::Pagar, Entidade::Produtos, Entidade::Empresa,
+               Entidade::Config},
+        [this](const QList<plataforma::Assinatura::Aviso>& avisos) {
+            bool empresa = false, config = false, contagens = false;
+            for (const auto& a : avisos) {
+                empresa |= a.entidade == Entidade::Empresa;
+                config |= a.entidade == Entidade::Config;
+                contagens |= a.entidade != Entidade::Empresa;
+            }
+            if (empresa) atualizarBarraStatus();
+            if (config) aplicarMenuBotoes();
+            if (contagens) atualizarAvisos();
+        });
+    mudancas->adiarSobDialogos(false);
 
     TimerComeca = new QTimer(this);
     TimerComeca->setObjectName(QStringLiteral("TimerComeca"));

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Assinatura.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "LeituraAtendimento.h"
@@ -271,6 +272,8 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
             &TformAgendaSalao::ImagePesquisarProfissionalClick);
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, &TformAgendaSalao::btnAtualizarClick);
     connect(btnAtualizar, &QPushButton::clicked, this, &TformAgendaSalao::btnAtualizarClick);
+    new plataforma::Assinatura(this, {plataforma::Entidade::Agenda, plataforma::Entidade::Atendimentos},
+                               [this](const auto&) { if (m_mostrada) btnAtualizarClick(); });
     connect(ExibeDados, &QTableView::doubleClicked, this, [this] { ExibeDadosDblClick(); });
     connect(ExibeDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const QModelIndex i = ExibeDados->indexAt(p);

@@ -18,6 +18,7 @@
 #include <QWidgetAction>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "DelegadoSimples.h"
@@ -76,6 +77,8 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     });
     connect(m_grade, &plataforma::GradeJanelada::falhou, this,
             [this](const QString& m) { mensagens().error(legendaComTitulo(), m); });
+    new plataforma::Assinatura(this, {plataforma::Entidade::Atendimentos},
+                               [this](const auto&) { if (m_grade->aberta()) recarregar(); });
     DBCtrlGrid1->setModel(m_grade);
     DBCtrlGrid1->setItemDelegate(new plataforma::DelegadoSimples(DBCtrlGrid1));
     connect(DBCtrlGrid1, &QTableView::doubleClicked, this, &TformAtendimentoSalao::btnEncerrarClick);

@@ -66,7 +66,6 @@ const JanelaContas& janelaReceber() {
         j.acaoQuitar = QStringLiteral("RealizarRecebimentoEmContasReceber");
         j.perguntaApagar = QStringLiteral("Tem certeza que deseja apagar definivamente esta conta? Dica: para receber clique em \"Receber\"");
         j.colunaParteNome = QStringLiteral("NOME_CLIENTE");
-        j.expressaoParteNome = QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = REC_CLIENTE");
         j.rotuloParteNome = QStringLiteral("Nome do Cliente");
         j.temDocumentos = true;
         j.listaImpressa = financas::ListaFinanceira::ContasReceber;
@@ -145,7 +144,6 @@ const JanelaContas& janelaPagar() {
         j.acaoQuitar = QStringLiteral("RealizarPagamentoDasContasPagar");
         j.perguntaApagar = QStringLiteral("Tem certeza que deseja apagar definivamente esta conta? Dica: para pagar clique em \"Pagar\"");
         j.colunaParteNome = QStringLiteral("NOME_FORNECEDOR");
-        j.expressaoParteNome = QStringLiteral("SELECT FOR_NOME FROM FORNECEDORES WHERE FOR_CODIGO = PAG_FORNECEDOR");
         j.rotuloParteNome = QStringLiteral("Nome do Fornecedor");
         j.temDocumentos = false;
         j.listaImpressa = financas::ListaFinanceira::ContasPagar;

@@ -214,33 +214,28 @@ bool formModuloFuncionariosPagar::eventFilter(QObject* o, QEvent* e) {
 void formModuloFuncionariosPagar::mostrarFuncionario() {
     bool ok = false;
     const int codigo = ed_codigo_funcionario->text().toInt(&ok);
-    sql::Linhas l;
+    std::optional<FuncionarioParaPagamento> f;
     if (ok && codigo > 0) {
         try {
-            l = sql::linhas(conexao(),
-                            QStringLiteral("SELECT FUN_NOME, FUN_DOC_FIN, FUN_SALARIO, FUN_ADMISSAO, FUN_CARTEIRA, "
-                                           "FUN_PIS FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
-                            {{QStringLiteral("c"), codigo}});
+            f = lerFuncionario(conexao(), codigo);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler o funcionário."), e);
         }
     }
     const QString anterior = ed_funcionario->text();
-    m_funcionario = l.vazio() ? 0 : codigo;
-    ed_funcionario->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_NOME")).toString());
-    DBEdit3->setText(l.vazio() ? QString()
-                             : funcaoCNPJCPF::formatarDocumento(l.valor(0, QStringLiteral("FUN_DOC_FIN")).toString()));
-    xxxxxx->setText(l.vazio() ? QString() : Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).exibicao());
-    DBEdit6->setText(l.vazio() ? QString()
-                               : l.valor(0, QStringLiteral("FUN_ADMISSAO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    DBEdit7->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_CARTEIRA")).toString());
-    DBEdit8->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_PIS")).toString());
+    m_funcionario = f ? codigo : 0;
+    ed_funcionario->setText(f ? f->nome : QString());
+    DBEdit3->setText(f ? funcaoCNPJCPF::formatarDocumento(f->documento) : QString());
+    xxxxxx->setText(f ? f->salario.exibicao() : QString());
+    DBEdit6->setText(f ? f->admissao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    DBEdit7->setText(f ? f->carteira : QString());
+    DBEdit8->setText(f ? f->pis : QString());
     // Another employee: the salary box takes that employee's salary, and a commission worked
     // out for the previous one is cleared (entering the box computes it again).
     if (ed_funcionario->text() != anterior) {
         ed_comissao->clear();
         limparSugestao();
-        if (!l.vazio()) ed_salario->setText(Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).entrada());
+        if (f) ed_salario->setText(f->salario.entrada());
     }
 }
 
@@ -401,7 +396,7 @@ void formModuloFuncionariosPagar::bntConfirmarClick() {
     try {
         m_feito = atendimento::pagarFuncionarioComComissoes(conexao(), p, marcar, globais().funcionarioCodigo,
                                                             QDateTime::currentDateTime());
-    } catch (const RecusaPagamento& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().information(kLegenda, r.texto());
         // What was offered is no longer true: it is worked out again.
         if (r.texto() == atendimento::outroTerminalPagou()) {

@@ -22,6 +22,7 @@
 #include <QStyle>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "DbError.h"
 #include "Receber.h"
 #include "Transaction.h"
@@ -270,6 +271,10 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     });
     connect(m_grade, &plataforma::GradeJanelada::falhou, this,
             [this](const QString& m) { mensagens().error(legendaComVersao(), m); });
+    // What this program writes to the side's accounts shows at once, on the same current row.
+    new plataforma::Assinatura(this, {d.entidade()}, [this](const auto&) {
+        if (m_grade->aberta()) recarregar(false);
+    });
     ExibeDados->setModel(m_grade);
     ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ExibeDados));
     ExibeDados->verticalHeader()->hide();
@@ -388,26 +393,8 @@ void TformModuloReceber::situacaoMarcada(int indice, bool marcada) {
 
 void TformModuloReceber::listar(const FiltroReceber& f, QWidget* focoSemLinhas) {
     m_filtro = f;
-    const financeiro::DescricaoContas& d = *m_j.dados;
-    const financeiro::ConsultaContas c = financeiro::consultaContas(d, f, QDate::currentDate());
-    plataforma::OrdemGrade o;
-    o.tabela = d.tabela;
-    o.chave = d.chave;
-    o.colunaOrdem = d.dtEmissao;
-    o.descendente = true;
-    o.colunas = QStringList{d.conta, d.parcela, d.documento, m_j.colunaParteNome, d.dtEmissao,
-                            d.hrEmissao, d.vencimento, d.dtQuitacao, d.hrQuitacao, d.custo,
-                            d.total, d.quitado};
-    o.calculadas = {{m_j.colunaParteNome, m_j.expressaoParteNome, m_j.rotuloParteNome}};
-    if (!d.funcionario.isEmpty()) {
-        o.colunas << QStringLiteral("NOME_FUNCIONARIO") << d.comissao;
-        o.calculadas.append({QStringLiteral("NOME_FUNCIONARIO"),
-                             QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = %1").arg(d.funcionario),
-                             QStringLiteral("Nome do Funcionario")});
-    }
-    o.titulos = {{d.total, QStringLiteral("   Vr. Total   ")}};
-    o.filtro = c.condicao;
-    o.valoresFiltro = c.valores;
+    const plataforma::OrdemGrade o = financeiro::gradeContas(*m_j.dados, f, QDate::currentDate(), m_j.colunaParteNome,
+                                                             m_j.rotuloParteNome);
     if (!plataforma::abrirLista(ExibeDados, *m_grade, o, legendaComVersao(), QStringLiteral("Erro realizar o filtro"),
                                 focoSemLinhas, &m_ajustadaAsLinhas))
         return;
@@ -517,19 +504,15 @@ void TformModuloReceber::bntApagarClick() {
     if (!temLinha()) return;
     const int codigo = codigoAtual();
     if (!mensagens().question(legendaComVersao(), m_j.perguntaApagar)) return;
-    int foram = 0;
+    bool foi = false;
     try {
-        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-            foram = sql::executar(TformBanco::CONEXAO_BANCO,
-                                  QStringLiteral("DELETE FROM %1 WHERE %2 = :c").arg(m_j.dados->tabela, m_j.dados->chave),
-                                  {{QStringLiteral("c"), codigo}});
-        });
+        foi = financeiro::apagarConta(*m_j.dados, TformBanco::CONEXAO_BANCO, codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao apagar a conta."), e);
         return;
     }
     recarregar(false);
-    if (foram == 1)
+    if (foi)
         mensagens().information(legendaComVersao(), QStringLiteral("Conta excluída com sucesso!"));
     else
         mensagens().warning(legendaComVersao(), QStringLiteral("Esta conta não existe mais: outra estação a apagou. A lista foi atualizada."));

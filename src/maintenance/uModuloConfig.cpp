@@ -610,11 +610,6 @@ void abrirModuloConfig(QWidget* pai) {
     w.exec();
 }
 
-std::function<void(QWidget*)>& aoFecharConfig() {
-    static std::function<void(QWidget*)> f;
-    return f;
-}
-
 std::function<void()>& aoTrocarImagemDeFundo() {
     static std::function<void()> f;
     return f;

@@ -361,14 +361,9 @@ void registrarOperacoesManutencao() {
                           [](QWidget* pai) { abrirModuloBackup(pai); });
     controller::registrar(controller::Operacao::ConfigConexao,
                           [](QWidget* pai) { abrirModuloConfigBanco(pai); });
-    controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) {
-        abrirModuloEmpresa(pai);
-        if (aoFecharEmpresa()) aoFecharEmpresa()(pai);
-    });
-    controller::registrar(controller::Operacao::ConfigGerais, [](QWidget* pai) {
-        abrirModuloConfig(pai);
-        if (aoFecharConfig()) aoFecharConfig()(pai);
-    });
+    // What they save is announced: the main window refreshes what it shows of it.
+    controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) { abrirModuloEmpresa(pai); });
+    controller::registrar(controller::Operacao::ConfigGerais, [](QWidget* pai) { abrirModuloConfig(pai); });
     controller::registrar(controller::Operacao::Ajuda, [](QWidget* pai) { abrirModuloAjuda(pai); });
     controller::registrar(controller::Operacao::Atualizacoes,
                           [](QWidget* pai) { abrirModuloAtualizacoes(pai); });
@@ -376,7 +371,3 @@ void registrarOperacoesManutencao() {
     controller::registrar(controller::Operacao::Sobre, [](QWidget* pai) { abrirModuloSobre(pai); });
 }
 
-std::function<void(QWidget*)>& aoFecharEmpresa() {
-    static std::function<void(QWidget*)> f;
-    return f;
-}

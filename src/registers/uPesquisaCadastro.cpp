@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "ExportarPlanilha.h"
@@ -21,6 +22,7 @@
 #include "Planilha.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
 #include "Textos.h"
 #include "Transaction.h"
@@ -216,6 +218,10 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
         plataforma::erroDeBanco(m_config.legendaMensagens(),
                                 QStringLiteral("Erro ao ler a lista."), plataforma::DbError(erro));
     });
+    // What this program writes to the register (or to the groups whose names it shows)
+    // shows at once, on the same current row.
+    new plataforma::Assinatura(this, {regras::entidadeDaTabela(m_config.tabela), plataforma::Entidade::Grupos},
+                               [this](const auto&) { atualizarLista(); });
 }
 
 TformPesquisaCadastro::~TformPesquisaCadastro() = default;
@@ -542,6 +548,9 @@ void TformPesquisaCadastro::bntApagarClick() {
                     TformBanco::CONEXAO_BANCO,
                     QStringLiteral("DELETE FROM %1 WHERE %2 = :codigo").arg(m_config.tabela, m_config.colunaChave),
                     {{QStringLiteral("codigo"), codigo}});
+            if (apagadas > 0)
+                plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, cadastros::regras::entidadeDaTabela(m_config.tabela),
+                                               codigo.toLongLong());
         });
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,
