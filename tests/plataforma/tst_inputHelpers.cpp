@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -422,37 +423,60 @@ private slots:
 
     // A window opened from a box shows a message and closes: the focus comes back to the
     // window that opened it, at the box (also with the window opened without a parent, which
-    // a window manager does not tie to the window under it). Run under a real window manager
-    // too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
+    // a window manager does not tie to the window under it). A window that closes as soon as
+    // its success message is answered is the case a window manager gets wrong: it hands the
+    // focus to the window that is going away, and then no window has it. Run under a real
+    // window manager too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
     void focoVoltaAposJanelaModal_data() {
         QTest::addColumn<bool>("comPai");
-        QTest::newRow("janela filha") << true;
-        QTest::newRow("janela sem pai") << false;
+        QTest::addColumn<bool>("fechaComAMensagem");
+        QTest::newRow("janela filha") << true << false;
+        QTest::newRow("janela sem pai") << false << false;
+        QTest::newRow("janela filha fecha com a mensagem") << true << true;
+        QTest::newRow("janela sem pai fecha com a mensagem") << false << true;
     }
     void focoVoltaAposJanelaModal() {
         QFETCH(bool, comPai);
+        QFETCH(bool, fechaComAMensagem);
         Janela j;
         j.focar(j.ed_email);
         bool mensagemVista = false;
-        QDialog dialogo(comPai ? &j.janela : nullptr);
-        auto* campo = new QLineEdit(&dialogo);
-        new QVBoxLayout(&dialogo);
-        dialogo.layout()->addWidget(campo);
-        QTimer::singleShot(0, &dialogo, [&] {
-            QTRY_COMPARE(QApplication::focusWidget(), campo);
-            QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
-                              QMessageBox::Ok, &dialogo);
-            QTimer::singleShot(0, &caixa, [&] {
-                QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
-                mensagemVista = true;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // A list window over the main window, and a register window over the list.
+        QDialog lista(comPai ? &j.janela : nullptr);
+        auto* pesquisa = new QLineEdit(&lista);
+        new QVBoxLayout(&lista);
+        lista.layout()->addWidget(pesquisa);
+        QTimer::singleShot(0, &lista, [&] {
+            // A failed check ends the windows too, so the test does not hang.
+            const auto fecharLista = qScopeGuard([&] { lista.accept(); });
+            QTRY_COMPARE(QApplication::focusWidget(), pesquisa);
+            QDialog dialogo(comPai ? &lista : nullptr);
+            auto* campo = new QLineEdit(&dialogo);
+            new QVBoxLayout(&dialogo);
+            dialogo.layout()->addWidget(campo);
+            QTimer::singleShot(0, &dialogo, [&] {
+                const auto fecharDialogo = qScopeGuard([&] { dialogo.accept(); });
+                QTRY_COMPARE(QApplication::focusWidget(), campo);
+                QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
+                                  QMessageBox::Ok, QApplication::activeWindow());
+                QTimer::singleShot(0, &caixa, [&] {
+                    QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
+                    mensagemVista = true;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+                caixa.exec();
+                // The message closed: the window that showed it has the focus again, at its box.
+                if (!fechaComAMensagem) QTRY_COMPARE(QApplication::focusWidget(), campo);
             });
-            caixa.exec();
-            // The message closed: the window that showed it has the focus again, at its box.
-            QTRY_COMPARE(QApplication::focusWidget(), campo);
-            dialogo.accept();
+            dialogo.exec();
+            if (QTest::currentTestFailed()) return;
+            QTRY_COMPARE(QApplication::activeWindow(), &lista);
+            QTRY_COMPARE(QApplication::focusWidget(), pesquisa);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Y"));
+            QCOMPARE(pesquisa->text(), QStringLiteral("Y"));
         });
-        dialogo.exec();
+        lista.exec();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(mensagemVista);
         QTRY_COMPARE(QApplication::activeWindow(), &j.janela);
         QTRY_COMPARE(QApplication::focusWidget(), j.ed_email);
