@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "InputHelpers.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
@@ -615,6 +616,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     connect(bntConfirmar, &QPushButton::clicked, this, &TformAgendaSalaoNovo::bntConfirmarClick);
     // A new booking starts at the client; an edit at the day.
     (a.codigo == 0 ? ed_cliente : DBEdit3)->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformAgendaSalaoNovo::~TformAgendaSalaoNovo() = default;
