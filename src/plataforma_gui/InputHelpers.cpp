@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -782,6 +783,21 @@ void askBeforeDiscarding(QWidget* window, const QString& caption, const QString&
     else
         guard = new DiscardGuard(window, caption, question);
     guard->keep();
+}
+
+void fitOnScreen(QWidget* window) {
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen || window->isMaximized() || window->isFullScreen()) return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame around the window (none before it is shown).
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const QSize size = window->size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window->minimumSize());
+    if (size != window->size()) window->resize(size);
+    QRect placed(QPoint(), size.grownBy(margins));
+    placed.moveCenter(area.center());
+    window->move(placed.topLeft());  // a window's position is its frame's
 }
 
 bool hasUnsavedValues(const QWidget* window) {

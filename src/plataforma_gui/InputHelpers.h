@@ -95,6 +95,11 @@ void askBeforeDiscarding(QWidget* window, const QString& caption,
 bool hasUnsavedValues(const QWidget* window);
 inline const char* const kIgnoreOnDiscardProperty = "ignorarAoDescartar";
 
+// Keeps a window that grew (or was made larger than its screen) on its screen: no larger than
+// the screen's available area (its minimum size aside) and centred in it. For a window that
+// changes its size while it is shown.
+void fitOnScreen(QWidget* window);
+
 // The keystroke rules of money boxes.
 enum class MoneyKeys {
     // Finance windows: Enter moves the focus on and is swallowed; a dot becomes a comma; a
