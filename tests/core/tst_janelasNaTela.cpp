@@ -174,7 +174,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         atendimento_gui::TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{}, &principal);
         auto* ui = janela.interface();
+        janela.setWindowModality(Qt::ApplicationModal);  // as the program shows it
         janela.show();
+        janela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QCOMPARE(problemaDeLugar(&janela), QString());
         const QSize cabecalho = janela.size();

@@ -441,19 +441,21 @@ private slots:
         Janela j;
         j.focar(j.ed_email);
         bool mensagemVista = false;
-        // A list window over the main window, and a register window over the list.
+        // A list window over the main window, and a register window over the list, each with
+        // one box.
+        const auto comCaixa = [](QDialog& d) {
+            auto* caixa = new QLineEdit;
+            (new QVBoxLayout(&d))->addWidget(caixa);
+            return caixa;
+        };
         QDialog lista(comPai ? &j.janela : nullptr);
-        auto* pesquisa = new QLineEdit(&lista);
-        new QVBoxLayout(&lista);
-        lista.layout()->addWidget(pesquisa);
+        QLineEdit* pesquisa = comCaixa(lista);
         QTimer::singleShot(0, &lista, [&] {
             // A failed check ends the windows too, so the test does not hang.
             const auto fecharLista = qScopeGuard([&] { lista.accept(); });
             QTRY_COMPARE(QApplication::focusWidget(), pesquisa);
             QDialog dialogo(comPai ? &lista : nullptr);
-            auto* campo = new QLineEdit(&dialogo);
-            new QVBoxLayout(&dialogo);
-            dialogo.layout()->addWidget(campo);
+            QLineEdit* campo = comCaixa(dialogo);
             QTimer::singleShot(0, &dialogo, [&] {
                 const auto fecharDialogo = qScopeGuard([&] { dialogo.accept(); });
                 QTRY_COMPARE(QApplication::focusWidget(), campo);
