@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "Assinatura.h"
+#include "InputHelpers.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "LeituraAtendimento.h"
@@ -614,6 +615,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     connect(bntConfirmar, &QPushButton::clicked, this, &TformAgendaSalaoNovo::bntConfirmarClick);
     // A new booking starts at the client; an edit at the day.
     (a.codigo == 0 ? ed_cliente : DBEdit3)->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformAgendaSalaoNovo::~TformAgendaSalaoNovo() = default;

@@ -147,9 +147,11 @@ void TformAtendimentoSalaoNovo::mostrarPassos() {
                        static_cast<QWidget*>(ui->btnProdutos), static_cast<QWidget*>(ui->bntSalvarCadastro),
                        static_cast<QWidget*>(ui->bntCancelarEdicao)})
         w->setVisible(m_edicao);
-    // The header step is a small window; the working step has room for the payments.
+    // The header step is a small window; the working step has room for the payments, kept
+    // whole and centred on the screen.
     if (m_edicao) resize(qMax(width(), 900), qMax(height(), 600));
     else adjustSize();
+    if (isVisible()) plataforma::fitOnScreen(this);
 }
 
 void TformAtendimentoSalaoNovo::showEvent(QShowEvent* e) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "InputHelpers.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "MessageBoxes.h"
@@ -100,6 +101,7 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     connect(bntSalvarCadastro, &QPushButton::clicked, this, [this] { bntSalvarCadastroClick(); });
     lerHorarios();
     edInicio->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformHorariosConfig::~TformHorariosConfig() = default;
@@ -152,6 +154,7 @@ bool TformHorariosConfig::bntSalvarCadastroClick() {
     try {
         agenda::substituirHorarios(TformBanco::CONEXAO_BANCO, agenda::gerarHorarios(*q));
         feito = true;
+        plataforma::askBeforeDiscarding(this, MENSAGEM);  // what is in the boxes now is saved
     } catch (const atendimento::Recusa& r) {
         mensagens().warning(MENSAGEM, r.texto());
     } catch (const plataforma::DbError& e) {

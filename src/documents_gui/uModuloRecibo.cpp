@@ -136,6 +136,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
 
     resize(760, 400);
     FormShow();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformModuloRecibo::~TformModuloRecibo() = default;

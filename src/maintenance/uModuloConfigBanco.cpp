@@ -1,5 +1,6 @@
 #include "uModuloConfigBanco.h"
 #include "uModuloConfig.h"
+#include "InputHelpers.h"
 #include "uModuloEmpresa.h"
 #include "uModuloAjuda.h"
 #include "uModuloAtualizacoes.h"
@@ -174,6 +175,7 @@ void TformModuloConfigBanco::showEvent(QShowEvent* e) {
     if (!m_mostrado) {
         m_mostrado = true;
         FormShow();
+        plataforma::askBeforeDiscarding(this, legendaComVersaoDoisEspacos());
     }
 }
 

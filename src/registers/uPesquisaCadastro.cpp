@@ -313,7 +313,9 @@ bool TformPesquisaCadastro::FormShow() {
     }
     listar(abertura);
     aplicarPadroes();
-    if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
+    // Registers opened without fitting keep their catalogue widths, widened where a value in
+    // sight would be cut.
+    ajustarColunas(!m_config.ajustarAoAbrir);
     focarTexto();
     return true;
 }
@@ -342,12 +344,24 @@ void TformPesquisaCadastro::aplicarPadroes() {
     if (c && c->teclas == Teclas::Data) ComboCampoChange();
 }
 
-void TformPesquisaCadastro::bntAjustaDBGridClick() {
+void TformPesquisaCadastro::bntAjustaDBGridClick() { ajustarColunas(false); }
+
+void TformPesquisaCadastro::ajustarColunas(bool soAlargar) {
     if (!m_grade->aberta()) return;
     // Fitted to the first screenful: a listing of a hundred thousand clients is not read
     // whole just to measure its columns.
     irParaPrimeira();
-    plataforma::ajustarColunasATela(ui->ExibeDados);
+    plataforma::ajustarColunasATela(ui->ExibeDados, plataforma::larguraDeCaracteres(ui->ExibeDados, 40),
+                                    soAlargar);
+}
+
+void TformPesquisaCadastro::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    // Before the window is first shown its grid has no height of its own, so the rows in
+    // sight are known only now: fitted again over them (rows already read, none more).
+    ajustarColunas(!m_config.ajustarAoAbrir);
 }
 
 int TformPesquisaCadastro::grupoEscolhido() const {

@@ -178,6 +178,49 @@ private slots:
         }
     }
 
+    // Esc over typed values asks before throwing them away ("Não" keeps the window and the
+    // typing); with nothing typed it closes at once.
+    void escComValoresDigitadosPergunta_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("pergunta");
+        for (const char* j : {"agendamento", "horarios"}) {
+            QTest::addRow("%s, digitado", j) << j << "7" << true;
+            QTest::addRow("%s, nada digitado", j) << j << "" << false;
+        }
+    }
+    void escComValoresDigitadosPergunta() {
+        QFETCH(QString, janela);
+        QFETCH(QString, digitado);
+        QFETCH(bool, pergunta);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        std::unique_ptr<QDialog> j;
+        if (janela == QLatin1String("agendamento"))
+            j = std::make_unique<TformAgendaSalaoNovo>(s.em(s.ana, QTime(10, 0), QString()), QStringLiteral("ANA CABELEIREIRA"));
+        else
+            j = std::make_unique<TformHorariosConfig>();
+        j->show();
+        QVERIFY(QTest::qWaitForWindowActive(j.get()));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco && foco->window() == j.get());
+        digitar(digitado);
+        ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {false, true};
+        tecla(Qt::Key_Escape);
+        if (pergunta) {
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
+            QVERIFY(j->isVisible());
+            QCOMPARE(QApplication::focusWidget(), foco);
+            tecla(Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.shown.size(), 2);
+        } else {
+            QVERIFY(caixas.boxes.shown.isEmpty());
+        }
+        QVERIFY(!j->isVisible());
+    }
+
     // The window refuses what it cannot read before anything is deleted; a failure while
     // inserting leaves the previous slots whole.
     void horariosSubstituidosPorInteiro() {
