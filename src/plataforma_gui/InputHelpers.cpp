@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTextCursor>
@@ -461,6 +463,54 @@ private:
     QHash<QWidget*, QPointer<QWidget>> m_openers;
 };
 
+// A dialog is centred on its opener as it shows; one that grows right after (a list box
+// filled, a grid's columns fitted) keeps its centre where it was, inside the screen, instead
+// of growing to the right and down.
+class KeepCentred : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Resize) || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        if (!w->isWindow() || w->windowType() != Qt::Dialog || w->isMaximized() || w->isFullScreen())
+            return false;
+        if (event->type() == QEvent::Show) {
+            m_shown[w].start();
+            connect(w, &QObject::destroyed, this, [this, w] { m_shown.remove(w); }, Qt::UniqueConnection);
+            return false;
+        }
+        const auto it = m_shown.find(w);
+        if (it == m_shown.end() || !w->isVisible()) return false;
+        if (it->hasExpired(1500)) {
+            m_shown.erase(it);
+            return false;
+        }
+        const QSize antes = static_cast<QResizeEvent*>(event)->oldSize();
+        if (!antes.isValid()) return false;
+        // Grown from its top-left corner: moved back by half the growth, unless something else
+        // placed it meanwhile.
+        const QPoint onde = w->pos();
+        const QPoint metade((w->width() - antes.width()) / 2, (w->height() - antes.height()) / 2);
+        QTimer::singleShot(0, w, [w, onde, metade] {
+            if (w->pos() != onde) return;
+            QRect f = w->frameGeometry().translated(-metade);
+            if (const QScreen* screen = w->screen()) {
+                const QRect area = screen->availableGeometry();
+                f.moveLeft(qBound(area.left(), f.left(), qMax(area.left(), area.right() - f.width() + 1)));
+                f.moveTop(qBound(area.top(), f.top(), qMax(area.top(), area.bottom() - f.height() + 1)));
+            }
+            if (f.topLeft() != w->frameGeometry().topLeft()) w->move(f.topLeft());
+        });
+        return false;
+    }
+
+private:
+    QHash<QWidget*, QElapsedTimer> m_shown;
+};
+
 // Esc and the close box of a window ask before its typed values are thrown away.
 class DiscardGuard : public QObject {
 public:
@@ -773,6 +823,7 @@ void installInputConventions(QApplication& app) {
     installed() = new InputConventions(&app);
     app.installEventFilter(installed());
     app.installEventFilter(new FocusReturn(installed()));
+    app.installEventFilter(new KeepCentred(installed()));
     for (QWidget* w : QApplication::allWidgets())
         if (w->testAttribute(Qt::WA_WState_Polished))
             if (QWidget* box = eligibleBox(w)) prepare(box);

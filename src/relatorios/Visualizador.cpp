@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "InputHelpers.h"
 #include "MessageBoxes.h"
 #include "Modelo.h"
 #include "Plataforma.h"
@@ -133,6 +134,7 @@ TformVisualizarRelatorio::TformVisualizarRelatorio(std::unique_ptr<Relatorio> re
     connect(this, &QDialog::finished, this, [this] { m_fechando = true; });
 
     resize(1000, 760);
+    plataforma::fitOnScreen(this);  // a smaller screen: as large as it allows, centred
     // The first page at once; the rest are counted while the user reads it.
     m_relatorio->paginar(0);
     atualizar();
@@ -218,6 +220,13 @@ void TformVisualizarRelatorio::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_End: irPara(m_relatorio->paginasProntas() - 1); return;
         default: QDialog::keyPressEvent(e);
     }
+}
+
+void TformVisualizarRelatorio::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_naTela) return;
+    m_naTela = true;
+    plataforma::fitOnScreen(this);  // the frame's size is known now
 }
 
 void TformVisualizarRelatorio::resizeEvent(QResizeEvent* e) {

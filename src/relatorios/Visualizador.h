@@ -42,6 +42,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -64,6 +65,7 @@ private:
     QList<int> m_usoCache;
     double m_escalaCache = 0;
     bool m_fechando = false;
+    bool m_naTela = false;  // fitted to its screen, frame included, at its first show
 };
 
 // Chooses the printer (the system's print dialog); tests install their own answer.

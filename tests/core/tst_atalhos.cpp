@@ -19,6 +19,7 @@
 #include "Permissoes.h"
 #include "Programa.h"
 #include "TestePrograma.h"
+#include "PasseioDeJanelas.h"
 #include "VerificarAtalhos.h"
 #include "uBanco.h"
 #include "uController.h"
@@ -40,14 +41,6 @@ void registrarProgramaComPermissao() {
     definirVerificadorDePermissao([](const QString&) { return true; });
 }
 
-void copiarPasta(const QString& de, const QString& para) {
-    QDir().mkpath(para);
-    for (const QFileInfo& f : QDir(de).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir()) copiarPasta(f.filePath(), QDir(para).filePath(f.fileName()));
-        else QFile::copy(f.filePath(), QDir(para).filePath(f.fileName()));
-    }
-}
-
 // A fresh program folder and the main window over it, shown, its start-up chain held back.
 struct ProgramaAberto {
     ProgramaAberto() {
@@ -67,127 +60,6 @@ QWidget* alvo(QWidget* janela) {
     QWidget* foco = QApplication::focusWidget();
     return foco && foco->window() == janela->window() ? foco : janela;
 }
-
-// Buttons and menu items that open a further window without changing anything, pressed once
-// in each window that has them, so the windows they open are checked too.
-const QStringList kAbremJanelas = {
-    QStringLiteral("bntCadastrar"),        // a search: the register, for a new row (cancelled)
-    QStringLiteral("bntNovaEntrada"),      // cash book: a new entry (cancelled)
-    QStringLiteral("AdicionarApenasUmLanamento1"),    // receivables and payables: one entry
-    QStringLiteral("AdicionarLanamentosemParcelas1"), // and an instalment plan
-    QStringLiteral("Button2"),             // attendance list: a new attendance
-    QStringLiteral("btnServicos"),         // attendance: the services sold
-    QStringLiteral("btnProdutos"),         // and the products
-    QStringLiteral("bntGerarCarne"),       // generator: booklets, receipt, change
-    QStringLiteral("bntGerarRecibo"),
-    QStringLiteral("bntCalcularTroco"),
-    QStringLiteral("bntTestar"),
-};
-
-// The buttons that close a window without changing anything.
-const QStringList kFecham = {QStringLiteral("bntCancelarEdicao"), QStringLiteral("bntCancelar"),
-                             QStringLiteral("bntFechar"), QStringLiteral("Button1"), QStringLiteral("bntDepois")};
-
-// Walks the windows: each modal window that shows is checked once it has settled, then the
-// buttons of kAbremJanelas it has are pressed one by one (once per window name), then it is
-// closed.
-class Passeio : public QObject {
-public:
-    QStringList problemas;
-    QStringList vistas;  // class names of the windows checked
-    QStringList presas;  // windows that would not close
-
-    void percorrer(const QList<QAction*>& itens) {
-        m_itens = itens;
-        QTimer relogio;
-        relogio.setInterval(40);
-        connect(&relogio, &QTimer::timeout, this, [this] { passo(); });
-        relogio.start();
-        m_laco.exec();
-    }
-
-private:
-    struct Estado {
-        int ticks = 0;
-        QStringList aAbrir;
-        int tentativasDeFechar = 0;
-    };
-    QList<QAction*> m_itens;
-    QHash<QWidget*, Estado> m_janelas;
-    QSet<QString> m_classesAbertas;  // windows (by name) whose openers were pressed already
-    QEventLoop m_laco;
-    int m_total = 0;
-
-    void passo() {
-        if (++m_total > 1500) {  // a minute: something is stuck
-            problemas << QStringLiteral("o passeio não terminou");
-            m_laco.quit();
-            return;
-        }
-        if (QApplication::activePopupWidget()) {
-            QApplication::activePopupWidget()->close();
-            return;
-        }
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            if (m_itens.isEmpty()) {
-                m_laco.quit();
-                return;
-            }
-            QAction* a = m_itens.takeFirst();
-            QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
-            return;
-        }
-        // Qt's own dialogs carry Qt's captions: the employee chooser is answered with its
-        // first name so the window it leads to opens.
-        if (w->inherits("QInputDialog")) {
-            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
-            return;
-        }
-        if (!m_janelas.contains(w))  // a window freed later may come back at the same address
-            connect(w, &QObject::destroyed, this, [this, w] { m_janelas.remove(w); });
-        Estado& e = m_janelas[w];
-        if (++e.ticks == 3) {  // settled: its start-up timers have run
-            const QString classe = QString::fromLatin1(w->metaObject()->className());
-            vistas << classe;
-            problemas << teste::problemasDeAtalhos(w);
-            teste::capturar(w, QStringLiteral("atalhos-") + w->objectName());
-            if (!m_classesAbertas.contains(w->objectName())) {
-                m_classesAbertas.insert(w->objectName());
-                for (const QString& nome : kAbremJanelas) e.aAbrir << nome;
-            }
-            return;
-        }
-        if (e.ticks < 3) return;
-        while (!e.aAbrir.isEmpty()) {
-            const QString nome = e.aAbrir.takeFirst();
-            if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
-                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
-                return;
-            }
-            if (auto* a = w->findChild<QAction*>(nome); a && a->isVisible() && a->isEnabled()) {
-                QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
-                return;
-            }
-        }
-        if (++e.tentativasDeFechar > 20) {
-            presas << QString::fromLatin1(w->metaObject()->className());
-            if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
-            else w->hide();
-            return;
-        }
-        if (e.tentativasDeFechar % 4 == 1) {
-            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
-        } else if (e.tentativasDeFechar % 4 == 3) {
-            // A window that closes only through its own button ("Cancelar", "Fechar").
-            for (const QString& nome : kFecham)
-                if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
-                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
-                    break;
-                }
-        }
-    }
-};
 
 }  // namespace
 
@@ -400,9 +272,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         teste::inserirDadosDoSalao(formBanco->Banco());
-        // The report templates, so the reports' previews open too.
-        copiarPasta(QDir(QStringLiteral(VORN_PROGRAMA_DIR)).filePath(QStringLiteral("relatorios")),
-                    pasta.caminho(QStringLiteral("relatorios")));
+        teste::copiarRelatorios(pasta);  // so the reports' previews open too
         registrarProgramaComPermissao();
         plataforma::ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;
@@ -420,7 +290,10 @@ private slots:
         for (QAction* m : janela.menuBar()->actions())
             for (QAction* a : m->menu()->actions())
                 if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !fora.contains(a)) itens << a;
-        Passeio passeio;
+        teste::Passeio passeio([](QWidget* w) {
+            teste::capturar(w, QStringLiteral("atalhos-") + w->objectName());
+            return teste::problemasDeAtalhos(w);
+        });
         passeio.percorrer(itens);
         problemas << passeio.problemas;
         QVERIFY2(passeio.presas.isEmpty(), qPrintable(passeio.presas.join(QStringLiteral(", "))));

@@ -11,8 +11,14 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
+#include "Atalhos.h"
+#include "PasseioDeJanelas.h"
+#include "../maintenance/DadosSalao.h"
+#include "ui_uInicial.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "Permissoes.h"
@@ -81,7 +87,7 @@ class TesteJanelasNaTela : public QObject {
             if (w->isVisible()) w->done(QDialog::Rejected);
             if (w->isVisible())
                 for (QPushButton* b : w->findChildren<QPushButton*>())
-                    if (b->isVisible() && QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Cancelar")) {
+                    if (b->isVisible() && plataforma::semAtalho(b->text()) == QLatin1String("Cancelar")) {
                         b->click();
                         break;
                     }
@@ -156,6 +162,37 @@ private slots:
         QVERIFY2(!v.janelas.isEmpty(), qPrintable(QStringLiteral("nenhuma janela abriu; mensagens: ") +
                                                  caixas.boxes.lastText()));
         QVERIFY2(v.problemas.isEmpty(), qPrintable(v.problemas.join(QStringLiteral("; "))));
+    }
+
+    // Every window the main menu opens, and the windows their buttons open for a new entry
+    // (registers from the searches, cash entries, account entries and plans, the attendance and
+    // its item windows, the generator's documents): whole and centred.
+    void janelasDeDentroCabemECentralizadas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        teste::copiarRelatorios(pasta);
+        ScopedMessageBoxes caixas;
+        caixas.boxes.defaultAnswer = true;
+        TformInicial principal;
+        principal.TimerComeca->stop();
+        principal.showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        const QList<QAction*> fora = {principal.ui->acSair, principal.ui->acCalculadora, principal.ui->acPaginaInicial,
+                                      principal.ui->acTrocaUsuario, principal.ui->acAtualizacoes, principal.ui->acContato};
+        QList<QAction*> itens;
+        for (QAction* m : principal.menuBar()->actions())
+            for (QAction* a : m->menu()->actions())
+                if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !fora.contains(a)) itens << a;
+        teste::Passeio passeio([](QWidget* w) {
+            const QString p = problemaDeLugar(w);
+            return p.isEmpty() ? QStringList() : QStringList{p};
+        });
+        passeio.percorrer(itens);
+        QVERIFY2(passeio.vistas.size() > 30, qPrintable(passeio.vistas.join(QStringLiteral(", "))));
+        QStringList problemas = passeio.problemas;
+        problemas.removeDuplicates();
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
     }
 
     // The attendance window grows from its header step to its working step: still whole and
