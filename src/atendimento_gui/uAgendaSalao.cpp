@@ -491,22 +491,27 @@ void TformAgendaSalao::Novo1Click() {
     if (gravou) localizar(j.codigo());
 }
 
-void TformAgendaSalao::Editar1Click() {
-    const agenda::Horario* h = horarioAtual();
-    if (!h || h->livre()) return;
-    const int codigo = h->agendamento;
+std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
     std::optional<agenda::Agendamento> a;
     try {
         a = agenda::lerAgendamento(conexao(), codigo);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-        return;
+        return std::nullopt;
     }
     if (!a) {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
         btnAtualizarClick();
-        return;
     }
+    return a;
+}
+
+void TformAgendaSalao::Editar1Click() {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    const std::optional<agenda::Agendamento> a = agendamentoLido(codigo);
+    if (!a) return;
     TformAgendaSalaoNovo j(*a, ed_profissional->currentText(), this);
     j.exec();
     btnAtualizarClick();
@@ -604,18 +609,8 @@ void TformAgendaSalao::MoverPara1Click() {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMover());
         return;
     }
-    std::optional<agenda::Agendamento> a;
-    try {
-        a = agenda::lerAgendamento(conexao(), codigo);
-    } catch (const plataforma::DbError& e) {
-        falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-        return;
-    }
-    if (!a) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-        btnAtualizarClick();
-        return;
-    }
+    const std::optional<agenda::Agendamento> a = agendamentoLido(codigo);
+    if (!a) return;
     TformAgendaMover j(*a, this);
     j.exec();
     btnAtualizarClick();

@@ -98,6 +98,8 @@ private:
     // Sets the booking's no-show or cancellation after asking.
     void marcarFalta(int status, const QString& pergunta);
     void abrirMenuPeloTeclado();
+    // The booking as stored; nothing (told, and the day read again) when it is gone.
+    std::optional<agenda::Agendamento> agendamentoLido(int codigo);
 
     ModeloAgenda* m_modelo;
     QMenu* m_menu;

@@ -152,6 +152,16 @@ bool escolherNoMenu(QWidget* janela, Qt::Key abrir, Qt::KeyboardModifiers mod, Q
     return QTest::qWaitFor([janela] { return QGuiApplication::focusWindow() == janela->windowHandle(); }, 2000);
 }
 
+// Shows the book on DIA; true when it opened with the focus on its grid.
+bool mostrarNoDia(TformAgendaSalao& j) {
+    j.definirDia(DIA);
+    j.show();
+    return QTest::qWaitForWindowActive(&j) && QApplication::focusWidget() == j.ExibeDados;
+}
+void descer(int linhas) {
+    for (int i = 0; i < linhas; ++i) tecla(Qt::Key_Down);
+}
+
 int servico(const QString& nome, double preco, int minutos) {
     return sql::inserirRetornando(con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO, SER_DURACAO) VALUES "
                                                         "(:n, :p, :d) RETURNING SER_CODIGO"),
@@ -655,10 +665,7 @@ private slots:
 
         ScopedMessageBoxes caixas;
         TformAgendaSalao j;
-        j.definirDia(DIA);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        QCOMPARE(QApplication::focusWidget(), j.ExibeDados);
+        QVERIFY(mostrarNoDia(j));
         // 10:00 and 10:30 are the booking's; 11:00 is free again.
         const auto* h = j.modelo()->horario(5);
         QVERIFY(h->agendamento == dez && h->continuacao);
@@ -721,8 +728,7 @@ private slots:
         });
         tecla(Qt::Key_Return);
         QVERIFY(abriu);
-        QVERIFY2(!caixas.boxes.lastText().contains(QStringLiteral("ocupado")) || caixas.boxes.shown.size() == 2,
-                 qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(caixas.boxes.shown.size(), 2);  // the unknown code and the time taken; saved then
         const int novo = j.horarioAtual()->agendamento;
         QVERIFY(novo != 0 && novo != dez);
         const auto gravado = agenda::lerAgendamento(con(), novo);
@@ -730,7 +736,9 @@ private slots:
         QCOMPARE(gravado->fim, QTime(10, 0));
         QCOMPARE(*gravado->servicos, std::vector<int>({escova, unha}));
 
-        // An edit with the end following its services: one removed gives the end back to them.
+        // Opened again, the typed end still holds; an end its services gave follows them, so
+        // removing one shortens it.
+        QVERIFY(!TformAgendaSalaoNovo(*gravado, QStringLiteral("ANA CABELEIREIRA")).fimSegueServicos());
         agenda::Agendamento seguindo = s.em(s.ana, QTime(14, 0), QStringLiteral("MARIA SOUZA"));
         seguindo.servicos = std::vector<int>{escova, unha};
         seguindo.fim = QTime(15, 30);  // 65 minutes on a grid of 30
@@ -759,10 +767,8 @@ private slots:
         agenda::marcarComoConfirmado(con(), duas);
         ScopedMessageBoxes caixas;
         TformAgendaSalao j;
-        j.definirDia(DIA);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        for (int i = 0; i < 4; ++i) tecla(Qt::Key_Down);
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
         QCOMPARE(j.horarioAtual()->agendamento, dez);
 
         caixas.boxes.answers = {false};
@@ -789,7 +795,7 @@ private slots:
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
 
         // 14:00, confirmed, cancelled with Shift+F10.
-        for (int i = 0; i < 8; ++i) tecla(Qt::Key_Down);
+        descer(8);
         QCOMPARE(j.horarioAtual()->agendamento, duas);
         QVERIFY(escolherNoMenu(&j, Qt::Key_F10, Qt::ShiftModifier, Qt::Key_C));
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de CARLA às 14:00?"));
@@ -842,10 +848,8 @@ private slots:
 
         ScopedMessageBoxes caixas;
         TformAgendaSalao j;
-        j.definirDia(DIA);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        for (int i = 0; i < 4; ++i) tecla(Qt::Key_Down);
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
         QCOMPARE(j.horarioAtual()->agendamento, dez);
         bool abriu = false;
         quandoAbrir<TformAgendaMover>([&](TformAgendaMover* m) {
@@ -918,10 +922,8 @@ private slots:
         const int hage = agenda::agendar(con(), a, false);
         ScopedMessageBoxes caixas;
         TformAgendaSalao j;
-        j.definirDia(DIA);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
-        for (int i = 0; i < 4; ++i) tecla(Qt::Key_Down);
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
         QCOMPARE(j.horarioAtual()->agendamento, hage);
         QStringList linhas;
         QString subtotal;
