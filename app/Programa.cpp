@@ -13,6 +13,7 @@
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "Relatorios.h"
+#include "Sons.h"
 #include "uBanco.h"
 #include "uInicial.h"
 #include "uModuloBackup.h"
@@ -68,19 +69,11 @@ void registrarJanelasDoPrograma() {
     atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
         relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });
-    aoFecharEmpresa() = [](QWidget* pai) {
-        if (auto* inicial = qobject_cast<TformInicial*>(pai)) inicial->atualizarBarraStatus();
-    };
-    aoFecharConfig() = [](QWidget* pai) {
-        if (auto* inicial = qobject_cast<TformInicial*>(pai)) {
-            inicial->atualizarAvisos();
-            inicial->aplicarMenuBotoes();
-        }
-    };
     aoTrocarImagemDeFundo() = [] {
         if (formInicial) formInicial->carregarImagemDeFundo();
     };
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
+    definirTocadorDeSom(plataforma::playSound);
     TformInicial::definirAoFechar(chamarPerguntarBackup);
     TformInicial::definirAoIniciar([](QWidget* pai) {
         cadastros::oferecerSenhaInicial(pai);

@@ -1,5 +1,6 @@
 #include "uInicial.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
@@ -7,13 +8,16 @@
 #include <QPixmapCache>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTime>
 #include <QUrl>
 
+#include "Assinatura.h"
 #include "ConfigPesquisa.h"
 #include "Consultas.h"
 #include "Engine.h"
@@ -117,6 +121,26 @@ TformInicial::TformInicial(QWidget* parent)
 
     carregarImagemDeFundo();
 
+    // What this program saves shows here at once: the notices count again, the company's
+    // name and telephone and the settings are read again. Figures only: a dialog open over
+    // the window does not hold them back.
+    using plataforma::Entidade;
+    auto* mudancas = new plataforma::Assinatura(
+        this, {Entidade::Clientes, Entidade::Receber, Entidade::Pagar, Entidade::Produtos, Entidade::Empresa,
+               Entidade::Config},
+        [this](const QList<plataforma::Assinatura::Aviso>& avisos) {
+            bool empresa = false, config = false, contagens = false;
+            for (const auto& a : avisos) {
+                empresa |= a.entidade == Entidade::Empresa;
+                config |= a.entidade == Entidade::Config;
+                contagens |= a.entidade != Entidade::Empresa;
+            }
+            if (empresa) atualizarBarraStatus();
+            if (config) aplicarMenuBotoes();
+            if (contagens) atualizarAvisos();
+        });
+    mudancas->adiarSobDialogos(false);
+
     TimerComeca = new QTimer(this);
     TimerComeca->setObjectName(QStringLiteral("TimerComeca"));
     TimerComeca->setSingleShot(true);
@@ -218,7 +242,16 @@ void TformInicial::ligarMenus() {
                   {ui->btnAtendimentoSalao, ui->acAtendimento}};
     for (const auto& b : botoes) connect(b.botao, &QToolButton::clicked, b.comoOMenu, &QAction::trigger);
 
+    // "Sair" closes the window as its close box does, the backup question included.
     connect(ui->acSair, &QAction::triggered, this, &QWidget::close);
+    ui->acSair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ui->acAjuda->setShortcut(QKeySequence(Qt::Key_F1));
+    // F10 opens the menu bar, as Alt and a title's letter do (Linux desktops leave it to us).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("atalhoF10"));
+    connect(f10, &QShortcut::activated, this, &TformInicial::abrirMenuPrincipal);
+    // F1 in a window opened from here opens the help too, over that window.
+    qApp->installEventFilter(this);
     connect(ui->acCalculadora, &QAction::triggered, this, &TformInicial::abrirCalculadora);
     connect(ui->acConferirSaldosCaixa, &QAction::triggered, this, [this] { abrirModuloCaixaConferir(this); });
     connect(ui->acPaginaInicial, &QAction::triggered, this, [] {
@@ -251,6 +284,19 @@ void TformInicial::habilitarItens() {
     for (const auto& b : botoes) b.botao->setEnabled(b.acao->isEnabled());
 }
 
+void TformInicial::abrirMenuPrincipal() {
+    for (QAction* menu : menuBar()->actions()) {
+        if (!menu->menu() || !menu->isVisible() || !menu->isEnabled()) continue;
+        menuBar()->setActiveAction(menu);
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator() || !item->isVisible() || !item->isEnabled()) continue;
+            menu->menu()->setActiveAction(item);
+            break;
+        }
+        return;
+    }
+}
+
 void TformInicial::abrirCalculadora() {
     for (const char* nome : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
         const QString caminho = QStandardPaths::findExecutable(QLatin1String(nome));
@@ -276,6 +322,20 @@ void TformInicial::showEvent(QShowEvent* e) {
 }
 
 bool TformInicial::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        QWidget* janela = static_cast<QWidget*>(o)->window();
+        // Here the action's own shortcut takes F1; the help window does not open itself again.
+        if (tecla->key() == Qt::Key_F1 && tecla->modifiers() == Qt::NoModifier && janela != this &&
+            janela == QApplication::activeModalWidget() &&
+            janela->objectName() != QLatin1String("formModuloAjuda")) {
+            try {
+                controller::executar(Operacao::Ajuda, janela);
+            } catch (const plataforma::SilentAbort&) {
+            }
+            return true;
+        }
+    }
     if (o == ui->lb_aviso07 && e->type() == QEvent::MouseButtonRelease) {
         try {
             controller::executar(controller::Operacao::ProdutosAbaixoDoMinimo, this);

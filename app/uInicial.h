@@ -22,7 +22,7 @@ public:
 
     // The start-up chain, run once by TimerComeca after the window is first shown.
     void TimerComecaTimer();
-    // Refresh operations other windows call.
+    // Refreshes, run again when what they show changed.
     void atualizarBarraStatus();  // status bar and caption
     void atualizarAvisos(const QDate& hoje);  // notices panel, counted for that day
     void atualizarAvisos();
@@ -48,6 +48,7 @@ private:
     void TimerRelogioTimer();
     void ligarMenus();
     void habilitarItens();
+    void abrirMenuPrincipal();  // F10
     void abrirCalculadora();
     bool m_mostrado = false;
     bool m_fechando = false;

@@ -12,6 +12,7 @@ PACOTES=(
   libarchive-dev
   poppler-utils  # pdftotext: the tests read the text of the PDFs the reports write
   desktop-file-utils  # the package check validates the menu entry
+  xvfb openbox x11-utils  # the focus tests also run under a real X display with a window manager
 )
 
 faltando=()

@@ -1,6 +1,7 @@
 #include "funcaoVerificarPermissao.h"
 
 #include "Consultas.h"
+#include "Notifier.h"
 #include "Permissoes.h"
 #include "Transaction.h"
 #include "funcaoMD5.h"
@@ -29,6 +30,7 @@ bool funcaoVerificarPermissao(const QString& acao) {
 
 void gravarPermissoes(int funcionario, const QStringList& acoes, const QSet<QString>& concedidas) {
     plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
+        plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, plataforma::Entidade::Permissoes, funcionario);
         for (const QString& acao : acoes)
             sql::executar(TformBanco::CONEXAO_BANCO,
                           QStringLiteral("UPDATE OR INSERT INTO PERMISSOES (PER_FUNCIONARIO, "

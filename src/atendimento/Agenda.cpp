@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "LimiteDeEspera.h"
 #include "LivroCaixa.h"
+#include "Notifier.h"
 #include "Transaction.h"
 
 namespace agenda {
@@ -317,6 +318,7 @@ void gravarAgendamento(const QString& c, Work&& work) {
         inTransaction(
             c,
             [&] {
+                plataforma::Notifier::announce(c, plataforma::Entidade::Agenda);
                 plataforma::LimiteDeEspera limite(c, financeiro::LivroCaixa::limiteDeEspera());
                 try {
                     work();
@@ -391,6 +393,7 @@ bool removerAgendamento(const QString& c, int codigo) {
                       {{QStringLiteral("c"), codigo}});
         n = sql::executar(c, QStringLiteral("DELETE FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c"),
                           {{QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     return n > 0;
 }
@@ -434,6 +437,7 @@ void marcarFalta(const QString& c, int codigo, int status, int funcionario, cons
                            {QStringLiteral("em"), quando},
                            {QStringLiteral("por"), funcionario},
                            {QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     if (n == 0) throw Recusa(mensagens::naoPodeMarcarFalta());
 }
@@ -459,6 +463,7 @@ bool marcarComoConfirmado(const QString& c, int codigo) {
         n = sql::executar(c, QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s WHERE "
                                             "HAGE_CODIGO = :c AND COALESCE(HAGE_STATUS, 0) IN (0, 1)"),
                           {{QStringLiteral("s"), kConfirmado}, {QStringLiteral("c"), codigo}});
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, codigo);
     });
     return n > 0;
 }
@@ -508,6 +513,7 @@ std::vector<int> gerarHorarios(const QuadroDeHorarios& q) {
 void substituirHorarios(const QString& c, const std::vector<int>& minutos) {
     inTransaction(c, [&] {
         sql::executar(c, QStringLiteral("DELETE FROM HORARIOS_CONFIG"));
+        plataforma::Notifier::announce(c, plataforma::Entidade::Agenda);
         for (int m : minutos)
             sql::executar(c, QStringLiteral("INSERT INTO HORARIOS_CONFIG (HOR_HORA, HOR_STATUS) "
                                             "VALUES (:h, 1)"),

@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "Lancamento.h"
 #include "LivroCaixa.h"
+#include "Notifier.h"
 #include "Quantidade.h"
 #include "Transaction.h"
 
@@ -71,6 +72,7 @@ void travarAberto(const QString& c, int atendimento) {
         {{P_ATE, atendimento}});
     if (l.vazio()) throw Recusa(mensagens::naoEncontrado());
     if (l.linhas[0][0].toInt() != kAberto) throw Recusa(mensagens::jaFinalizado());
+    plataforma::Notifier::announce(c, plataforma::Entidade::Atendimentos, atendimento);  // every write here comes through
 }
 
 Dinheiro soma(const QString& c, const QString& instrucao, int atendimento) {
@@ -82,6 +84,7 @@ void moverAgendamento(const QString& c, const std::optional<int>& horario, int s
     sql::executar(c, QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s WHERE "
                                     "HAGE_CODIGO = :h"),
                   {{QStringLiteral("s"), status}, {QStringLiteral("h"), *horario}});
+    plataforma::Notifier::announce(c, plataforma::Entidade::Agenda, *horario);
 }
 
 // An attendance started from a booking may not come from a no-show or a cancelled one.
@@ -193,6 +196,7 @@ int confirmarAtendimento(const QString& c, const Cabecalho& cab, const QDateTime
                             ":horario, :obs, :inicio, :status, 0, 0, 0, 0) RETURNING ATE_CODIGO"),
                      v)
                      .toInt();
+        plataforma::Notifier::announce(c, plataforma::Entidade::Atendimentos, codigo);
         moverAgendamento(c, cab.horario, 3);
         linhasDoAgendamento(c, codigo, cab.horario);
     }); });
@@ -231,6 +235,7 @@ int gravarCabecalho(const QString& c, const Cabecalho& cab) {
                             "RETURNING ATE_CODIGO"),
                      valoresDoCabecalho(cab))
                      .toInt();
+        plataforma::Notifier::announce(c, plataforma::Entidade::Atendimentos, codigo);
     }); });
     return codigo;
 }
@@ -389,6 +394,7 @@ int adicionarProduto(const QString& c, int atendimento, const NovoProduto& p) {
             {{QStringLiteral("p"), p.produto}});
         if (prod.vazio()) throw Recusa(QStringLiteral("Informe o produto."));
         const QVariant controle = prod.linhas[0][0];
+        if (controle.toInt() == 1) plataforma::Notifier::announce(c, plataforma::Entidade::Produtos, p.produto);
         if (controle.toInt() == 1)
             sql::executar(c, QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = "
                                             "COALESCE(PRO_QTD_ESTOQUE, 0) - :q WHERE PRO_CODIGO = :p"),
@@ -439,6 +445,7 @@ bool removerProduto(const QString& c, int atendimento, int item) {
                           {{QStringLiteral("i"), item}}) != 1)
             return;
         removido = true;
+        if (l.linhas[0][2].toInt() == 1) plataforma::Notifier::announce(c, plataforma::Entidade::Produtos, l.linhas[0][0].toLongLong());
         if (l.linhas[0][2].toInt() == 1)
             sql::executar(c, QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = "
                                             "COALESCE(PRO_QTD_ESTOQUE, 0) + :q WHERE PRO_CODIGO = :p"),

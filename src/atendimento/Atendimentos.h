@@ -15,19 +15,12 @@
 #include <vector>
 
 #include "Dinheiro.h"
+#include "Recusa.h"
 
 namespace atendimento {
 
 // A refusal: the operation changed nothing; the text is for the user as it stands.
-class Recusa : public std::runtime_error {
-public:
-    explicit Recusa(const QString& texto)
-        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
-    const QString& texto() const { return m_texto; }
-
-private:
-    QString m_texto;
-};
+using Recusa = plataforma::Recusa;
 
 // How many characters the notes hold: longer notes are refused, never cut.
 inline constexpr int kTamanhoObservacao = 255;

@@ -282,7 +282,7 @@ void marcarComissoesPagas(const QString& conexao, int pagamento, const std::vect
                 .arg(casos, codigos),
             v);
     }
-    if (marcadas != int(linhas.size())) throw financeiro::RecusaPagamento(outroTerminalPagou());
+    if (marcadas != int(linhas.size())) throw plataforma::Recusa(outroTerminalPagou());
 }
 
 financeiro::PagamentoFeito pagarFuncionarioComComissoes(const QString& conexao,

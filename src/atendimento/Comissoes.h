@@ -136,7 +136,7 @@ OfertaComissoes ofertaDeComissoes(const QString& conexao, int profissional, QDat
 
 // Marks the lines as paid by `pagamento`, each with its commission, inside the caller's
 // transaction: only lines not yet paid are marked; when fewer than given are, another
-// workstation paid some of them meanwhile and RecusaPagamento is thrown (the caller's
+// workstation paid some of them meanwhile and plataforma::Recusa is thrown (the caller's
 // transaction then stores nothing).
 void marcarComissoesPagas(const QString& conexao, int pagamento, const std::vector<ComissaoAPagar>& linhas);
 QString outroTerminalPagou();

@@ -3,6 +3,7 @@
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "DbError.h"
+#include "Notifier.h"
 #include "Quantidade.h"
 #include "Transaction.h"
 
@@ -61,6 +62,7 @@ void confirmarEntradaEstoque(const QString& conexao, const std::vector<LinhaEntr
     // Retried whole on a conflict: the relative update of a rolled-back try is gone with it,
     // so no line counts twice.
     plataforma::inTransaction(conexao, [&] {
+        plataforma::Notifier::announce(conexao, plataforma::Entidade::Produtos);
         for (const LinhaEntrada& l : linhas) {
             const int n = sql::executar(
                 conexao,

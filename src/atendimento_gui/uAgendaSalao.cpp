@@ -20,9 +20,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Assinatura.h"
+#include "InputHelpers.h"
 #include "Atendimentos.h"
 #include "DbError.h"
-#include "InputHelpers.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Relatorios.h"
@@ -159,7 +160,7 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral(".:: Agendamento de Clientes ::."));
     resize(900, 620);
 
-    auto* rotuloProf = new QLabel(QStringLiteral("Profissional"), this);
+    auto* rotuloProf = new QLabel(QStringLiteral("&Profissional"), this);
     ed_profissional = new QComboBox(this);
     ed_profissional->setObjectName(QStringLiteral("ed_profissional"));
     ed_profissional->setEditable(false);
@@ -217,14 +218,14 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     ExibeDados->setContextMenuPolicy(Qt::CustomContextMenu);
     ExibeDados->installEventFilter(this);
 
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
+    btnAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
     btnAtualizar->setVisible(false);
-    Button2 = new QPushButton(QStringLiteral("Atendimento"), this);
+    Button2 = new QPushButton(QStringLiteral("A&tendimento"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    bntRelatorios = new QPushButton(QStringLiteral("Relatório"), this);
+    bntRelatorios = new QPushButton(QStringLiteral("&Relatório"), this);
     bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
-    Button1 = new QPushButton(QStringLiteral("Fechar Janela"), this);
+    Button1 = new QPushButton(QStringLiteral("&Fechar Janela"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     for (QPushButton* b : {Button2, bntRelatorios, Button1}) {
         b->setAutoDefault(false);
@@ -300,18 +301,18 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     tudo->addLayout(botoes);
 
     m_menu = new QMenu(this);
-    m_marcar = m_menu->addAction(QStringLiteral("Marcar como Confirmado..."), this,
+    m_marcar = m_menu->addAction(QStringLiteral("&Marcar como Confirmado..."), this,
                                  &TformAgendaSalao::MarcarcomoConfirmado1Click);
-    m_iniciar = m_menu->addAction(QStringLiteral("Iniciar Atendimento..."), this,
+    m_iniciar = m_menu->addAction(QStringLiteral("&Iniciar Atendimento..."), this,
                                   &TformAgendaSalao::IniciarAtendimento1Click);
-    m_faltou = m_menu->addAction(QStringLiteral("&Não Compareceu..."), this, &TformAgendaSalao::NaoCompareceu1Click);
-    m_cancelar = m_menu->addAction(QStringLiteral("&Cancelar Agendamento..."), this,
+    m_faltou = m_menu->addAction(QStringLiteral("Não &Compareceu..."), this, &TformAgendaSalao::NaoCompareceu1Click);
+    m_cancelar = m_menu->addAction(QStringLiteral("Cancelar A&gendamento..."), this,
                                    &TformAgendaSalao::CancelarAgendamento1Click);
-    m_mover = m_menu->addAction(QStringLiteral("&Mover para..."), this, &TformAgendaSalao::MoverPara1Click);
+    m_mover = m_menu->addAction(QStringLiteral("Mo&ver para..."), this, &TformAgendaSalao::MoverPara1Click);
     m_menu->addSeparator();
-    m_novo = m_menu->addAction(QStringLiteral("Novo..."), this, &TformAgendaSalao::Novo1Click);
-    m_editar = m_menu->addAction(QStringLiteral("Editar..."), this, &TformAgendaSalao::Editar1Click);
-    m_remover = m_menu->addAction(QStringLiteral("Remover..."), this, &TformAgendaSalao::Remover1Click);
+    m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaSalao::Novo1Click);
+    m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaSalao::Editar1Click);
+    m_remover = m_menu->addAction(QStringLiteral("&Remover..."), this, &TformAgendaSalao::Remover1Click);
 
     connect(ed_profissional, &QComboBox::activated, this, [this] { ed_profissionalChange(); });
     connect(ImagePesquisarProfissional, &QToolButton::clicked, this,
@@ -319,6 +320,8 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, &TformAgendaSalao::btnAtualizarClick);
     connect(btnAtualizar, &QPushButton::clicked, this, &TformAgendaSalao::btnAtualizarClick);
     connect(chkMostrarFaltas, &QCheckBox::toggled, this, &TformAgendaSalao::btnAtualizarClick);
+    new plataforma::Assinatura(this, {plataforma::Entidade::Agenda, plataforma::Entidade::Atendimentos},
+                               [this](const auto&) { if (m_mostrada) btnAtualizarClick(); });
     connect(ExibeDados, &QTableView::doubleClicked, this, [this] { ExibeDadosDblClick(); });
     connect(ExibeDados, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const QModelIndex i = ExibeDados->indexAt(p);
@@ -690,7 +693,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     ed_status->setObjectName(QStringLiteral("ed_status"));
     ed_status->addItems(agenda::nomesDosStatus());
     ed_status->setVisible(false);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setAutoDefault(false);
     bntConfirmar->setMinimumWidth(120);
@@ -791,6 +794,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     connect(bntConfirmar, &QPushButton::clicked, this, &TformAgendaSalaoNovo::bntConfirmarClick);
     // A new booking starts at the client; an edit at the day.
     (a.codigo == 0 ? ed_cliente : DBEdit3)->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformAgendaSalaoNovo::~TformAgendaSalaoNovo() = default;
@@ -916,20 +920,6 @@ void TformAgendaSalaoNovo::btnRemoverServicoClick() {
     seguirServicos();
 }
 
-bool TformAgendaSalaoNovo::alterado() const {
-    if (m_gravado) return false;
-    return DBEdit3->text() != m_a.data.toString(QStringLiteral("dd/MM/yyyy")) || DBEdit4->text() != hhmm(m_a.inicio) ||
-           DBEdit5->text() != m_fimMostrado ||
-           ed_cliente->text() != (m_a.cliente ? QString::number(*m_a.cliente) : QString()) ||
-           DBEdit7->text() != m_a.descricao || m_servicos != m_servicosLidos;
-}
-
-void TformAgendaSalaoNovo::reject() {
-    if (alterado() && !mensagens().question(legendaComTitulo(), QStringLiteral("Sair sem gravar o agendamento?")))
-        return;
-    QDialog::reject();
-}
-
 void TformAgendaSalaoNovo::bntConfirmarClick() {
     if (ed_cliente->hasFocus()) ed_clienteExit();
     if (DBEdit7->text().trimmed().isEmpty()) {
@@ -970,7 +960,6 @@ void TformAgendaSalaoNovo::bntConfirmarClick() {
         return;
     }
     m_a = a;
-    m_gravado = true;
     accept();
 }
 
@@ -1040,20 +1029,10 @@ TformAgendaMover::TformAgendaMover(const agenda::Agendamento& a, QWidget* parent
     connect(bntMover, &QPushButton::clicked, this, &TformAgendaMover::bntMoverClick);
     connect(bntCancelar, &QPushButton::clicked, this, &TformAgendaMover::reject);
     ed_data->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformAgendaMover::~TformAgendaMover() = default;
-
-bool TformAgendaMover::alterado() const {
-    return !m_movido && (ed_data->date() != m_a.data || ed_inicio->text() != hhmm(m_a.inicio) ||
-                         ed_profissional->currentData().toInt() != m_a.profissional);
-}
-
-void TformAgendaMover::reject() {
-    if (alterado() && !mensagens().question(legendaComTitulo(), QStringLiteral("Sair sem mover o agendamento?")))
-        return;
-    QDialog::reject();
-}
 
 void TformAgendaMover::bntMoverClick() {
     const int profissional = ed_profissional->currentData().toInt();
@@ -1077,7 +1056,6 @@ void TformAgendaMover::bntMoverClick() {
         falhou(QStringLiteral("Não foi possível mover o agendamento."), e);
         return;
     }
-    m_movido = true;
     accept();
 }
 

@@ -144,14 +144,12 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override;  // Esc and the title bar: asks when something was changed
 
 private:
     void adicionarServico(int codigo);
     void mostrarFaltas();
     // The end from the start and the services' length, while the user typed none.
     void seguirServicos();
-    bool alterado() const;
 
     agenda::Agendamento m_a;
     QString m_fimMostrado;  // the end as the window showed it: another one was typed
@@ -159,7 +157,6 @@ private:
     std::vector<int> m_servicosLidos;  // as stored, to tell a change
     int m_intervalo = 15;   // of the working hours, for the end the services give
     bool m_fimSegue = true;
-    bool m_gravado = false;
 };
 
 // "Mover para...": another day, start or professional for a booking, which keeps its length
@@ -177,14 +174,8 @@ public:
     QComboBox* ed_profissional;
     QPushButton *bntMover, *bntCancelar;
 
-protected:
-    void reject() override;  // Esc and the title bar: asks when something was changed
-
 private:
-    bool alterado() const;
-
     agenda::Agendamento m_a;
-    bool m_movido = false;
 };
 
 // The day in words: "sábado, 14 de março de 2026".

@@ -18,6 +18,7 @@
 #include <QWidgetAction>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "DelegadoSimples.h"
@@ -76,6 +77,8 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     });
     connect(m_grade, &plataforma::GradeJanelada::falhou, this,
             [this](const QString& m) { mensagens().error(legendaComTitulo(), m); });
+    new plataforma::Assinatura(this, {plataforma::Entidade::Atendimentos},
+                               [this](const auto&) { if (m_grade->aberta()) recarregar(); });
     DBCtrlGrid1->setModel(m_grade);
     DBCtrlGrid1->setItemDelegate(new plataforma::DelegadoSimples(DBCtrlGrid1));
     connect(DBCtrlGrid1, &QTableView::doubleClicked, this, &TformAtendimentoSalao::btnEncerrarClick);
@@ -83,7 +86,7 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     // The filters.
     filtros = new QGroupBox(QStringLiteral("Filtros..."), this);
     auto* gf = new QHBoxLayout(filtros);
-    auto* rotuloData = new QLabel(QStringLiteral("Filtro por data:"), filtros);
+    auto* rotuloData = new QLabel(QStringLiteral("Filtro por &data:"), filtros);
     DateTimePicker1 = new QLineEdit(filtros);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -112,11 +115,11 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
         DateTimePicker1->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
         DateTimePicker1Change();
     });
-    Button3 = new QPushButton(QStringLiteral("Filtro por Cliente"), filtros);
-    Button4 = new QPushButton(QStringLiteral("Filtro por Profissional"), filtros);
-    Button5 = new QPushButton(QStringLiteral("Mostrar Tudo"), filtros);
-    btnNaoFinalizados = new QPushButton(QStringLiteral("Não Finalizados"), filtros);
-    Button6 = new QPushButton(QStringLiteral("Finalizados"), filtros);
+    Button3 = new QPushButton(QStringLiteral("Filtro por &Cliente"), filtros);
+    Button4 = new QPushButton(QStringLiteral("Filtro por &Profissional"), filtros);
+    Button5 = new QPushButton(QStringLiteral("&Mostrar Tudo"), filtros);
+    btnNaoFinalizados = new QPushButton(QStringLiteral("Nã&o Finalizados"), filtros);
+    Button6 = new QPushButton(QStringLiteral("&Finalizados"), filtros);
     gf->addWidget(rotuloData);
     gf->addWidget(DateTimePicker1);
     gf->addWidget(calendario);
@@ -126,13 +129,13 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     raiz->addWidget(filtros);
 
     auto* botoes = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Novo Atendimento"), this);
-    btnEncerrar = new QPushButton(QStringLiteral("Finalizar Atendimento"), this);
-    bntRelatorios = new QPushButton(QStringLiteral("Relatórios"), this);
+    Button2 = new QPushButton(QStringLiteral("&Novo Atendimento"), this);
+    btnEncerrar = new QPushButton(QStringLiteral("F&inalizar Atendimento"), this);
+    bntRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
     // The list has no report menu: exporting is a button of its own beside the printed list.
-    bntExportarPlanilha = new QPushButton(QStringLiteral("Exportar para Planilha..."), this);
+    bntExportarPlanilha = new QPushButton(QStringLiteral("&Exportar para Planilha..."), this);
     bntExportarPlanilha->setToolTip(QStringLiteral("Exportar os atendimentos listados para planilha (CSV)"));
-    Button1 = new QPushButton(QStringLiteral("Fechar Janela"), this);
+    Button1 = new QPushButton(QStringLiteral("Fechar &Janela"), this);
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
     botoes->addWidget(Button2);
     botoes->addWidget(btnEncerrar);

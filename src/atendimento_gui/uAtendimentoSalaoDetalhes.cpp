@@ -112,25 +112,25 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     g->addWidget(DBMemo1, 11, 0, 1, 4);
     for (int c = 0; c < 4; ++c) g->setColumnStretch(c, 1);
     g->setRowStretch(11, 1);
-    Pagina->addTab(principal, QStringLiteral("Principal"));
+    Pagina->addTab(principal, QStringLiteral("&Principal"));
 
     DBGrid1 = grade(m_pagamentos, m_gPagamentos,
                     {QStringLiteral("APAG_VALOR"), QStringLiteral("APAG_FORMA"), QStringLiteral("APAG_CLIENTE"),
                      QStringLiteral("APAG_NOME")});
-    Pagina->addTab(DBGrid1, QStringLiteral("Pagamentos"));
+    Pagina->addTab(DBGrid1, QStringLiteral("P&agamentos"));
     DBGrid2 = grade(m_servicos, m_gServicos,
                     {QStringLiteral("ASER_SERVICO"), QStringLiteral("ASER_NOME"), QStringLiteral("ASER_QUANTIDADE"),
                      QStringLiteral("ASER_VR_UNITARIO"), QStringLiteral("ASER_VR_TOTAL")});
-    Pagina->addTab(DBGrid2, QStringLiteral("Serviços"));
+    Pagina->addTab(DBGrid2, QStringLiteral("&Serviços"));
     DBGrid3 = grade(m_produtos, m_gProdutos,
                     {QStringLiteral("APROD_PRODUTO"), QStringLiteral("APROD_NOME"), QStringLiteral("APROD_QUANTIDADE"),
                      QStringLiteral("APROD_VR_UNITARIO"), QStringLiteral("APROD_VR_TOTAL")});
-    Pagina->addTab(DBGrid3, QStringLiteral("Produtos"));
+    Pagina->addTab(DBGrid3, QStringLiteral("P&rodutos"));
     DBGrid4 = grade(m_caixa, m_gCaixa,
                     {QStringLiteral("CAIXA_CODIGO"), QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
                      QStringLiteral("CAIXA_DATA"), QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_ENTRADA"),
                      QStringLiteral("CAIXA_FPAGAMENTO")});
-    Pagina->addTab(DBGrid4, QStringLiteral("Caixa"));
+    Pagina->addTab(DBGrid4, QStringLiteral("&Caixa"));
     DBGrid5 = grade(m_receber, m_gReceber,
                     {QStringLiteral("REC_CODIGO"), QStringLiteral("REC_CONTA"), QStringLiteral("REC_PARCELA"),
                      QStringLiteral("REC_DOCUMENTO"), QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_NOME"),
@@ -139,7 +139,7 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
                      QStringLiteral("REC_HR_RECEBIMENTO"), QStringLiteral("REC_VR_TOTAL"),
                      QStringLiteral("REC_VR_RECEBIDO")});
     m_receber->setFieldLabel(QStringLiteral("CLI_NOME"), QStringLiteral("Nome do Cliente"));
-    Pagina->addTab(DBGrid5, QStringLiteral("Contas à Receber"));
+    Pagina->addTab(DBGrid5, QStringLiteral("C&ontas à Receber"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
@@ -149,10 +149,10 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     connect(DBGrid5, &QTableView::doubleClicked, this, &TformAtendimentoSalaoDetalhes::DBGrid5DblClick);
 
     auto* botoes = new QHBoxLayout;
-    bntRelatorios = new QPushButton(QStringLiteral("Imprimir"), this);
+    bntRelatorios = new QPushButton(QStringLiteral("&Imprimir"), this);
     bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
-    bntCancelarEdicao = new QPushButton(QStringLiteral("Voltar"), this);
+    bntCancelarEdicao = new QPushButton(QStringLiteral("&Voltar"), this);
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
     botoes->addWidget(bntRelatorios);
     botoes->addStretch(1);

@@ -8,6 +8,7 @@
 #include "Agenda.h"
 #include "InputHelpers.h"
 #include "LeituraAtendimento.h"
+#include "Lancamento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -75,10 +76,7 @@ void TformAtendimentoSalaoNovo::preparar() {
     setObjectName(QStringLiteral("formAtendimentoSalaoNovo"));
     for (QToolButton* b : {ui->PesquisarCliente, ui->PesquisarProfissional})
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->edFormadePagamentoSendoFeita->addItems(
-        {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO DE CRÉDITO"), QStringLiteral("CARTÃO DE DÉBITO"),
-         QStringLiteral("DEPÓSITO BANCÁRIO"), QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"),
-         QStringLiteral("CHEQUE"), QStringLiteral("OUTROS")});
+    ui->edFormadePagamentoSendoFeita->addItems(financeiro::formasDePagamento());
     ui->edFormadePagamentoSendoFeita->setCurrentIndex(-1);
     ui->edFormadePagamentoSendoFeita->lineEdit()->setPlaceholderText(QStringLiteral("Escolher..."));
     ui->edFormadePagamentoSendoFeita->lineEdit()->setMaxLength(30);
@@ -149,9 +147,11 @@ void TformAtendimentoSalaoNovo::mostrarPassos() {
                        static_cast<QWidget*>(ui->btnProdutos), static_cast<QWidget*>(ui->bntSalvarCadastro),
                        static_cast<QWidget*>(ui->bntCancelarEdicao)})
         w->setVisible(m_edicao);
-    // The header step is a small window; the working step has room for the payments.
+    // The header step is a small window; the working step has room for the payments, kept
+    // whole and centred on the screen.
     if (m_edicao) resize(qMax(width(), 900), qMax(height(), 600));
     else adjustSize();
+    if (isVisible()) plataforma::fitOnScreen(this);
 }
 
 void TformAtendimentoSalaoNovo::showEvent(QShowEvent* e) {

@@ -79,9 +79,9 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
     principal->addWidget(filtros);
 
     auto* acoes = new QHBoxLayout;
-    bntCalcular = new QPushButton(QStringLiteral("Calcular Comissões"));
+    bntCalcular = new QPushButton(QStringLiteral("&Calcular Comissões"));
     bntCalcular->setObjectName(QStringLiteral("bntCalcular"));
-    bntImprimir = new QPushButton(QStringLiteral("Visualizar Impressão..."));
+    bntImprimir = new QPushButton(QStringLiteral("&Visualizar Impressão..."));
     bntImprimir->setObjectName(QStringLiteral("bntImprimir"));
     bntImprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print-preview")));
     acoes->addWidget(bntCalcular);
@@ -108,7 +108,7 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    bntFechar = new QPushButton(QStringLiteral("Fechar"));
+    bntFechar = new QPushButton(QStringLiteral("&Fechar"));
     bntFechar->setObjectName(QStringLiteral("bntFechar"));
     rodape->addWidget(bntFechar);
     principal->addLayout(rodape);

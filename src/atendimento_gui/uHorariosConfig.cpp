@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "InputHelpers.h"
 #include "Atendimentos.h"
 #include "DbError.h"
 #include "MessageBoxes.h"
@@ -62,7 +63,7 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     grade->addWidget(new QLabel(QStringLiteral("Intervalo (minutos)"), this), 2, 0);
     grade->addWidget(edIntervaloMinutos, 2, 1);
     for (int i = 0; i < 3; ++i) {
-        paradas[size_t(i)] = new QCheckBox(QStringLiteral("Parada %1").arg(i + 1, 2, 10, QLatin1Char('0')), this);
+        paradas[size_t(i)] = new QCheckBox(QStringLiteral("Parada 0&%1").arg(i + 1), this);
         paradas[size_t(i)]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         paradasInicio[size_t(i)] = hora("", iniciais[size_t(i)].first);
         paradasInicio[size_t(i)]->setObjectName(QStringLiteral("parada%1Inicio").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -82,7 +83,7 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setFixedWidth(DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 60);
     DBGrid1->setFocusPolicy(Qt::NoFocus);
-    bntSalvarCadastro = new QPushButton(QStringLiteral("Modificar Horários"), this);
+    bntSalvarCadastro = new QPushButton(QStringLiteral("&Modificar Horários"), this);
     bntSalvarCadastro->setObjectName(QStringLiteral("bntSalvarCadastro"));
     bntSalvarCadastro->setAutoDefault(false);
 
@@ -100,6 +101,7 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     connect(bntSalvarCadastro, &QPushButton::clicked, this, [this] { bntSalvarCadastroClick(); });
     lerHorarios();
     edInicio->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformHorariosConfig::~TformHorariosConfig() = default;
@@ -152,6 +154,7 @@ bool TformHorariosConfig::bntSalvarCadastroClick() {
     try {
         agenda::substituirHorarios(TformBanco::CONEXAO_BANCO, agenda::gerarHorarios(*q));
         feito = true;
+        plataforma::askBeforeDiscarding(this, MENSAGEM);  // what is in the boxes now is saved
     } catch (const atendimento::Recusa& r) {
         mensagens().warning(MENSAGEM, r.texto());
     } catch (const plataforma::DbError& e) {

@@ -44,7 +44,7 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
             ui->lbNome->setText(QStringLiteral("Nome do Servico"));
             ui->ed_produto_nome->setObjectName(QStringLiteral("ed_servico_nome"));
             ui->lbTotalCompra->setText(QStringLiteral("Total de Servicos Vendidos:"));
-            ui->acRemover->setText(QStringLiteral("Cancelar Venda de Serviço (Excluir da Lista)"));
+            ui->acRemover->setText(QStringLiteral("&Cancelar Venda de Serviço (Excluir da Lista)"));
             // The service code is a number: only digits are typed.
             ui->ed_codigo_barras->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
@@ -57,7 +57,7 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
             setObjectName(QStringLiteral("formEstoqueEntrada"));
             setWindowTitle(QStringLiteral(".:: Entrada de Estoque ::."));
             ui->lbTotalCompra->setText(QStringLiteral("Total da Compra:"));
-            ui->acRemover->setText(QStringLiteral("Cancelar Entrada (Excluir da Lista)"));
+            ui->acRemover->setText(QStringLiteral("&Cancelar Entrada (Excluir da Lista)"));
             break;
     }
     ui->bntSalvarCadastro->setVisible(modo == ModoItens::Estoque);

@@ -1,5 +1,6 @@
 #include "funcaoPegaConfig.h"
 
+#include "Notifier.h"
 #include "Textos.h"
 #include "Dataset.h"
 #include "Log.h"
@@ -73,6 +74,7 @@ bool GravarConfiguracao(const QString& valor, const QString& nome) {
                 q->edit();
                 q->setValue(QStringLiteral("VALOR"), valor);
                 q->post();
+                plataforma::Notifier::announce(q->connectionName(), plataforma::Entidade::Config);
             }
             return true;
         }
@@ -82,6 +84,7 @@ bool GravarConfiguracao(const QString& valor, const QString& nome) {
             q->setValue(QStringLiteral("VALOR"), valor);
             q->post();
         }
+        plataforma::Notifier::announce(q->connectionName(), plataforma::Entidade::Config);
         return true;
     } catch (const plataforma::DbError&) {
         if (formBanco->qConfiguracoes->state() != Dataset::State::Browse)

@@ -16,7 +16,6 @@
 #include "Log.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
-#include "Sons.h"
 #include "RecuperacaoBanco.h"
 #include "funcaoVersaoExe.h"
 #include "uModuloVariaveisGlobais.h"
@@ -42,6 +41,11 @@ bool& criarSemPergunta() {
 
 std::function<void()>& aberturaConfigConexao() {
     static std::function<void()> f;
+    return f;
+}
+
+std::function<void(const QString&)>& tocadorDeSom() {
+    static std::function<void(const QString&)> f;
     return f;
 }
 
@@ -250,6 +254,8 @@ void definirAberturaConfigConexao(std::function<void()> abrir) {
 void abrirConfigConexao() {
     if (aberturaConfigConexao()) aberturaConfigConexao()();
 }
+
+void definirTocadorDeSom(std::function<void(const QString& caminho)> tocar) { tocadorDeSom() = std::move(tocar); }
 
 namespace {
 
@@ -484,8 +490,8 @@ ResultadoConexao conectarBanco() {
         }
         plataforma::IniFile ini = configLocal();
         if (ini.readString(QStringLiteral("Outras_Config"), QStringLiteral("ChecaSomConexao")) !=
-            QLatin1String("nao"))
-            plataforma::playSound(plataforma::inShippedFolder(QStringLiteral("conectado.wav")));
+            QLatin1String("nao") && tocadorDeSom())
+            tocadorDeSom()(plataforma::inShippedFolder(QStringLiteral("conectado.wav")));
         ini.writeString(QStringLiteral("Banco_Dados"), QStringLiteral("Criar_Banco"),
                         QStringLiteral("nao"));
         registrarLog(QStringLiteral("Banco de Dados Conectado.\r"));

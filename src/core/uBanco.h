@@ -116,3 +116,7 @@ QString caminhoBancoVazio();
 // call it when the database cannot be used.
 void definirAberturaConfigConexao(std::function<void()> abrir);
 void abrirConfigConexao();
+
+// Plays a sound file of the program folder (the connection sound); set by the program, so
+// this library plays nothing itself. Silent while unset.
+void definirTocadorDeSom(std::function<void(const QString& caminho)> tocar);

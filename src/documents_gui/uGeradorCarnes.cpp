@@ -28,7 +28,7 @@
 namespace {
 const QString MENSAGEM = QStringLiteral("Mensagem");
 const QString SECAO = QStringLiteral("Carnes");
-const QString CONFIRMAR = QStringLiteral("CONFIRMAR E IMPRIMIR");
+const QString CONFIRMAR = QStringLiteral("&CONFIRMAR E IMPRIMIR");
 
 QLineEdit* caixa(const char* nome, int tamanho) {
     auto* e = new QLineEdit;
@@ -144,7 +144,7 @@ TformGeradorCarnes::TformGeradorCarnes(QWidget* parent) : QDialog(parent) {
     ed_modelo = new QComboBox;
     ed_modelo->setObjectName(QStringLiteral("ed_modelo"));
     ed_modelo->addItems({QStringLiteral("Modelo 01"), QStringLiteral("Promissória"), QStringLiteral("Duplicata")});
-    checkEditar = new QCheckBox(QStringLiteral("Editar Antes de Imprimir?"));
+    checkEditar = new QCheckBox(QStringLiteral("&Editar Antes de Imprimir?"));
     checkEditar->setObjectName(QStringLiteral("checkEditar"));
     auto* grupoModelo = new QGroupBox(QStringLiteral("ESCOLHA DO MODELO"));
     auto* gm = new QGridLayout(grupoModelo);

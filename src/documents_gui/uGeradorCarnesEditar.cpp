@@ -52,9 +52,9 @@ TformGeradorCarnesEditar::TformGeradorCarnesEditar(QWidget* parent) : QDialog(pa
     };
     bntAnterior = botao(QStringLiteral("◀"), "bntAnterior", QStringLiteral("Parcela anterior"));
     bntProximo = botao(QStringLiteral("▶"), "bntProximo", QStringLiteral("Próxima parcela"));
-    bntEditar = botao(QStringLiteral("Editar"), "bntEditar", QStringLiteral("Editar a parcela"));
-    bntGravar = botao(QStringLiteral("Gravar"), "bntGravar", QStringLiteral("Gravar a parcela"));
-    bntFinalizar = botao(QStringLiteral("FINALIZAR EDIÇÃO / IMPRIMIR"), "bntFinalizar", QString());
+    bntEditar = botao(QStringLiteral("&Editar"), "bntEditar", QStringLiteral("Editar a parcela"));
+    bntGravar = botao(QStringLiteral("&Gravar"), "bntGravar", QStringLiteral("Gravar a parcela"));
+    bntFinalizar = botao(QStringLiteral("&FINALIZAR EDIÇÃO / IMPRIMIR"), "bntFinalizar", QString());
     bntFinalizar->setMinimumHeight(34);
 
     auto* caixas = new QGridLayout;

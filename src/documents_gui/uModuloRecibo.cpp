@@ -92,7 +92,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     ed_numero->setObjectName(QStringLiteral("ed_numero"));
     ed_numero->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), ed_numero));
     ed_numero->setAlignment(Qt::AlignRight);
-    ChecaManual = new QCheckBox(QStringLiteral("Número Manual ?"));
+    ChecaManual = new QCheckBox(QStringLiteral("&Número Manual ?"));
     ChecaManual->setObjectName(QStringLiteral("ChecaManual"));
     auto* grupoModelo = new QGroupBox(QStringLiteral("ESCOLHA DO MODELO"));
     auto* gm = new QGridLayout(grupoModelo);
@@ -103,7 +103,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     gm->addWidget(ChecaManual, 1, 2);
     gm->setColumnStretch(3, 1);
 
-    bntConfirmar = new QPushButton(QStringLiteral("CONFIRMAR E IMPRIMIR RECIBO"));
+    bntConfirmar = new QPushButton(QStringLiteral("&CONFIRMAR E IMPRIMIR RECIBO"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setAutoDefault(false);
     bntConfirmar->setMinimumHeight(36);
@@ -136,6 +136,7 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
 
     resize(760, 400);
     FormShow();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformModuloRecibo::~TformModuloRecibo() = default;

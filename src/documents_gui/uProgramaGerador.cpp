@@ -26,9 +26,9 @@ TformProgramaGerador::TformProgramaGerador(QWidget* parent) : QDialog(parent) {
         b->setFont(f);
         return b;
     };
-    bntGerarCarne = botao(QStringLiteral("Gerar Carnê"), "bntGerarCarne");
-    bntGerarRecibo = botao(QStringLiteral("Gerar Recibo"), "bntGerarRecibo");
-    bntCalcularTroco = botao(QStringLiteral("Calcular Troco"), "bntCalcularTroco");
+    bntGerarCarne = botao(QStringLiteral("Gerar &Carnê"), "bntGerarCarne");
+    bntGerarRecibo = botao(QStringLiteral("Gerar &Recibo"), "bntGerarRecibo");
+    bntCalcularTroco = botao(QStringLiteral("Calcular &Troco"), "bntCalcularTroco");
     auto* explicacao = new QLabel(QStringLiteral("Carnês, promissórias, duplicatas e recibos para qualquer pagador."));
     explicacao->setWordWrap(true);
     auto* raiz = new QVBoxLayout(this);

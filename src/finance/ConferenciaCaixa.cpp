@@ -3,6 +3,7 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "LivroCaixa.h"
+#include "Notifier.h"
 #include "Transaction.h"
 
 namespace financeiro {
@@ -142,6 +143,7 @@ std::optional<ResultadoReparo> repararSaldos(const QString& conexao, int desde,
                 if (l.quantidade() < kLote) break;
             }
             gravarTrecho();
+            if (r.corrigidas > 0) plataforma::Notifier::announce(conexao, plataforma::Entidade::Caixa);
         }, kTentativasDeLancamento);
     } catch (const Cancelado&) {
         return std::nullopt;  // the transaction rolled back: nothing was written

@@ -66,7 +66,9 @@ int criarConta(const DescricaoContas& d, const QString& conexao, const NovaConta
     const QString instrucao = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                                   .arg(d.tabela, colunas.join(QStringLiteral(", ")),
                                        marcas.join(QStringLiteral(", ")), d.chave);
-    return sql::inserirRetornando(conexao, instrucao, valores).toInt();
+    const int codigo = sql::inserirRetornando(conexao, instrucao, valores).toInt();
+    plataforma::Notifier::announce(conexao, d.entidade(), codigo);
+    return codigo;
 }
 
 }  // namespace financeiro

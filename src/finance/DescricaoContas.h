@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "Notifier.h"
+
 namespace financeiro {
 
 struct DescricaoContas {
@@ -36,6 +38,10 @@ struct DescricaoContas {
     QString valorAbertasInicial; // the first-view setting's value for the open accounts
 
     bool temFuncionario() const { return !funcionario.isEmpty(); }
+    // What the open lists of this side are told changed.
+    plataforma::Entidade entidade() const {
+        return saida ? plataforma::Entidade::Pagar : plataforma::Entidade::Receber;
+    }
 };
 
 inline const DescricaoContas& contasAReceber() {

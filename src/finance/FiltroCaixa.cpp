@@ -69,6 +69,27 @@ ConsultaCaixa consultaCaixa(const FiltroCaixa& f) {
     return c;
 }
 
+plataforma::OrdemGrade gradeCaixa(const FiltroCaixa& f) {
+    const ConsultaCaixa c = consultaCaixa(f);
+    plataforma::OrdemGrade o;
+    o.tabela = QStringLiteral("CAIXA");
+    o.chave = QStringLiteral("CAIXA_CODIGO");
+    o.descendente = true;
+    o.colunas = QStringList{
+        QStringLiteral("CAIXA_CODIGO"),  QStringLiteral("CAIXA_CONTA"),   QStringLiteral("CAIXA_DOCUMENTO"),
+        QStringLiteral("CAIXA_DATA"),    QStringLiteral("CAIXA_HORA"),    QStringLiteral("CAIXA_VCUSTO"),
+        QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),   QStringLiteral("CAIXA_RJUROS"),
+        QStringLiteral("CAIXA_PJUROS"),  QStringLiteral("CAIXA_VATUAL"),  QStringLiteral("CAIXA_FPAGAMENTO"),
+        QStringLiteral("FUNCIONARIO_NOME"), QStringLiteral("CAIXA_VCOMISSAO")};
+    // The employee's name, looked up by key for the rows on screen only.
+    o.calculadas = {{QStringLiteral("FUNCIONARIO_NOME"),
+                     QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = CAIXA_FUNCIONARIO"),
+                     QStringLiteral("Nome do Funcionario")}};
+    o.filtro = c.condicao;
+    o.valoresFiltro = c.valores;
+    return o;
+}
+
 ConsultaCaixa consultaCaixaAgrupada(const FiltroCaixa& f, const QString& coluna) {
     const QString col = coluna.toUpper();
     if (col != QLatin1String("CAIXA_CONTA") && col != QLatin1String("CAIXA_FPAGAMENTO"))

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "GradeJanelada.h"
 #include "funcaoMoeda.h"
 
 namespace financeiro {
@@ -41,6 +42,9 @@ constexpr int kTamanhoPesquisaObservacao = 200;
 // The rows of the filter, newest first (CAIXA_CODIGO DESC). A description search matches
 // the text anywhere in CAIXA_OBS, "%" and "_" meaning themselves.
 ConsultaCaixa consultaCaixa(const FiltroCaixa& f);
+// The cash book's list of the rows the filter takes, newest first, as the windowed grid reads
+// it: the book's columns with the employee's name beside them.
+plataforma::OrdemGrade gradeCaixa(const FiltroCaixa& f);
 
 // One line per value of `coluna` (CAIXA_CONTA or CAIXA_FPAGAMENTO) over the rows of the
 // filter: the amounts summed, the rows counted (CAIXA_LANCAMENTOS), the other columns the

@@ -132,4 +132,29 @@ QString emOrdemDeCarnes(const QString& consultaDaLista) {
         .arg(consultaDaLista, k);
 }
 
+plataforma::OrdemGrade gradeContas(const DescricaoContas& d, const FiltroReceber& f, QDate hoje,
+                                   const QString& colunaNome, const QString& rotuloNome) {
+    const ConsultaContas c = consultaContas(d, f, hoje);
+    plataforma::OrdemGrade o;
+    o.tabela = d.tabela;
+    o.chave = d.chave;
+    o.colunaOrdem = d.dtEmissao;
+    o.descendente = true;
+    o.colunas = QStringList{d.conta, d.parcela, d.documento, colunaNome, d.dtEmissao, d.hrEmissao, d.vencimento,
+                            d.dtQuitacao, d.hrQuitacao, d.custo, d.total, d.quitado};
+    o.calculadas = {{colunaNome,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(d.nomeParte, d.tabelaParte, d.chaveParte, d.parte),
+                     rotuloNome}};
+    if (d.temFuncionario()) {
+        o.colunas << QStringLiteral("NOME_FUNCIONARIO") << d.comissao;
+        o.calculadas.append({QStringLiteral("NOME_FUNCIONARIO"),
+                             QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = %1").arg(d.funcionario),
+                             QStringLiteral("Nome do Funcionario")});
+    }
+    o.titulos = {{d.total, QStringLiteral("   Vr. Total   ")}};
+    o.filtro = c.condicao;
+    o.valoresFiltro = c.valores;
+    return o;
+}
+
 }  // namespace financeiro

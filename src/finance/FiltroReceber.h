@@ -11,6 +11,7 @@
 
 #include "DescricaoContas.h"
 #include "Dinheiro.h"
+#include "GradeJanelada.h"
 
 namespace financeiro {
 
@@ -45,6 +46,11 @@ QString expressaoAberta(const DescricaoContas& d);
 
 // The condition of the filter, with `hoje` as today's date for the statuses that need it.
 ConsultaContas consultaContas(const DescricaoContas& d, const FiltroReceber& f, QDate hoje);
+// The side's list of the accounts the filter takes, newest issue first, as the windowed grid
+// reads it: the account's columns with the party's name (in the column colunaNome, captioned
+// rotuloNome) and, where the side has one, the employee's name beside them.
+plataforma::OrdemGrade gradeContas(const DescricaoContas& d, const FiltroReceber& f, QDate hoje,
+                                   const QString& colunaNome, const QString& rotuloNome);
 
 // The status the setting of the list's first view names: "TODAS", "À RECEBER", "ATRASADAS",
 // "VENCENDO HOJE" (compared exactly). Anything else (a missing, empty or unknown value)

@@ -2,6 +2,15 @@
 
 namespace financeiro {
 
+const QStringList& formasDePagamento() {
+    static const QStringList f = {
+        QStringLiteral("DINHEIRO"),         QStringLiteral("CARTÃO DE CRÉDITO"),
+        QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("DEPÓSITO BANCÁRIO"),
+        QStringLiteral("BOLETO"),           QStringLiteral("CARNÊ"),
+        QStringLiteral("CHEQUE"),           QStringLiteral("OUTROS")};
+    return f;
+}
+
 Lancamento lancamentoDoAtendimento(const PagamentoDoAtendimento& p, int funcionarioLogado) {
     Lancamento l;
     const QString codigo = QString::number(p.atendimento);

@@ -3,6 +3,7 @@
 // pure: no database, no windows. The cash book stores it through LivroCaixa.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "Rateio.h"
@@ -32,6 +33,10 @@ struct Lancamento {
     Dinheiro liquido() const { return entrada + jurosRecebidos - saida - jurosPagos; }
     bool operator==(const Lancamento&) const = default;
 };
+
+// The forms of payment every payment field offers, in this order (the field also takes any
+// other text typed).
+const QStringList& formasDePagamento();
 
 // The balance after booking `l` on a cash book whose balance is `anterior` (0 when the book
 // is empty). The database stores exactly this figure; windows use it to preview.

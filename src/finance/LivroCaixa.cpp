@@ -3,6 +3,7 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "LimiteDeEspera.h"
+#include "Notifier.h"
 #include "FiltroCaixa.h"
 #include "Transaction.h"
 
@@ -14,13 +15,22 @@ namespace financeiro {
 
 namespace {
 
-void conferirTamanho(const QString& texto, int maximo, const char* nome) {
-    if (texto.size() > maximo)
-        throw plataforma::DbError(
-            QStringLiteral("O campo \"%1\" do lançamento no caixa aceita no máximo %2 "
-                           "caracteres.")
-                .arg(QString::fromUtf8(nome))
-                .arg(maximo));
+// The account is required and the texts fit their columns: otherwise the movement is refused,
+// naming the column.
+void conferirTextos(const Lancamento& l) {
+    if (l.conta.trimmed().isEmpty())
+        throw plataforma::Recusa(QStringLiteral("Informe a conta do lançamento no caixa."), QStringLiteral("CAIXA_CONTA"));
+    const auto tamanho = [](const QString& texto, int maximo, const char* nome, const char* coluna) {
+        if (texto.size() > maximo)
+            throw plataforma::Recusa(QStringLiteral("O campo \"%1\" do lançamento no caixa aceita no máximo %2 "
+                                                    "caracteres.")
+                                         .arg(QString::fromUtf8(nome))
+                                         .arg(maximo),
+                                     QLatin1String(coluna));
+    };
+    tamanho(l.conta, 30, "Conta", "CAIXA_CONTA");
+    tamanho(l.documento, 25, "Documento", "CAIXA_DOCUMENTO");
+    tamanho(l.formaPagamento, 30, "Forma de Pagamento", "CAIXA_FPAGAMENTO");
 }
 
 QVariant textoOuNulo(const QString& t) {
@@ -121,12 +131,7 @@ QString avisoDeSaldosPosteriores(qint64 posteriores) {
 }
 
 Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
-    if (l.conta.trimmed().isEmpty())
-        throw plataforma::DbError(
-            QStringLiteral("Informe a conta do lançamento no caixa."));
-    conferirTamanho(l.conta, 30, "Conta");
-    conferirTamanho(l.documento, 25, "Documento");
-    conferirTamanho(l.formaPagamento, 30, "Forma de Pagamento");
+    conferirTextos(l);
     if (!quando.isValid())
         throw plataforma::DbError(
             QStringLiteral("O lançamento no caixa precisa da data e da hora."));
@@ -181,6 +186,7 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
                 QStringLiteral("O banco de dados não gravou o saldo do lançamento no caixa."),
                 instrucao);
         feito.saldo = Dinheiro::doBanco(saldo);
+        plataforma::Notifier::announce(m_conexao, plataforma::Entidade::Caixa, feito.codigo);
     }, kTentativasDeLancamento);
     return feito;
 }
@@ -191,91 +197,105 @@ int LivroCaixa::posteriores(int codigo) const {
         .toInt();
 }
 
-int LivroCaixa::corrigir(int codigo, const QVariantMap& colunas, const QVariantMap& lidos,
-                         int* moveram) const {
-    static const QStringList textos = {QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
-                                       QStringLiteral("CAIXA_FPAGAMENTO"), QStringLiteral("CAIXA_OBS")};
-    static const QStringList outras = {
-        QStringLiteral("CAIXA_DATA"),     QStringLiteral("CAIXA_HORA"),
-        QStringLiteral("CAIXA_VCUSTO"),   QStringLiteral("CAIXA_ENTRADA"),
-        QStringLiteral("CAIXA_SAIDA"),    QStringLiteral("CAIXA_RJUROS"),
-        QStringLiteral("CAIXA_PJUROS"),   QStringLiteral("CAIXA_VATUAL"),
-        QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("CAIXA_VCOMISSAO")};
-    static const QStringList dinheiro = {
-        QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),
-        QStringLiteral("CAIXA_RJUROS"), QStringLiteral("CAIXA_PJUROS"), QStringLiteral("CAIXA_VATUAL"),
-        QStringLiteral("CAIXA_VCOMISSAO")};
+namespace {
+
+// One field of a correction: its column, the value read and the value to write, and how
+// its stored value is compared with what was read.
+struct Mudanca {
+    QString coluna;
+    QVariant lido, novo;
+    enum class Tipo { Texto, Dinheiro, Inteiro } tipo;
+};
+
+std::vector<Mudanca> mudancas(const Lancamento& a, const Lancamento& d) {
+    using T = Mudanca::Tipo;
+    std::vector<Mudanca> m;
+    // An empty text is bound as '' (a null one would bind as NULL and compare as unknown).
+    const auto texto = [&](const char* col, const QString& x, const QString& y) {
+        const auto valor = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
+        if (x != y) m.push_back({QLatin1String(col), valor(x), valor(y), T::Texto});
+    };
+    const auto dinheiro = [&](const char* col, Dinheiro x, Dinheiro y) {
+        if (x != y) m.push_back({QLatin1String(col), x.paraBanco(), y.paraBanco(), T::Dinheiro});
+    };
+    texto("CAIXA_CONTA", a.conta, d.conta);
+    texto("CAIXA_DOCUMENTO", a.documento, d.documento);
+    dinheiro("CAIXA_VCUSTO", a.custo, d.custo);
+    dinheiro("CAIXA_ENTRADA", a.entrada, d.entrada);
+    dinheiro("CAIXA_SAIDA", a.saida, d.saida);
+    dinheiro("CAIXA_RJUROS", a.jurosRecebidos, d.jurosRecebidos);
+    dinheiro("CAIXA_PJUROS", a.jurosPagos, d.jurosPagos);
+    texto("CAIXA_FPAGAMENTO", a.formaPagamento, d.formaPagamento);
+    if (a.funcionario != d.funcionario)
+        m.push_back({QStringLiteral("CAIXA_FUNCIONARIO"), inteiroOuNulo(a.funcionario), inteiroOuNulo(d.funcionario),
+                     T::Inteiro});
+    dinheiro("CAIXA_VCOMISSAO", a.comissao, d.comissao);
+    texto("CAIXA_OBS", a.observacao, d.observacao);
+    return m;
+}
+
+}  // namespace
+
+int LivroCaixa::corrigir(int codigo, const Lancamento& antes, const Lancamento& depois,
+                         const std::optional<SaldoCorrigido>& saldo, int* moveram) const {
     if (moveram) *moveram = 0;
-    QStringList sets, condicoes;
+    conferirTextos(depois);
+    if (antes.atendimento != depois.atendimento)
+        throw plataforma::Recusa(QStringLiteral("O atendimento de uma movimentação não se corrige no caixa."));
+    const std::vector<Mudanca> m = mudancas(antes, depois);
+    const bool saldoMuda = saldo && saldo->novo != saldo->lido;
     QVariantMap valores{{QStringLiteral("codigo"), codigo}};
-    QVariantMap novos;  // column (upper case) -> value
-    int n = 0;
-    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
-        const QString col = it.key().toUpper();
-        if (!textos.contains(col) && !outras.contains(col))
-            throw plataforma::DbError(
-                QStringLiteral("A coluna \"%1\" não se corrige no caixa.").arg(it.key()));
-        if (col == QLatin1String("CAIXA_CONTA")) {
-            if (it.value().toString().trimmed().isEmpty())
-                throw plataforma::DbError(QStringLiteral("Informe a conta do lançamento no caixa."));
-            conferirTamanho(it.value().toString(), 30, "Conta");
-        }
-        if (col == QLatin1String("CAIXA_DOCUMENTO")) conferirTamanho(it.value().toString(), 25, "Documento");
-        if (col == QLatin1String("CAIXA_FPAGAMENTO"))
-            conferirTamanho(it.value().toString(), 30, "Forma de Pagamento");
-        // An empty balance would make every later balance empty.
-        if (col == QLatin1String("CAIXA_VATUAL") && it.value().isNull())
-            throw plataforma::DbError(QStringLiteral("Informe o saldo em caixa."));
-        novos.insert(col, it.value());
-        if (col == QLatin1String("CAIXA_VATUAL")) continue;  // written below, with the shift
-        const QString marca = QStringLiteral("v%1").arg(n++);
-        sets << col + QStringLiteral(" = :") + marca;
-        valores.insert(marca, it.value());
-    }
-    // Each column written must still hold what the caller read of it.
-    for (auto it = lidos.cbegin(); it != lidos.cend(); ++it) {
-        const QString col = it.key().toUpper();
-        if (!novos.contains(col)) continue;
-        const QString marca = QStringLiteral("l%1").arg(n++);
-        // Money as the column's own type: both sides in whole cents.
-        condicoes << (dinheiro.contains(col)
-                          ? QStringLiteral("%1 IS NOT DISTINCT FROM CAST(:%2 AS DECIMAL(15,2))")
-                          : QStringLiteral("%1 IS NOT DISTINCT FROM :%2"))
-                         .arg(col, marca);
-        valores.insert(marca, it.value());
-    }
-    if (novos.isEmpty())
+    if (m.empty() && !saldoMuda)
         return sql::valor(m_conexao, QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CAIXA_CODIGO = :codigo"),
                           valores).toInt();
+    QStringList sets, condicoes;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const QString v = QStringLiteral("v%1").arg(i), l = QStringLiteral("l%1").arg(i);
+        sets << QStringLiteral("%1 = :%2").arg(m[i].coluna, v);
+        valores.insert(v, m[i].novo);
+        valores.insert(l, m[i].lido);
+        // Each field written must still hold what was read; empty counts as 0 or empty text.
+        switch (m[i].tipo) {
+            case Mudanca::Tipo::Dinheiro:
+                condicoes << QStringLiteral("COALESCE(%1, 0) = CAST(:%2 AS DECIMAL(15,2))").arg(m[i].coluna, l);
+                break;
+            case Mudanca::Tipo::Texto:
+                condicoes << QStringLiteral("COALESCE(%1, '') = :%2").arg(m[i].coluna, l);
+                break;
+            case Mudanca::Tipo::Inteiro:
+                condicoes << QStringLiteral("%1 IS NOT DISTINCT FROM :%2").arg(m[i].coluna, l);
+                break;
+        }
+    }
+    if (saldoMuda) {
+        condicoes << QStringLiteral("COALESCE(CAIXA_VATUAL, 0) = CAST(:saldoLido AS DECIMAL(18,2))");
+        valores.insert(QStringLiteral("saldoLido"), saldo->lido.paraBanco());
+    }
     int mudou = 0;
     plataforma::inTransaction(m_conexao, [&] {
         mudou = 0;
         if (moveram) *moveram = 0;
-        const auto antes = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a correção não foi feita"));
-        if (!antes) return;
-        const auto novo = [&](const char* col, qint64 antigo) {
-            const QString c = QLatin1String(col);
-            return novos.contains(c) ? Dinheiro::doBanco(novos.value(c)).centavos() : antigo;
-        };
-        const qint64 saldoAntes = antes->saldo;
-        const qint64 saldoDepois =
-            novos.contains(QStringLiteral("CAIXA_VATUAL"))
-                ? Dinheiro::doBanco(novos.value(QStringLiteral("CAIXA_VATUAL"))).centavos()
-                : saldoAntes - antes->liquidoDaLinha() +
-                      liquido(novo("CAIXA_ENTRADA", antes->entrada), novo("CAIXA_RJUROS", antes->rjuros),
-                              novo("CAIXA_SAIDA", antes->saida), novo("CAIXA_PJUROS", antes->pjuros));
-        const qint64 delta = saldoDepois - saldoAntes;
-        if (delta != 0 || novos.contains(QStringLiteral("CAIXA_VATUAL"))) {
-            sets << QStringLiteral("CAIXA_VATUAL = CAST(:saldo AS DECIMAL(18,2))");
-            valores.insert(QStringLiteral("saldo"), Dinheiro::deCentavos(saldoDepois).paraBanco());
+        const auto lida = tomarOCaixaELer(m_conexao, codigo, QStringLiteral("a correção não foi feita"));
+        if (!lida) return;
+        // The fields written hold what was read: the row's net amount moves by the change.
+        const qint64 saldoDepois = saldoMuda ? saldo->novo.centavos()
+                                             : lida->saldo + (depois.liquido() - antes.liquido()).centavos();
+        const qint64 delta = saldoDepois - lida->saldo;
+        QStringList todos = sets;
+        QVariantMap v = valores;
+        if (delta != 0 || saldoMuda) {
+            todos << QStringLiteral("CAIXA_VATUAL = CAST(:saldo AS DECIMAL(18,2))");
+            v.insert(QStringLiteral("saldo"), Dinheiro::deCentavos(saldoDepois).paraBanco());
         }
         QString instrucao = QStringLiteral("UPDATE CAIXA SET %1 WHERE CAIXA_CODIGO = :codigo")
-                                .arg(sets.join(QStringLiteral(", ")));
+                                .arg(todos.join(QStringLiteral(", ")));
         if (!condicoes.isEmpty()) instrucao += QStringLiteral(" AND ") + condicoes.join(QStringLiteral(" AND "));
-        mudou = sql::executar(m_conexao, instrucao, valores);
+        mudou = sql::executar(m_conexao, instrucao, v);
         if (mudou == 1) {
             const int movidas = moverPosteriores(m_conexao, codigo, delta);
             if (moveram) *moveram = movidas;
+            // Later balances moved: every listing of the cash book is read again.
+            plataforma::Notifier::announce(m_conexao, plataforma::Entidade::Caixa, movidas > 0 ? 0 : codigo);
         }
     }, kTentativasDeLancamento);
     return mudou;
@@ -293,20 +313,43 @@ int LivroCaixa::apagar(int codigo, int* moveram) const {
         if (foram != 1) return;
         const int n = moverPosteriores(m_conexao, codigo, -linha->liquidoDaLinha());
         if (moveram) *moveram = n;
+        plataforma::Notifier::announce(m_conexao, plataforma::Entidade::Caixa, n > 0 ? 0 : codigo);
     }, kTentativasDeLancamento);
     return foram;
 }
 
-QVariantMap LivroCaixa::linha(int codigo) const {
+std::optional<LinhaDoCaixa> LivroCaixa::ler(int codigo) const {
     const sql::Linhas l = sql::linhas(m_conexao, QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_CODIGO = :c"),
                                       {{QStringLiteral("c"), codigo}});
-    QVariantMap linha;
-    if (l.vazio()) return linha;
-    for (const QString& c : l.colunas) linha.insert(c, l.valor(0, c));
-    QVariant obs = linha.value(QStringLiteral("CAIXA_OBS"));
-    if (obs.typeId() == QMetaType::QByteArray) obs = QString::fromUtf8(obs.toByteArray());
-    linha.insert(QStringLiteral("CAIXA_OBS"), obs);
-    return linha;
+    if (l.vazio()) return std::nullopt;
+    const auto texto = [&](const char* c) {
+        const QVariant v = l.valor(0, QLatin1String(c));
+        return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+    };
+    const auto dinheiro = [&](const char* c) { return Dinheiro::deCentavos(l.centavos(0, QLatin1String(c))); };
+    const auto inteiro = [&](const char* c) -> std::optional<int> {
+        const QVariant v = l.valor(0, QLatin1String(c));
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    };
+    LinhaDoCaixa r;
+    r.codigo = codigo;
+    r.data = l.valor(0, QStringLiteral("CAIXA_DATA")).toDate();
+    r.hora = l.valor(0, QStringLiteral("CAIXA_HORA")).toTime();
+    Lancamento& x = r.lancamento;
+    x.conta = texto("CAIXA_CONTA");
+    x.documento = texto("CAIXA_DOCUMENTO");
+    x.custo = dinheiro("CAIXA_VCUSTO");
+    x.entrada = dinheiro("CAIXA_ENTRADA");
+    x.saida = dinheiro("CAIXA_SAIDA");
+    x.jurosRecebidos = dinheiro("CAIXA_RJUROS");
+    x.jurosPagos = dinheiro("CAIXA_PJUROS");
+    x.formaPagamento = texto("CAIXA_FPAGAMENTO");
+    x.funcionario = inteiro("CAIXA_FUNCIONARIO");
+    x.comissao = dinheiro("CAIXA_VCOMISSAO");
+    x.observacao = texto("CAIXA_OBS");
+    x.atendimento = inteiro("CAIXA_VPAGAMENTO");
+    r.saldo = dinheiro("CAIXA_VATUAL");
+    return r;
 }
 
 QStringList LivroCaixa::contasEmUso() const {

@@ -17,7 +17,9 @@
 // lock) is cancelled and fails with a message saying the cash book is busy; the caller's
 // operation rolls back and can be tried again.
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QString>
 #include <chrono>
 #include <QStringList>
@@ -25,6 +27,7 @@
 #include <optional>
 
 #include "Lancamento.h"
+#include "Recusa.h"
 
 namespace financeiro {
 
@@ -55,14 +58,32 @@ struct Lancado {
     Dinheiro saldo;   // CAIXA_VATUAL stored with it
 };
 
+// A stored row as read: its movement (empty amounts and texts as 0 and empty), when it was
+// booked and the balance stored with it.
+struct LinhaDoCaixa {
+    int codigo = 0;
+    QDate data;
+    QTime hora;
+    Lancamento lancamento;
+    Dinheiro saldo;
+};
+
+// A balance typed over a stored row (an opening balance, a cash count): what was read and
+// what replaces it.
+struct SaldoCorrigido {
+    Dinheiro lido;
+    Dinheiro novo;
+};
+
 class LivroCaixa {
 public:
     explicit LivroCaixa(QString conexao) : m_conexao(std::move(conexao)) {}
 
     // Stores the movement dated `quando` (its day and time of day), inside the caller's
-    // transaction when one is open (otherwise in its own). Throws plataforma::DbError with a
-    // Portuguese message when the movement is incomplete or the database refuses it; the
-    // caller's whole operation then rolls back.
+    // transaction when one is open (otherwise in its own). A movement without an account or
+    // with a text too long for its column is refused (plataforma::Recusa naming the column);
+    // a failure of the database throws plataforma::DbError. Either way the caller's whole
+    // operation rolls back.
     Lancado lancar(const Lancamento& l, const QDateTime& quando) const;
 
     // How long a booking waits for another workstation's booking to end (15 s unless
@@ -83,25 +104,27 @@ public:
     // deletion of it moves.
     int posteriores(int codigo) const;
 
-    // Every column of a stored row as read (the notes as text); empty when the row is gone.
-    QVariantMap linha(int codigo) const;
+    // A stored row; nothing when it is gone.
+    std::optional<LinhaDoCaixa> ler(int codigo) const;
 
-    // Corrects columns of a stored row (a hand correction), in one transaction that first
-    // takes the cash book's lock (as a booking does, with the same waiting limit), so the
-    // balances stay true for every workstation:
-    //   - only the columns given are written; money travels as Dinheiro::paraBanco();
-    //   - the row's stored balance becomes the CAIXA_VATUAL given, or else its old balance
-    //     plus the change of ENTRADA + RJUROS - SAIDA - PJUROS (empty amounts count 0);
+    // Corrects a stored row by hand from what was read (antes) to what the user typed
+    // (depois), in one transaction that first takes the cash book's lock (as a booking does,
+    // with the same waiting limit), so the balances stay true for every workstation:
+    //   - only the fields that differ are written, and only while each still holds what was
+    //     read (money compared in cents; an empty stored value reads as 0 or empty), so a
+    //     change another workstation saved meanwhile is never overwritten;
+    //   - the row's stored balance becomes saldo->novo when a balance was typed, or else its
+    //     old balance plus the change of its net amount (money in and interest received, less
+    //     money out and interest paid);
     //   - every later row's stored balance moves by the same difference, in one UPDATE.
-    // `lidos` holds the values the caller read of the columns it changes: the row is written
-    // only while each of them still holds that value (money compared in cents), so a change
-    // another workstation saved meanwhile is never overwritten. Returns how many rows
-    // changed: 0 when the row is gone or one of those columns changed meanwhile. *moveram,
-    // when given, gets how many later balances moved. Throws DbError for a column that is
-    // not a cash row's, a text too long, an empty account or an empty balance, and with the
-    // "cash book busy" message when another workstation held the lock past the limit.
-    int corrigir(int codigo, const QVariantMap& colunas, const QVariantMap& lidos = {},
-                 int* moveram = nullptr) const;
+    // Returns how many rows changed: 0 when the row is gone or one of those fields changed
+    // meanwhile (nothing to change counts the row, 1, when it is there). *moveram, when
+    // given, gets how many later balances moved. Refused (plataforma::Recusa, naming the
+    // column) for an empty account, a text too long or a change of the attendance a row
+    // belongs to; DbError with the "cash book busy" message when another workstation held the
+    // lock past the limit.
+    int corrigir(int codigo, const Lancamento& antes, const Lancamento& depois,
+                 const std::optional<SaldoCorrigido>& saldo = std::nullopt, int* moveram = nullptr) const;
     // Deletes one row and moves every later row's stored balance by minus the row's net
     // amount, in one transaction under the cash book's lock (as corrigir). Returns how many
     // rows went (0 when another workstation deleted it first); *moveram as in corrigir.

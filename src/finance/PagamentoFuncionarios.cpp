@@ -2,6 +2,7 @@
 
 #include "Consultas.h"
 #include "Lancamento.h"
+#include "Notifier.h"
 #include "Transaction.h"
 
 namespace financeiro {
@@ -65,7 +66,7 @@ QString observacaoDoCaixa(const QString& nome, QDate dia) {
 
 PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionario& p, int funcionarioLogado,
                                 const QDateTime& quando, const std::function<void(int)>& tambem) {
-    if (const QString r = recusaDoPagamento(p); !r.isEmpty()) throw RecusaPagamento(r);
+    if (const QString r = recusaDoPagamento(p); !r.isEmpty()) throw plataforma::Recusa(r);
     PagamentoFeito feito;
     feito.valor = p.total();
     plataforma::inTransaction(
@@ -74,7 +75,7 @@ PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionar
             if (sql::valor(conexao, q("SELECT FUN_CODIGO FROM FUNCIONARIOS WHERE FUN_CODIGO = :f"),
                            {{q("f"), p.funcionario}})
                     .isNull())
-                throw RecusaPagamento(q("Este funcionário não existe mais no cadastro."));
+                throw plataforma::Recusa(q("Este funcionário não existe mais no cadastro."));
             feito.codigo = sql::inserirRetornando(
                                conexao,
                                q("INSERT INTO FUNCIONARIOS_PAGAMENTOS (FPAG_FUNCIONARIO, FPAG_DATA_PAG, "
@@ -92,6 +93,7 @@ PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionar
                                 {q("o"), p.observacao.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                                 : QVariant(p.observacao)}})
                                .toInt();
+            plataforma::Notifier::announce(conexao, plataforma::Entidade::PagamentosFuncionarios, feito.codigo);
             if (tambem) tambem(feito.codigo);
             // The booking is the last step: the cash book's lock is held the shortest time.
             feito.caixa = LivroCaixa(conexao).lancar(
@@ -143,8 +145,73 @@ ResultadoEstorno estornarPagamento(const QString& conexao, int codigo, bool acei
         const int n = sql::executar(conexao, q("DELETE FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO = :c"),
                                     {{q("c"), codigo}});
         r.situacao = n == 1 ? Estorno::Feito : Estorno::NaoExiste;
+        if (n == 1) plataforma::Notifier::announce(conexao, plataforma::Entidade::PagamentosFuncionarios, codigo);
     }, kTentativasDeLancamento);  // the deletion waits for the cash book like a booking
     return r;
+}
+
+std::optional<FuncionarioParaPagamento> lerFuncionario(const QString& conexao, int codigo) {
+    const sql::Linhas l = sql::linhas(conexao,
+                                      q("SELECT FUN_NOME, FUN_DOC_FIN, FUN_SALARIO, FUN_ADMISSAO, FUN_CARTEIRA, "
+                                        "FUN_PIS FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
+                                      {{q("c"), codigo}});
+    if (l.vazio()) return std::nullopt;
+    FuncionarioParaPagamento f;
+    f.nome = l.valor(0, q("FUN_NOME")).toString();
+    f.documento = l.valor(0, q("FUN_DOC_FIN")).toString();
+    f.salario = Dinheiro::deCentavos(l.centavos(0, q("FUN_SALARIO")));
+    f.admissao = l.valor(0, q("FUN_ADMISSAO")).toDate();
+    f.carteira = l.valor(0, q("FUN_CARTEIRA")).toString();
+    f.pis = l.valor(0, q("FUN_PIS")).toString();
+    return f;
+}
+
+QString nomeDoFuncionario(const QString& conexao, int codigo) {
+    return sql::valor(conexao, q("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"), {{q("c"), codigo}})
+        .toString();
+}
+
+std::vector<std::pair<int, QString>> funcionariosPorNome(const QString& conexao) {
+    std::vector<std::pair<int, QString>> r;
+    const sql::Linhas l = sql::linhas(conexao, q("SELECT FUN_CODIGO, FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME"));
+    for (const auto& linha : l.linhas) r.emplace_back(linha[0].toInt(), linha[1].toString());
+    return r;
+}
+
+ConsultaPagamentos consultaPagamentos(const FiltroPagamentos& f) {
+    ConsultaPagamentos c;
+    QString onde;
+    switch (f.tipo) {
+        case FiltroPagamentos::Tipo::Todos: break;
+        case FiltroPagamentos::Tipo::Datas:
+            onde = q(" WHERE FPAG_DATA_PAG >= :inicio AND FPAG_DATA_PAG <= :fim");
+            c.valores = {{q("inicio"), f.inicio}, {q("fim"), f.fim}};
+            break;
+        case FiltroPagamentos::Tipo::Funcionario:
+            onde = q(" WHERE FPAG_FUNCIONARIO = :f");
+            c.valores = {{q("f"), f.codigo}};
+            break;
+        case FiltroPagamentos::Tipo::Codigo:
+            onde = q(" WHERE FPAG_CODIGO = :c");
+            c.valores = {{q("c"), f.codigo}};
+            break;
+    }
+    c.sql = q("SELECT * FROM FUNCIONARIOS_PAGAMENTOS") + onde + q(" ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
+    c.comNomes = q("SELECT L.*, (SELECT FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = L.FPAG_FUNCIONARIO) "
+                   "AS FUNCIONARIO_NOME FROM (%1) L")
+                     .arg(c.sql);
+    return c;
+}
+
+bool alterarObservacaoDoPagamento(const QString& conexao, int codigo, const QString& observacao) {
+    int n = 0;
+    plataforma::inTransaction(conexao, [&] {
+        n = sql::executar(conexao, q("UPDATE FUNCIONARIOS_PAGAMENTOS SET FPAG_OBS = :o WHERE FPAG_CODIGO = :c"),
+                          {{q("o"), observacao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(observacao)},
+                           {q("c"), codigo}});
+        if (n > 0) plataforma::Notifier::announce(conexao, plataforma::Entidade::PagamentosFuncionarios, codigo);
+    });
+    return n > 0;
 }
 
 }  // namespace financeiro

@@ -4,31 +4,57 @@
 // the cash are stored together, in one transaction, or neither is. Cancelling a payment
 // removes it with its cash row, again together.
 //
-// Nothing here shows a box. A refusal the user can act on is thrown as RecusaPagamento with
+// Nothing here shows a box. A refusal the user can act on is thrown as plataforma::Recusa with
 // its Portuguese text; a database failure as plataforma::DbError. Either way nothing of the
 // operation is stored.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
 #include "Dinheiro.h"
 #include "LivroCaixa.h"
+#include "Recusa.h"
 
 namespace financeiro {
 
-class RecusaPagamento : public std::runtime_error {
-public:
-    explicit RecusaPagamento(const QString& texto)
-        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
-    const QString& texto() const { return m_texto; }
-
-private:
-    QString m_texto;
+// An employee as the payment window shows them.
+struct FuncionarioParaPagamento {
+    QString nome, documento, carteira, pis;
+    Dinheiro salario;
+    QDate admissao;
 };
+// Nothing when the code names no employee.
+std::optional<FuncionarioParaPagamento> lerFuncionario(const QString& conexao, int codigo);
+// An employee's name; empty when the code names none.
+QString nomeDoFuncionario(const QString& conexao, int codigo);
+// Every employee as code and name, in the order of the names: what the boxes that offer an
+// employee list.
+std::vector<std::pair<int, QString>> funcionariosPorNome(const QString& conexao);
+
+// Which payments the history lists: all of them, those paid between two days (both
+// included), one employee's, or one payment.
+struct FiltroPagamentos {
+    enum class Tipo { Todos, Datas, Funcionario, Codigo } tipo = Tipo::Todos;
+    QDate inicio, fim;
+    int codigo = 0;  // the employee (Funcionario) or the payment (Codigo)
+};
+// The statement of the payments a filter takes, newest first: over FUNCIONARIOS_PAGAMENTOS
+// (sql, what the printed lists read) and the same with each employee's name beside it in
+// FUNCIONARIO_NOME (comNomes, what the list and the spreadsheet show).
+struct ConsultaPagamentos {
+    QString sql, comNomes;
+    QVariantMap valores;
+};
+ConsultaPagamentos consultaPagamentos(const FiltroPagamentos& f);
+// Stores a payment's notes (empty: none); false when the payment is gone.
+bool alterarObservacaoDoPagamento(const QString& conexao, int codigo, const QString& observacao);
 
 // The cash account of every employee payment; cancelling looks for the payment's cash row
 // under this account only.
@@ -77,7 +103,7 @@ struct PagamentoFeito {
 // "PAGAMENTOS DE FUNCIONARIOS", the payment's code as the form of payment, credited to the
 // logged-in employee), in one transaction. `tambem`, when given, runs in that transaction
 // with the new payment's code, before the booking (what else the payment settles). Throws
-// RecusaPagamento (see recusaDoPagamento; or the employee no longer exists) or DbError; then
+// plataforma::Recusa (see recusaDoPagamento; or the employee no longer exists) or DbError; then
 // nothing is stored.
 PagamentoFeito pagarFuncionario(const QString& conexao, const PagamentoFuncionario& p, int funcionarioLogado,
                                 const QDateTime& quando, const std::function<void(int)>& tambem = {});

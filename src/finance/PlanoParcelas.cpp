@@ -43,23 +43,23 @@ qint64 arredondarCincoCentavos(double x) {
     return static_cast<qint64>(k) * 5;
 }
 
-std::variant<std::vector<ParcelaDoPlano>, RecusaDoPlano> gerarPlano(const DadosDoPlano& d) {
+std::variant<std::vector<ParcelaDoPlano>, plataforma::Recusa> gerarPlano(const DadosDoPlano& d) {
     const int n = d.quantidade;
     if (n < 1 || n > kMaximoDeParcelas)
-        return RecusaDoPlano{QStringLiteral("A quantidade de parcelas deve ser de 1 a %1.")
+        return plataforma::Recusa{QStringLiteral("A quantidade de parcelas deve ser de 1 a %1.")
                                  .arg(kMaximoDeParcelas)};
-    if (!d.total.positivo()) return RecusaDoPlano{QStringLiteral("Informe o valor total da dívida.")};
+    if (!d.total.positivo()) return plataforma::Recusa{QStringLiteral("Informe o valor total da dívida.")};
     if (d.custo.centavos() < 0 || d.comissao.centavos() < 0)
-        return RecusaDoPlano{
+        return plataforma::Recusa{
             QStringLiteral("O valor de custo e a comissão não podem ser negativos.")};
     if (!d.primeiroVencimento.isValid())
-        return RecusaDoPlano{QStringLiteral("Informe a data do primeiro vencimento.")};
+        return plataforma::Recusa{QStringLiteral("Informe a data do primeiro vencimento.")};
 
     const Dinheiro parcela = Dinheiro::deCentavos(
         d.aoCentavo ? d.total.centavos() / n : arredondarCincoCentavos(d.total.reais() / double(n)));
     const Dinheiro ultima = d.total - Dinheiro::deCentavos(parcela.centavos() * (n - 1));
     if ((n > 1 && !parcela.positivo()) || !ultima.positivo())
-        return RecusaDoPlano{
+        return plataforma::Recusa{
             QStringLiteral("O valor total de %1 não pode ser dividido em %2 parcelas: cada "
                            "parcela precisa ser maior que zero. Diminua a quantidade de "
                            "parcelas.")

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Dinheiro.h"
+#include "Recusa.h"
 
 namespace financeiro {
 
@@ -54,14 +55,9 @@ struct ParcelaDoPlano {
     Dinheiro total, custo, comissao;
 };
 
-// Why a plan cannot be generated: the message for the user.
-struct RecusaDoPlano {
-    QString texto;
-};
-
 // The plan, or why it cannot be made (a count outside 1..99, a total not above zero, a
 // negative cost or commission, or a debt too small for the count: an instalment or the
 // last one would be zero or less).
-std::variant<std::vector<ParcelaDoPlano>, RecusaDoPlano> gerarPlano(const DadosDoPlano& d);
+std::variant<std::vector<ParcelaDoPlano>, plataforma::Recusa> gerarPlano(const DadosDoPlano& d);
 
 }  // namespace financeiro

@@ -46,7 +46,7 @@ QVariant textoOuNulo(const QString& t) {
 QVariant codigoOuNulo(int c) { return c > 0 ? QVariant(c) : QVariant(QMetaType(QMetaType::Int)); }
 
 void exigir(bool condicao, const QString& texto) {
-    if (!condicao) throw RecusaReceber(texto);
+    if (!condicao) throw plataforma::Recusa(texto);
 }
 
 QString mudouNoutraEstacao(const DescricaoContas& d) {
@@ -179,6 +179,7 @@ Lancado quitar(const DescricaoContas& d, const QString& conexao, const ContaComo
                  {QStringLiteral("h"), quando.time()},
                  {QStringLiteral("c"), lida.codigo}});
             exigir(n == 1, kNaoExisteMais);
+            plataforma::Notifier::announce(conexao, d.entidade(), lida.codigo);
             const Lancamento l =
                 d.saida ? lancamentoDoPagamento({c.conta, c.documento, c.observacao, c.total,
                                                  c.custo, c.recebido},
@@ -276,6 +277,7 @@ RecebidoDoCliente quitarDaParte(const DescricaoContas& desc, const QString& cone
                      {QStringLiteral("h"), quando.time()},
                      {QStringLiteral("c"), c.codigo}});
                 exigir(n == 1, kNaoExisteMais);
+                plataforma::Notifier::announce(conexao, desc.entidade(), c.codigo);
                 partes.push_back({{c.total, c.custo, c.comissao, c.recebido}, valor});
                 resta -= valor;
                 ++r.contasAlteradas;
@@ -388,6 +390,7 @@ void alterarConta(const DescricaoContas& desc, const QString& conexao, const Con
         const int n = sql::executar(
             conexao, sql + QStringLiteral(" WHERE %1 = :codigo").arg(desc.chave), v);
         exigir(n == 1, kNaoExisteMais);
+        plataforma::Notifier::announce(conexao, desc.entidade(), lida.codigo);
     });
 }
 
@@ -400,6 +403,7 @@ bool apagarConta(const DescricaoContas& d, const QString& conexao, int codigo) {
     plataforma::inTransaction(conexao, [&] {
         n = sql::executar(conexao, QStringLiteral("DELETE FROM %1 WHERE %2 = :c").arg(d.tabela, d.chave),
                           {{QStringLiteral("c"), codigo}});
+        if (n > 0) plataforma::Notifier::announce(conexao, d.entidade(), codigo);
     });
     return n == 1;
 }
@@ -421,4 +425,24 @@ QStringList contasEmUso(const DescricaoContas& d, const QString& conexao) {
 
 namespace financeiro {
 ValorDigitado valorDigitado(const QString& texto) { return lerValorDigitado(texto); }
+std::optional<DadosDaParte> lerParte(const DescricaoContas& d, const QString& conexao, int codigo) {
+    // The taxpayer number sits beside the key: CLI_CODIGO, CLI_DOC_FIN.
+    QString documento = d.chaveParte;
+    documento.replace(QStringLiteral("_CODIGO"), QStringLiteral("_DOC_FIN"));
+    const sql::Linhas l = sql::linhas(
+        conexao, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = :c")
+                     .arg(d.nomeParte, d.apelidoParte, documento, d.tabelaParte, d.chaveParte),
+        {{QStringLiteral("c"), codigo}});
+    if (l.vazio()) return std::nullopt;
+    return DadosDaParte{texto(l.linhas[0][0]), texto(l.linhas[0][1]), texto(l.linhas[0][2])};
+}
+
+sql::Linhas abertasParaLista(const DescricaoContas& d, const QString& conexao, int parte, const QStringList& colunas) {
+    return sql::linhas(
+        conexao,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c AND COALESCE(%4, 0) < %5 ORDER BY %6 DESC, %7 DESC")
+            .arg(colunas.join(QStringLiteral(", ")), d.tabela, d.parte, d.quitado, d.total, d.dtEmissao, d.chave),
+        {{QStringLiteral("c"), parte}});
+}
+
 }  // namespace financeiro

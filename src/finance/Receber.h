@@ -6,7 +6,7 @@
 // Each operation is one transaction (retried whole when another workstation wrote the same
 // rows at the same moment), books its cash row last, and returns values; none shows a box.
 // A refusal the user can act on (an amount above the debt, an account received meanwhile
-// by another workstation) is thrown as RecusaReceber with its Portuguese text; a database
+// by another workstation) is thrown as plataforma::Recusa with its Portuguese text; a database
 // failure as plataforma::DbError. Either way nothing of the operation is stored.
 
 #include <QDate>
@@ -17,24 +17,24 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Consultas.h"
 #include "DescricaoContas.h"
 #include "Lancamento.h"
 #include "LivroCaixa.h"
 #include "PlanoParcelas.h"
+#include "Recusa.h"
 
 namespace financeiro {
 
-class RecusaReceber : public std::runtime_error {
-public:
-    explicit RecusaReceber(const QString& texto)
-        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
-    const QString& texto() const { return m_texto; }
-
-private:
-    QString m_texto;
+// A party of a side (the client of a receivable, the supplier of a payable) as the account
+// windows name it; nothing when the code names none.
+struct DadosDaParte {
+    QString nome, apelido, documento;
 };
-
-using RecusaConta = RecusaReceber;
+std::optional<DadosDaParte> lerParte(const DescricaoContas& d, const QString& conexao, int codigo);
+// A party's open accounts, newest issue first, with the columns asked (the side's own): what
+// the window that settles over all of them lists.
+sql::Linhas abertasParaLista(const DescricaoContas& d, const QString& conexao, int parte, const QStringList& colunas);
 
 // One account as the windows show it (a payable has no employee nor commission; its
 // "recebido" is what was paid, its client the supplier).
@@ -75,7 +75,7 @@ struct ContaComoLida {
 // Receives `q.valor` of principal and `q.juros` of interest on one account: its amount
 // received grows by both (interest counts toward settling it), its receipt day and time
 // become `quando`, and one cash row is booked with the pro-rated cost and commission,
-// credited to the account's employee. Refused (RecusaReceber) when the principal is not
+// credited to the account's employee. Refused (plataforma::Recusa) when the principal is not
 // above zero or above the open balance, the interest negative, the form of payment empty,
 // or the account changed or went since it was read.
 Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitacao& q,

@@ -46,8 +46,8 @@ const JanelaContas& janelaReceber() {
         JanelaContas j;
         j.dados = &financeiro::contasAReceber();
         j.titulo = QStringLiteral(".:: Contas À Receber - Pesquisa ::.");
-        j.rotulosSituacao = {QStringLiteral("Todas"), QStringLiteral("A Receber"), QStringLiteral("Recebidas"),
-                             QStringLiteral("Atrasadas"), QStringLiteral("Vence Hoje"), QStringLiteral("Em dias")};
+        j.rotulosSituacao = {QStringLiteral("T&odas"), QStringLiteral("A Re&ceber"), QStringLiteral("Rece&bidas"),
+                             QStringLiteral("Atra&sadas"), QStringLiteral("Vence &Hoje"), QStringLiteral("Em d&ias")};
         j.legendasSituacao = {QStringLiteral("Exibindo todas as contas existentes"),
                               QStringLiteral("Exibindo todas as contas A Receber"),
                               QStringLiteral("Exibindo todas as contas Recebidas"),
@@ -58,7 +58,7 @@ const JanelaContas& janelaReceber() {
         for (int i = 0; i < 6; ++i) j.nomesSituacao[i] = QLatin1String(nomes[i]);
         j.grupoParte = QStringLiteral("Pesquisar por Cliente...");
         j.palavraParte = QStringLiteral("cliente");
-        j.rotuloQuitar = QStringLiteral("Receber");
+        j.rotuloQuitar = QStringLiteral("&Receber");
         j.rotuloLegendaQuitadas = QStringLiteral("  Recebidas");
         j.chaveSelectInicial = QStringLiteral("formReceber_SELECT_INICIAL");
         j.acaoAdicionarEditar = QStringLiteral("AdicionarEditarValoresDoContasReceber");
@@ -66,7 +66,6 @@ const JanelaContas& janelaReceber() {
         j.acaoQuitar = QStringLiteral("RealizarRecebimentoEmContasReceber");
         j.perguntaApagar = QStringLiteral("Tem certeza que deseja apagar definivamente esta conta? Dica: para receber clique em \"Receber\"");
         j.colunaParteNome = QStringLiteral("NOME_CLIENTE");
-        j.expressaoParteNome = QStringLiteral("SELECT CLI_NOME FROM CLIENTES WHERE CLI_CODIGO = REC_CLIENTE");
         j.rotuloParteNome = QStringLiteral("Nome do Cliente");
         j.temDocumentos = true;
         j.listaImpressa = financas::ListaFinanceira::ContasReceber;
@@ -109,7 +108,7 @@ const JanelaContas& janelaReceber() {
         j.rotuloJurosPorParte = QStringLiteral("Juros Recebido:");
         j.nomeValorPorParte = QStringLiteral("edReceberAgora");
         j.nomeJurosPorParte = QStringLiteral("edJurosReceber");
-        j.botaoPorParte = QStringLiteral("Receber (R$ %1)");
+        j.botaoPorParte = QStringLiteral("&Receber (R$ %1)");
         j.perguntaPorParte = QStringLiteral("Confirmar Recebimento de: %1 com juros de: %2 do cliente: %3");
         j.semDebito = QStringLiteral("O cliente \"%1\" não está em débito.");
         j.obsPorParte = QStringLiteral("Recebimento de Valores do Cliente ");
@@ -125,8 +124,8 @@ const JanelaContas& janelaPagar() {
         JanelaContas j;
         j.dados = &financeiro::contasAPagar();
         j.titulo = QStringLiteral(".:: Contas À Pagar - Pesquisa ::.");
-        j.rotulosSituacao = {QStringLiteral("Todas"), QStringLiteral("A Pagar"), QStringLiteral("Pagas"),
-                             QStringLiteral("Atrasadas"), QStringLiteral("Vence Hoje"), QStringLiteral("Em dias")};
+        j.rotulosSituacao = {QStringLiteral("T&odas"), QStringLiteral("A Paga&r"), QStringLiteral("Paga&s"),
+                             QStringLiteral("Atrasa&das"), QStringLiteral("Vence &Hoje"), QStringLiteral("Em d&ias")};
         j.legendasSituacao = {QStringLiteral("Exibindo todas as contas existentes"),
                               QStringLiteral("Exibindo todas as contas A Pagar"),
                               QStringLiteral("Exibindo todas as contas Pagas"),
@@ -137,7 +136,7 @@ const JanelaContas& janelaPagar() {
         for (int i = 0; i < 6; ++i) j.nomesSituacao[i] = QLatin1String(nomes[i]);
         j.grupoParte = QStringLiteral("Pesquisar por Fornecedor...");
         j.palavraParte = QStringLiteral("fornecedor");
-        j.rotuloQuitar = QStringLiteral("Pagar");
+        j.rotuloQuitar = QStringLiteral("&Pagar");
         j.rotuloLegendaQuitadas = QStringLiteral("  Já Pagas");
         j.chaveSelectInicial = QStringLiteral("formPagar_SELECT_INICIAL");
         j.acaoAdicionarEditar = QStringLiteral("AdicionarEditarValoresDoContasPagar");
@@ -145,7 +144,6 @@ const JanelaContas& janelaPagar() {
         j.acaoQuitar = QStringLiteral("RealizarPagamentoDasContasPagar");
         j.perguntaApagar = QStringLiteral("Tem certeza que deseja apagar definivamente esta conta? Dica: para pagar clique em \"Pagar\"");
         j.colunaParteNome = QStringLiteral("NOME_FORNECEDOR");
-        j.expressaoParteNome = QStringLiteral("SELECT FOR_NOME FROM FORNECEDORES WHERE FOR_CODIGO = PAG_FORNECEDOR");
         j.rotuloParteNome = QStringLiteral("Nome do Fornecedor");
         j.temDocumentos = false;
         j.listaImpressa = financas::ListaFinanceira::ContasPagar;
@@ -189,7 +187,7 @@ const JanelaContas& janelaPagar() {
         j.rotuloJurosPorParte = QStringLiteral("Juros Pago:");
         j.nomeValorPorParte = QStringLiteral("edPagarAgora");
         j.nomeJurosPorParte = QStringLiteral("edJurosPagar");
-        j.botaoPorParte = QStringLiteral("Pagar (R$ %1)");
+        j.botaoPorParte = QStringLiteral("&Pagar (R$ %1)");
         j.perguntaPorParte = QStringLiteral("Confirmar Pagamento de: %1 com juros de: %2 do fornecedor: %3");
         j.semDebito = QStringLiteral("Não existe dívidas para o fornecedor \"%1\".");
         j.obsPorParte = QStringLiteral("Pagamento de Valores para o Fornecedor ");

@@ -36,7 +36,6 @@ struct JanelaContas {
     QString acaoAdicionarEditar, acaoExcluir, acaoQuitar;
     QString perguntaApagar;
     QString colunaParteNome;        // the computed name column: "NOME_CLIENTE"
-    QString expressaoParteNome;
     QString rotuloParteNome;        // "Nome do Cliente"
     bool temDocumentos = true;      // the documents menu (duplicates, booklets, notes)
     // The printed list of the rows shown ("Lista Simplificada..."); none: disabled.

@@ -35,7 +35,7 @@ TformModuloBalancoReceberPagar::TformModuloBalancoReceberPagar(QWidget* parent) 
     datainicial->setObjectName(QStringLiteral("datainicial"));
     datafinal = new QDateEdit;
     datafinal->setObjectName(QStringLiteral("datafinal"));
-    bntFiltrar = new QPushButton(QStringLiteral("Filtrar por Data"));
+    bntFiltrar = new QPushButton(QStringLiteral("&Filtrar por Data"));
     bntFiltrar->setObjectName(QStringLiteral("bntFiltrar"));
     bntFiltrar->setAutoDefault(false);
     for (QDateEdit* d : {datainicial, datafinal}) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "DelegadoSimples.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
@@ -67,6 +68,10 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
     connect(m_grade, &plataforma::GradeJanelada::falhou, this, [this](const QString& m) {
         mensagens().error(legendaComVersao(), m);
     });
+    // What this program books, corrects or deletes shows at once, on the same current row.
+    new plataforma::Assinatura(this, {plataforma::Entidade::Caixa}, [this](const auto&) {
+        if (m_grade->aberta()) recarregar(false);
+    });
     QTableView* v = ui->ExibeDados;
     v->setModel(m_grade);
     v->setItemDelegate(new plataforma::DelegadoSimples(v));
@@ -101,12 +106,12 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
         a->setObjectName(QLatin1String(nome));
         return a;
     };
-    ListaSimplificada1 = acao("ListaSimplificada1", QStringLiteral("Lista Simplificada..."));
-    ListaporConta1 = acao("ListaporConta1", QStringLiteral("Lista por Conta..."));
+    ListaSimplificada1 = acao("ListaSimplificada1", QStringLiteral("Lista &Simplificada..."));
+    ListaporConta1 = acao("ListaporConta1", QStringLiteral("Lista por &Conta..."));
     ListaporFormadePagamento1 =
-        acao("ListaporFormadePagamento1", QStringLiteral("Lista por Forma de Pagamento..."));
-    ListaDetalhada1 = acao("ListaDetalhada1", QStringLiteral("Lista Detalhada..."));
-    FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("Ficha Completa.."));
+        acao("ListaporFormadePagamento1", QStringLiteral("Lista por Forma de &Pagamento..."));
+    ListaDetalhada1 = acao("ListaDetalhada1", QStringLiteral("Lista &Detalhada..."));
+    FichaCompleta1 = acao("FichaCompleta1", QStringLiteral("&Ficha Completa.."));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
     ExportarPlanilha1 = acao("ExportarPlanilha1", plataforma::textoExportarPlanilha());
@@ -166,26 +171,8 @@ void TformModuloCaixaLivro::showEvent(QShowEvent* e) {
 
 void TformModuloCaixaLivro::listar(const FiltroCaixa& f, QWidget* focoSemLinhas) {
     m_filtro = f;
-    const financeiro::ConsultaCaixa c = financeiro::consultaCaixa(f);
-    plataforma::OrdemGrade o;
-    o.tabela = QStringLiteral("CAIXA");
-    o.chave = QStringLiteral("CAIXA_CODIGO");
-    o.descendente = true;
-    o.colunas = QStringList{
-        QStringLiteral("CAIXA_CODIGO"),  QStringLiteral("CAIXA_CONTA"),   QStringLiteral("CAIXA_DOCUMENTO"),
-        QStringLiteral("CAIXA_DATA"),    QStringLiteral("CAIXA_HORA"),    QStringLiteral("CAIXA_VCUSTO"),
-        QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),   QStringLiteral("CAIXA_RJUROS"),
-        QStringLiteral("CAIXA_PJUROS"),  QStringLiteral("CAIXA_VATUAL"),  QStringLiteral("CAIXA_FPAGAMENTO"),
-        QStringLiteral("FUNCIONARIO_NOME"), QStringLiteral("CAIXA_VCOMISSAO")};
-    // The employee's name, looked up by key for the rows on screen only.
-    o.calculadas = {{QStringLiteral("FUNCIONARIO_NOME"),
-                     QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = CAIXA_FUNCIONARIO"),
-                     QStringLiteral("Nome do Funcionario")}};
-    o.filtro = c.condicao;
-    o.valoresFiltro = c.valores;
-    if (!plataforma::abrirLista(ui->ExibeDados, *m_grade, o, legendaComVersao(), QStringLiteral("Erro realizar o filtro"),
-                                focoSemLinhas, &m_ajustadaAsLinhas))
-        return;
+    plataforma::abrirLista(ui->ExibeDados, *m_grade, financeiro::gradeCaixa(f), legendaComVersao(),
+                           QStringLiteral("Erro realizar o filtro"), focoSemLinhas, &m_ajustadaAsLinhas);
 }
 
 void TformModuloCaixaLivro::ajustarColunas() {

@@ -5,6 +5,7 @@
 #include "Consultas.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "PagamentoFuncionarios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -19,54 +20,8 @@ namespace {
 
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 
-const QStringList& formasDePagamento() {
-    static const QStringList f = {
-        QStringLiteral("DINHEIRO"),          QStringLiteral("CARTÃO DE CRÉDITO"),
-        QStringLiteral("CARTÃO DE DÉBITO"),  QStringLiteral("DEPÓSITO BANCÁRIO"),
-        QStringLiteral("BOLETO"),            QStringLiteral("CARNÊ"),
-        QStringLiteral("CHEQUE"),            QStringLiteral("OUTROS")};
-    return f;
-}
-
-QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-bool ehDinheiro(const QString& coluna) {
-    static const QStringList d = {
-        QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),
-        QStringLiteral("CAIXA_RJUROS"), QStringLiteral("CAIXA_PJUROS"), QStringLiteral("CAIXA_VATUAL"),
-        QStringLiteral("CAIXA_VCOMISSAO")};
-    return d.contains(coluna);
-}
-
-// Whether two values of a column are the same (money in cents, texts as shown, empty = null).
-bool mesmoValor(const QString& coluna, const QVariant& a, const QVariant& b) {
-    if (ehDinheiro(coluna))
-        return a.isNull() == b.isNull() && Dinheiro::doBanco(a) == Dinheiro::doBanco(b);
-    return textoDe(a) == textoDe(b);
-}
-
-QString valorParaLer(const QString& coluna, const QVariant& v) {
-    if (v.isNull() || textoDe(v).isEmpty()) return QStringLiteral("(vazio)");
-    if (ehDinheiro(coluna)) return Dinheiro::doBanco(v).exibicao();
-    return QLatin1Char('"') + textoDe(v) + QLatin1Char('"');
-}
-
-QString rotuloDe(const QString& coluna) {
-    static const QHash<QString, QString> r = {
-        {QStringLiteral("CAIXA_CONTA"), QStringLiteral("Conta")},
-        {QStringLiteral("CAIXA_DOCUMENTO"), QStringLiteral("Documento")},
-        {QStringLiteral("CAIXA_VCUSTO"), QStringLiteral("Valor Custo")},
-        {QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("Valor de Entrada")},
-        {QStringLiteral("CAIXA_SAIDA"), QStringLiteral("Saída de Caixa")},
-        {QStringLiteral("CAIXA_RJUROS"), QStringLiteral("Juros Recebidos")},
-        {QStringLiteral("CAIXA_PJUROS"), QStringLiteral("Juros Pagos")},
-        {QStringLiteral("CAIXA_VATUAL"), QStringLiteral("Saldo em Caixa")},
-        {QStringLiteral("CAIXA_FPAGAMENTO"), QStringLiteral("Forma de Pagamento")},
-        {QStringLiteral("CAIXA_FUNCIONARIO"), QStringLiteral("Cod. Fun.")},
-        {QStringLiteral("CAIXA_VCOMISSAO"), QStringLiteral("Comissão")},
-        {QStringLiteral("CAIXA_OBS"), QStringLiteral("Observações/Descrição/Motivo")}};
-    return r.value(coluna, coluna);
-}
+QString entreAspas(const QString& t) { return t.isEmpty() ? QStringLiteral("(vazio)") : QLatin1Char('"') + t + QLatin1Char('"'); }
+QString dinheiroParaLer(Dinheiro d) { return d.exibicao(); }
 
 }  // namespace
 
@@ -77,7 +32,7 @@ TformModuloCaixaEditar::TformModuloCaixaEditar(bool adicionar, int codigo, QWidg
     ui->ed_dt_emissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     ui->ed_conta->lineEdit()->setMaxLength(30);
     ui->ed_pagamento->lineEdit()->setMaxLength(30);
-    ui->ed_pagamento->addItems(formasDePagamento());
+    ui->ed_pagamento->addItems(financeiro::formasDePagamento());
     ui->ed_funcionario_codigo->setValidator(new QIntValidator(0, 999999999, this));
     for (QLineEdit* c : {ui->ed_Vr_Custo, ui->ed_entrada, ui->ed_saida, ui->ed_juros_recebidos,
                          ui->ed_juros_pagos, ui->ed_saldo_caixa, ui->ed_comissao}) {
@@ -115,9 +70,7 @@ void TformModuloCaixaEditar::carregarFuncionarios() {
     const QString codigo = ui->ed_funcionario_codigo->text();
     ui->ed_funcionario->clear();
     try {
-        const sql::Linhas l = sql::linhas(
-            conexao(), QStringLiteral("SELECT FUN_CODIGO, FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME"));
-        for (const auto& linha : l.linhas) ui->ed_funcionario->addItem(linha[1].toString(), linha[0]);
+        for (const auto& [cod, nome] : financeiro::funcionariosPorNome(conexao())) ui->ed_funcionario->addItem(nome, cod);
     } catch (const plataforma::DbError&) {
         // No list: the code is still typed and checked when confirming.
     }
@@ -159,53 +112,79 @@ bool TformModuloCaixaEditar::FormShow() {
         recalcularSaldo();
     } else {
         try {
-            m_lido = m_livro.linha(m_codigo);
+            m_lido = m_livro.ler(m_codigo);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(legendaComVersao(),
                                     QStringLiteral("Erro ao ler a movimentação do caixa."), e);
             return false;
         }
-        if (m_lido.isEmpty()) {
+        if (!m_lido) {
             mensagens().warning(legendaComVersao(),
                                 QStringLiteral("Esta movimentação não existe mais: outra estação "
                                                "a apagou."));
             return false;
         }
         ui->DBEdit1->setText(QStringLiteral("%1").arg(m_codigo, 5, 10, QLatin1Char('0')));
-        mostrarLinha(m_lido);
+        mostrarLinha(*m_lido);
     }
     carregarFuncionarios();
     return true;
 }
 
-void TformModuloCaixaEditar::mostrarLinha(const QVariantMap& linha, const QStringList& so) {
-    const auto mostra = [&](const char* coluna) {
-        return so.isEmpty() || so.contains(QLatin1String(coluna));
+std::vector<TformModuloCaixaEditar::Campo> TformModuloCaixaEditar::campos() const {
+    using financeiro::LinhaDoCaixa;
+    const auto texto = [](QString Lancamento::*campo) {
+        return [campo](const LinhaDoCaixa& l) { return entreAspas(l.lancamento.*campo); };
     };
-    const auto dinheiro = [&](QLineEdit* c, const char* coluna) {
-        if (!mostra(coluna)) return;
-        const QVariant v = linha.value(QLatin1String(coluna));
-        c->setText(v.isNull() ? QString() : Dinheiro::doBanco(v).entrada());
+    const auto dinheiro = [](Dinheiro Lancamento::*campo) {
+        return [campo](const LinhaDoCaixa& l) { return dinheiroParaLer(l.lancamento.*campo); };
     };
-    const auto texto = [&](const char* coluna) { return textoDe(linha.value(QLatin1String(coluna))); };
-    if (mostra("CAIXA_CONTA")) ui->ed_conta->setEditText(texto("CAIXA_CONTA"));
-    if (mostra("CAIXA_DOCUMENTO")) ui->ed_documento->setText(texto("CAIXA_DOCUMENTO"));
-    if (mostra("CAIXA_DATA")) ui->ed_dt_emissao->setDate(linha.value(QStringLiteral("CAIXA_DATA")).toDate());
-    if (mostra("CAIXA_HORA")) ui->ed_hr_emissao->setTime(linha.value(QStringLiteral("CAIXA_HORA")).toTime());
-    dinheiro(ui->ed_Vr_Custo, "CAIXA_VCUSTO");
-    dinheiro(ui->ed_entrada, "CAIXA_ENTRADA");
-    dinheiro(ui->ed_saida, "CAIXA_SAIDA");
-    dinheiro(ui->ed_juros_recebidos, "CAIXA_RJUROS");
-    dinheiro(ui->ed_juros_pagos, "CAIXA_PJUROS");
-    dinheiro(ui->ed_comissao, "CAIXA_VCOMISSAO");
-    if (mostra("CAIXA_FPAGAMENTO")) ui->ed_pagamento->setEditText(texto("CAIXA_FPAGAMENTO"));
-    if (mostra("CAIXA_FUNCIONARIO")) {
-        ui->ed_funcionario_codigo->setText(texto("CAIXA_FUNCIONARIO"));
+    return {
+        {"CAIXA_CONTA", QStringLiteral("Conta"), ui->ed_conta, texto(&Lancamento::conta)},
+        {"CAIXA_DOCUMENTO", QStringLiteral("Documento"), ui->ed_documento, texto(&Lancamento::documento)},
+        {"CAIXA_VCUSTO", QStringLiteral("Valor Custo"), ui->ed_Vr_Custo, dinheiro(&Lancamento::custo)},
+        {"CAIXA_ENTRADA", QStringLiteral("Valor de Entrada"), ui->ed_entrada, dinheiro(&Lancamento::entrada)},
+        {"CAIXA_SAIDA", QStringLiteral("Saída de Caixa"), ui->ed_saida, dinheiro(&Lancamento::saida)},
+        {"CAIXA_RJUROS", QStringLiteral("Juros Recebidos"), ui->ed_juros_recebidos, dinheiro(&Lancamento::jurosRecebidos)},
+        {"CAIXA_PJUROS", QStringLiteral("Juros Pagos"), ui->ed_juros_pagos, dinheiro(&Lancamento::jurosPagos)},
+        {"CAIXA_VATUAL", QStringLiteral("Saldo em Caixa"), ui->ed_saldo_caixa,
+         [](const LinhaDoCaixa& l) { return dinheiroParaLer(l.saldo); }},
+        {"CAIXA_FPAGAMENTO", QStringLiteral("Forma de Pagamento"), ui->ed_pagamento, texto(&Lancamento::formaPagamento)},
+        {"CAIXA_FUNCIONARIO", QStringLiteral("Cod. Fun."), ui->ed_funcionario_codigo,
+         [](const LinhaDoCaixa& l) {
+             return l.lancamento.funcionario ? QString::number(*l.lancamento.funcionario) : QStringLiteral("(vazio)");
+         }},
+        {"CAIXA_VCOMISSAO", QStringLiteral("Comissão"), ui->ed_comissao, dinheiro(&Lancamento::comissao)},
+        {"CAIXA_OBS", QStringLiteral("Observações/Descrição/Motivo"), ui->ed_obs, texto(&Lancamento::observacao)},
+    };
+}
+
+void TformModuloCaixaEditar::mostrarLinha(const financeiro::LinhaDoCaixa& linha, const QList<QWidget*>& so) {
+    const auto mostra = [&](QWidget* caixa) { return so.isEmpty() || so.contains(caixa); };
+    const Lancamento& l = linha.lancamento;
+    const auto dinheiro = [&](QLineEdit* c, Dinheiro v) {
+        if (mostra(c)) c->setText(v.entrada());
+    };
+    if (mostra(ui->ed_conta)) ui->ed_conta->setEditText(l.conta);
+    if (mostra(ui->ed_documento)) ui->ed_documento->setText(l.documento);
+    if (so.isEmpty()) {
+        ui->ed_dt_emissao->setDate(linha.data);
+        ui->ed_hr_emissao->setTime(linha.hora);
+    }
+    dinheiro(ui->ed_Vr_Custo, l.custo);
+    dinheiro(ui->ed_entrada, l.entrada);
+    dinheiro(ui->ed_saida, l.saida);
+    dinheiro(ui->ed_juros_recebidos, l.jurosRecebidos);
+    dinheiro(ui->ed_juros_pagos, l.jurosPagos);
+    dinheiro(ui->ed_comissao, l.comissao);
+    if (mostra(ui->ed_pagamento)) ui->ed_pagamento->setEditText(l.formaPagamento);
+    if (mostra(ui->ed_funcionario_codigo)) {
+        ui->ed_funcionario_codigo->setText(l.funcionario ? QString::number(*l.funcionario) : QString());
         mostrarFuncionarioDoCodigo();
     }
-    if (mostra("CAIXA_OBS")) ui->ed_obs->setPlainText(texto("CAIXA_OBS"));
-    if (mostra("CAIXA_VATUAL")) {
-        dinheiro(ui->ed_saldo_caixa, "CAIXA_VATUAL");
+    if (mostra(ui->ed_obs)) ui->ed_obs->setPlainText(l.observacao);
+    if (mostra(ui->ed_saldo_caixa)) {
+        dinheiro(ui->ed_saldo_caixa, linha.saldo);
         m_saldoDigitado = false;
     }
     recalcularSaldo();
@@ -224,16 +203,9 @@ void TformModuloCaixaEditar::recalcularSaldo() {
         return;
     }
     // A stored row: its balance moves by the change of its amounts, unless one was typed.
-    if (m_saldoDigitado || m_lido.isEmpty()) return;
-    Lancamento antes;
-    const auto lido = [&](const char* c) { return Dinheiro::doBanco(m_lido.value(QLatin1String(c))); };
-    antes.entrada = lido("CAIXA_ENTRADA");
-    antes.saida = lido("CAIXA_SAIDA");
-    antes.jurosRecebidos = lido("CAIXA_RJUROS");
-    antes.jurosPagos = lido("CAIXA_PJUROS");
-    const Dinheiro saldo = lido("CAIXA_VATUAL");
+    if (m_saldoDigitado || !m_lido) return;
     ui->ed_saldo_caixa->setText(
-        (financeiro::saldoApos(saldo, l) - financeiro::saldoApos(Dinheiro(), antes)).entrada());
+        (financeiro::saldoApos(m_lido->saldo, l) - financeiro::saldoApos(Dinheiro(), m_lido->lancamento)).entrada());
 }
 
 bool TformModuloCaixaEditar::eventFilter(QObject* o, QEvent* e) {
@@ -273,93 +245,79 @@ std::optional<Dinheiro> TformModuloCaixaEditar::lerValor(QLineEdit* caixa, const
     return v;
 }
 
-QVariantMap TformModuloCaixaEditar::valoresDasCaixas(bool* ok) {
-    *ok = false;
-    QVariantMap v;
-    const QString conta = ui->ed_conta->currentText().trimmed();
-    const auto recusar = [&](QWidget* caixa, const QString& texto) {
+std::optional<Lancamento> TformModuloCaixaEditar::lancamentoDasCaixas(std::optional<Dinheiro>* saldoDigitado) {
+    *saldoDigitado = std::nullopt;
+    Lancamento l = m_lido ? m_lido->lancamento : Lancamento{};
+    l.conta = ui->ed_conta->currentText().trimmed();
+    const auto recusar = [&](QWidget* caixa, const QString& texto) -> std::optional<Lancamento> {
         mensagens().warning(legendaComVersao(), texto);
         caixa->setFocus();
-        return QVariantMap();
+        return std::nullopt;
     };
-    if (conta.isEmpty()) return recusar(ui->ed_conta, QStringLiteral("Preencha a conta de lançamento."));
+    if (l.conta.isEmpty()) return recusar(ui->ed_conta, QStringLiteral("Preencha a conta de lançamento."));
     if (ui->ed_documento->text().trimmed().isEmpty())
         return recusar(ui->ed_documento, QStringLiteral("Preencha o campo \"Documento\"."));
-    struct Campo {
+    struct CampoDeValor {
         QLineEdit* caixa;
-        const char* coluna;
+        Dinheiro Lancamento::*campo;
         const char* vazio;
         const char* rotulo;
     };
-    const Campo antes[] = {
-        {ui->ed_Vr_Custo, "CAIXA_VCUSTO", "Informe o valor de custo, ou deixe zerado!", "Valor Custo"},
-        {ui->ed_entrada, "CAIXA_ENTRADA", "Informe o valor de entrada, ou deixe zerado!", "Valor de Entrada"},
-        {ui->ed_saida, "CAIXA_SAIDA", "Informe o valor de saída, ou deixe zerado!", "Saída de Caixa"},
-        {ui->ed_juros_recebidos, "CAIXA_RJUROS", "Informe os juros recebidos, ou deixe zerado!", "Juros Recebidos"},
-        {ui->ed_juros_pagos, "CAIXA_PJUROS", "Informe os juros pagos, ou deixe zerado!", "Juros Pagos"},
+    const CampoDeValor valores[] = {
+        {ui->ed_Vr_Custo, &Lancamento::custo, "Informe o valor de custo, ou deixe zerado!", "Valor Custo"},
+        {ui->ed_entrada, &Lancamento::entrada, "Informe o valor de entrada, ou deixe zerado!", "Valor de Entrada"},
+        {ui->ed_saida, &Lancamento::saida, "Informe o valor de saída, ou deixe zerado!", "Saída de Caixa"},
+        {ui->ed_juros_recebidos, &Lancamento::jurosRecebidos, "Informe os juros recebidos, ou deixe zerado!",
+         "Juros Recebidos"},
+        {ui->ed_juros_pagos, &Lancamento::jurosPagos, "Informe os juros pagos, ou deixe zerado!", "Juros Pagos"},
     };
-    for (const Campo& c : antes) {
+    for (const CampoDeValor& c : valores) {
         const auto d = lerValor(c.caixa, QString::fromUtf8(c.vazio), QString::fromUtf8(c.rotulo));
-        if (!d) return {};
-        v.insert(QLatin1String(c.coluna), d->paraBanco());
+        if (!d) return std::nullopt;
+        l.*c.campo = *d;
     }
     if (!m_adicionar && m_saldoDigitado) {
         // A typed balance is written as typed; otherwise the cash book carries the row's
         // balance by the change of its amounts. An empty one would leave the later ones empty.
         const auto s = lerValor(ui->ed_saldo_caixa, QStringLiteral("Informe o saldo em caixa."),
                                 QStringLiteral("Saldo em Caixa"), true);
-        if (!s) return {};
-        v.insert(QStringLiteral("CAIXA_VATUAL"), s->paraBanco());
+        if (!s) return std::nullopt;
+        *saldoDigitado = s;
     }
     bool codigoOk = false;
     const int funcionario = ui->ed_funcionario_codigo->text().toInt(&codigoOk);
     if (!codigoOk || ui->ed_funcionario->currentIndex() < 0 ||
         ui->ed_funcionario->currentText().isEmpty())
         return recusar(ui->ed_funcionario_codigo, QStringLiteral("Informe o funcionário."));
-    v.insert(QStringLiteral("CAIXA_FUNCIONARIO"), funcionario);
+    l.funcionario = funcionario;
     const auto comissao = lerValor(ui->ed_comissao,
                                    QStringLiteral("Informe se houve valor de comissão, ou deixe zerado!"),
                                    QStringLiteral("Comissão"));
-    if (!comissao) return {};
-    v.insert(QStringLiteral("CAIXA_VCOMISSAO"), comissao->paraBanco());
-    const QString forma = ui->ed_pagamento->currentText().trimmed();
-    if (forma.isEmpty()) return recusar(ui->ed_pagamento, QStringLiteral("Informe a forma de pagamento"));
-    const QString obs = ui->ed_obs->toPlainText();
-    if (obs.trimmed().isEmpty())
+    if (!comissao) return std::nullopt;
+    l.comissao = *comissao;
+    l.formaPagamento = ui->ed_pagamento->currentText().trimmed();
+    if (l.formaPagamento.isEmpty())
+        return recusar(ui->ed_pagamento, QStringLiteral("Informe a forma de pagamento"));
+    l.observacao = ui->ed_obs->toPlainText();
+    if (l.observacao.trimmed().isEmpty())
         return recusar(ui->ed_obs, QStringLiteral("Informe o motivo do lançamento."));
-    v.insert(QStringLiteral("CAIXA_CONTA"), conta);
-    v.insert(QStringLiteral("CAIXA_DOCUMENTO"), ui->ed_documento->text().trimmed());
-    v.insert(QStringLiteral("CAIXA_FPAGAMENTO"), forma);
-    v.insert(QStringLiteral("CAIXA_OBS"), obs);
-    *ok = true;
-    return v;
+    l.documento = ui->ed_documento->text().trimmed();
+    return l;
 }
 
 void TformModuloCaixaEditar::bntConfirmarClick() {
-    bool ok = false;
-    const QVariantMap v = valoresDasCaixas(&ok);
-    if (!ok) return;
-    const auto d = [&](const char* coluna) { return Dinheiro::doBanco(v.value(QLatin1String(coluna))); };
-    if (!d("CAIXA_ENTRADA").positivo() && !d("CAIXA_SAIDA").positivo()) {
+    std::optional<Dinheiro> saldoDigitado;
+    const std::optional<Lancamento> l = lancamentoDasCaixas(&saldoDigitado);
+    if (!l) return;
+    if (!l->entrada.positivo() && !l->saida.positivo()) {
         mensagens().warning(legendaComVersao(),
                             QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
         return;
     }
-    // Only what the user changed is written (edit mode).
-    QVariantMap mudou, lidos;
-    if (!m_adicionar) {
-        for (auto it = v.cbegin(); it != v.cend(); ++it) {
-            const QVariant antes = m_lido.value(it.key());
-            if (mesmoValor(it.key(), antes, it.value())) continue;
-            mudou.insert(it.key(), it.value());
-            lidos.insert(it.key(), antes);
-        }
-    }
     QString pergunta = QStringLiteral("Confirmar salvamento de dados desta conta?");
     // The balance this row stores moves when its amounts change or a balance is typed, and the
     // later ones move with it.
-    if (!m_adicionar && !mesmoValor(QStringLiteral("CAIXA_VATUAL"), m_lido.value(QStringLiteral("CAIXA_VATUAL")),
-                                    lerValorDigitado(ui->ed_saldo_caixa->text()).value_or(Dinheiro()).paraBanco())) {
+    if (!m_adicionar && lerValorDigitado(ui->ed_saldo_caixa->text()).value_or(Dinheiro()) != m_lido->saldo) {
         try {
             pergunta += QStringLiteral("\r\r") + financeiro::avisoDeSaldosPosteriores(m_livro.posteriores(m_codigo));
         } catch (const plataforma::DbError&) {
@@ -369,25 +327,26 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
     if (!mensagens().question(legendaComVersao(), pergunta.trimmed())) return;
     try {
         if (m_adicionar) {
-            Lancamento l;
-            l.conta = v.value(QStringLiteral("CAIXA_CONTA")).toString();
-            l.documento = v.value(QStringLiteral("CAIXA_DOCUMENTO")).toString();
-            l.custo = d("CAIXA_VCUSTO");
-            l.entrada = d("CAIXA_ENTRADA");
-            l.saida = d("CAIXA_SAIDA");
-            l.jurosRecebidos = d("CAIXA_RJUROS");
-            l.jurosPagos = d("CAIXA_PJUROS");
-            l.formaPagamento = v.value(QStringLiteral("CAIXA_FPAGAMENTO")).toString();
-            l.funcionario = v.value(QStringLiteral("CAIXA_FUNCIONARIO")).toInt();
-            l.comissao = d("CAIXA_VCOMISSAO");
-            l.observacao = v.value(QStringLiteral("CAIXA_OBS")).toString();
             const financeiro::Lancado feito =
-                m_livro.lancar(financeiro::lancamentoManual(l), QDateTime::currentDateTime());
+                m_livro.lancar(financeiro::lancamentoManual(*l), QDateTime::currentDateTime());
             m_codigo = feito.codigo;
-        } else if (!mudou.isEmpty() && m_livro.corrigir(m_codigo, mudou, lidos) == 0) {
-            conflitoAoSalvar(mudou);
-            return;
+        } else {
+            // Only what the user changed is written, and only while it still holds what was read.
+            std::optional<financeiro::SaldoCorrigido> saldo;
+            if (saldoDigitado) saldo = financeiro::SaldoCorrigido{m_lido->saldo, *saldoDigitado};
+            if (m_livro.corrigir(m_codigo, m_lido->lancamento, *l, saldo) == 0) {
+                financeiro::LinhaDoCaixa digitada = *m_lido;
+                digitada.lancamento = *l;
+                if (saldoDigitado) digitada.saldo = *saldoDigitado;
+                conflitoAoSalvar(digitada);
+                return;
+            }
         }
+    } catch (const plataforma::Recusa& r) {
+        mensagens().warning(legendaComVersao(), r.texto());
+        for (const Campo& c : campos())
+            if (r.campo() == QLatin1String(c.coluna)) c.caixa->setFocus();
+        return;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(),
                                 QStringLiteral("Erro ao salvar a movimentação do caixa."), e);
@@ -398,16 +357,16 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
     accept();
 }
 
-void TformModuloCaixaEditar::conflitoAoSalvar(const QVariantMap& mudou) {
-    QVariantMap agora;
+void TformModuloCaixaEditar::conflitoAoSalvar(const financeiro::LinhaDoCaixa& digitada) {
+    std::optional<financeiro::LinhaDoCaixa> agora;
     try {
-        agora = m_livro.linha(m_codigo);
+        agora = m_livro.ler(m_codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(),
                                 QStringLiteral("Erro ao ler a movimentação do caixa."), e);
         return;
     }
-    if (agora.isEmpty()) {
+    if (!agora) {
         mensagens().warning(legendaComVersao(),
                             QStringLiteral("Esta movimentação não existe mais: outra "
                                            "estação a apagou. Nada foi gravado."));
@@ -415,38 +374,29 @@ void TformModuloCaixaEditar::conflitoAoSalvar(const QVariantMap& mudou) {
         close();
         return;
     }
-    // What another workstation changed since the row was read.
-    QStringList outros;
-    for (auto it = agora.cbegin(); it != agora.cend(); ++it)
-        if (!mesmoValor(it.key(), m_lido.value(it.key()), it.value())) outros << it.key();
+    // The fields another workstation changed since the row was read, and among them those the
+    // user changed too.
+    QList<QWidget*> outros;
+    QWidget* primeiro = nullptr;
     QString texto = QStringLiteral("Outro terminal alterou esta movimentação depois que você a abriu, "
                                    "e nada foi gravado.");
-    for (auto it = mudou.cbegin(); it != mudou.cend(); ++it) {
-        if (!outros.contains(it.key())) continue;
+    for (const Campo& c : campos()) {
+        const QString lido = c.valor(*m_lido);
+        if (c.valor(*agora) == lido) continue;
+        outros << c.caixa;
+        if (c.valor(digitada) == lido) continue;
+        if (!primeiro) primeiro = c.caixa;
         texto += QStringLiteral("\r\rCampo \"%1\": gravado agora %2; você digitou %3.")
-                     .arg(rotuloDe(it.key()), valorParaLer(it.key(), agora.value(it.key())),
-                          valorParaLer(it.key(), it.value()));
+                     .arg(c.rotulo, c.valor(*agora), c.valor(digitada));
     }
     texto += QStringLiteral("\r\rRecarregar? Os campos alterados pelo outro terminal passam a mostrar o que "
                             "ele gravou; os demais continuam como você digitou.");
     if (!mensagens().question(legendaComVersao(), texto)) return;
     // Recarregar: the other workstation's values come in; the user's other changes stay.
     m_lido = agora;
-    mostrarLinha(agora, outros);
+    mostrarLinha(*agora, outros);
     // The box of the first field both changed, so the user sees what came in.
-    const QHash<QString, QWidget*> caixas = {
-        {QStringLiteral("CAIXA_CONTA"), ui->ed_conta}, {QStringLiteral("CAIXA_DOCUMENTO"), ui->ed_documento},
-        {QStringLiteral("CAIXA_VCUSTO"), ui->ed_Vr_Custo}, {QStringLiteral("CAIXA_ENTRADA"), ui->ed_entrada},
-        {QStringLiteral("CAIXA_SAIDA"), ui->ed_saida}, {QStringLiteral("CAIXA_RJUROS"), ui->ed_juros_recebidos},
-        {QStringLiteral("CAIXA_PJUROS"), ui->ed_juros_pagos}, {QStringLiteral("CAIXA_VATUAL"), ui->ed_saldo_caixa},
-        {QStringLiteral("CAIXA_FPAGAMENTO"), ui->ed_pagamento},
-        {QStringLiteral("CAIXA_FUNCIONARIO"), ui->ed_funcionario_codigo},
-        {QStringLiteral("CAIXA_VCOMISSAO"), ui->ed_comissao}, {QStringLiteral("CAIXA_OBS"), ui->ed_obs}};
-    for (auto it = mudou.cbegin(); it != mudou.cend(); ++it)
-        if (outros.contains(it.key()) && caixas.contains(it.key())) {
-            caixas.value(it.key())->setFocus();
-            break;
-        }
+    if (primeiro) primeiro->setFocus();
 }
 
 bool TformModuloCaixaEditar::podeFechar() {

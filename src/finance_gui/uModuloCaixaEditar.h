@@ -8,8 +8,10 @@
 // with it.
 
 #include <QDialog>
-#include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "LivroCaixa.h"
 
@@ -42,14 +44,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    struct CampoDinheiro;
+    // One field of a stored row: its caption, its box and its value as a person reads it
+    // ("R$ 20,00", "\"TEXTO\"", "(vazio)"); two rows differ in the field when those differ.
+    struct Campo {
+        const char* coluna;  // as a refusal names it
+        QString rotulo;
+        QWidget* caixa;
+        std::function<QString(const financeiro::LinhaDoCaixa&)> valor;
+    };
+    std::vector<Campo> campos() const;
     void recalcularSaldo();
-    // Puts the stored row's values in the boxes: all of them, or only the columns in `so`.
-    void mostrarLinha(const QVariantMap& linha, const QStringList& so = {});
-    // Reads the row by its code into a column -> value map (texts as QString); empty when gone.
+    // Puts the stored row's values in the boxes: all of them, or only those of the boxes in `so`.
+    void mostrarLinha(const financeiro::LinhaDoCaixa& linha, const QList<QWidget*>& so = {});
     // After a save that changed nothing because another workstation changed the row: names
     // the field, the value stored meanwhile and the one typed, and offers to reload.
-    void conflitoAoSalvar(const QVariantMap& mudou);
+    void conflitoAoSalvar(const financeiro::LinhaDoCaixa& digitada);
     void mostrarFuncionarioDoCodigo();
     void carregarFuncionarios();
     bool podeFechar();
@@ -57,14 +66,16 @@ private:
     // not an amount, negative where that is not allowed, or too large.
     std::optional<Dinheiro> lerValor(QLineEdit* caixa, const QString& vazio, const QString& rotulo,
                                      bool negativoPermitido = false);
-    QVariantMap valoresDasCaixas(bool* ok);
+    // The movement typed, and the balance when one was typed over a stored row; nothing
+    // (after the warning and the focus) when a box is refused.
+    std::optional<financeiro::Lancamento> lancamentoDasCaixas(std::optional<Dinheiro>* saldoDigitado);
 
     bool m_adicionar;
     int m_codigo;
     bool m_feito = false;
     Dinheiro m_saldoAntes;
     bool m_saldoDigitado = false;  // edit mode: the user typed the row's balance
-    QVariantMap m_lido;  // the row as read (edit mode), column -> value
+    std::optional<financeiro::LinhaDoCaixa> m_lido;  // the row as read (edit mode)
     financeiro::LivroCaixa m_livro;
 };
 

@@ -36,13 +36,6 @@ namespace {
 
 const QString kLegenda = QStringLiteral("Mensagem");
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
-const QString kOrdem = QStringLiteral(" ORDER BY FPAG_DATA_PAG DESC, FPAG_CODIGO DESC");
-// The payments of a statement with each employee's name beside them: what the list shows.
-QString comNomes(const QString& sql) {
-    return QStringLiteral("SELECT L.*, (SELECT FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = "
-                          "L.FPAG_FUNCIONARIO) AS FUNCIONARIO_NOME FROM (%1) L")
-        .arg(sql);
-}
 const QString kSemResultado = QStringLiteral("Nenhum resultado foi encontrado. Reveja os critérios da sua busca!");
 constexpr int kCodigo = Qt::UserRole + 1;
 constexpr int kObs = Qt::UserRole + 2;
@@ -64,7 +57,7 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     ed_funcionario_nome->setMinimumWidth(280);
     ed_funcionario_nome->setCursor(Qt::PointingHandCursor);
     ed_funcionario_nome->installEventFilter(this);
-    bntPesquisarFuncionario = new QPushButton(QStringLiteral("Pesquisar..."));
+    bntPesquisarFuncionario = new QPushButton(QStringLiteral("&Pesquisar..."));
     bntPesquisarFuncionario->setObjectName(QStringLiteral("bntPesquisarFuncionario"));
     lf->addWidget(ed_funcionario_nome, 1);
     lf->addWidget(bntPesquisarFuncionario);
@@ -76,14 +69,14 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
     datafinal->installEventFilter(this);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("Pesquisar..."));
+    bntFiltrarDatas = new QPushButton(QStringLiteral("Pes&quisar..."));
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
     ld->addWidget(datainicial);
     ld->addWidget(new QLabel(QStringLiteral("até")));
     ld->addWidget(datafinal);
     ld->addWidget(bntFiltrarDatas);
     filtros->addWidget(gDatas);
-    bntTodos = new QPushButton(QStringLiteral("Exibir Todos"));
+    bntTodos = new QPushButton(QStringLiteral("Exibir &Todos"));
     bntTodos->setObjectName(QStringLiteral("bntTodos"));
     filtros->addWidget(bntTodos, 0, Qt::AlignBottom);
     principal->addLayout(filtros);
@@ -109,17 +102,17 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     ed_obs = new QPlainTextEdit;
     ed_obs->setObjectName(QStringLiteral("ed_obs"));
     ed_obs->setMaximumHeight(70);
-    bntSalvar = new QPushButton(QStringLiteral("Salvar Observações"));
+    bntSalvar = new QPushButton(QStringLiteral("&Salvar Observações"));
     bntSalvar->setObjectName(QStringLiteral("bntSalvar"));
     lo->addWidget(ed_obs, 1);
     lo->addWidget(bntSalvar, 0, Qt::AlignBottom);
     baixo->addWidget(gObs, 1);
     auto* acoes = new QVBoxLayout;
-    bntImprimirComprovante = new QPushButton(QStringLiteral("Imprimir Comprovante"));
+    bntImprimirComprovante = new QPushButton(QStringLiteral("&Imprimir Comprovante"));
     bntImprimirComprovante->setObjectName(QStringLiteral("bntImprimirComprovante"));
-    bntRelatorios = new QPushButton(QStringLiteral("Relatórios"));
+    bntRelatorios = new QPushButton(QStringLiteral("&Relatórios"));
     bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
-    bntEntornoCancelamento = new QPushButton(QStringLiteral("Entorno/Cancelamento"));
+    bntEntornoCancelamento = new QPushButton(QStringLiteral("&Entorno/Cancelamento"));
     bntEntornoCancelamento->setObjectName(QStringLiteral("bntEntornoCancelamento"));
     for (QPushButton* b : {bntImprimirComprovante, bntRelatorios, bntEntornoCancelamento}) acoes->addWidget(b);
     baixo->addLayout(acoes);
@@ -128,11 +121,11 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
 
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
-    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista &Simplificada..."));
     ListaSimplificada1->setObjectName(QStringLiteral("ListaSimplificada1"));
-    ListaDetalhada1 = PopRelatorios->addAction(QStringLiteral("Lista Detalhada..."));
+    ListaDetalhada1 = PopRelatorios->addAction(QStringLiteral("Lista &Detalhada..."));
     ListaDetalhada1->setObjectName(QStringLiteral("ListaDetalhada1"));
-    FichaCompleta1 = PopRelatorios->addAction(QStringLiteral("Ficha Completa.."));
+    FichaCompleta1 = PopRelatorios->addAction(QStringLiteral("&Ficha Completa.."));
     FichaCompleta1->setObjectName(QStringLiteral("FichaCompleta1"));
     ListaDetalhada1->setVisible(false);
     FichaCompleta1->setVisible(false);
@@ -181,21 +174,20 @@ void formModuloFuncionariosPagamentos::FormShow() {
     const QDate hoje = QDate::currentDate();
     datainicial->setDate(QDate(hoje.year(), hoje.month(), 1));
     datafinal->setDate(hoje);
-    listar({}, {});
+    listar({});
 }
 
-int formModuloFuncionariosPagamentos::listar(const QString& where, const QVariantMap& valores) {
-    const QString sql = QStringLiteral("SELECT * FROM FUNCIONARIOS_PAGAMENTOS") + where + kOrdem;
+int formModuloFuncionariosPagamentos::listar(const FiltroPagamentos& f) {
+    const ConsultaPagamentos c = consultaPagamentos(f);
     sql::Linhas l;
     try {
-        l = sql::linhas(conexao(), comNomes(sql), valores);
+        l = sql::linhas(conexao(), c.comNomes, c.valores);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro realizar o filtro"), e);
         return -1;
     }
-    m_sql = sql;
-    m_where = where;
-    m_valores = valores;
+    m_filtro = f;
+    m_consulta = c;
     modelo->removeRows(0, modelo->rowCount());
     const QString fd = QStringLiteral("dd/MM/yyyy");
     for (int i = 0; i < l.quantidade(); ++i) {
@@ -225,8 +217,8 @@ int formModuloFuncionariosPagamentos::listar(const QString& where, const QVarian
     return modelo->rowCount();
 }
 
-void formModuloFuncionariosPagamentos::filtrar(const QString& where, const QVariantMap& valores, QWidget* foco) {
-    if (listar(where, valores) == 0) {
+void formModuloFuncionariosPagamentos::filtrar(const FiltroPagamentos& f, QWidget* foco) {
+    if (listar(f) == 0) {
         foco->setFocus();
         mensagens().information(kLegenda, kSemResultado);
     }
@@ -256,8 +248,7 @@ void formModuloFuncionariosPagamentos::bntFiltrarDatasClick() {
         datafinal->setFocus();
         return;
     }
-    filtrar(QStringLiteral(" WHERE FPAG_DATA_PAG >= :inicio AND FPAG_DATA_PAG <= :fim"),
-            {{QStringLiteral("inicio"), datainicial->date()}, {QStringLiteral("fim"), datafinal->date()}}, datainicial);
+    filtrar({FiltroPagamentos::Tipo::Datas, datainicial->date(), datafinal->date()}, datainicial);
 }
 
 void formModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick() {
@@ -266,27 +257,25 @@ void formModuloFuncionariosPagamentos::bntPesquisarFuncionarioClick() {
         return;
     const int codigo = formBanco->qFuncionarios->value(QStringLiteral("FUN_CODIGO")).toInt();
     ed_funcionario_nome->setText(formBanco->qFuncionarios->value(QStringLiteral("FUN_NOME")).toString());
-    filtrar(QStringLiteral(" WHERE FPAG_FUNCIONARIO = :f"), {{QStringLiteral("f"), codigo}}, ed_funcionario_nome);
+    filtrar({FiltroPagamentos::Tipo::Funcionario, {}, {}, codigo}, ed_funcionario_nome);
 }
 
-void formModuloFuncionariosPagamentos::bntTodosClick() { listar({}, {}); }
+void formModuloFuncionariosPagamentos::bntTodosClick() { listar({}); }
 
 void formModuloFuncionariosPagamentos::bntSalvarClick() {
     if (!temPagamento(nullptr)) return;
     const int codigo = codigoAtual();
     const QString obs = ed_obs->toPlainText();
-    int n = 0;
+    bool gravou = false;
     try {
-        n = sql::executar(conexao(), QStringLiteral("UPDATE FUNCIONARIOS_PAGAMENTOS SET FPAG_OBS = :o WHERE FPAG_CODIGO = :c"),
-                          {{QStringLiteral("o"), obs.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(obs)},
-                           {QStringLiteral("c"), codigo}});
+        gravou = alterarObservacaoDoPagamento(conexao(), codigo, obs);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao salvar as observações."), e);
         return;
     }
-    if (n == 0) {
+    if (!gravou) {
         mensagens().information(kLegenda, QStringLiteral("Este pagamento não existe mais: ele foi estornado em outra estação."));
-        listar(m_where, m_valores);
+        listar(m_filtro);
         return;
     }
     modelo->item(ExibeDados->currentIndex().row(), 0)->setData(obs, kObs);
@@ -298,13 +287,13 @@ void formModuloFuncionariosPagamentos::bntImprimirComprovanteClick() {
     const auto& imprimir = financas::impressaoDeLista();
     if (!imprimir) return;
     // The list keeps showing only the printed payment, until another filter is applied.
-    if (listar(QStringLiteral(" WHERE FPAG_CODIGO = :c"), {{QStringLiteral("c"), codigoAtual()}}) <= 0) return;
-    imprimir(financas::ListaFinanceira::ReciboFuncionario, m_sql, m_valores, this);
+    if (listar({FiltroPagamentos::Tipo::Codigo, {}, {}, codigoAtual()}) <= 0) return;
+    imprimir(financas::ListaFinanceira::ReciboFuncionario, m_consulta.sql, m_consulta.valores, this);
 }
 
 void formModuloFuncionariosPagamentos::ListaSimplificada1Click() {
     if (const auto& imprimir = financas::impressaoDeLista())
-        imprimir(financas::ListaFinanceira::PagamentosFuncionarios, m_sql, m_valores, this);
+        imprimir(financas::ListaFinanceira::PagamentosFuncionarios, m_consulta.sql, m_consulta.valores, this);
 }
 
 void formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick() {
@@ -317,8 +306,7 @@ void formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick() {
                                                        "pagamento também serão excluídos!")))
         return;
     const int codigo = codigoAtual();
-    const QString where = m_where;
-    const QVariantMap valores = m_valores;
+    const FiltroPagamentos filtro = m_filtro;
     try {
         ResultadoEstorno r = estornarPagamento(conexao(), codigo, false);
         if (r.situacao == Estorno::SemLinhaNoCaixa) {
@@ -329,7 +317,7 @@ void formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick() {
                 return;
             r = estornarPagamento(conexao(), codigo, true);
         }
-        listar(where, valores);
+        listar(filtro);
         switch (r.situacao) {
             case Estorno::Feito:
                 mensagens().information(
@@ -366,14 +354,14 @@ void abrirModuloFuncionariosPagamentos(QWidget* pai) {
 }
 
 void formModuloFuncionariosPagamentos::ExportarPlanilha1Click() {
-    if (m_sql.isEmpty()) {
+    if (m_consulta.sql.isEmpty()) {
         mensagens().information(kLegenda, QStringLiteral("Não há lista aberta para exportar."));
         return;
     }
     // The columns of the list, and the note of each payment after them.
     plataforma::ConsultaPlanilha c;
-    c.sql = comNomes(m_sql);
-    c.valores = m_valores;
+    c.sql = m_consulta.comNomes;
+    c.valores = m_consulta.valores;
     const QString tabela = QStringLiteral("FUNCIONARIOS_PAGAMENTOS");
     for (int i = 0; i < modelo->columnCount(); ++i) {
         static const char* const colunas[] = {"FPAG_FUNCIONARIO", "FUNCIONARIO_NOME", "FPAG_DATA_PAG",

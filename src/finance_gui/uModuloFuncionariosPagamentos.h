@@ -4,6 +4,8 @@
 // with its cash row.
 
 #include <QDialog>
+
+#include "PagamentoFuncionarios.h"
 #include <QVariantMap>
 
 class QDateEdit;
@@ -33,7 +35,7 @@ public:
     // The selected payment's code; 0 when none is listed.
     int codigoAtual() const;
     // The statement of the rows listed and its values (what the printed list prints).
-    QString sqlAtual() const { return m_sql; }
+    QString sqlAtual() const { return m_consulta.sql; }
 
     QTableView* ExibeDados;
     QStandardItemModel* modelo;
@@ -51,16 +53,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // Lists the payments of a statement over FUNCIONARIOS_PAGAMENTOS; the number of rows, or
-    // -1 after the failure was told.
-    int listar(const QString& where, const QVariantMap& valores);
+    // Lists the payments the filter takes; the number of rows, or -1 after the failure was told.
+    int listar(const financeiro::FiltroPagamentos& f);
     // listar, and the "nothing found" message with the focus on `foco`.
-    void filtrar(const QString& where, const QVariantMap& valores, QWidget* foco);
+    void filtrar(const financeiro::FiltroPagamentos& f, QWidget* foco);
     void mostrarObservacao();
     bool temPagamento(QWidget* foco);
 
-    QString m_sql, m_where;
-    QVariantMap m_valores;
+    financeiro::FiltroPagamentos m_filtro;
+    financeiro::ConsultaPagamentos m_consulta;  // empty until a list was read
 };
 
 void abrirModuloFuncionariosPagamentos(QWidget* pai);

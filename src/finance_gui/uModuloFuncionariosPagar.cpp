@@ -89,7 +89,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
     datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("Calcular Comissão Entre as Datas"));
+    bntFiltrarDatas = new QPushButton(QStringLiteral("&Calcular Comissão Entre as Datas"));
     bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
     p->addWidget(datainicial);
     p->addWidget(new QLabel(QStringLiteral("até")));
@@ -120,7 +120,7 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
         "Comissão ainda não paga dos serviços que o funcionário realizou nos atendimentos finalizados no "
         "período. Não entra no pagamento a menos que você clique em \"Usar\"; ao pagar esse valor, os "
         "serviços ficam marcados como pagos e não são oferecidos de novo."));
-    bntUsarComissaoServicos = new QPushButton(QStringLiteral("Usar"));
+    bntUsarComissaoServicos = new QPushButton(QStringLiteral("&Usar"));
     bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
     bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
     auto* linhaComissao = new QHBoxLayout;
@@ -136,9 +136,9 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Realizar Pagamento"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Realizar Pagamento"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelarEdicao = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
     for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao, bntUsarComissaoServicos})
         b->setAutoDefault(false);
@@ -214,33 +214,28 @@ bool formModuloFuncionariosPagar::eventFilter(QObject* o, QEvent* e) {
 void formModuloFuncionariosPagar::mostrarFuncionario() {
     bool ok = false;
     const int codigo = ed_codigo_funcionario->text().toInt(&ok);
-    sql::Linhas l;
+    std::optional<FuncionarioParaPagamento> f;
     if (ok && codigo > 0) {
         try {
-            l = sql::linhas(conexao(),
-                            QStringLiteral("SELECT FUN_NOME, FUN_DOC_FIN, FUN_SALARIO, FUN_ADMISSAO, FUN_CARTEIRA, "
-                                           "FUN_PIS FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
-                            {{QStringLiteral("c"), codigo}});
+            f = lerFuncionario(conexao(), codigo);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler o funcionário."), e);
         }
     }
     const QString anterior = ed_funcionario->text();
-    m_funcionario = l.vazio() ? 0 : codigo;
-    ed_funcionario->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_NOME")).toString());
-    DBEdit3->setText(l.vazio() ? QString()
-                             : funcaoCNPJCPF::formatarDocumento(l.valor(0, QStringLiteral("FUN_DOC_FIN")).toString()));
-    xxxxxx->setText(l.vazio() ? QString() : Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).exibicao());
-    DBEdit6->setText(l.vazio() ? QString()
-                               : l.valor(0, QStringLiteral("FUN_ADMISSAO")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    DBEdit7->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_CARTEIRA")).toString());
-    DBEdit8->setText(l.vazio() ? QString() : l.valor(0, QStringLiteral("FUN_PIS")).toString());
+    m_funcionario = f ? codigo : 0;
+    ed_funcionario->setText(f ? f->nome : QString());
+    DBEdit3->setText(f ? funcaoCNPJCPF::formatarDocumento(f->documento) : QString());
+    xxxxxx->setText(f ? f->salario.exibicao() : QString());
+    DBEdit6->setText(f ? f->admissao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    DBEdit7->setText(f ? f->carteira : QString());
+    DBEdit8->setText(f ? f->pis : QString());
     // Another employee: the salary box takes that employee's salary, and a commission worked
     // out for the previous one is cleared (entering the box computes it again).
     if (ed_funcionario->text() != anterior) {
         ed_comissao->clear();
         limparSugestao();
-        if (!l.vazio()) ed_salario->setText(Dinheiro::doBanco(l.valor(0, QStringLiteral("FUN_SALARIO"))).entrada());
+        if (f) ed_salario->setText(f->salario.entrada());
     }
 }
 
@@ -401,7 +396,7 @@ void formModuloFuncionariosPagar::bntConfirmarClick() {
     try {
         m_feito = atendimento::pagarFuncionarioComComissoes(conexao(), p, marcar, globais().funcionarioCodigo,
                                                             QDateTime::currentDateTime());
-    } catch (const RecusaPagamento& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().information(kLegenda, r.texto());
         // What was offered is no longer true: it is worked out again.
         if (r.texto() == atendimento::outroTerminalPagou()) {
@@ -459,7 +454,7 @@ formModuloFuncionariosPagarConfirmar::formModuloFuncionariosPagarConfirmar(const
                        .arg(feito.caixa.codigo, 5, 10, QLatin1Char('0'))
                        .arg(contaPagamentoFuncionarios(), feito.caixa.saldo.exibicao()));
     l->addWidget(texto);
-    Button1 = new QPushButton(QStringLiteral("FINALIZAR PAGAMENTO"));
+    Button1 = new QPushButton(QStringLiteral("&FINALIZAR PAGAMENTO"));
     Button1->setObjectName(QStringLiteral("Button1"));
     QFont f = Button1->font();
     f.setBold(true);

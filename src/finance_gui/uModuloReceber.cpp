@@ -22,6 +22,7 @@
 #include <QStyle>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "DbError.h"
 #include "Receber.h"
 #include "Transaction.h"
@@ -98,8 +99,8 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
     datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     for (QDateEdit* de : {datainicial, datafinal}) de->setMinimumWidth(110);
-    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("Vencimento"));
-    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("Emissão"));
+    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("&Vencimento"));
+    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("E&missão"));
     gd->addWidget(datainicial, 0, 0);
     gd->addWidget(datafinal, 0, 1);
     gd->addWidget(bntFiltrarDatas, 1, 0);
@@ -114,7 +115,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
     ed_documento->setToolTip(QStringLiteral("Documento..."));
     ed_documento->setMaxLength(d.tamanhoDocumento);
-    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pesquisar"));
+    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pes&quisar"));
     gdoc->addWidget(ed_documento);
     gdoc->addWidget(bntPesquisaNumero);
     coluna->addWidget(grupoDoc);
@@ -182,12 +183,12 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     }
     botoes->addStretch(1);
     bntReceber = botao(j.nomeBotaoQuitar, j.rotuloQuitar);
-    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("Adicionar"));
-    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("Editar"));
-    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apagar"));
-    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Relatórios"));
-    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("Documentos"));
-    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir Todos"));
+    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("&Adicionar"));
+    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("&Editar"));
+    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apa&gar"));
+    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Re&latórios"));
+    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("&Documentos"));
+    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir &Todos"));
     for (QPushButton* b : {bntReceber, bntAdicionar, bntEditar, bntApagar, Button5, bntDocumentos, bntTodos})
         botoes->addWidget(b);
     bntDocumentos->setVisible(j.temDocumentos);
@@ -196,9 +197,9 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     // Menus.
     PopAdicionar = new QMenu(this);
     PopAdicionar->setObjectName(QStringLiteral("PopAdicionar"));
-    AdicionarApenasUmLanamento1 = PopAdicionar->addAction(QStringLiteral("Adicionar Apenas Um Lançamento"));
+    AdicionarApenasUmLanamento1 = PopAdicionar->addAction(QStringLiteral("Adicionar &Apenas Um Lançamento"));
     AdicionarApenasUmLanamento1->setObjectName(QStringLiteral("AdicionarApenasUmLanamento1"));
-    AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em Parcelas"));
+    AdicionarLanamentosemParcelas1 = PopAdicionar->addAction(QStringLiteral("Adicionar Lançamentos em &Parcelas"));
     AdicionarLanamentosemParcelas1->setObjectName(QStringLiteral("AdicionarLanamentosemParcelas1"));
     connect(AdicionarApenasUmLanamento1, &QAction::triggered, this, [this] {
         abrirContaEditar(m_j, this, 0);
@@ -214,11 +215,11 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
     PopRelatorios->setToolTipsVisible(true);
-    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    ListaSimplificada1 = PopRelatorios->addAction(QStringLiteral("Lista &Simplificada..."));
     ListaSimplificada1->setObjectName(QStringLiteral("ListaSimplificada1"));
     ListaSimplificada1->setEnabled(bool(financas::impressaoDeLista()) && m_j.listaImpressa.has_value());
     connect(ListaSimplificada1, &QAction::triggered, this, &TformModuloReceber::ListaSimplificada1Click);
-    for (const char* oculto : {"Lista Detalhada...", "Ficha Completa.."}) {
+    for (const char* oculto : {"Lista &Detalhada...", "&Ficha Completa.."}) {
         QAction* a = PopRelatorios->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);
@@ -235,12 +236,12 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         const char* texto;
         DocumentoReceber documento;
         bool todos;
-    } docs[] = {{"Duplicatas p/ Todos...", DocumentoReceber::Duplicata, true},
-                {"Carnês p/ Todos...", DocumentoReceber::Carne, true},
-                {"Promissória p/ Todos...", DocumentoReceber::Promissoria, true},
-                {"Duplicata p/ Selecionado...", DocumentoReceber::Duplicata, false},
-                {"Carnê p/ Selecionado...", DocumentoReceber::Carne, false},
-                {"Promissória p/ Selecionado...", DocumentoReceber::Promissoria, false}};
+    } docs[] = {{"&Duplicatas p/ Todos...", DocumentoReceber::Duplicata, true},
+                {"&Carnês p/ Todos...", DocumentoReceber::Carne, true},
+                {"&Promissória p/ Todos...", DocumentoReceber::Promissoria, true},
+                {"D&uplicata p/ Selecionado...", DocumentoReceber::Duplicata, false},
+                {"C&arnê p/ Selecionado...", DocumentoReceber::Carne, false},
+                {"P&romissória p/ Selecionado...", DocumentoReceber::Promissoria, false}};
     for (const auto& doc : docs) {
         if (!doc.todos && doc.documento == DocumentoReceber::Duplicata) PopPagamento->addSeparator();
         QAction* a = PopPagamento->addAction(QString::fromUtf8(doc.texto));
@@ -249,7 +250,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         const bool todos = doc.todos;
         connect(a, &QAction::triggered, this, [this, documento, todos] { imprimirDocumentos(documento, todos); });
     }
-    for (const char* oculto : {"Boletos p/ Todos...", "Boleto p/ Selecionado..."}) {
+    for (const char* oculto : {"&Boletos p/ Todos...", "B&oleto p/ Selecionado..."}) {
         QAction* a = PopPagamento->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);
@@ -270,6 +271,10 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     });
     connect(m_grade, &plataforma::GradeJanelada::falhou, this,
             [this](const QString& m) { mensagens().error(legendaComVersao(), m); });
+    // What this program writes to the side's accounts shows at once, on the same current row.
+    new plataforma::Assinatura(this, {d.entidade()}, [this](const auto&) {
+        if (m_grade->aberta()) recarregar(false);
+    });
     ExibeDados->setModel(m_grade);
     ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ExibeDados));
     ExibeDados->verticalHeader()->hide();
@@ -388,26 +393,8 @@ void TformModuloReceber::situacaoMarcada(int indice, bool marcada) {
 
 void TformModuloReceber::listar(const FiltroReceber& f, QWidget* focoSemLinhas) {
     m_filtro = f;
-    const financeiro::DescricaoContas& d = *m_j.dados;
-    const financeiro::ConsultaContas c = financeiro::consultaContas(d, f, QDate::currentDate());
-    plataforma::OrdemGrade o;
-    o.tabela = d.tabela;
-    o.chave = d.chave;
-    o.colunaOrdem = d.dtEmissao;
-    o.descendente = true;
-    o.colunas = QStringList{d.conta, d.parcela, d.documento, m_j.colunaParteNome, d.dtEmissao,
-                            d.hrEmissao, d.vencimento, d.dtQuitacao, d.hrQuitacao, d.custo,
-                            d.total, d.quitado};
-    o.calculadas = {{m_j.colunaParteNome, m_j.expressaoParteNome, m_j.rotuloParteNome}};
-    if (!d.funcionario.isEmpty()) {
-        o.colunas << QStringLiteral("NOME_FUNCIONARIO") << d.comissao;
-        o.calculadas.append({QStringLiteral("NOME_FUNCIONARIO"),
-                             QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = %1").arg(d.funcionario),
-                             QStringLiteral("Nome do Funcionario")});
-    }
-    o.titulos = {{d.total, QStringLiteral("   Vr. Total   ")}};
-    o.filtro = c.condicao;
-    o.valoresFiltro = c.valores;
+    const plataforma::OrdemGrade o = financeiro::gradeContas(*m_j.dados, f, QDate::currentDate(), m_j.colunaParteNome,
+                                                             m_j.rotuloParteNome);
     if (!plataforma::abrirLista(ExibeDados, *m_grade, o, legendaComVersao(), QStringLiteral("Erro realizar o filtro"),
                                 focoSemLinhas, &m_ajustadaAsLinhas))
         return;
@@ -517,19 +504,15 @@ void TformModuloReceber::bntApagarClick() {
     if (!temLinha()) return;
     const int codigo = codigoAtual();
     if (!mensagens().question(legendaComVersao(), m_j.perguntaApagar)) return;
-    int foram = 0;
+    bool foi = false;
     try {
-        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-            foram = sql::executar(TformBanco::CONEXAO_BANCO,
-                                  QStringLiteral("DELETE FROM %1 WHERE %2 = :c").arg(m_j.dados->tabela, m_j.dados->chave),
-                                  {{QStringLiteral("c"), codigo}});
-        });
+        foi = financeiro::apagarConta(*m_j.dados, TformBanco::CONEXAO_BANCO, codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro ao apagar a conta."), e);
         return;
     }
     recarregar(false);
-    if (foram == 1)
+    if (foi)
         mensagens().information(legendaComVersao(), QStringLiteral("Conta excluída com sucesso!"));
     else
         mensagens().warning(legendaComVersao(), QStringLiteral("Esta conta não existe mais: outra estação a apagou. A lista foi atualizada."));

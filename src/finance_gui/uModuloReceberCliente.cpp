@@ -19,7 +19,6 @@
 
 #include "DbError.h"
 #include "Textos.h"
-#include "FormasDePagamento.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
@@ -55,12 +54,9 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
         // A supplier is told apart by its trade name and taxpayer number too.
         QString apelido, documento;
         try {
-            const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO,
-                                              QStringLiteral("SELECT FOR_APELIDO, FOR_DOC_FIN FROM FORNECEDORES WHERE FOR_CODIGO = :c"),
-                                              {{QStringLiteral("c"), cliente}});
-            if (!l.vazio()) {
-                apelido = l.linhas[0][0].toString().trimmed();
-                documento = l.linhas[0][1].toString().trimmed();
+            if (const auto p = financeiro::lerParte(dc, TformBanco::CONEXAO_BANCO, cliente)) {
+                apelido = p->apelido;
+                documento = p->documento;
             }
         } catch (const plataforma::DbError&) {
         }
@@ -114,7 +110,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
     ed_pagamento = new QComboBox;
     ed_pagamento->setObjectName(QStringLiteral("ed_pagamento"));
     ed_pagamento->setEditable(true);
-    ed_pagamento->addItems(formasDePagamento());
+    ed_pagamento->addItems(financeiro::formasDePagamento());
     edContaLacamento = new QComboBox;
     edContaLacamento->setObjectName(QStringLiteral("edContaLacamento"));
     edContaLacamento->setEditable(true);
@@ -137,7 +133,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
     botoes->addStretch(1);
     bntReceber = new QPushButton(j.botaoPorParte.arg(QStringLiteral("0,00")));
     bntReceber->setObjectName(j.nomeBotaoQuitar);
-    bntFechar = new QPushButton(QStringLiteral("Fechar"));
+    bntFechar = new QPushButton(QStringLiteral("&Fechar"));
     bntFechar->setObjectName(QStringLiteral("bntFechar"));
     for (QPushButton* b : {bntReceber, bntFechar}) {
         b->setAutoDefault(false);
@@ -214,11 +210,7 @@ void TformModuloReceberCliente::bntVerificarClienteClick() {
             colunas << d.comissao;
             titulos << QStringLiteral("Comissão");
         }
-        const sql::Linhas l = sql::linhas(
-            c,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c AND COALESCE(%4, 0) < %5 ORDER BY %6 DESC, %7 DESC")
-                .arg(colunas.join(QStringLiteral(", ")), d.tabela, d.parte, d.quitado, d.total, d.dtEmissao, d.chave),
-            {{QStringLiteral("c"), m_cliente}});
+        const sql::Linhas l = financeiro::abertasParaLista(d, c, m_cliente, colunas);
         m_modelo->clear();
         m_modelo->setHorizontalHeaderLabels(titulos);
         const QDate hoje = QDate::currentDate();
@@ -308,7 +300,7 @@ void TformModuloReceberCliente::bntReceberClick() {
             {edContaLacamento->currentText().trimmed(), ed_documento->text().trimmed(),
              ed_obs->toPlainText().left(255), {*x, *j, ed_pagamento->currentText().trimmed()}},
             globais().funcionarioCodigo, QDateTime::currentDateTime());
-    } catch (const financeiro::RecusaReceber& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().warning(legenda, r.texto());
         bntVerificarClienteClick();
         return;

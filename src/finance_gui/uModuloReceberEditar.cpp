@@ -17,6 +17,7 @@
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
+#include "PagamentoFuncionarios.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uController.h"
@@ -26,7 +27,6 @@ using plataforma::mensagens;
 
 namespace {
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
-const char* const kSqlFuncionario = "SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c";
 }  // namespace
 
 TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
@@ -123,9 +123,9 @@ TformModuloReceberEditar::TformModuloReceberEditar(const JanelaContas& j, int co
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     for (QPushButton* b : {bntConfirmar, bntCancelar}) {
         b->setAutoDefault(false);
@@ -137,11 +137,16 @@ TformModuloReceberEditar::TformModuloReceberEditar(const JanelaContas& j, int co
                         ed_obs, bntConfirmar, bntCancelar};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
-    const QString sqlParte = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(dc.nomeParte, dc.tabelaParte, dc.chaveParte);
-    connect(ed_codigo_cliente, &QLineEdit::textChanged, this,
-            [this, sqlParte] { mostrarNome(ed_codigo_cliente, ed_nome_cliente, sqlParte); });
-    connect(ed_funcionario_codigo, &QLineEdit::textChanged, this,
-            [this] { mostrarNome(ed_funcionario_codigo, ed_funcionario_nome, QLatin1String(kSqlFuncionario)); });
+    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
+        mostrarNome(ed_codigo_cliente, ed_nome_cliente, [this](int c) {
+            const auto p = financeiro::lerParte(*m_j.dados, conexao(), c);
+            return p ? p->nome : QString();
+        });
+    });
+    connect(ed_funcionario_codigo, &QLineEdit::textChanged, this, [this] {
+        mostrarNome(ed_funcionario_codigo, ed_funcionario_nome,
+                    [](int c) { return financeiro::nomeDoFuncionario(conexao(), c); });
+    });
     connect(Image1, &QToolButton::clicked, this, [this] {
         if (!m_j.escolherParte) return;
         if (const auto c = m_j.escolherParte(this)) ed_codigo_cliente->setText(QString::number(c->first));
@@ -174,13 +179,14 @@ bool TformModuloReceberEditar::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void TformModuloReceberEditar::mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sqlNome) {
+void TformModuloReceberEditar::mostrarNome(QLineEdit* codigo, QLineEdit* nome,
+                                           const std::function<QString(int)>& nomeDoCodigo) {
     bool ok = false;
     const int c = codigo->text().toInt(&ok);
     QString n;
     if (ok && c > 0) {
         try {
-            n = sql::valor(conexao(), sqlNome, {{QStringLiteral("c"), c}}).toString();
+            n = nomeDoCodigo(c);
         } catch (const plataforma::DbError&) {
         }
     }
@@ -299,7 +305,7 @@ void TformModuloReceberEditar::bntConfirmarClick() {
             }
             financeiro::alterarConta(*m_j.dados, conexao(), {m_codigo, m_lida->conta.total, m_lida->conta.recebido}, d);
         }
-    } catch (const financeiro::RecusaReceber& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().warning(legenda, r.texto());
         return;
     } catch (const plataforma::DbError& e) {

@@ -5,6 +5,7 @@
 // workstation changed since it was opened here.
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "Receber.h"
@@ -49,7 +50,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void mostrarNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql);
+    void mostrarNome(QLineEdit* codigo, QLineEdit* nome, const std::function<QString(int)>& nomeDoCodigo);
     const JanelaContas& m_j;
     int m_codigo;
     std::optional<financeiro::ContaLida> m_lida;

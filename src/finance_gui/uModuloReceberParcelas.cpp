@@ -26,6 +26,8 @@
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
+#include "PagamentoFuncionarios.h"
+#include "RascunhoDoPlano.h"
 #include "Transaction.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -151,9 +153,9 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
     Intervalo->setObjectName(QStringLiteral("Intervalo"));
     Intervalo->addItems(financeiro::nomesDosCiclos());
     Intervalo->setCurrentText(QStringLiteral("MENSAL"));
-    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar Parcelas"));
+    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar &Parcelas"));
     bntAddPagmento->setObjectName(QStringLiteral("bntAddPagmento"));
-    bntLimpar = new QPushButton(QStringLiteral("Limpar Parcelas"));
+    bntLimpar = new QPushButton(QStringLiteral("&Limpar Parcelas"));
     bntLimpar->setObjectName(QStringLiteral("bntLimpar"));
     g->addWidget(new QLabel(QStringLiteral("Parc.:")));
     g->addWidget(parcelas);
@@ -177,10 +179,10 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("Confirmar (Salvar)"));
+    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar (Salvar)"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
     bntConfirmar->setEnabled(false);
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     botoes->addWidget(bntConfirmar);
     botoes->addWidget(bntCancelar);
@@ -191,17 +193,14 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
                         Intervalo, bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
-    const QString sqlParte = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = :c")
-                                 .arg(dc.nomeParte, dc.apelidoParte, dc.tabelaParte, dc.chaveParte);
-    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this, sqlParte] {
+    connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
         bool ok = false;
         const int c = ed_codigo_cliente->text().toInt(&ok);
         QString nome;
         if (ok && c > 0) {
             try {
-                const sql::Linhas l = sql::linhas(conexao(), sqlParte, {{QStringLiteral("c"), c}});
-                if (!l.vazio())
-                    nome = l.linhas[0][0].toString() + QStringLiteral(" (") + l.linhas[0][1].toString() + QLatin1Char(')');
+                if (const auto p = financeiro::lerParte(*m_j.dados, conexao(), c))
+                    nome = p->nome + QStringLiteral(" (") + p->apelido + QLatin1Char(')');
             } catch (const plataforma::DbError&) {
             }
         }
@@ -213,8 +212,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
         QString nome;
         if (ok && c > 0) {
             try {
-                nome = sql::valor(conexao(), QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = :c"),
-                                  {{QStringLiteral("c"), c}}).toString();
+                nome = financeiro::nomeDoFuncionario(conexao(), c);
             } catch (const plataforma::DbError&) {
             }
         }
@@ -260,20 +258,16 @@ void TformModuloReceberParcelas::travarDivida(bool travar) {
 }
 
 void TformModuloReceberParcelas::limparRascunho() {
-    QSqlQuery q(QSqlDatabase::database(temp()));
-    q.exec(QStringLiteral("DELETE FROM ") + m_j.dados->tabelaTemp);
+    try {
+        financeiro::limparRascunho(*m_j.dados, temp());
+    } catch (const plataforma::DbError&) {
+        // Errors in this step are ignored: the plan is made again over what is left.
+    }
 }
 
 void TformModuloReceberParcelas::mostrarPlano() {
-    const financeiro::DescricaoContas& d = *m_j.dados;
-    const auto t = [](const QString& coluna) { return QStringLiteral("T_") + coluna; };
-    const QString dinheiro = d.temFuncionario()
-                                 ? QStringLiteral("%1 AS \"Valor Total\", %2 AS \"Comissão ($)\"").arg(t(d.total), t(d.comissao))
-                                 : QStringLiteral("%1 AS \"Valor de Custo\", %2 AS \"Valor Total\"").arg(t(d.custo), t(d.total));
     QSqlQuery q(QSqlDatabase::database(temp()));
-    q.exec(QStringLiteral("SELECT %1 AS \"Parc.\", %2 AS \"Data de Emissão\", %3 AS \"Hora de Emissão\", "
-                          "%4 AS \"Data de Vencimento\", %5 FROM %6 ORDER BY %7")
-               .arg(t(d.parcela), t(d.dtEmissao), t(d.hrEmissao), t(d.vencimento), dinheiro, d.tabelaTemp, t(d.chave)));
+    q.exec(financeiro::consultaRascunho(*m_j.dados));
     m_modelo->setQuery(std::move(q));
     while (m_modelo->canFetchMore()) m_modelo->fetchMore();
     DBGrid1->resizeColumnsToContents();
@@ -323,47 +317,22 @@ void TformModuloReceberParcelas::bntAddPagmentoClick() {
         return recusar(parcelas, QStringLiteral("Informe a quantidade de parcelas que queira dividir."));
     const auto r = financeiro::gerarPlano({*total, *custo, *comissao, parcelas->text().toInt(), vencimento->date(),
                                            financeiro::cicloDoNome(Intervalo->currentText()), dc.parcelasAoCentavo});
-    if (const auto* recusa = std::get_if<financeiro::RecusaDoPlano>(&r))
-        return recusar(parcelas, recusa->texto);
+    if (const auto* recusa = std::get_if<plataforma::Recusa>(&r))
+        return recusar(parcelas, recusa->texto());
     const auto& plano = std::get<std::vector<financeiro::ParcelaDoPlano>>(r);
     // The plan goes to the scratch table whole or not at all: the first instalment that
     // fails stops it and leaves no plan.
-    const QDateTime agora = QDateTime::currentDateTime();
-    QSqlDatabase db = QSqlDatabase::database(temp());
-    db.transaction();
-    QString falha;
-    for (const financeiro::ParcelaDoPlano& p : plano) {
-        const auto t = [](const QString& coluna) { return QStringLiteral("T_") + coluna; };
-        QStringList colunas{t(dc.conta),     t(dc.parcela), t(dc.documento), t(dc.parte),
-                            t(dc.dtEmissao), t(dc.hrEmissao), t(dc.vencimento), t(dc.custo),
-                            t(dc.total),     t(dc.obs)};
-        QVariantList valores{ed_conta->currentText().trimmed(), p.rotulo, ed_documento->text().trimmed(),
-                             ed_codigo_cliente->text().toInt(), agora.date(), agora.time().toString(QStringLiteral("HH:mm:ss")),
-                             p.vencimento, p.custo.reais(), p.total.reais(), ed_obs->toPlainText()};
-        if (temFuncionario) {
-            colunas << t(dc.funcionario) << t(dc.comissao);
-            valores << ed_funcionario_codigo->text().toInt() << p.comissao.reais();
-        }
-        colunas << t(dc.quitado);
-        valores << 0;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(dc.tabelaTemp, colunas.join(QLatin1Char(',')),
-                           QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-        for (const QVariant& v : valores) q.addBindValue(v);
-        if (!q.exec()) {
-            falha = q.lastError().text();
-            break;
-        }
-    }
-    if (!falha.isEmpty()) {
-        db.rollback();
+    financeiro::ContaDoRascunho conta{ed_conta->currentText().trimmed(), ed_documento->text().trimmed(),
+                                      ed_obs->toPlainText(), ed_codigo_cliente->text().toInt(),
+                                      temFuncionario ? ed_funcionario_codigo->text().toInt() : 0,
+                                      QDateTime::currentDateTime()};
+    try {
+        financeiro::gravarRascunho(dc, temp(), conta, plano);
+    } catch (const plataforma::DbError& e) {
         bntLimparClick();
-        plataforma::erroDeBanco(legenda, QStringLiteral("Erro ao gerar parcelas, verifique suas informações."),
-                                plataforma::DbError(falha));
+        plataforma::erroDeBanco(legenda, QStringLiteral("Erro ao gerar parcelas, verifique suas informações."), e);
         return;
     }
-    db.commit();
     m_plano = plano;
     m_gerado = true;
     bntConfirmar->setEnabled(true);
@@ -383,7 +352,7 @@ void TformModuloReceberParcelas::bntConfirmarClick() {
                                m_j.dados->temFuncionario() ? ed_funcionario_codigo->text().toInt() : 0, m_plano};
     try {
         financeiro::gravarPlano(*m_j.dados, conexao(), p, QDateTime::currentDateTime());
-    } catch (const financeiro::RecusaReceber& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().warning(legenda, r.texto());
         return;
     } catch (const plataforma::DbError& e) {

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "DbError.h"
-#include "FormasDePagamento.h"
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "uModuloVariaveisGlobais.h"
@@ -69,7 +68,7 @@ TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, cons
     fpagamento = new QComboBox;
     fpagamento->setObjectName(QStringLiteral("fpagamento"));
     fpagamento->setEditable(true);
-    fpagamento->addItems(formasDePagamento());
+    fpagamento->addItems(financeiro::formasDePagamento());
     fpagamento->lineEdit()->setMaxLength(30);
     f->addRow(j.rotuloValorQuitar, ed_valor_recebido);
     f->addRow(j.rotuloJurosQuitar, ed_juros_recebidos);
@@ -77,9 +76,9 @@ TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, cons
     principal->addLayout(f);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    Confirmar = new QPushButton(QStringLiteral("Confirmar"));
+    Confirmar = new QPushButton(QStringLiteral("&Confirmar"));
     Confirmar->setObjectName(QStringLiteral("Confirmar"));
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     for (QPushButton* b : {Confirmar, bntCancelar}) {
         b->setAutoDefault(false);
@@ -144,7 +143,7 @@ void TformModuloReceberReceber::ConfirmarClick() {
         financeiro::quitar(*m_j.dados, TformBanco::CONEXAO_BANCO,
                            {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido},
                            {*a, *j, forma}, globais().funcionarioCodigo, QDateTime::currentDateTime());
-    } catch (const financeiro::RecusaReceber& r) {
+    } catch (const plataforma::Recusa& r) {
         mensagens().warning(legenda, r.texto());
         return;
     } catch (const plataforma::DbError& e) {

@@ -374,7 +374,7 @@ void TformModuloGraficos::bntImprimirClick() {
 
 void abrirModuloGraficos(TipoGrafico tipo, QDate referencia, QWidget* pai) {
     TformModuloGraficos janela(tipo, pai);
-    janela.resize(1000, 740);
+    janela.resize(1000, 670);  // room for a window manager's frame on a 1280×720 screen
     janela.FormShow(referencia);
     janela.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "Consultas.h"
 #include "Esquema.h"
+#include "Notifier.h"
 #include "Transaction.h"
 
 namespace empresa {
@@ -50,6 +51,7 @@ void gravar(const QString& conexao, const QVariantMap& valores, const QStringLis
         if (sql::executar(conexao, comando, daAtualizacao) == 0)
             throw plataforma::ConflitoDeGravacao(conferidos, comando);
     }
+    plataforma::Notifier::announce(conexao, plataforma::Entidade::Empresa);
     t.commit();
 }
 

@@ -59,7 +59,7 @@ TformModuloConfig::TformModuloConfig(QWidget* parent) : QDialog(parent) {
     auto* externas = new QTabWidget(this);
     externas->setObjectName(QStringLiteral("abasConfig"));
     auto* geral = new QWidget;
-    externas->addTab(geral, QStringLiteral("Configurações Gerais"));
+    externas->addTab(geral, QStringLiteral("Configurações &Gerais"));
     auto* padroes = new QGroupBox(QStringLiteral(
         "Padrões [Define os dados padrões: ao realizar cadastros, ao realizar pesquisas, "
         "preferências do programa, dentre outros.]"));
@@ -70,13 +70,13 @@ TformModuloConfig::TformModuloConfig(QWidget* parent) : QDialog(parent) {
     paginas->setObjectName(QStringLiteral("paginasPadroes"));
     auto* layoutPadroes = new QVBoxLayout(padroes);
     layoutPadroes->addWidget(paginas);
-    paginas->addTab(paginaPrincipal(), QStringLiteral("Principais Configurações"));
-    paginas->addTab(paginaPesquisas(), QStringLiteral("Pesquisas"));
-    paginas->addTab(paginaCadastros(), QStringLiteral("Cadastros (Clientes, Fornecedores, Funcionarios)"));
+    paginas->addTab(paginaPrincipal(), QStringLiteral("&Principais Configurações"));
+    paginas->addTab(paginaPesquisas(), QStringLiteral("Pe&squisas"));
+    paginas->addTab(paginaCadastros(), QStringLiteral("Ca&dastros (Clientes, Fornecedores, Funcionarios)"));
 
-    bntOK = new QPushButton(QStringLiteral("Confirmar Configurações"));
+    bntOK = new QPushButton(QStringLiteral("&Confirmar Configurações"));
     bntOK->setObjectName(QStringLiteral("bntOK"));
-    bntCancelar = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
     bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
     for (QPushButton* b : {bntOK, bntCancelar}) b->setAutoDefault(false);
     connect(bntOK, &QPushButton::clicked, this, [this] { bntOKClick(); });
@@ -138,9 +138,9 @@ QWidget* TformModuloConfig::paginaPrincipal() {
 
     auto* exibicao = new QGroupBox(QStringLiteral("Exibição da Tela Principal"));
     auto* lExibicao = new QVBoxLayout(exibicao);
-    formPrincipal_MENU_BOTOES = new QCheckBox(QStringLiteral("Exibir menu rápido (Botões na Tela Principal)"));
+    formPrincipal_MENU_BOTOES = new QCheckBox(QStringLiteral("Exibir &menu rápido (Botões na Tela Principal)"));
     formPrincipal_MENU_BOTOES->setObjectName(QStringLiteral("formPrincipal_MENU_BOTOES"));
-    formPrincipal_AVISOS = new QCheckBox(QStringLiteral("Exibir Avisos Úteis na Tela Principal"));
+    formPrincipal_AVISOS = new QCheckBox(QStringLiteral("Exibir &Avisos Úteis na Tela Principal"));
     formPrincipal_AVISOS->setObjectName(QStringLiteral("formPrincipal_AVISOS"));
     lExibicao->addWidget(formPrincipal_MENU_BOTOES);
     lExibicao->addWidget(formPrincipal_AVISOS);
@@ -163,11 +163,11 @@ QWidget* TformModuloConfig::paginaPrincipal() {
 
     auto* outras = new QGroupBox(QStringLiteral("Outras Configurações:"));
     auto* lOutras = new QVBoxLayout(outras);
-    ChecaSomBemVindo = new QCheckBox(QStringLiteral("Tocar Som de \"Bem Vindo\"?"));
+    ChecaSomBemVindo = new QCheckBox(QStringLiteral("Tocar Som de \"Bem &Vindo\"?"));
     ChecaSomBemVindo->setObjectName(QStringLiteral("ChecaSomBemVindo"));
-    ChecaSomConexao = new QCheckBox(QStringLiteral("Tocar Som de \"Conexão\"?"));
+    ChecaSomConexao = new QCheckBox(QStringLiteral("Tocar Som de \"C&onexão\"?"));
     ChecaSomConexao->setObjectName(QStringLiteral("ChecaSomConexao"));
-    ChecaPeguntarBackup = new QCheckBox(QStringLiteral("Perguntar se deseja fazer backup ao fechar?"));
+    ChecaPeguntarBackup = new QCheckBox(QStringLiteral("Perguntar se deseja fazer &backup ao fechar?"));
     ChecaPeguntarBackup->setObjectName(QStringLiteral("ChecaPeguntarBackup"));
     for (QCheckBox* c : {ChecaSomBemVindo, ChecaSomConexao, ChecaPeguntarBackup}) {
         lOutras->addWidget(c);
@@ -179,7 +179,7 @@ QWidget* TformModuloConfig::paginaPrincipal() {
 
     auto* auto_ = new QGroupBox(QStringLiteral("AutoLogin (Não pedirá senha para entrar)"));
     auto* lAuto = new QGridLayout(auto_);
-    ChecaAutoLogin = new QCheckBox(QStringLiteral("Habilitar o AutoLogin para Funcionário:"));
+    ChecaAutoLogin = new QCheckBox(QStringLiteral("&Habilitar o AutoLogin para Funcionário:"));
     ChecaAutoLogin->setObjectName(QStringLiteral("ChecaAutoLogin"));
     ed_funcionario_nome = new QComboBox;
     ed_funcionario_nome->setObjectName(QStringLiteral("ed_funcionario_nome"));
@@ -216,7 +216,7 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     ImagemFundoWeb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ImagemFundoWeb->setAlignment(Qt::AlignCenter);
     ImagemFundoWeb->setFrameShape(QFrame::StyledPanel);
-    bntTrocarImagem = new QPushButton(QStringLiteral("Alterar a Imagem de Fundo?"));
+    bntTrocarImagem = new QPushButton(QStringLiteral("A&lterar a Imagem de Fundo?"));
     bntTrocarImagem->setObjectName(QStringLiteral("bntTrocarImagem"));
     bntTrocarImagem->setAutoDefault(false);
     connect(bntTrocarImagem, &QPushButton::clicked, this, &TformModuloConfig::bntTrocarImagemClick);
@@ -608,11 +608,6 @@ bool TformModuloConfig::trocarImagem(const QString& arquivo) {
 void abrirModuloConfig(QWidget* pai) {
     TformModuloConfig w(pai);
     w.exec();
-}
-
-std::function<void(QWidget*)>& aoFecharConfig() {
-    static std::function<void(QWidget*)> f;
-    return f;
 }
 
 std::function<void()>& aoTrocarImagemDeFundo() {

@@ -82,7 +82,5 @@ private:
 // Opens the window modally over pai and frees it.
 void abrirModuloConfig(QWidget* pai);
 
-// Runs after the window closed (the main window refreshes its notices and button bar).
-std::function<void(QWidget*)>& aoFecharConfig();
 // Runs when the background picture was replaced (the main window shows the new one).
 std::function<void()>& aoTrocarImagemDeFundo();

@@ -1,5 +1,6 @@
 #include "uModuloConfigBanco.h"
 #include "uModuloConfig.h"
+#include "InputHelpers.h"
 #include "uModuloEmpresa.h"
 #include "uModuloAjuda.h"
 #include "uModuloAtualizacoes.h"
@@ -55,7 +56,7 @@ public:
         auto* barra = new QProgressBar(this);
         barra->setObjectName(QStringLiteral("barraProgresso"));
         barra->setRange(0, 0);
-        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
         cancelar->setObjectName(QStringLiteral("bntCancelarTeste"));
         cancelar->setAutoDefault(false);
         connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -174,6 +175,7 @@ void TformModuloConfigBanco::showEvent(QShowEvent* e) {
     if (!m_mostrado) {
         m_mostrado = true;
         FormShow();
+        plataforma::askBeforeDiscarding(this, legendaComVersaoDoisEspacos());
     }
 }
 
@@ -361,14 +363,9 @@ void registrarOperacoesManutencao() {
                           [](QWidget* pai) { abrirModuloBackup(pai); });
     controller::registrar(controller::Operacao::ConfigConexao,
                           [](QWidget* pai) { abrirModuloConfigBanco(pai); });
-    controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) {
-        abrirModuloEmpresa(pai);
-        if (aoFecharEmpresa()) aoFecharEmpresa()(pai);
-    });
-    controller::registrar(controller::Operacao::ConfigGerais, [](QWidget* pai) {
-        abrirModuloConfig(pai);
-        if (aoFecharConfig()) aoFecharConfig()(pai);
-    });
+    // What they save is announced: the main window refreshes what it shows of it.
+    controller::registrar(controller::Operacao::Empresa, [](QWidget* pai) { abrirModuloEmpresa(pai); });
+    controller::registrar(controller::Operacao::ConfigGerais, [](QWidget* pai) { abrirModuloConfig(pai); });
     controller::registrar(controller::Operacao::Ajuda, [](QWidget* pai) { abrirModuloAjuda(pai); });
     controller::registrar(controller::Operacao::Atualizacoes,
                           [](QWidget* pai) { abrirModuloAtualizacoes(pai); });
@@ -376,7 +373,3 @@ void registrarOperacoesManutencao() {
     controller::registrar(controller::Operacao::Sobre, [](QWidget* pai) { abrirModuloSobre(pai); });
 }
 
-std::function<void(QWidget*)>& aoFecharEmpresa() {
-    static std::function<void(QWidget*)> f;
-    return f;
-}

@@ -47,7 +47,7 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
                    QStringLiteral(" - Dados da Empresa ::."));
     auto* abas = new QTabWidget(this);
     auto* pagina = new QWidget;
-    abas->addTab(pagina, QStringLiteral("Principal"));
+    abas->addTab(pagina, QStringLiteral("&Principal"));
     auto* grade = new QGridLayout(pagina);
 
     auto novoCampo = [&](const char* nome, const QString& coluna) {
@@ -127,9 +127,9 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     grade->setRowStretch(14, 1);
     for (int c = 0; c < 5; ++c) grade->setColumnStretch(c, 1);
 
-    bntSalvarCadastro = new QPushButton(QStringLiteral("Salvar Cadastro"));
+    bntSalvarCadastro = new QPushButton(QStringLiteral("&Salvar Cadastro"));
     bntSalvarCadastro->setObjectName(QStringLiteral("bntSalvarCadastro"));
-    bntCancelarEdicao = new QPushButton(QStringLiteral("Cancelar"));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("&Cancelar"));
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
     for (QPushButton* b : {bntSalvarCadastro, bntCancelarEdicao}) b->setAutoDefault(false);
     connect(bntSalvarCadastro, &QPushButton::clicked, this, [this] { bntSalvarCadastroClick(); });

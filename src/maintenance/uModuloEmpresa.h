@@ -73,6 +73,3 @@ private:
 // Opens the window modally over pai and frees it.
 void abrirModuloEmpresa(QWidget* pai);
 
-// Runs after the company window closed, opened from the menu (the main window refreshes its
-// status bar and caption, which show the trade name and telephone).
-std::function<void(QWidget*)>& aoFecharEmpresa();

@@ -36,7 +36,7 @@ TformModuloSobre::TformModuloSobre(QWidget* parent) : QDialog(parent) {
     endereco->setText(QStringLiteral("%1<br>%2").arg(QString::fromUtf8(ENDERECO_WEB).toHtmlEscaped(),
                                                      QString::fromUtf8(EMAIL_SUPORTE).toHtmlEscaped()));
     endereco->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    bntFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    bntFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     bntFechar->setObjectName(QStringLiteral("bntFechar"));
     bntFechar->setAutoDefault(false);
     connect(bntFechar, &QPushButton::clicked, this, &QDialog::accept);

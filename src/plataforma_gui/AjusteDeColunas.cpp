@@ -59,6 +59,10 @@ void ajustarColunasATela(QTableView* grade, int maxLargura, bool soAlargar) {
     }
 }
 
+int larguraDeCaracteres(const QTableView* grade, int n) {
+    return QFontMetrics(grade->font()).horizontalAdvance(QString(n, QLatin1Char('A'))) + 10;
+}
+
 bool ajustarColunasDaGrade(QTableView* grade, const GradeJanelada& dados) {
     if (!dados.aberta()) return false;
     if (dados.vazia()) {

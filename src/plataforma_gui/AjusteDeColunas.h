@@ -24,6 +24,10 @@ void largurasDoCatalogo(QTableView* grade, const std::function<FieldInfo(int)>& 
 // column only grows (over widths the catalogue gave).
 void ajustarColunasATela(QTableView* grade, int maxLargura = 480, bool soAlargar = false);
 
+// The width of n characters in the grid's cells (upper-case letters, as the registers keep
+// their texts), with the cell's margins: the widest a fitted search column gets.
+int larguraDeCaracteres(const QTableView* grade, int n);
+
 // The widths of a list over a windowed grid after it opened: the catalogue's while it has
 // no row (so the first rows added show whole), fitted to the rows in sight once it has rows.
 // True once fitted to rows: the window asks again only after its next opening.

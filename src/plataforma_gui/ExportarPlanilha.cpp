@@ -11,7 +11,7 @@
 
 namespace plataforma {
 
-QString textoExportarPlanilha() { return QStringLiteral("Exportar para planilha (CSV)..."); }
+QString textoExportarPlanilha() { return QStringLiteral("&Exportar para planilha (CSV)..."); }
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "InputHelpers.h"
 
+#include "Atalhos.h"
+
 #include "MessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -205,7 +209,7 @@ bool pickerLike(const QWidget* w) {
     if (!w || excluded(w)) return false;
     if (qobject_cast<const QToolButton*>(w)) return true;
     auto* b = qobject_cast<const QPushButton*>(w);
-    return b && b->text() == QLatin1String("...");
+    return b && semAtalho(b->text()) == QLatin1String("...");
 }
 
 // The picker a box opens with F4: the one the window named, or the picker button that follows
@@ -457,6 +461,95 @@ private:
     QHash<QWidget*, QPointer<QWidget>> m_openers;
 };
 
+// Esc and the close box of a window ask before its typed values are thrown away.
+class DiscardGuard : public QObject {
+public:
+    DiscardGuard(QWidget* window, QString caption, QString question)
+        : QObject(window), m_window(window), m_caption(std::move(caption)), m_question(std::move(question)) {
+        setObjectName(QStringLiteral("perguntaAoDescartar"));
+        window->installEventFilter(this);
+    }
+    void set(QString caption, QString question) {
+        m_caption = std::move(caption);
+        m_question = std::move(question);
+    }
+    void keep() {
+        m_kept.clear();
+        for (QWidget* w : boxes()) m_kept.emplace_back(w, valueOf(w));
+    }
+    bool changed() const {
+        for (const auto& [box, value] : m_kept)
+            if (box && counts(box) && valueOf(box) != value) return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object != m_window) return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* e = static_cast<QKeyEvent*>(event);
+            if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+                return false;
+            if (discard()) return false;
+            event->accept();
+            return true;
+        }
+        // The close box (a close the window system asked for); the program's own closes, and
+        // a dialog's accept and reject, pass.
+        if (event->type() == QEvent::Close && event->spontaneous() && !discard()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool discard() const { return !changed() || mensagens().question(m_caption, m_question); }
+
+    // A box counts while the user can type into it; the editors of a grid, the line edit
+    // inside a list or spin box (the box itself counts) and windows opened over this one aside.
+    bool counts(const QWidget* w) const {
+        if (w->window() != m_window || !w->isEnabled() || w->property(kIgnoreOnDiscardProperty).toBool())
+            return false;
+        for (const QWidget* p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p) || p->property(kIgnoreOnDiscardProperty).toBool())
+                return false;
+        if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+            const QWidget* p = e->parentWidget();
+            return !e->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(p) && !qobject_cast<const QComboBox*>(p);
+        }
+        if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+        if (const auto* n = qobject_cast<const QPlainTextEdit*>(w)) return !n->isReadOnly();
+        if (const auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+        return qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w);
+    }
+    std::vector<QWidget*> boxes() const {
+        std::vector<QWidget*> out;
+        for (QWidget* w : m_window->findChildren<QWidget*>())
+            if (counts(w)) out.push_back(w);
+        return out;
+    }
+    static QString valueOf(const QWidget* w) {
+        if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+        if (const auto* c = qobject_cast<const QComboBox*>(w))
+            return c->isEditable() ? c->currentText() : QString::number(c->currentIndex()) + c->currentText();
+        if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+        if (const auto* n = qobject_cast<const QPlainTextEdit*>(w)) return n->toPlainText();
+        if (const auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+        if (const auto* k = qobject_cast<const QCheckBox*>(w)) return QString::number(k->checkState());
+        return {};
+    }
+
+    QWidget* m_window;
+    QString m_caption, m_question;
+    std::vector<std::pair<QPointer<QWidget>, QString>> m_kept;
+};
+
+DiscardGuard* discardGuard(const QWidget* window) {
+    return window ? window->findChild<DiscardGuard*>(QStringLiteral("perguntaAoDescartar"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
 QPointer<InputConventions>& installed() {
     static QPointer<InputConventions> p;
     return p;
@@ -683,6 +776,35 @@ void installInputConventions(QApplication& app) {
     for (QWidget* w : QApplication::allWidgets())
         if (w->testAttribute(Qt::WA_WState_Polished))
             if (QWidget* box = eligibleBox(w)) prepare(box);
+}
+
+void askBeforeDiscarding(QWidget* window, const QString& caption, const QString& question) {
+    DiscardGuard* guard = discardGuard(window);
+    if (guard)
+        guard->set(caption, question);
+    else
+        guard = new DiscardGuard(window, caption, question);
+    guard->keep();
+}
+
+void fitOnScreen(QWidget* window) {
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen || window->isMaximized() || window->isFullScreen()) return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame around the window (none before it is shown).
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const QSize size = window->size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window->minimumSize());
+    if (size != window->size()) window->resize(size);
+    QRect placed(QPoint(), size.grownBy(margins));
+    placed.moveCenter(area.center());
+    window->move(placed.topLeft());  // a window's position is its frame's
+}
+
+bool hasUnsavedValues(const QWidget* window) {
+    const DiscardGuard* guard = discardGuard(window);
+    return guard && guard->changed();
 }
 
 bool inputConventionsInstalled() {

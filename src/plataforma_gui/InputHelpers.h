@@ -81,6 +81,25 @@ void focusNextControl(QWidget* widget);
 // otherwise put the cursor where it landed and drop the selection.
 void selectAllOnEntry(QLineEdit* box);
 
+// Asks before typed values are thrown away. From this call on, Esc and the title bar's close
+// box ask `question` (a Yes/No box with `caption`) when a box of the window (one-line and
+// multi-line text, list, spin and date boxes, check boxes; read-only and disabled ones aside)
+// holds a value other than the one it had at this call; "Não" leaves the window open as it
+// was. Buttons that close the window ("Cancelar", "Fechar") and closing from the program are
+// not asked about. Calling it again takes the present values as the kept ones (after a save
+// that leaves the window open). A box with the dynamic property "ignorarAoDescartar" true is
+// left out (a filter, a search text).
+void askBeforeDiscarding(QWidget* window, const QString& caption,
+                         const QString& question = QStringLiteral("Descartar as alterações?"));
+// Whether a box of a window under askBeforeDiscarding holds a value other than the kept one.
+bool hasUnsavedValues(const QWidget* window);
+inline const char* const kIgnoreOnDiscardProperty = "ignorarAoDescartar";
+
+// Keeps a window that grew (or was made larger than its screen) on its screen: no larger than
+// the screen's available area (its minimum size aside) and centred in it. For a window that
+// changes its size while it is shown.
+void fitOnScreen(QWidget* window);
+
 // The keystroke rules of money boxes.
 enum class MoneyKeys {
     // Finance windows: Enter moves the focus on and is swallowed; a dot becomes a comma; a

@@ -1,5 +1,7 @@
 #include "RegrasCadastro.h"
 
+#include <QHash>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -59,12 +61,28 @@ bool cabeNaColuna(qint64 centavos) {
     return centavos >= -maximo && centavos <= maximo;
 }
 
-RecusaFuncionario verificarFuncionario(const QString& nome, SenhaFuncionario senha,
-                                       const QString& email) {
-    if (nome.trimmed().isEmpty()) return RecusaFuncionario::Nome;
-    if (senha == SenhaFuncionario::Nenhuma) return RecusaFuncionario::Senha;
-    if (senha == SenhaFuncionario::Pessoal && !funcaoVerificarEmail(email)) return RecusaFuncionario::Email;
-    return RecusaFuncionario::Nenhuma;
+plataforma::Entidade entidadeDaTabela(const QString& tabela) {
+    using plataforma::Entidade;
+    static const QHash<QString, Entidade> entidades = {
+        {QStringLiteral("CLIENTES"), Entidade::Clientes},      {QStringLiteral("FORNECEDORES"), Entidade::Fornecedores},
+        {QStringLiteral("FUNCIONARIOS"), Entidade::Funcionarios}, {QStringLiteral("PRODUTOS"), Entidade::Produtos},
+        {QStringLiteral("SERVICOS"), Entidade::Servicos}};
+    return entidades.value(tabela.toUpper(), Entidade::Grupos);
+}
+
+std::optional<plataforma::Recusa> verificarFuncionario(const QString& nome, SenhaFuncionario senha,
+                                                       const QString& email, bool salvarENovo) {
+    if (nome.trimmed().isEmpty()) return plataforma::Recusa(QString(), QStringLiteral("FUN_NOME"));
+    if (senha == SenhaFuncionario::Nenhuma)
+        return plataforma::Recusa(
+            salvarENovo ? QStringLiteral("ATENÇÃO: Você precisar informar a senha de acesso do funcionário.")
+                        : QStringLiteral("ATENÇÃO: Você precisar informar a senha de acesso do funcionario"),
+            QStringLiteral("FUN_SENHA"));
+    if (senha == SenhaFuncionario::Pessoal && !funcaoVerificarEmail(email))
+        return plataforma::Recusa(
+            QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!"),
+            QStringLiteral("FUN_EMAIL"));
+    return std::nullopt;
 }
 
 bool duracaoDoServicoValida(const QString& texto) {

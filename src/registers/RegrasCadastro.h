@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "Notifier.h"
+#include "Recusa.h"
+
 class QLocale;
 
 namespace cadastros::regras {
@@ -40,13 +43,18 @@ inline constexpr int kDuracaoPadraoDoServico = 30;
 bool duracaoDoServicoValida(const QString& texto);
 QString mensagemDuracaoDoServico();
 
-// What keeps an employee from being saved, in the order it is checked.
-enum class RecusaFuncionario { Nenhuma, Nome, Senha, Email };
 // The password the employee has once saved: none, the default one or a personal one.
 enum class SenhaFuncionario { Nenhuma, Padrao, Pessoal };
+// What the open lists are told changed when a row of a register's table is written.
+plataforma::Entidade entidadeDaTabela(const QString& tabela);
+
+// What keeps an employee from being saved, in the order it is checked: the name, the
+// password, the e-mail; the refusal names the column to correct (FUN_NOME, FUN_SENHA,
+// FUN_EMAIL). A missing name has no text: the register's check of required fields says it.
 // The e-mail is required only once the password is not the default one: with a personal
-// password the e-mail is how a forgotten password is recovered.
-RecusaFuncionario verificarFuncionario(const QString& nome, SenhaFuncionario senha,
-                                       const QString& email);
+// password the e-mail is how a forgotten password is recovered. salvarENovo: the wording of
+// "Salvar e novo".
+std::optional<plataforma::Recusa> verificarFuncionario(const QString& nome, SenhaFuncionario senha,
+                                                       const QString& email, bool salvarENovo = false);
 
 }  // namespace cadastros::regras

@@ -4,6 +4,7 @@
 
 #include "Consultas.h"
 #include "DbError.h"
+#include "Notifier.h"
 #include "Senhas.h"
 #include "Transaction.h"
 #include "uBanco.h"
@@ -32,6 +33,7 @@ void gravarSenhaEEmail(int codigo, const QString& senha, const QString& email) {
         if (n != 1)
             throw plataforma::DbError(
                 QStringLiteral("O funcionário %1 não existe mais: nada foi gravado.").arg(codigo));
+        plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, plataforma::Entidade::Funcionarios, codigo);
     });
 }
 

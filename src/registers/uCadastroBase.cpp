@@ -419,6 +419,8 @@ bool TformCadastroBase::gravar(bool novoDepois) {
         m_dados->setValue(m_c.colunaAlteracao, QDate::currentDate());
         plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
             m_dados->post();
+            plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, regras::entidadeDaTabela(m_c.tabela),
+                                           m_dados->value(m_c.colunaChave).toLongLong());
             // The record may have been deleted at another workstation: then nothing was saved.
             if (!chave.isNull() &&
                 !sql::valor(TformBanco::CONEXAO_BANCO,

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include "Notifier.h"
 #include "Textos.h"
 #include "CamposLigados.h"
 #include "Consultas.h"
@@ -268,6 +269,7 @@ void TformGruposCadastro::bntSalvarClick() {
     }
     try {
         d->post();
+        plataforma::Notifier::announce(d->connectionName(), plataforma::Entidade::Grupos);
         d->refresh();
     } catch (const plataforma::DbError&) {
         mostrar(Kind::Information, erro);
@@ -295,6 +297,7 @@ void TformGruposCadastro::bntExcluirClick() {
         return;
     try {
         d->remove();
+        plataforma::Notifier::announce(d->connectionName(), plataforma::Entidade::Grupos);
     } catch (const plataforma::DbError&) {
         mostrar(Kind::Error, QStringLiteral("Não foi possível excluir este registro!"));
         return;

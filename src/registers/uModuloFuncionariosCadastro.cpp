@@ -1,5 +1,7 @@
 #include "uModuloFuncionariosCadastro.h"
 
+#include <QHash>
+
 #include "Dataset.h"
 #include "Esquema.h"
 #include "RegrasCadastro.h"
@@ -91,23 +93,15 @@ void TformModuloFuncionariosCadastro::ChecaBloqueadoClick(bool marcado) {
 }
 
 bool TformModuloFuncionariosCadastro::validar(bool salvarENovo) {
-    using R = regras::RecusaFuncionario;
-    switch (regras::verificarFuncionario(textoDe(QStringLiteral("FUN_NOME")), senhaAoGravar(),
-                                         textoDe(QStringLiteral("FUN_EMAIL")))) {
-        case R::Nenhuma: return true;
-        case R::Nome: ui->ed_nome->setFocus(); return false;  // told by the shared check
-        case R::Senha:
-            mostrar(salvarENovo ? QStringLiteral("ATENÇÃO: Você precisar informar a senha de acesso do funcionário.")
-                                : QStringLiteral("ATENÇÃO: Você precisar informar a senha de acesso do funcionario"),
-                    Kind::Warning);
-            ui->ed_senha->setFocus();
-            return false;
-        case R::Email:
-            mostrar(QStringLiteral("ATENÇÃO: Você precisa infomar um email válido para recuperar a senha caso esqueça!"),
-                    Kind::Warning);
-            ui->ed_email->setFocus();
-            return false;
-    }
+    const auto recusa = regras::verificarFuncionario(textoDe(QStringLiteral("FUN_NOME")), senhaAoGravar(),
+                                                     textoDe(QStringLiteral("FUN_EMAIL")), salvarENovo);
+    if (!recusa) return true;
+    // A missing name was told by the shared check of required fields.
+    if (!recusa->texto().isEmpty()) mostrar(recusa->texto(), Kind::Warning);
+    const QHash<QString, QWidget*> caixas = {{QStringLiteral("FUN_NOME"), ui->ed_nome},
+                                             {QStringLiteral("FUN_SENHA"), ui->ed_senha},
+                                             {QStringLiteral("FUN_EMAIL"), ui->ed_email}};
+    caixas.value(recusa->campo(), ui->ed_nome)->setFocus();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "ExportarPlanilha.h"
@@ -21,6 +22,7 @@
 #include "Planilha.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
 #include "Textos.h"
 #include "Transaction.h"
@@ -146,21 +148,21 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
 
     PopMenu = new QMenu(this);
     PopMenu->setObjectName(QStringLiteral("PopMenu"));
-    QAction* fechar = PopMenu->addAction(QStringLiteral("Fechar e Continuar..."));
+    QAction* fechar = PopMenu->addAction(QStringLiteral("&Fechar e Continuar..."));
     fechar->setObjectName(QStringLiteral("FechareContinuar1"));
     PopMenu->addSeparator();
-    QAction* cadastrar = PopMenu->addAction(QStringLiteral("Cadastrar..."));
+    QAction* cadastrar = PopMenu->addAction(QStringLiteral("&Cadastrar..."));
     PopMenu->addSeparator();
-    QAction* editarItem = PopMenu->addAction(QStringLiteral("Editar..."));
-    QAction* apagar = PopMenu->addAction(QStringLiteral("Apagar..."));
+    QAction* editarItem = PopMenu->addAction(QStringLiteral("&Editar..."));
+    QAction* apagar = PopMenu->addAction(QStringLiteral("&Apagar..."));
     PopMenu->addSeparator();
-    QAction* todos = PopMenu->addAction(QStringLiteral("Exibir Todos..."));
-    QAction* relatorios = PopMenu->addAction(QStringLiteral("Relatórios..."));
+    QAction* todos = PopMenu->addAction(QStringLiteral("E&xibir Todos..."));
+    QAction* relatorios = PopMenu->addAction(QStringLiteral("&Relatórios..."));
     PopRelatorios = new QMenu(this);
     PopRelatorios->setObjectName(QStringLiteral("PopRelatorios"));
-    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista Simplificada..."));
+    QAction* lista = PopRelatorios->addAction(QStringLiteral("Lista &Simplificada..."));
     lista->setObjectName(QStringLiteral("ListaSimplificada1"));
-    for (const char* oculto : {"Lista Detalhada...", "Ficha Completa.."}) {
+    for (const char* oculto : {"Lista &Detalhada...", "&Ficha Completa.."}) {
         QAction* a = PopRelatorios->addAction(QString::fromUtf8(oculto));
         a->setVisible(false);
         a->setEnabled(false);
@@ -216,6 +218,10 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
         plataforma::erroDeBanco(m_config.legendaMensagens(),
                                 QStringLiteral("Erro ao ler a lista."), plataforma::DbError(erro));
     });
+    // What this program writes to the register (or to the groups whose names it shows)
+    // shows at once, on the same current row.
+    new plataforma::Assinatura(this, {regras::entidadeDaTabela(m_config.tabela), plataforma::Entidade::Grupos},
+                               [this](const auto&) { atualizarLista(); });
 }
 
 TformPesquisaCadastro::~TformPesquisaCadastro() = default;
@@ -307,7 +313,9 @@ bool TformPesquisaCadastro::FormShow() {
     }
     listar(abertura);
     aplicarPadroes();
-    if (m_config.ajustarAoAbrir) bntAjustaDBGridClick();
+    // Registers opened without fitting keep their catalogue widths, widened where a value in
+    // sight would be cut.
+    ajustarColunas(!m_config.ajustarAoAbrir);
     focarTexto();
     return true;
 }
@@ -336,12 +344,24 @@ void TformPesquisaCadastro::aplicarPadroes() {
     if (c && c->teclas == Teclas::Data) ComboCampoChange();
 }
 
-void TformPesquisaCadastro::bntAjustaDBGridClick() {
+void TformPesquisaCadastro::bntAjustaDBGridClick() { ajustarColunas(false); }
+
+void TformPesquisaCadastro::ajustarColunas(bool soAlargar) {
     if (!m_grade->aberta()) return;
     // Fitted to the first screenful: a listing of a hundred thousand clients is not read
     // whole just to measure its columns.
     irParaPrimeira();
-    plataforma::ajustarColunasATela(ui->ExibeDados);
+    plataforma::ajustarColunasATela(ui->ExibeDados, plataforma::larguraDeCaracteres(ui->ExibeDados, 40),
+                                    soAlargar);
+}
+
+void TformPesquisaCadastro::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    // Before the window is first shown its grid has no height of its own, so the rows in
+    // sight are known only now: fitted again over them (rows already read, none more).
+    ajustarColunas(!m_config.ajustarAoAbrir);
 }
 
 int TformPesquisaCadastro::grupoEscolhido() const {
@@ -542,6 +562,9 @@ void TformPesquisaCadastro::bntApagarClick() {
                     TformBanco::CONEXAO_BANCO,
                     QStringLiteral("DELETE FROM %1 WHERE %2 = :codigo").arg(m_config.tabela, m_config.colunaChave),
                     {{QStringLiteral("codigo"), codigo}});
+            if (apagadas > 0)
+                plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, cadastros::regras::entidadeDaTabela(m_config.tabela),
+                                               codigo.toLongLong());
         });
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,

@@ -63,6 +63,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // Reads the list again, keeping the current row on its key; false (told) when it failed.
@@ -78,8 +79,12 @@ private:
     void largurasPadrao();
     void focarTexto();
     const CampoPesquisa* campoAtual() const;
+    // Fits the columns to the rows in sight (only widening the catalogue's widths when
+    // soAlargar), each up to forty characters.
+    void ajustarColunas(bool soAlargar);
 
     const ConfigPesquisa& m_config;
+    bool m_mostrada = false;
     plataforma::GradeJanelada* m_grade = nullptr;
 };
 

@@ -117,9 +117,9 @@ void TformSenhaInicial::bntSalvarClick() {
                 ed_confirmacao);
         return;
     }
-    if (regras::verificarFuncionario(QLatin1String(esquema::NOME_FUNCIONARIO_PADRAO),
-                                     regras::SenhaFuncionario::Pessoal,
-                                     email) == regras::RecusaFuncionario::Email) {
+    if (const auto r = regras::verificarFuncionario(QLatin1String(esquema::NOME_FUNCIONARIO_PADRAO),
+                                                    regras::SenhaFuncionario::Pessoal, email);
+        r && r->campo() == QLatin1String("FUN_EMAIL")) {
         recusar(QStringLiteral("Informe um e-mail válido: ele serve para recuperar a senha caso a "
                                "esqueça."),
                 ed_email);

@@ -62,10 +62,13 @@ QFont fonte(double pontos, bool negrito = false, bool italico = false) {
     return f;
 }
 
-// Values that are read as a whole (amounts, numbers, dates) are never wrapped.
-bool numaLinha(plataforma::FieldInfo::Kind k) {
+// Values that are read as a whole (amounts, numbers, dates, and the values typed into an entry
+// mask: telephones, postal codes, taxpayer numbers) are never wrapped.
+bool numaLinha(const plataforma::FieldInfo& i) {
     using K = plataforma::FieldInfo::Kind;
-    return k == K::Money || k == K::Integer || k == K::Number || k == K::Date || k == K::Time || k == K::DateTime;
+    const K k = i.kind;
+    return k == K::Money || k == K::Integer || k == K::Number || k == K::Date || k == K::Time || k == K::DateTime ||
+           !i.mask.isEmpty();
 }
 
 // The font that puts a line in a width: the given one, or a smaller size of it when the
@@ -451,7 +454,7 @@ struct Relatorio::Dados {
         }
 
         const double total = util();
-        auto texto = [&](size_t c) { return idx[c] < 0 || !numaLinha(info[size_t(idx[c])].kind); };
+        auto texto = [&](size_t c) { return idx[c] < 0 || !numaLinha(info[size_t(idx[c])]); };
         std::vector<double> w(n, 0);
         double doModelo = 0;
         int livres = 0;
@@ -698,7 +701,23 @@ struct Relatorio::Dados {
         if (!v("EMP_CELULAR").isEmpty()) contato << QStringLiteral("Celular: ") + v("EMP_CELULAR");
         if (!v("EMP_DOC_FIN").isEmpty()) contato << QStringLiteral("CNPJ/CPF: ") + v("EMP_DOC_FIN");
         if (!v("EMP_EMAIL").isEmpty()) contato << v("EMP_EMAIL");
-        linha(contato.join(QStringLiteral("   ")), 8, false);
+        // Each piece whole (a telephone is never split): the line breaks between pieces, and a
+        // piece wider than the room prints smaller.
+        const QFont f = fonte(8, false);
+        const QFontMetricsF m(f);
+        const QString entre = QStringLiteral("   ");
+        QString atual;
+        auto fechar = [&] {
+            if (atual.isEmpty()) return;
+            desenharLinhaInteira(p, QRectF(x, y, w, m.height()), atual, f, Qt::AlignLeft);
+            y += m.height();
+            atual.clear();
+        };
+        for (const QString& peca : contato) {
+            if (!atual.isEmpty() && m.horizontalAdvance(atual + entre + peca) > w) fechar();
+            atual = atual.isEmpty() ? peca : atual + entre + peca;
+        }
+        fechar();
     }
 
     void desenharBanda(QPainter& p, const Banda& b, double y, const Contexto& x) const {
@@ -771,7 +790,7 @@ struct Relatorio::Dados {
         double h = QFontMetricsF(f).height();
         for (size_t c = 0; c < cs.size(); ++c) {
             const int i = nomes.indexOf(cs[c].campo);
-            if (i < 0 || numaLinha(inf[i].kind)) continue;
+            if (i < 0 || numaLinha(inf[i])) continue;
             h = qMax(h, Texto::altura(formatar(linha.at(i), inf[i]), f, pos[c].second - 2 * kPadding));
         }
         return h + 2 * kPadding;
@@ -788,7 +807,7 @@ struct Relatorio::Dados {
             const int i = nomes.indexOf(cs[c].campo);
             if (i < 0) continue;
             const QRectF r(pos[c].first + kPadding, y + kPadding, pos[c].second - 2 * kPadding, h);
-            if (numaLinha(inf[i].kind))
+            if (numaLinha(inf[i]))
                 desenharLinhaInteira(p, QRectF(r.topLeft(), QSizeF(r.width(), QFontMetricsF(f).height())),
                                      formatar(linha.at(i), inf[i]), f, alinhamento(cs[c].alinhar));
             else

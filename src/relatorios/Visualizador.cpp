@@ -103,11 +103,11 @@ TformVisualizarRelatorio::TformVisualizarRelatorio(std::unique_ptr<Relatorio> re
                          QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
     barra->addWidget(ComboZoom);
     barra->addStretch();
-    bntImprimir = botao("bntImprimir", QStringLiteral("Imprimir..."), QStringLiteral("Imprimir numa impressora"));
-    bntPdf = botao("bntPdf", QStringLiteral("Salvar PDF..."), QStringLiteral("Salvar o relatório como PDF"));
-    bntCsv = botao("bntCsv", QStringLiteral("Exportar CSV..."),
+    bntImprimir = botao("bntImprimir", QStringLiteral("&Imprimir..."), QStringLiteral("Imprimir numa impressora"));
+    bntPdf = botao("bntPdf", QStringLiteral("&Salvar PDF..."), QStringLiteral("Salvar o relatório como PDF"));
+    bntCsv = botao("bntCsv", QStringLiteral("&Exportar CSV..."),
                    QStringLiteral("Exportar as linhas para planilha (CSV, separado por ponto e vírgula)"));
-    bntFechar = botao("bntFechar", QStringLiteral("Fechar"), QStringLiteral("Fechar a visualização (Esc)"));
+    bntFechar = botao("bntFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar a visualização (Esc)"));
 
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("AreaPagina"));
@@ -232,7 +232,7 @@ bool TformVisualizarRelatorio::eventFilter(QObject* o, QEvent* e) {
 
 bool TformVisualizarRelatorio::completarComProgresso(const QString& texto) {
     if (m_relatorio->paginacaoCompleta()) return m_relatorio->erro().isEmpty();
-    QProgressDialog prog(texto, QStringLiteral("Cancelar"), 0, 0, this);
+    QProgressDialog prog(texto, QStringLiteral("&Cancelar"), 0, 0, this);
     prog.setWindowTitle(kLegenda);
     prog.setMinimumDuration(300);
     while (!m_relatorio->paginar(100)) {
@@ -269,7 +269,7 @@ bool TformVisualizarRelatorio::desenharComProgresso(const QString& texto,
                                                     const std::function<bool(const Relatorio::Progresso&, QString&)>& tarefa) {
     // The pages are drawn here, on the window's own thread (the database and the printer are
     // used from it); between pages the windows paint and "Cancelar" is heard.
-    QProgressDialog prog(texto, QStringLiteral("Cancelar"), 0, qMax(1, m_relatorio->paginasProntas()), this);
+    QProgressDialog prog(texto, QStringLiteral("&Cancelar"), 0, qMax(1, m_relatorio->paginasProntas()), this);
     prog.setObjectName(QStringLiteral("ProgressoImpressao"));
     prog.setWindowTitle(kLegenda);
     prog.setWindowModality(Qt::WindowModal);

@@ -110,6 +110,8 @@ Verificacao verificar(const QString& texto) {
     return v;
 }
 
+QLineEdit* CaixaCNPJCPF::caixa() const { return m_caixa; }
+
 CaixaCNPJCPF::CaixaCNPJCPF(QLineEdit* caixa, QLabel* rotulo, Variante variante)
     : QObject(caixa), m_caixa(caixa), m_rotulo(rotulo), m_variante(variante) {
     if (variante == Variante::SomenteCPF && caixa->inputMask().isEmpty())

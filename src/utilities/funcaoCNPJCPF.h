@@ -3,11 +3,12 @@
 // company). Their check-digit tests, their display forms, and the behaviour every CPF/CNPJ
 // input box shares when the user enters and leaves it.
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QLabel;
+class QLineEdit;
 
 namespace funcaoCNPJCPF {
 
@@ -78,7 +79,7 @@ public:
     // box; otherwise the digits of what the box holds (SomenteCPF) or its text.
     QString valorParaGravar() const;
 
-    QLineEdit* caixa() const { return m_caixa; }
+    QLineEdit* caixa() const;
 
 signals:
     // After every leave: whether the number was accepted.

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 
+#include "Atalhos.h"
 #include "Agenda.h"
 #include "Atendimento.h"
 #include "Visualizador.h"
@@ -134,7 +135,7 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClic
 QStringList visiveis(QMenu* m) {
     QStringList v;
     for (QAction* a : m->actions())
-        if (a->isVisible() && !a->isSeparator()) v << a->text().remove(QLatin1Char('&'));
+        if (a->isVisible() && !a->isSeparator()) v << plataforma::semAtalho(a->text());
     return v;
 }
 
@@ -226,6 +227,49 @@ private slots:
             QVERIFY(std::find(h.begin(), h.end(), 13 * 60) != h.end());
             QVERIFY(std::find(h.begin(), h.end(), 9 * 60 + 30) != h.end());
         }
+    }
+
+    // Esc over typed values asks before throwing them away ("Não" keeps the window and the
+    // typing); with nothing typed it closes at once.
+    void escComValoresDigitadosPergunta_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("pergunta");
+        for (const char* j : {"agendamento", "horarios"}) {
+            QTest::addRow("%s, digitado", j) << j << "7" << true;
+            QTest::addRow("%s, nada digitado", j) << j << "" << false;
+        }
+    }
+    void escComValoresDigitadosPergunta() {
+        QFETCH(QString, janela);
+        QFETCH(QString, digitado);
+        QFETCH(bool, pergunta);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        std::unique_ptr<QDialog> j;
+        if (janela == QLatin1String("agendamento"))
+            j = std::make_unique<TformAgendaSalaoNovo>(s.em(s.ana, QTime(10, 0), QString()), QStringLiteral("ANA CABELEIREIRA"));
+        else
+            j = std::make_unique<TformHorariosConfig>();
+        j->show();
+        QVERIFY(QTest::qWaitForWindowActive(j.get()));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco && foco->window() == j.get());
+        digitar(digitado);
+        ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {false, true};
+        tecla(Qt::Key_Escape);
+        if (pergunta) {
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
+            QVERIFY(j->isVisible());
+            QCOMPARE(QApplication::focusWidget(), foco);
+            tecla(Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.shown.size(), 2);
+        } else {
+            QVERIFY(caixas.boxes.shown.isEmpty());
+        }
+        QVERIFY(!j->isVisible());
     }
 
     // The window refuses what it cannot read before anything is deleted; a failure while
@@ -772,12 +816,12 @@ private slots:
         QCOMPARE(j.horarioAtual()->agendamento, dez);
 
         caixas.boxes.answers = {false};
-        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_N));
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_C));
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Marcar o agendamento de MARIA SOUZA às 10:00 como NÃO COMPARECEU?"));
         QCOMPARE(status(dez), agenda::kMarcado);
         const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
         caixas.boxes.answers = {true};
-        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_N));
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_C));
         QCOMPARE(status(dez), agenda::kNaoCompareceu);
         QCOMPARE(coluna(dez, QStringLiteral("HAGE_STATUS_POR")).toInt(), s.bia);
         const QDateTime em = coluna(dez, QStringLiteral("HAGE_STATUS_EM")).toDateTime();
@@ -797,7 +841,7 @@ private slots:
         // 14:00, confirmed, cancelled with Shift+F10.
         descer(8);
         QCOMPARE(j.horarioAtual()->agendamento, duas);
-        QVERIFY(escolherNoMenu(&j, Qt::Key_F10, Qt::ShiftModifier, Qt::Key_C));
+        QVERIFY(escolherNoMenu(&j, Qt::Key_F10, Qt::ShiftModifier, Qt::Key_G));
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de CARLA às 14:00?"));
         QCOMPARE(status(duas), agenda::kCancelado);
         QCOMPARE(coluna(duas, QStringLiteral("HAGE_STATUS_POR")).toInt(), s.bia);
@@ -879,7 +923,7 @@ private slots:
             tecla(Qt::Key_Return);
             tecla(Qt::Key_Return);
         });
-        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_M));
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_V));
         QVERIFY(abriu);
         QCOMPARE(caixas.boxes.shown.size(), 1);
         const auto movido = agenda::lerAgendamento(con(), dez);
@@ -904,7 +948,7 @@ private slots:
             tecla(Qt::Key_Escape);
         });
         j.MoverPara1Click();
-        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Sair sem mover o agendamento?"));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
         QCOMPARE(agenda::lerAgendamento(con(), lucia)->data, DIA);
     }
 

@@ -403,7 +403,7 @@ private slots:
         try {
             pagarAna(o.naoPaga.centavos(), oferecidas);
             QFAIL("pagou de novo uma comissão já paga");
-        } catch (const financeiro::RecusaPagamento& r) {
+        } catch (const plataforma::Recusa& r) {
             QCOMPARE(r.texto(), QStringLiteral("Outro terminal pagou parte destas comissões; calcule novamente."));
         }
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_PAGAMENTOS")).toInt(), 1);

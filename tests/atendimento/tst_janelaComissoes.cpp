@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "Atalhos.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "Impressos.h"
@@ -119,7 +120,7 @@ private slots:
         principal.show();
         principal.TimerComeca->stop();
         QVERIFY(principal.ui->mnuRelatorios->actions().contains(principal.ui->acRelComissoes));
-        QCOMPARE(principal.ui->acRelComissoes->text(), QStringLiteral("Comissões por Profissional..."));
+        QCOMPARE(plataforma::semAtalho(principal.ui->acRelComissoes->text()), QStringLiteral("Comissões por Profissional..."));
         QVERIFY(principal.ui->acRelComissoes->isEnabled());
 
         QString foco, problema, pdf;

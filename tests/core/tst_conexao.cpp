@@ -91,8 +91,9 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")));
         QVERIFY(q.next());
-        // The catalogue's 22 tables, the record of schema steps and the cash book's control.
-        QCOMPARE(q.value(0).toInt(), 24);
+        // The catalogue's 23 tables, the record of schema steps and the control rows of the
+        // cash book and of the appointment book.
+        QCOMPARE(q.value(0).toInt(), 26);
     }
 
     void naoNaPrimeiraVezEncerra() {

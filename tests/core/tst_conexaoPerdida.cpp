@@ -321,10 +321,10 @@ private slots:
                      .toInt(),
                  1);
 
-        // The list scrolls and refreshes again: rows not read before come, and the new client.
+        // The list scrolls and refreshes again: rows not read before come, and the new client
+        // (the list also reads again by itself once the saved client is announced).
         grade->scrollTo(grade->model()->index(200, colNome));
-        QTest::qWait(50);
-        QCOMPARE(lista.grade()->valor(200, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("CLIENTE 201"));
+        QTRY_COMPARE(lista.grade()->valor(200, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("CLIENTE 201"));
         QTest::mouseClick(lista.ui->bntTodos, Qt::LeftButton);
         QCOMPARE(grade->model()->rowCount(), 301);
         QStringList nomes;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
+#include "Atalhos.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
 #include "Programa.h"
@@ -168,7 +169,7 @@ private slots:
         registrarJanelasDoPrograma();
         {
             TformInicial janela;
-            QCOMPARE(janela.ui->acGerador->text(), QStringLiteral("Gerador Financeiro..."));
+            QCOMPARE(plataforma::semAtalho(janela.ui->acGerador->text()), QStringLiteral("Gerador Financeiro..."));
             QStringList desligados;
             int vistos = 0;
             std::function<void(QMenu*)> percorrer = [&](QMenu* menu) {
@@ -179,7 +180,7 @@ private slots:
                         continue;
                     }
                     ++vistos;
-                    if (!a->isEnabled()) desligados << menu->title() + QStringLiteral(" > ") + a->text();
+                    if (!a->isEnabled()) desligados << plataforma::semAtalho(menu->title()) + QStringLiteral(" > ") + plataforma::semAtalho(a->text());
                 }
             };
             for (QAction* a : janela.menuBar()->actions())

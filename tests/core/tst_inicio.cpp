@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QSqlQuery>
 
+#include "DadosEmpresa.h"
 #include "Plataforma.h"
+#include "Receber.h"
+#include "Transaction.h"
 
 #include "Log.h"
 #include "Permissoes.h"
@@ -93,6 +96,39 @@ private slots:
         TformInicial janela;
         janela.aplicarMenuBotoes();
         QCOMPARE(!janela.ui->formPrincipal_MENU_BOTOES->isHidden(), visivel);
+    }
+
+    // The notices count again and the status bar reads the company again when an operation
+    // commits what they show; a rolled-back one changes nothing.
+    void avisosAcompanhamAsMudancas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        TformInicial janela;
+        janela.atualizarAvisos();
+        const QString antes = janela.ui->lb_aviso03->text();
+        QVERIFY2(antes.startsWith(QStringLiteral("Contas a Receber Hoje [")), qPrintable(antes));
+        financeiro::DadosDaConta d;
+        d.conta = QStringLiteral("SERVIÇOS");
+        d.parcela = QStringLiteral("1/1");
+        d.documento = QStringLiteral("1");
+        d.emissao = d.vencimento = QDate::currentDate();
+        d.horaEmissao = QTime(10, 0);
+        d.total = Dinheiro::deCentavos(15000);
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError, plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
+            financeiro::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
+            throw plataforma::DbError(QStringLiteral("falhou"));
+        }));
+        QTest::qWait(200);
+        QCOMPARE(janela.ui->lb_aviso03->text(), antes);
+
+        financeiro::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
+        QTRY_COMPARE(janela.ui->lb_aviso03->text(), QStringLiteral("Contas a Receber Hoje [R$ 150,00]"));
+
+        empresa::gravar(TformBanco::CONEXAO_BANCO,
+                        {{QStringLiteral("EMP_NOME"), QStringLiteral("SALÃO DA ANA LTDA")},
+                         {QStringLiteral("EMP_APELIDO"), QStringLiteral("SALÃO DA ANA")}},
+                        {}, {}, [](const QString& c) { return c; });
+        QTRY_COMPARE(janela.painelStatus[1]->text(), QStringLiteral("SALÃO DA ANA"));
     }
 
     void abortoSilenciosoDaPrimeiraVezEncerraACadeia() {

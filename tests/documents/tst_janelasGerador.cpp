@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "Atalhos.h"
 #include "Consultas.h"
 #include "Documentos.h"
 #include "Gerador.h"
@@ -143,9 +144,9 @@ private slots:
                  qPrintable(QString::number(w.width())));
         QVERIFY(w.dadosAbertos());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bntGerarCarne));
-        QCOMPARE(w.bntGerarCarne->text(), QStringLiteral("Gerar Carnê"));
-        QCOMPARE(w.bntGerarRecibo->text(), QStringLiteral("Gerar Recibo"));
-        QCOMPARE(w.bntCalcularTroco->text(), QStringLiteral("Calcular Troco"));
+        QCOMPARE(plataforma::semAtalho(w.bntGerarCarne->text()), QStringLiteral("Gerar Carnê"));
+        QCOMPARE(plataforma::semAtalho(w.bntGerarRecibo->text()), QStringLiteral("Gerar Recibo"));
+        QCOMPARE(plataforma::semAtalho(w.bntCalcularTroco->text()), QStringLiteral("Calcular Troco"));
         QVERIFY(QFile::exists(pasta.caminho(QStringLiteral("gerador_dados.db3"))));
         teste::capturar(&w, QStringLiteral("gerador"));
     }
@@ -440,7 +441,7 @@ private slots:
         // The only message: the editor's refusal of a zero amount.
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("O valor da parcela deve ser maior que zero."));
-        QCOMPARE(w.bntConfirmar->text(), QStringLiteral("CONFIRMAR E IMPRIMIR"));
+        QCOMPARE(plataforma::semAtalho(w.bntConfirmar->text()), QStringLiteral("CONFIRMAR E IMPRIMIR"));
         const auto parcelas = gerador::parcelasGravadas();
         QCOMPARE(int(parcelas.size()), 10);
         QCOMPARE(parcelas[1].centavos, qint64(3333));
@@ -611,7 +612,7 @@ private slots:
                      QStringLiteral("Erro ao gerar parcelas, verifique suas informações.\r\n\r\nDados técnicos do erro: \" ")) &&
                      caixas.boxes.lastText().contains(QStringLiteral("falha simulada")),
                  qPrintable(caixas.boxes.lastText()));
-        QCOMPARE(w.bntConfirmar->text(), QStringLiteral("CONFIRMAR E IMPRIMIR"));
+        QCOMPARE(plataforma::semAtalho(w.bntConfirmar->text()), QStringLiteral("CONFIRMAR E IMPRIMIR"));
         const auto parcelas = gerador::parcelasGravadas();
         QCOMPARE(int(parcelas.size()), 2);
         QCOMPARE(parcelas.back().rotulo, QStringLiteral("2/2"));

@@ -109,7 +109,7 @@ private slots:
         longo.horaEmissao = AGORA.time();
         longo.total = c(100);
         if (pagar)
-            QVERIFY_THROWS_EXCEPTION(RecusaConta, incluirConta(d, conexao(), longo));
+            QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, incluirConta(d, conexao(), longo));
         else
             QVERIFY(incluirConta(d, conexao(), longo) > 0);
     }
@@ -130,7 +130,7 @@ private slots:
         const auto lida = lerConta(d, conexao(), codigo);
         QCOMPARE(lida->dataRecebimento, AGORA.date());
         // More than is open now (9.800) is refused, and nothing moves.
-        QVERIFY_THROWS_EXCEPTION(RecusaConta, quitar(d, conexao(), comoLida(d, codigo),
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, quitar(d, conexao(), comoLida(d, codigo),
                                                      {c(9801), {}, QStringLiteral("PIX")}, kLogado, AGORA));
         quitar(d, conexao(), comoLida(d, codigo), {c(9800), {}, QStringLiteral("PIX")}, kLogado, AGORA);
         QCOMPARE(quitado(d, codigo), qint64(20000));
@@ -139,7 +139,7 @@ private slots:
         try {
             quitar(d, conexao(), comoLida(d, codigo), {c(1), {}, QStringLiteral("PIX")}, kLogado, AGORA);
             QFAIL("uma conta quitada foi quitada de novo");
-        } catch (const RecusaConta& r) {
+        } catch (const plataforma::Recusa& r) {
             QCOMPARE(r.texto(), d.jaQuitada);
         }
     }
@@ -167,11 +167,11 @@ private slots:
         QCOMPARE(abertasDaParte(d, conexao(), kParte).aberto, c(4000));
         QuitacaoDigitada demais = x;
         demais.quitacao.valor = c(4001);
-        QVERIFY_THROWS_EXCEPTION(RecusaConta, financeiro::quitarDaParte(d, conexao(), kParte, demais, kLogado, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, financeiro::quitarDaParte(d, conexao(), kParte, demais, kLogado, AGORA));
         try {
             financeiro::quitarDaParte(d, conexao(), 99, x, kLogado, AGORA);
             QFAIL("uma parte sem contas em aberto foi quitada");
-        } catch (const RecusaConta& e) {
+        } catch (const plataforma::Recusa& e) {
             QCOMPARE(e.texto(), d.parteSemDebito);
         }
         QCOMPARE(linhasDoCaixa(), 1);
@@ -227,7 +227,7 @@ private slots:
         try {
             quitar(d, conexao(), aqui, {c(5000), {}, QStringLiteral("DINHEIRO")}, kLogado, AGORA);
             QFAIL("a segunda estação quitou a mesma conta");
-        } catch (const RecusaConta& r) {
+        } catch (const plataforma::Recusa& r) {
             QVERIFY(r.texto().contains(QStringLiteral("outra estação")));
             QVERIFY(r.texto().contains(d.palavraQuitada));
         }
@@ -259,7 +259,7 @@ private slots:
         e.total = c(12000);
         e.funcionario = 3;
         e.observacao = QStringLiteral("COMPRA");
-        QVERIFY_THROWS_EXCEPTION(RecusaConta, alterarConta(d, conexao(), naEdicao, e));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, alterarConta(d, conexao(), naEdicao, e));
         QCOMPARE(quitado(d, codigo), qint64(4000));
         alterarConta(d, conexao(), comoLida(d, codigo), e);
         const auto depois = lerConta(d, conexao(), codigo);
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(depois->conta.total, c(12000));
         QCOMPARE(depois->conta.recebido, c(4000));
         QVERIFY(apagarConta(d, conexao(), codigo));
-        QVERIFY_THROWS_EXCEPTION(RecusaConta, alterarConta(d, conexao(), naEdicao, e));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, alterarConta(d, conexao(), naEdicao, e));
     }
 
     // A payables plan is stored in centavos that add up to the bill: 100,00 in 3.

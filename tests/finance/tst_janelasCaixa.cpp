@@ -2,6 +2,7 @@
 // buttons, the entry window adding and correcting rows, and the balance window.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "LivroCaixa.h"
 #include "Permissoes.h"
 #include "TestePrograma.h"
+#include "Transaction.h"
 #include "uBanco.h"
 #include "uController.h"
 #include "uModuloCaixa.h"
@@ -98,6 +100,54 @@ private slots:
         globais().funcionarioCodigo = 1;
         definirVerificadorDePermissao([](const QString&) { return true; });
         definirPedidoDeSenha([](QWidget*) { return true; });
+    }
+
+    // What this program commits through the cash book's operations shows in an open list at
+    // once, on the same current row; a rolled-back operation reads nothing again; while a
+    // dialog is open over the list the refresh waits for it to close.
+    void listaAcompanhaAsMudancas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;
+        const QDate hoje = QDate::currentDate();
+        for (const char* conta : {"A", "B", "C"}) lancar(QLatin1String(conta), 1000, 0, hoje);
+        QCoreApplication::processEvents();  // the notices of what was booked before the window opened
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaLivro janela;
+        janela.FormShow();
+        QVERIFY(mostrar(janela));
+        plataforma::GradeJanelada* g = janela.grade();
+        QVERIFY(g->esperarContagem());
+        QCOMPARE(g->rowCount(), 3);
+        janela.ui->ExibeDados->setCurrentIndex(g->index(1, 0));
+        const QVariant chave = g->chaveDaLinha(1);
+        const auto chaveAtual = [&] { return g->chaveDaLinha(janela.ui->ExibeDados->currentIndex().row()); };
+
+        int leituras = g->leituras();
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError, plataforma::inTransaction(conexao(), [&] {
+            lancar(QStringLiteral("DESFEITA"), 500, 0, hoje);
+            throw plataforma::DbError(QStringLiteral("falhou depois do lançamento"));
+        }));
+        QTest::qWait(400);
+        QCOMPARE(g->leituras(), leituras);
+        QCOMPARE(g->rowCount(), 3);
+
+        lancar(QStringLiteral("NOVA"), 700, 0, hoje);
+        QTRY_COMPARE(g->rowCount(), 4);
+        QCOMPARE(chaveAtual(), chave);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+
+        QDialog sobre(&janela);
+        sobre.open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &sobre);
+        leituras = g->leituras();
+        lancar(QStringLiteral("COM DIALOGO"), 800, 0, hoje);
+        QTest::qWait(400);
+        QCOMPARE(g->leituras(), leituras);
+        QCOMPARE(g->rowCount(), 4);
+        sobre.accept();
+        QTRY_COMPARE(g->rowCount(), 5);
+        QCOMPARE(chaveAtual(), chave);
     }
 
     // The book opens on every row, newest first, coloured by the row's movement, with the
@@ -405,7 +455,13 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         digitar(QStringLiteral(" MINHA"), false);
         // Another workstation saves the money in first (and the balances move with it).
-        QCOMPARE(LivroCaixa(conexao()).corrigir(a, {{QStringLiteral("CAIXA_ENTRADA"), c(2000).paraBanco()}}), 1);
+        {
+            const LivroCaixa outra(conexao());
+            const Lancamento lido = outra.ler(a)->lancamento;
+            Lancamento depois = lido;
+            depois.entrada = c(2000);
+            QCOMPARE(outra.corrigir(a, lido, depois), 1);
+        }
         caixas.boxes.answers = {true, true};  // save; then Recarregar
         janela.bntConfirmarClick();
         QVERIFY(!janela.feito());

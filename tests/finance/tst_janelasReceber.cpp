@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "Atalhos.h"
 #include "Consultas.h"
 #include "GradeJanelada.h"
 #include "JanelaContas.h"
@@ -241,7 +242,7 @@ private slots:
         j.edReceberAgora->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.234,5"));
         QCOMPARE(j.edReceberAgora->text(), QStringLiteral("1234,5"));
-        QCOMPARE(j.bntReceber->text(), QStringLiteral("Receber (R$ 1234,50)"));
+        QCOMPARE(plataforma::semAtalho(j.bntReceber->text()), QStringLiteral("Receber (R$ 1234,50)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(j.edReceberAgora->text(), QStringLiteral("R$ 1234,50"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.edJurosReceber));
@@ -258,7 +259,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(j.edJurosReceber->text(), QStringLiteral("R$ 5,00"));
-        QCOMPARE(j.bntReceber->text(), QStringLiteral("Receber (R$ 1239,50)"));
+        QCOMPARE(plataforma::semAtalho(j.bntReceber->text()), QStringLiteral("Receber (R$ 1239,50)"));
         // Entering again shows the bare figure.
         j.edReceberAgora->setFocus();
         QCOMPARE(j.edReceberAgora->text(), QStringLiteral("1234,50"));

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 
+#include "Atalhos.h"
 #include "Consultas.h"
 #include "DialogoArquivo.h"
 #include "LerCsv.h"
@@ -59,7 +60,7 @@ bool mostrar(TformModuloReceber& janela) {
 // The documents menu's item with that caption; null when there is none.
 QAction* itemDosDocumentos(const TformModuloReceber& janela, const QString& texto) {
     for (QAction* a : janela.PopPagamento->actions())
-        if (a->text() == texto) return a;
+        if (plataforma::semAtalho(a->text()) == texto) return a;
     return nullptr;
 }
 

@@ -29,6 +29,17 @@ using namespace financeiro;
 
 Q_DECLARE_METATYPE(financeiro::Lancamento)
 using plataforma::DbError;
+
+namespace {
+// The money field of a movement by its column.
+Dinheiro* campoDeDinheiro(financeiro::Lancamento& l, const QString& coluna) {
+    if (coluna == QLatin1String("CAIXA_VCUSTO")) return &l.custo;
+    if (coluna == QLatin1String("CAIXA_ENTRADA")) return &l.entrada;
+    if (coluna == QLatin1String("CAIXA_SAIDA")) return &l.saida;
+    if (coluna == QLatin1String("CAIXA_RJUROS")) return &l.jurosRecebidos;
+    return &l.jurosPagos;
+}
+}  // namespace
 using plataforma::inTransaction;
 
 namespace {
@@ -265,7 +276,15 @@ private slots:
             QCOMPARE(livro.posteriores(alvoCodigo), moveram);
             QCOMPARE(livro.apagar(alvoCodigo, &movidas), 1);
         } else {
-            QCOMPARE(livro.corrigir(alvoCodigo, colunas, {}, &movidas), 1);
+            const LinhaDoCaixa lida = *livro.ler(alvoCodigo);
+            Lancamento depois = lida.lancamento;
+            std::optional<SaldoCorrigido> saldo;
+            for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
+                const Dinheiro v = Dinheiro::doBanco(it.value());
+                if (it.key() == QLatin1String("CAIXA_VATUAL")) saldo = SaldoCorrigido{lida.saldo, v};
+                else *campoDeDinheiro(depois, it.key()) = v;
+            }
+            QCOMPARE(livro.corrigir(alvoCodigo, lida.lancamento, depois, saldo, &movidas), 1);
         }
         QCOMPARE(movidas, moveram);
         const std::vector<Linha> depois = linhasDoCaixa();
@@ -293,24 +312,32 @@ private slots:
         const int a = livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA).codigo;
         livro.lancar(movimento(QStringLiteral("B"), 0, 300), AGORA);
         const auto m = [](qint64 centavos) { return c(centavos).paraBanco(); };
-        const QString entrada = QStringLiteral("CAIXA_ENTRADA"), obs = QStringLiteral("CAIXA_OBS"),
-                      saida = QStringLiteral("CAIXA_SAIDA");
+        Q_UNUSED(m);
+        const Lancamento lido = livro.ler(a)->lancamento;
+        const auto com = [&](auto campo, auto valor) {
+            Lancamento l = lido;
+            l.*campo = valor;
+            return l;
+        };
         // Another workstation made the money in 20,00 after this one read 10,00.
-        QCOMPARE(livro.corrigir(a, {{entrada, m(2000)}}, {{entrada, m(1000)}}), 1);
+        QCOMPARE(livro.corrigir(a, lido, com(&Lancamento::entrada, c(2000))), 1);
         int movidas = -1;
-        QCOMPARE(livro.corrigir(a, {{entrada, m(3000)}}, {{entrada, m(1000)}}, &movidas), 0);
+        QCOMPARE(livro.corrigir(a, lido, com(&Lancamento::entrada, c(3000)), std::nullopt, &movidas), 0);
         QCOMPARE(movidas, 0);
         std::vector<Linha> l = linhasDoCaixa();
         QCOMPARE(l[0].liquido, 2000);
         QCOMPARE(l[0].saldo, 2000);
         QCOMPARE(l[1].saldo, 1700);
-        // The description was empty when read: it merges; a stale one does not.
-        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("X")}}, {{obs, QVariant(QMetaType(QMetaType::QString))}}), 1);
-        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("Y")}}, {{obs, QStringLiteral("Z")}}), 0);
-        QCOMPARE(livro.corrigir(a, {{obs, QStringLiteral("Y")}}, {{obs, QStringLiteral("X")}}), 1);
-        // 0,1 + 0,2 read as a double is 0,30 in cents.
-        QCOMPARE(livro.corrigir(a, {{saida, m(30)}}), 1);
-        QCOMPARE(livro.corrigir(a, {{saida, m(100)}}, {{saida, QVariant(0.1 + 0.2)}}), 1);
+        // The description was empty (NULL) when read: it merges; a stale one does not.
+        const QString nada;
+        QCOMPARE(livro.corrigir(a, com(&Lancamento::observacao, nada), com(&Lancamento::observacao, QStringLiteral("X"))), 1);
+        QCOMPARE(livro.corrigir(a, com(&Lancamento::observacao, QStringLiteral("Z")), com(&Lancamento::observacao, QStringLiteral("Y"))), 0);
+        QCOMPARE(livro.corrigir(a, com(&Lancamento::observacao, QStringLiteral("X")), com(&Lancamento::observacao, QStringLiteral("Y"))), 1);
+        // An empty stored amount reads as 0 and is corrected from 0; 0,30 in cents.
+        teste::executar(QStringLiteral("UPDATE CAIXA SET CAIXA_SAIDA = NULL WHERE CAIXA_CONTA = 'A'"));
+        QCOMPARE(livro.corrigir(a, com(&Lancamento::saida, c(0)), com(&Lancamento::saida, c(30))), 1);
+        QCOMPARE(livro.corrigir(a, com(&Lancamento::saida, Dinheiro::doBanco(QVariant(0.1 + 0.2))),
+                                com(&Lancamento::saida, c(100))), 1);
         l = linhasDoCaixa();
         QCOMPARE(l[0].saldo, 1900);
         QCOMPARE(l[1].saldo, 1600);
@@ -400,8 +427,8 @@ private slots:
         try {
             LivroCaixa(conexao()).lancar(l, AGORA);
             QFAIL("o lançamento foi aceito");
-        } catch (const DbError& e) {
-            QVERIFY2(e.message().contains(mensagem), qPrintable(e.message()));
+        } catch (const plataforma::Recusa& e) {
+            QVERIFY2(e.texto().contains(mensagem), qPrintable(e.texto()));
         }
         QCOMPARE(sql::valor(conexao(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), 0);
     }
@@ -739,9 +766,10 @@ private slots:
         const LivroCaixa livro(conexao());
         const int a = livro.lancar(movimento(QStringLiteral("A"), 1000, 0), AGORA).codigo;
         const int b = livro.lancar(movimento(QStringLiteral("B"), 0, 300), AGORA).codigo;
-        QCOMPARE(livro.corrigir(a, {{QStringLiteral("CAIXA_ENTRADA"), c(99900).paraBanco()},
-                                    {QStringLiteral("caixa_obs"), QStringLiteral("D'ÁGUA 100%")}}),
-                 1);
+        Lancamento antes = livro.ler(a)->lancamento, depois = antes;
+        depois.entrada = c(99900);
+        depois.observacao = QStringLiteral("D'ÁGUA 100%");
+        QCOMPARE(livro.corrigir(a, antes, depois), 1);
         const sql::Linhas l = sql::linhas(conexao(), QStringLiteral(
             "SELECT CAIXA_ENTRADA, CAIXA_VATUAL, CAIXA_OBS, CAIXA_CONTA FROM CAIXA ORDER BY CAIXA_CODIGO"));
         QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 99900);
@@ -751,19 +779,37 @@ private slots:
         QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CONTA")).toString(), QStringLiteral("A"));
         QCOMPARE(l.centavos(1, QStringLiteral("CAIXA_VATUAL")), 99600);
 
-        const QVariantMap errados[] = {
-            {{QStringLiteral("CAIXA_CODIGO"), 5}},
-            {{QStringLiteral("CAIXA_VATUAL"), QVariant(QMetaType(QMetaType::Double))}},
-            {{QStringLiteral("CAIXA_CONTA"), QString(31, QLatin1Char('X'))}},
-            {{QStringLiteral("CAIXA_CONTA"), QStringLiteral("  ")}},
-            {{QStringLiteral("CAIXA_ENTRADA = 0, CAIXA_SAIDA"), 1}},
-        };
-        for (const QVariantMap& e : errados)
-            QVERIFY_THROWS_EXCEPTION(DbError, livro.corrigir(a, e));
+        // Refused, naming the box to correct; nothing written.
+        antes = depois;
+        const struct {
+            QString conta, documento;
+            std::optional<int> atendimento;
+            const char* campo;
+        } errados[] = {{QString(31, QLatin1Char('X')), {}, {}, "CAIXA_CONTA"},
+                       {QStringLiteral("  "), {}, {}, "CAIXA_CONTA"},
+                       {QStringLiteral("A"), QString(26, QLatin1Char('9')), {}, "CAIXA_DOCUMENTO"},
+                       {QStringLiteral("A"), {}, 7, ""}};
+        for (const auto& e : errados) {
+            Lancamento x = antes;
+            x.conta = e.conta;
+            x.documento = e.documento;
+            x.atendimento = e.atendimento;
+            try {
+                livro.corrigir(a, antes, x);
+                QFAIL("a correção foi aceita");
+            } catch (const plataforma::Recusa& r) {
+                QCOMPARE(r.campo(), QLatin1String(e.campo));
+            }
+        }
+        QCOMPARE(livro.ler(a)->lancamento, antes);
 
+        const Lancamento lidaB = livro.ler(b)->lancamento;
         QCOMPARE(livro.apagar(b), 1);
         QCOMPARE(livro.apagar(b), 0);
-        QCOMPARE(livro.corrigir(b, {{QStringLiteral("CAIXA_ENTRADA"), 1.0}}), 0);
+        QVERIFY(!livro.ler(b));
+        Lancamento outraB = lidaB;
+        outraB.entrada = c(100);
+        QCOMPARE(livro.corrigir(b, lidaB, outraB), 0);
         QCOMPARE(livro.saldoAtual(), c(99900));  // the newest remaining row's
     }
 

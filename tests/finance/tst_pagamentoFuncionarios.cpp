@@ -161,7 +161,7 @@ private slots:
         try {
             pagarFuncionario(conexao(), p, LOGADO, AGORA);
             QFAIL("o pagamento foi aceito");
-        } catch (const RecusaPagamento& r) {
+        } catch (const plataforma::Recusa& r) {
             QCOMPARE(r.texto(), texto);
         }
         QCOMPARE(contar("FUNCIONARIOS_PAGAMENTOS"), 0);
@@ -182,7 +182,7 @@ private slots:
         teste::executar(QStringLiteral("ALTER TABLE CAIXA DROP CONSTRAINT CK_TESTE_SEM_SALARIO"));
         // An employee deleted meanwhile by another workstation.
         teste::executar(QStringLiteral("DELETE FROM FUNCIONARIOS"));
-        QVERIFY_THROWS_EXCEPTION(RecusaPagamento, pagarFuncionario(conexao(), pagamento(ana, 100000, 0, 0), LOGADO, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, pagarFuncionario(conexao(), pagamento(ana, 100000, 0, 0), LOGADO, AGORA));
         QCOMPARE(contar("FUNCIONARIOS_PAGAMENTOS"), 0);
         QCOMPARE(contar("CAIXA"), 1);
     }

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(somaT, total);
         QCOMPARE(somaK, custo);
         // Too little for the count: refused, never a zero instalment.
-        QVERIFY(std::holds_alternative<RecusaDoPlano>(gerarPlano({c(2), {}, {}, 3, QDate(2026, 1, 31), Ciclo::Mensal, true})));
+        QVERIFY(std::holds_alternative<plataforma::Recusa>(gerarPlano({c(2), {}, {}, 3, QDate(2026, 1, 31), Ciclo::Mensal, true})));
     }
 
     void vencimentosERotulos_data() {
@@ -182,8 +182,8 @@ private slots:
         QFETCH(qint64, custo);
         QFETCH(int, n);
         const auto r = gerarPlano({c(total), c(custo), {}, n, QDate(2026, 5, 1), Ciclo::Mensal});
-        QVERIFY(std::holds_alternative<RecusaDoPlano>(r));
-        QVERIFY(!std::get<RecusaDoPlano>(r).texto.isEmpty());
+        QVERIFY(std::holds_alternative<plataforma::Recusa>(r));
+        QVERIFY(!std::get<plataforma::Recusa>(r).texto().isEmpty());
     }
 };
 

@@ -136,7 +136,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         const int codigo = conta(total, jaRecebido);
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, receber(conexao(), comoLida(codigo), {c(valor), c(juros), forma}, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, receber(conexao(), comoLida(codigo), {c(valor), c(juros), forma}, AGORA));
         QCOMPARE(recebido(codigo), jaRecebido);
         QCOMPARE(linhasDoCaixa(), 0);
     }
@@ -161,7 +161,7 @@ private slots:
         try {
             receber(conexao(), aqui, {c(5000), {}, QStringLiteral("DINHEIRO")}, AGORA);
             QFAIL("a segunda estação recebeu a mesma conta");
-        } catch (const RecusaReceber& r) {
+        } catch (const plataforma::Recusa& r) {
             QVERIFY(r.texto().contains(QStringLiteral("outra estação")));
         }
         QCOMPARE(recebido(codigo), qint64(5000));
@@ -189,7 +189,7 @@ private slots:
         d.total = c(10000);
         d.funcionario = 3;
         d.observacao = QStringLiteral("VENDA");
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, alterarContaReceber(conexao(), naEdicao, d));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, alterarContaReceber(conexao(), naEdicao, d));
         QCOMPARE(recebido(codigo), qint64(10000));
         // Read again, the edit goes through and keeps the amount received.
         alterarContaReceber(conexao(), comoLida(codigo), d);
@@ -200,7 +200,7 @@ private slots:
         // Deleted meanwhile: refused too.
         QVERIFY(apagarContaReceber(conexao(), codigo));
         QVERIFY(!apagarContaReceber(conexao(), codigo));
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, alterarContaReceber(conexao(), naEdicao, d));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, alterarContaReceber(conexao(), naEdicao, d));
     }
 
     // Over a client's open accounts: oldest first, the interest only in the cash row, the
@@ -258,14 +258,14 @@ private slots:
         const QuitacaoDigitada d{QStringLiteral("RECEBIMENTOS"), QStringLiteral("R-9"),
                                  QStringLiteral("OBS"), {c(13001), {}, QStringLiteral("DINHEIRO")}};
         // More than is open now (another workstation received part meanwhile).
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, financeiro::receberDoCliente(conexao(), 7, d, 1, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, financeiro::receberDoCliente(conexao(), 7, d, 1, AGORA));
         QuitacaoDigitada semJuros = d;
         semJuros.quitacao = {c(100), c(-1), QStringLiteral("DINHEIRO")};
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, financeiro::receberDoCliente(conexao(), 7, semJuros, 1, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, financeiro::receberDoCliente(conexao(), 7, semJuros, 1, AGORA));
         // A client with no open accounts.
         QuitacaoDigitada pouco = d;
         pouco.quitacao.valor = c(100);
-        QVERIFY_THROWS_EXCEPTION(RecusaReceber, financeiro::receberDoCliente(conexao(), 99, pouco, 1, AGORA));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, financeiro::receberDoCliente(conexao(), 99, pouco, 1, AGORA));
         QCOMPARE(recebido(a), qint64(0));
         QCOMPARE(recebido(b), qint64(0));
         QCOMPARE(linhasDoCaixa(), 0);

@@ -516,8 +516,8 @@ private slots:
         aoTrocarImagemDeFundo() = {};
     }
 
-    // Opened from the menu: after it closes the main window shows or hides its notices and
-    // button bar as just confirmed.
+    // Opened from the menu: once the settings are saved the main window shows or hides its
+    // notices and button bar as just confirmed.
     void telaPrincipalAtualizadaAoFechar() {
         teste::PastaPrograma pasta;
         pasta.conectar();
@@ -541,8 +541,9 @@ private slots:
         });
         controller::executar(controller::Operacao::ConfigGerais, &principal);
         QVERIFY(viu);
-        QVERIFY(!principal.ui->panelAvisos->isHidden());
-        QVERIFY(!principal.ui->formPrincipal_MENU_BOTOES->isHidden());
+        // The saved settings are announced after their commit: the main window follows them.
+        QTRY_VERIFY(!principal.ui->panelAvisos->isHidden());
+        QTRY_VERIFY(!principal.ui->formPrincipal_MENU_BOTOES->isHidden());
 
         // A new background picture is shown by the main window at once.
         QTemporaryDir fora;

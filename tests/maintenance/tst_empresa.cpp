@@ -359,14 +359,12 @@ private slots:
         QVERIFY(caixas.boxes.shown.isEmpty());
     }
 
-    // From the menu: the permission is checked, the window opens, and after it closes the
-    // main window is told to refresh what it shows of the company.
+    // From the menu: the permission is checked and the window opens. (What it saves is
+    // announced to the main window as any change is.)
     void peloMenu() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         registrarOperacoesManutencao();
-        int atualizacoes = 0;
-        aoFecharEmpresa() = [&](QWidget*) { ++atualizacoes; };
         ScopedMessageBoxes caixas;
         bool abriu = false;
         QTimer::singleShot(0, [&] {
@@ -376,7 +374,6 @@ private slots:
         });
         controller::executar(controller::Operacao::Empresa);
         QVERIFY(abriu);
-        QCOMPARE(atualizacoes, 1);
 
         definirVerificadorDePermissao([](const QString& acao) {
             return acao != QLatin1String("ModificarDadosDaEmpresa");
@@ -385,10 +382,8 @@ private slots:
             controller::executar(controller::Operacao::Empresa);
         } catch (const plataforma::SilentAbort&) {
         }
-        QCOMPARE(atualizacoes, 1);
         QVERIFY(!caixas.boxes.shown.isEmpty());
         QCOMPARE(caixas.boxes.shown.last().text, QStringLiteral("Você não tem permissão para executar esta ação."));
-        aoFecharEmpresa() = {};
         controller::removerRegistros();
     }
 };

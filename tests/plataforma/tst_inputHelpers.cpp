@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -422,43 +423,172 @@ private slots:
 
     // A window opened from a box shows a message and closes: the focus comes back to the
     // window that opened it, at the box (also with the window opened without a parent, which
-    // a window manager does not tie to the window under it). Run under a real window manager
-    // too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
+    // a window manager does not tie to the window under it). A window that closes as soon as
+    // its success message is answered is the case a window manager gets wrong: it hands the
+    // focus to the window that is going away, and then no window has it. Run under a real
+    // window manager too: DISPLAY=<an X display with a window manager> VORN_TESTE_QPA=xcb.
     void focoVoltaAposJanelaModal_data() {
         QTest::addColumn<bool>("comPai");
-        QTest::newRow("janela filha") << true;
-        QTest::newRow("janela sem pai") << false;
+        QTest::addColumn<bool>("fechaComAMensagem");
+        QTest::newRow("janela filha") << true << false;
+        QTest::newRow("janela sem pai") << false << false;
+        QTest::newRow("janela filha fecha com a mensagem") << true << true;
+        QTest::newRow("janela sem pai fecha com a mensagem") << false << true;
     }
     void focoVoltaAposJanelaModal() {
         QFETCH(bool, comPai);
+        QFETCH(bool, fechaComAMensagem);
         Janela j;
         j.focar(j.ed_email);
         bool mensagemVista = false;
-        QDialog dialogo(comPai ? &j.janela : nullptr);
-        auto* campo = new QLineEdit(&dialogo);
-        new QVBoxLayout(&dialogo);
-        dialogo.layout()->addWidget(campo);
-        QTimer::singleShot(0, &dialogo, [&] {
-            QTRY_COMPARE(QApplication::focusWidget(), campo);
-            QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
-                              QMessageBox::Ok, &dialogo);
-            QTimer::singleShot(0, &caixa, [&] {
-                QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
-                mensagemVista = true;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // A list window over the main window, and a register window over the list, each with
+        // one box.
+        const auto comCaixa = [](QDialog& d) {
+            auto* caixa = new QLineEdit;
+            (new QVBoxLayout(&d))->addWidget(caixa);
+            return caixa;
+        };
+        QDialog lista(comPai ? &j.janela : nullptr);
+        QLineEdit* pesquisa = comCaixa(lista);
+        QTimer::singleShot(0, &lista, [&] {
+            // A failed check ends the windows too, so the test does not hang.
+            const auto fecharLista = qScopeGuard([&] { lista.accept(); });
+            QTRY_COMPARE(QApplication::focusWidget(), pesquisa);
+            QDialog dialogo(comPai ? &lista : nullptr);
+            QLineEdit* campo = comCaixa(dialogo);
+            QTimer::singleShot(0, &dialogo, [&] {
+                const auto fecharDialogo = qScopeGuard([&] { dialogo.accept(); });
+                QTRY_COMPARE(QApplication::focusWidget(), campo);
+                QMessageBox caixa(QMessageBox::Information, QStringLiteral("Vorn"), QStringLiteral("Salvo com sucesso!"),
+                                  QMessageBox::Ok, QApplication::activeWindow());
+                QTimer::singleShot(0, &caixa, [&] {
+                    QTRY_VERIFY(caixa.isActiveWindow() && QApplication::focusWidget());
+                    mensagemVista = true;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+                caixa.exec();
+                // The message closed: the window that showed it has the focus again, at its box.
+                if (!fechaComAMensagem) QTRY_COMPARE(QApplication::focusWidget(), campo);
             });
-            caixa.exec();
-            // The message closed: the window that showed it has the focus again, at its box.
-            QTRY_COMPARE(QApplication::focusWidget(), campo);
-            dialogo.accept();
+            dialogo.exec();
+            if (QTest::currentTestFailed()) return;
+            QTRY_COMPARE(QApplication::activeWindow(), &lista);
+            QTRY_COMPARE(QApplication::focusWidget(), pesquisa);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Y"));
+            QCOMPARE(pesquisa->text(), QStringLiteral("Y"));
         });
-        dialogo.exec();
+        lista.exec();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(mensagemVista);
         QTRY_COMPARE(QApplication::activeWindow(), &j.janela);
         QTRY_COMPARE(QApplication::focusWidget(), j.ed_email);
         // Typing goes where the focus is.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
         QCOMPARE(j.ed_email->text(), QStringLiteral("x"));
+    }
+
+    // Esc and the close box ask before typed values are thrown away: "Não" keeps the window
+    // and what was typed, "Sim" closes it; nothing typed (or a value typed back as it was, a
+    // box the program fills, a box left out) closes it without a question; "Cancelar" closes
+    // at once; values kept again after a save are not asked about.
+    void escPerguntaAntesDeDescartar_data() {
+        QTest::addColumn<QString>("caixa");  // where the user types
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("como");   // "esc", "cancelar", "programa" (close())
+        QTest::addColumn<QList<bool>>("respostas");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<bool>("fechada");
+        using L = QList<bool>;
+        QTest::newRow("texto, Esc, não") << "ed_nome" << "ANA" << "esc" << L{false} << true << false;
+        QTest::newRow("texto, Esc, sim") << "ed_nome" << "ANA" << "esc" << L{true} << true << true;
+        // Closing from the program (after a save, say) is not the user's close box.
+        QTest::newRow("fechada pelo programa") << "ed_nome" << "ANA" << "programa" << L{} << false << true;
+        QTest::newRow("lista editável") << "ed_conta" << "LUZ" << "esc" << L{false} << true << false;
+        QTest::newRow("lista escolhida") << "ed_pagamento" << "<down>" << "esc" << L{false} << true << false;
+        QTest::newRow("data") << "ed_data" << "20" << "esc" << L{false} << true << false;
+        QTest::newRow("observações") << "ed_obs" << "nota" << "esc" << L{false} << true << false;
+        QTest::newRow("marcação") << "checaAtivo" << " " << "esc" << L{false} << true << false;
+        QTest::newRow("nada digitado") << "ed_nome" << "" << "esc" << L{} << false << true;
+        QTest::newRow("digitado e apagado") << "ed_nome" << "A<bs>" << "esc" << L{} << false << true;
+        QTest::newRow("caixa deixada de fora") << "ed_filtro" << "X" << "esc" << L{} << false << true;
+        QTest::newRow("cancelar fecha sem perguntar") << "ed_nome" << "ANA" << "cancelar" << L{} << false << true;
+        QTest::newRow("gravado e mantido") << "ed_nome" << "ANA<salvar>" << "esc" << L{} << false << true;
+    }
+    void escPerguntaAntesDeDescartar() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        QFETCH(QString, como);
+        QFETCH(QList<bool>, respostas);
+        QFETCH(bool, pergunta);
+        QFETCH(bool, fechada);
+        QDialog janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* nome = new QLineEdit;
+        nome->setObjectName(QStringLiteral("ed_nome"));
+        auto* conta = new QComboBox;
+        conta->setObjectName(QStringLiteral("ed_conta"));
+        conta->setEditable(true);
+        auto* pagamento = new QComboBox;
+        pagamento->setObjectName(QStringLiteral("ed_pagamento"));
+        pagamento->addItems({QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE")});
+        auto* data = newDateBox(QStringLiteral("ed_data"));
+        data->setDate(QDate(2026, 12, 13));
+        auto* obs = new QPlainTextEdit;
+        obs->setObjectName(QStringLiteral("ed_obs"));
+        auto* ativo = new QCheckBox(QStringLiteral("Ativo"));
+        ativo->setObjectName(QStringLiteral("checaAtivo"));
+        auto* filtro = new QLineEdit;
+        filtro->setObjectName(QStringLiteral("ed_filtro"));
+        filtro->setProperty(kIgnoreOnDiscardProperty, true);
+        auto* total = new QLineEdit;  // filled by the program
+        total->setReadOnly(true);
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
+        QObject::connect(cancelar, &QPushButton::clicked, &janela, &QDialog::reject);
+        for (QWidget* w : std::initializer_list<QWidget*>{nome, conta, pagamento, data, obs, ativo, filtro, total, cancelar})
+            l->addWidget(w);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        askBeforeDiscarding(&janela, QStringLiteral("Mensagem"));
+
+        auto* alvo = janela.findChild<QWidget*>(caixa);
+        QVERIFY(alvo);
+        alvo->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), alvo);
+        QString resto = digitado;
+        const bool salvar = resto.endsWith(QLatin1String("<salvar>"));
+        resto.remove(QLatin1String("<salvar>"));
+        if (resto == QLatin1String("<down>")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        } else {
+            const bool apagar = resto.endsWith(QLatin1String("<bs>"));
+            resto.remove(QLatin1String("<bs>"));
+            QTest::keyClicks(QApplication::focusWidget(), resto);
+            if (apagar) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        }
+        total->setText(QStringLiteral("R$ 10,00"));
+        if (salvar) askBeforeDiscarding(&janela, QStringLiteral("Mensagem"));
+        QCOMPARE(hasUnsavedValues(&janela), pergunta || como == QLatin1String("cancelar") || como == QLatin1String("programa"));
+
+        ScopedMessageBoxes m;
+        m.boxes.answers = respostas;
+        if (como == QLatin1String("esc")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (como == QLatin1String("programa")) {
+            janela.close();
+        } else {
+            cancelar->click();
+        }
+        QCOMPARE(m.boxes.shown.size(), pergunta ? 1 : 0);
+        if (pergunta) {
+            QCOMPARE(m.boxes.shown[0].text, QStringLiteral("Descartar as alterações?"));
+            QCOMPARE(m.boxes.shown[0].kind, MessageBoxes::Kind::Question);
+        }
+        QCOMPARE(janela.isVisible(), !fechada);
+        if (!fechada) {
+            // Nothing typed was lost, and the focus stays where the user was.
+            QCOMPARE(QApplication::focusWidget(), alvo);
+            QVERIFY(hasUnsavedValues(&janela));
+        }
     }
 
     void janelasDoQtEDesligadasFicamComoSao() {

@@ -135,13 +135,16 @@ private slots:
         QVERIFY(!regras::limiteDeCredito(150000, QString(), br));
         QVERIFY(regras::cabeNaColuna(999'999'999'999'999));
         QVERIFY(!regras::cabeNaColuna(1'000'000'000'000'000));
-        using R = regras::RecusaFuncionario;
         using S = regras::SenhaFuncionario;
-        QCOMPARE(regras::verificarFuncionario("ANA", S::Padrao, ""), R::Nenhuma);
-        QCOMPARE(regras::verificarFuncionario("ANA", S::Pessoal, ""), R::Email);
-        QCOMPARE(regras::verificarFuncionario("ANA", S::Pessoal, "ana@salao.com"), R::Nenhuma);
-        QCOMPARE(regras::verificarFuncionario("ANA", S::Nenhuma, ""), R::Senha);
-        QCOMPARE(regras::verificarFuncionario(" ", S::Padrao, ""), R::Nome);
+        const auto campo = [](const QString& nome, S senha, const QString& email) {
+            const auto r = regras::verificarFuncionario(nome, senha, email);
+            return r ? r->campo() : QStringLiteral("-");
+        };
+        QCOMPARE(campo("ANA", S::Padrao, ""), QStringLiteral("-"));
+        QCOMPARE(campo("ANA", S::Pessoal, ""), QStringLiteral("FUN_EMAIL"));
+        QCOMPARE(campo("ANA", S::Pessoal, "ana@salao.com"), QStringLiteral("-"));
+        QCOMPARE(campo("ANA", S::Nenhuma, ""), QStringLiteral("FUN_SENHA"));
+        QCOMPARE(campo(" ", S::Padrao, ""), QStringLiteral("FUN_NOME"));
     }
 
     // --- the shared behaviour, through the client register ---------------------------------

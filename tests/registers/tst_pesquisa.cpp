@@ -17,6 +17,7 @@
 #include "uBancoExclusivo.h"
 #include "uGruposCadastro.h"
 #include "uModuloClientesPesquisa.h"
+#include "AjusteDeColunas.h"
 #include "Consultas.h"
 #include "GradeDados.h"
 #include "GradeJanelada.h"
@@ -393,6 +394,103 @@ private slots:
         const int preco = janela.grade()->indiceDaColuna(QStringLiteral("PRO_P_VAREJO"));
         QVERIFY(preco >= 0);
         QVERIFY(grade->columnWidth(preco) > fm.horizontalAdvance(grade->model()->index(0, preco).data().toString()));
+    }
+
+    // Every search opens with each column as wide as the widest value in sight (up to forty
+    // characters), also in the windows that do not fit their columns, and measuring them
+    // reads no row beyond those the grid reads to show itself. The widest values sit below the
+    // first rows, which are all a grid not yet shown has room for.
+    void colunasCabemOsValoresEmVista_data() {
+        QTest::addColumn<int>("cadastro");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("colunaNome");
+        QTest::addColumn<QStringList>("insercoes");
+        const QString longo = QStringLiteral("ALAMEDA DOS CABELEIREIROS DE PERNAMBUCO NORTE");
+        QTest::newRow("clientes")
+            << int(Cadastro::Clientes) << "CLIENTES" << "CLI_NOME"
+            << QStringList{QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_SEXO, CLI_SALARIO, CLI_EMAIL, CLI_PROFISSAO) "
+                                          "VALUES ('AAF', 'FEMININO', 529.98, 'ana.maria.cabeleireira@provedor.com.br', '%1')")
+                               .arg(longo)};
+        QTest::newRow("fornecedores")
+            << int(Cadastro::Fornecedores) << "FORNECEDORES" << "FOR_NOME"
+            << QStringList{QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME, FOR_APELIDO, FOR_LOGADOURO) VALUES "
+                                          "('AAF DISTRIBUIDORA COSMÉTICOS DO NORDESTE', 'COSMÉTICOS NORDESTE', '%1')")
+                               .arg(longo)};
+        QTest::newRow("funcionarios")
+            << int(Cadastro::Funcionarios) << "FUNCIONARIOS" << "FUN_NOME"
+            << QStringList{QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_SEXO, FUN_LOGADOURO) VALUES "
+                                          "('AAF MARIA DAS GRAÇAS CABELEIREIRA', 'FEMININO', '%1')")
+                               .arg(longo)};
+        QTest::newRow("produtos (sem ajuste ao abrir)")
+            << int(Cadastro::Produtos) << "PRODUTOS" << "PRO_NOME"
+            << QStringList{QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME) VALUES ('DISTRIBUIDORA COSMÉTICOS DO NORDESTE')"),
+                           QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_FORNECEDOR, PRO_P_VAREJO, PRO_P_COMPRA, "
+                                          "PRO_QTD_ESTOQUE) SELECT 'AAF %1', MAX(FOR_CODIGO), 529.98, 1234567.89, "
+                                          "12345.678 FROM FORNECEDORES")
+                               .arg(longo)};
+        QTest::newRow("servicos (sem ajuste ao abrir)")
+            << int(Cadastro::Servicos) << "SERVICOS" << "SER_NOME"
+            << QStringList{QStringLiteral("INSERT INTO SERVICOS_GRUPO (SER_GRUPO_NOME) VALUES ('TRATAMENTOS CAPILARES ESP')"),
+                           QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_GRUPO, SER_PRECO, SER_P_CUSTO, SER_COMISSAO) "
+                                          "VALUES ('AAF %1', 1, 1529.98, 1234567.89, 33.33)")
+                               .arg(longo)};
+    }
+    void colunasCabemOsValoresEmVista() {
+        QFETCH(int, cadastro);
+        QFETCH(QString, tabela);
+        QFETCH(QString, colunaNome);
+        QFETCH(QStringList, insercoes);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ModuloExclusivo exclusivo;
+        // Five short rows first in the order, then the fixture's, then enough rows to fill
+        // several windows of the grid.
+        executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
+                                "INSERT INTO %1 (%2) VALUES ('AA' || :I); I = I + 1; END END")
+                     .arg(tabela, colunaNome));
+        for (const QString& i : insercoes) executar(i);
+        executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+                                "INSERT INTO %1 (%2) VALUES ('ZZ' || LPAD(:I, 3, '0')); I = I + 1; END END")
+                     .arg(tabela, colunaNome));
+        TformPesquisaCadastro janela{Cadastro(cadastro)};
+        QVERIFY(janela.FormShow());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCoreApplication::processEvents();
+        QTableView* grade = janela.ui->ExibeDados;
+        plataforma::GradeJanelada* g = janela.grade();
+
+        // As many statements as a grid on the same order runs to open and show its first rows.
+        plataforma::GradeJanelada sozinha(formBanco->alvo());
+        sozinha.setAncorasAutomaticas(false);
+        sozinha.abrir(g->ordem());
+        for (int r = 0; r < 30; ++r) sozinha.index(r, 0).data();
+        QCOMPARE(g->leituras(), sozinha.leituras());
+
+        const int primeira = grade->rowAt(0);
+        const int ultimaVisivel = grade->rowAt(grade->viewport()->height() - 1);
+        const int ultima = ultimaVisivel < 0 ? g->rowCount() - 1 : ultimaVisivel;
+        QVERIFY2(ultima >= 8, "a grade mostra as linhas do exemplo");
+        const QFontMetrics fm(grade->font());
+        const int limite = plataforma::larguraDeCaracteres(grade, 40);
+        int cortadas = 0;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (grade->isColumnHidden(c)) continue;
+            for (int r = primeira; r <= ultima; ++r) {
+                const QString texto = g->index(r, c).data().toString();
+                // The cell draws its text 3 pixels in from each side.
+                const int precisa = qMin(fm.horizontalAdvance(texto) + 6, limite);
+                if (grade->columnWidth(c) < precisa) {
+                    ++cortadas;
+                    qWarning("coluna %s cortou \"%s\" (%d < %d)", qPrintable(g->nomeDaColuna(c)),
+                             qPrintable(texto), grade->columnWidth(c), precisa);
+                }
+            }
+            // A longer text is cut at forty characters' width.
+            if (janela.config().ajustarAoAbrir) QVERIFY(grade->columnWidth(c) <= limite);
+        }
+        QCOMPARE(cortadas, 0);
+        teste::capturar(&janela, QStringLiteral("colunas_") + tabela.toLower());
     }
 
     // From the menu (browser) a click on a row only makes it current while no register window

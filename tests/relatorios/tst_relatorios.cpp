@@ -137,6 +137,59 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("Nome / Razão Social")), paginas);  // column titles on every page
     }
 
+    // A telephone prints whole on one line, in the lists' columns (squeezed by long texts
+    // beside them) and in the salon's contact line at the top (long enough to need two lines).
+    void telefoneNuncaPartido_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("insercao");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("conjunto");
+        // Words too long to wrap make the columns wider than the page: every column is
+        // narrowed, the telephones' too.
+        const QString w50(50, QLatin1Char('W')), w100(100, QLatin1Char('W'));
+        QTest::newRow("clientes")
+            << "relatorios/modulo/ClientesLista.fr3"
+            << QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_APELIDO, CLI_TELEFONE, CLI_CELULAR, CLI_DOC_FIN, CLI_CIDADE) "
+                              "VALUES ('%1', '%2', '81999887766', '8133224455', '52998224725', '%1')")
+                   .arg(w100, w50)
+            << "SELECT C.*, CAST(NULL AS VARCHAR(25)) AS GRUPO_NOME FROM CLIENTES C ORDER BY CLI_CODIGO" << "Clientes";
+        QTest::newRow("fornecedores")
+            << "relatorios/modulo/FornecedoresLista.fr3"
+            << QStringLiteral("INSERT INTO FORNECEDORES (FOR_NOME, FOR_APELIDO, FOR_TELEFONE, FOR_CELULAR, FOR_DOC_FIN, FOR_CIDADE) "
+                              "VALUES ('%1', '%1', '81999887766', '8133224455', '11222333000181', '%1')")
+                   .arg(w100)
+            << "SELECT * FROM FORNECEDORES ORDER BY FOR_CODIGO" << "Fornecedores";
+        QTest::newRow("funcionarios")
+            << "relatorios/modulo/FuncionariosLista.fr3"
+            << QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_FUNCAO, FUN_TELEFONE, FUN_CELULAR, FUN_DOC_FIN) "
+                              "VALUES ('%1', '%2', '81999887766', '8133224455', '52998224725')")
+                   .arg(w100, w50)
+            << "SELECT * FROM FUNCIONARIOS WHERE FUN_CODIGO > 1 ORDER BY FUN_CODIGO" << "Funcionarios";
+    }
+    void telefoneNuncaPartido() {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, insercao);
+        QFETCH(QString, consulta);
+        QFETCH(QString, conjunto);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_TELEFONE, EMP_CELULAR, EMP_DOC_FIN, EMP_EMAIL) VALUES "
+                                "('SALÃO BELA VISTA', '8134445555', '81988776655', '11222333000181', "
+                                "'atendimento.salao.bela.vista.recife.pernambuco@provedor-de-email-comprido.com.br')"));
+        for (int i = 0; i < 3; ++i) executar(insercao);
+        const QString destino = pasta.caminho(QStringLiteral("lista.pdf"));
+        const QString t = pdf(modelo(arquivo), comEmpresa(conjunto, consulta), destino);
+        QVERIFY2(!t.startsWith(QLatin1Char('<')), qPrintable(t));
+        QCOMPARE(t.count(QStringLiteral("(81) 999887766")), 3);
+        QCOMPARE(t.count(QStringLiteral("(81) 33224455")), 3);
+        QCOMPARE(t.count(QStringLiteral("Telefone: (81) 34445555")), 1);
+        QCOMPARE(t.count(QStringLiteral("Celular: (81) 988776655")), 1);
+        // Squeezed, not run into the next column.
+        const QStringList sobre = teste::palavrasSobrepostas(teste::palavrasDoPdf(destino));
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QStringLiteral("; "))));
+    }
+
     void listaVazia() {
         teste::PastaPrograma pasta;
         pasta.conectar();

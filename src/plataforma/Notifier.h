@@ -1,0 +1,50 @@
+#pragma once
+// Tells the open windows of this program that rows changed, once the change is committed.
+// An operation announces what it wrote (announce); the notice goes out after the outermost
+// transaction on its connection commits, once per entity and code however often it was
+// announced, and never when the transaction rolled back. It is delivered through the event
+// loop, so no window reloads inside the transaction that made the change. Other
+// workstations are not told: they see the change when they read again.
+
+#include <QObject>
+#include <QString>
+
+namespace plataforma {
+
+// What changed. A list or a notice subscribes to the ones it shows.
+enum class Entidade {
+    Caixa,                   // cash book rows
+    Receber,                 // receivable accounts
+    Pagar,                   // payable accounts
+    PagamentosFuncionarios,  // employee payments
+    Clientes,
+    Fornecedores,
+    Funcionarios,
+    Produtos,                // products and their stock
+    Servicos,
+    Grupos,                  // client and service groups
+    Agenda,                  // the appointment book
+    Atendimentos,
+    Empresa,                 // the company data
+    Config,                  // the general settings
+    Permissoes,
+};
+
+class Notifier : public QObject {
+    Q_OBJECT
+public:
+    static Notifier& instance();
+
+    // codigo: the key of the row that changed; 0 when the listing is to be read again whole.
+    // Inside a transaction on the connection the notice waits for the outermost commit;
+    // outside one it goes out at once (through the event loop as well).
+    static void announce(const QString& connectionName, Entidade entidade, qint64 codigo = 0);
+
+signals:
+    void changed(plataforma::Entidade entidade, qint64 codigo);
+
+private:
+    Notifier() = default;
+};
+
+}  // namespace plataforma

@@ -1,0 +1,435 @@
+// The keyboard of the whole program: Alt+letter mnemonics in every window and menu the main
+// window opens, F10, F1 and Ctrl+Q.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Atalhos.h"
+#include "Backup.h"
+#include "Permissoes.h"
+#include "Programa.h"
+#include "TestePrograma.h"
+#include "VerificarAtalhos.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uInicial.h"
+#include "uModuloLogin.h"
+#include "uModuloPedirSenha.h"
+#include "uModuloPermissoes.h"
+#include "uSenhaInicial.h"
+#include "ui_uInicial.h"
+
+#include "../maintenance/DadosSalao.h"
+
+
+namespace {
+
+// Every window registered, every action allowed (registering installs the real check).
+void registrarProgramaComPermissao() {
+    registrarJanelasDoPrograma();
+    definirVerificadorDePermissao([](const QString&) { return true; });
+}
+
+void copiarPasta(const QString& de, const QString& para) {
+    QDir().mkpath(para);
+    for (const QFileInfo& f : QDir(de).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isDir()) copiarPasta(f.filePath(), QDir(para).filePath(f.fileName()));
+        else QFile::copy(f.filePath(), QDir(para).filePath(f.fileName()));
+    }
+}
+
+// A fresh program folder and the main window over it, shown, its start-up chain held back.
+struct ProgramaAberto {
+    ProgramaAberto() {
+        pasta.conectar();
+        registrarProgramaComPermissao();
+        janela = std::make_unique<TformInicial>();
+        janela->show();
+        janela->TimerComeca->stop();
+    }
+    teste::PastaPrograma pasta;
+    std::unique_ptr<TformInicial> janela;
+};
+
+// Where a keyboard's keys go: the focused widget, or the window itself when nothing in it
+// has the focus.
+QWidget* alvo(QWidget* janela) {
+    QWidget* foco = QApplication::focusWidget();
+    return foco && foco->window() == janela->window() ? foco : janela;
+}
+
+// Buttons and menu items that open a further window without changing anything, pressed once
+// in each window that has them, so the windows they open are checked too.
+const QStringList kAbremJanelas = {
+    QStringLiteral("bntCadastrar"),        // a search: the register, for a new row (cancelled)
+    QStringLiteral("bntNovaEntrada"),      // cash book: a new entry (cancelled)
+    QStringLiteral("AdicionarApenasUmLanamento1"),    // receivables and payables: one entry
+    QStringLiteral("AdicionarLanamentosemParcelas1"), // and an instalment plan
+    QStringLiteral("Button2"),             // attendance list: a new attendance
+    QStringLiteral("btnServicos"),         // attendance: the services sold
+    QStringLiteral("btnProdutos"),         // and the products
+    QStringLiteral("bntGerarCarne"),       // generator: booklets, receipt, change
+    QStringLiteral("bntGerarRecibo"),
+    QStringLiteral("bntCalcularTroco"),
+    QStringLiteral("bntTestar"),
+};
+
+// The buttons that close a window without changing anything.
+const QStringList kFecham = {QStringLiteral("bntCancelarEdicao"), QStringLiteral("bntCancelar"),
+                             QStringLiteral("bntFechar"), QStringLiteral("Button1"), QStringLiteral("bntDepois")};
+
+// Walks the windows: each modal window that shows is checked once it has settled, then the
+// buttons of kAbremJanelas it has are pressed one by one (once per window name), then it is
+// closed.
+class Passeio : public QObject {
+public:
+    QStringList problemas;
+    QStringList vistas;  // class names of the windows checked
+    QStringList presas;  // windows that would not close
+
+    void percorrer(const QList<QAction*>& itens) {
+        m_itens = itens;
+        QTimer relogio;
+        relogio.setInterval(40);
+        connect(&relogio, &QTimer::timeout, this, [this] { passo(); });
+        relogio.start();
+        m_laco.exec();
+    }
+
+private:
+    struct Estado {
+        int ticks = 0;
+        QStringList aAbrir;
+        int tentativasDeFechar = 0;
+    };
+    QList<QAction*> m_itens;
+    QHash<QWidget*, Estado> m_janelas;
+    QSet<QString> m_classesAbertas;  // windows (by name) whose openers were pressed already
+    QEventLoop m_laco;
+    int m_total = 0;
+
+    void passo() {
+        if (++m_total > 1500) {  // a minute: something is stuck
+            problemas << QStringLiteral("o passeio não terminou");
+            m_laco.quit();
+            return;
+        }
+        if (QApplication::activePopupWidget()) {
+            QApplication::activePopupWidget()->close();
+            return;
+        }
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            if (m_itens.isEmpty()) {
+                m_laco.quit();
+                return;
+            }
+            QAction* a = m_itens.takeFirst();
+            QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+            return;
+        }
+        // Qt's own dialogs carry Qt's captions: the employee chooser is answered with its
+        // first name so the window it leads to opens.
+        if (w->inherits("QInputDialog")) {
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+            return;
+        }
+        if (!m_janelas.contains(w))  // a window freed later may come back at the same address
+            connect(w, &QObject::destroyed, this, [this, w] { m_janelas.remove(w); });
+        Estado& e = m_janelas[w];
+        if (++e.ticks == 3) {  // settled: its start-up timers have run
+            const QString classe = QString::fromLatin1(w->metaObject()->className());
+            vistas << classe;
+            problemas << teste::problemasDeAtalhos(w);
+            teste::capturar(w, QStringLiteral("atalhos-") + w->objectName());
+            if (!m_classesAbertas.contains(w->objectName())) {
+                m_classesAbertas.insert(w->objectName());
+                for (const QString& nome : kAbremJanelas) e.aAbrir << nome;
+            }
+            return;
+        }
+        if (e.ticks < 3) return;
+        while (!e.aAbrir.isEmpty()) {
+            const QString nome = e.aAbrir.takeFirst();
+            if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+            if (auto* a = w->findChild<QAction*>(nome); a && a->isVisible() && a->isEnabled()) {
+                QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+                return;
+            }
+        }
+        if (++e.tentativasDeFechar > 20) {
+            presas << QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
+            else w->hide();
+            return;
+        }
+        if (e.tentativasDeFechar % 4 == 1) {
+            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+        } else if (e.tentativasDeFechar % 4 == 3) {
+            // A window that closes only through its own button ("Cancelar", "Fechar").
+            for (const QString& nome : kFecham)
+                if (auto* b = w->findChild<QAbstractButton*>(nome); b && b->isVisibleTo(w) && b->isEnabled()) {
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                    break;
+                }
+        }
+    }
+};
+
+}  // namespace
+
+class TesteAtalhos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { controller::removerRegistros(); }
+    void cleanup() {
+        definirVerificadorDePermissao({});
+        controller::removerRegistros();
+        TformInicial::definirAoFechar({});
+    }
+
+    void legendaSemAtalho_data() {
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("visivel");
+        QTest::addColumn<QString>("letra");
+        QTest::newRow("no início") << "&Salvar" << "Salvar" << "s";
+        QTest::newRow("no meio") << "Ca&ncelar" << "Cancelar" << "n";
+        QTest::newRow("sem atalho") << "Fechar" << "Fechar" << "";
+        QTest::newRow("e comercial literal") << "Compra && &Venda" << "Compra & Venda" << "v";
+        QTest::newRow("só o literal") << "P&&D" << "P&D" << "";
+        QTest::newRow("acento") << "&Índice" << "Índice" << "í";
+        QTest::newRow("dígito") << "Parada 0&1" << "Parada 01" << "1";
+        QTest::newRow("& no fim") << "Fim&" << "Fim" << "";
+    }
+    void legendaSemAtalho() {
+        QFETCH(QString, legenda);
+        QFETCH(QString, visivel);
+        QFETCH(QString, letra);
+        QCOMPARE(plataforma::semAtalho(legenda), visivel);
+        QCOMPARE(QString(plataforma::letraDoAtalho(legenda)).remove(QChar()), letra);
+    }
+
+    // The check itself: a caption without a mnemonic and a repeated letter are found while a
+    // free letter exists; a caption whose letters are all taken, or without letters, is not.
+    void verificacaoAchaOQueFalta() {
+        QWidget janela;
+        janela.setObjectName(QStringLiteral("janela"));
+        auto* layout = new QVBoxLayout(&janela);
+        int i = 0;
+        for (const char* texto : {"&Salvar", "&Sair", "Fechar", "SS", "...", "&SS"}) {
+            auto* b = new QPushButton(QString::fromUtf8(texto));
+            b->setObjectName(QStringLiteral("b%1").arg(++i));
+            layout->addWidget(b);
+        }
+        auto* menu = new QMenu(&janela);
+        menu->setObjectName(QStringLiteral("menu"));
+        menu->addAction(QStringLiteral("&Abrir"));
+        menu->addAction(QStringLiteral("&Arquivar"));
+        janela.show();
+        const QStringList p = teste::problemasDeAtalhos(&janela);
+        QVERIFY2(p.size() == 5, qPrintable(p.join(QLatin1Char('\n'))));
+        QCOMPARE(p.filter(QStringLiteral("Alt+S repetido")).size(), 2);  // "Salvar" and "Sair", 'a' is free
+        QCOMPARE(p.filter(QStringLiteral("b3 \"Fechar\" sem atalho")).size(), 1);
+        QCOMPARE(p.filter(QStringLiteral("Alt+A repetido")).size(), 2);  // the menu's two items
+        QVERIFY(p.filter(QStringLiteral("b4")).isEmpty());  // "SS": no letter left
+        QVERIFY(p.filter(QStringLiteral("para b6")).isEmpty());  // "&SS" shares 'S': no other letter
+    }
+
+    // Windows opened by others (the login, the permissions, the password prompts): each
+    // checked as it shows.
+    void janelasDeAcessoTemAtalhos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        registrarProgramaComPermissao();
+        QStringList problemas;
+        auto verificar = [&](QWidget* w) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            problemas << teste::problemasDeAtalhos(w);
+            w->hide();
+        };
+        {
+            TformModuloLogin w;
+            verificar(&w);
+        }
+        {
+            TformModuloPermissoes w;
+            verificar(&w);
+        }
+        {
+            TformModuloPedirSenha w;
+            verificar(&w);
+        }
+        {
+            cadastros::TformSenhaInicial w;
+            verificar(&w);
+        }
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+    }
+
+    // Alt and a menu title's underlined letter open that menu with its first item active;
+    // the keys go where a user's keyboard sends them.
+    void altAbreOMenu_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "mnuCadastros";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "mnuControle";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "mnuFinanceiro";
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "mnuRelatorios";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "mnuFerramentas";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "mnuAjuda";
+    }
+    void altAbreOMenu() {
+        QFETCH(int, tecla);
+        QFETCH(QString, menu);
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTest::keyClick(alvo(&janela), Qt::Key(tecla), Qt::AltModifier);
+        auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(aberto);
+        QCOMPARE(aberto->objectName(), menu);
+        QVERIFY(aberto->activeAction());
+        QCOMPARE(aberto->activeAction(), aberto->actions().first());
+        // The item's own letter, typed in the open menu, runs it: "Sobre o Programa..."
+        // opens the about window.
+        if (menu == QLatin1String("mnuAjuda")) {
+            QString aberta;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    aberta = w->objectName();
+                    w->close();
+                }
+            });
+            QTest::keyClick(aberto, Qt::Key_S);
+            QCOMPARE(aberta, QStringLiteral("formModuloSobre"));
+        } else {
+            QTest::keyClick(aberto, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // F10 opens the menu bar at its first menu, its first item active; the arrows then walk
+    // the menus as they do after Alt+letter.
+    void f10AbreABarraDeMenus() {
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QTest::keyClick(alvo(&janela), Qt::Key_F10);
+        auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(aberto);
+        QCOMPARE(aberto, janela.ui->mnuCadastros);
+        QCOMPARE(aberto->activeAction(), janela.ui->acClientes);
+        QTest::keyClick(aberto, Qt::Key_Right);
+        QTRY_COMPARE(QApplication::activePopupWidget(), janela.ui->mnuControle);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : alvo(&janela), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    // F1 opens the help, from the main window and from a window opened from it; the help
+    // closes back to the window that had the focus.
+    void f1AbreAAjuda() {
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(plataforma::semAtalho(janela.ui->acAjuda->text()), QStringLiteral("Índice de Ajuda..."));
+
+        QStringList abertas;
+        auto fecharAjuda = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            abertas << (w ? w->objectName() : QStringLiteral("(nenhuma)"));
+            if (w) w->close();
+        };
+        QTimer::singleShot(0, fecharAjuda);
+        QTest::keyClick(alvo(&janela), Qt::Key_F1);
+        QCOMPARE(abertas, QStringList{QStringLiteral("formModuloAjuda")});
+
+        // Over the about window: F1 there opens the help over it, then the about window
+        // closes.
+        abertas.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* sobre = QApplication::activeModalWidget();
+            abertas << (sobre ? sobre->objectName() : QStringLiteral("(nenhuma)"));
+            if (!sobre) return;
+            QTimer::singleShot(0, fecharAjuda);
+            QTest::keyClick(alvo(sobre), Qt::Key_F1);
+            QCOMPARE(QApplication::activeModalWidget(), sobre);
+            sobre->close();
+        });
+        janela.ui->acSobre->trigger();
+        QCOMPARE(abertas, (QStringList{QStringLiteral("formModuloSobre"), QStringLiteral("formModuloAjuda")}));
+    }
+
+    // Ctrl+Q leaves as "Sair" and the close box do: the backup question is asked (answered
+    // "Não": the day's automatic backup is made) and the window closes; closing is never
+    // cancelled by that question.
+    void ctrlQSaiComAPerguntaDeFechar() {
+        ProgramaAberto programa;
+        TformInicial& janela = *programa.janela;
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {false};
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(janela.ui->acSair->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::keyClick(alvo(&janela), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, plataforma::MessageBoxes::Kind::Question);
+        QCOMPARE(caixas.boxes.shown[0].caption, QStringLiteral("Realizar procedimento de Backup"));
+        QVERIFY(caixas.boxes.shown[0].text.endsWith(QStringLiteral("Deseja escolher a pasta para salvar o seu backup?")));
+        QVERIFY(!janela.isVisible());
+        QVERIFY(QFile::exists(manutencao::arquivoBackupAutomatico(QDate::currentDate())));
+    }
+
+    // Every window the main menu opens (and the windows their "new" buttons open): every
+    // visible button, tab and menu item has its Alt+letter, unique in its window or menu.
+    void todasAsJanelasTemAtalhos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        teste::inserirDadosDoSalao(formBanco->Banco());
+        // The report templates, so the reports' previews open too.
+        copiarPasta(QDir(QStringLiteral(VORN_PROGRAMA_DIR)).filePath(QStringLiteral("relatorios")),
+                    pasta.caminho(QStringLiteral("relatorios")));
+        registrarProgramaComPermissao();
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.defaultAnswer = true;
+        TformInicial janela;
+        janela.show();
+        janela.TimerComeca->stop();
+        // The button bar is checked with the menu bar's titles.
+        janela.ui->formPrincipal_MENU_BOTOES->setVisible(true);
+        QStringList problemas = teste::problemasDeAtalhos(&janela);
+
+        // Items that leave the program, start another program or open a web page stay out.
+        const QList<QAction*> fora = {janela.ui->acSair, janela.ui->acCalculadora, janela.ui->acPaginaInicial,
+                                      janela.ui->acTrocaUsuario, janela.ui->acAtualizacoes, janela.ui->acContato};
+        QList<QAction*> itens;
+        for (QAction* m : janela.menuBar()->actions())
+            for (QAction* a : m->menu()->actions())
+                if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !fora.contains(a)) itens << a;
+        Passeio passeio;
+        passeio.percorrer(itens);
+        problemas << passeio.problemas;
+        QVERIFY2(passeio.presas.isEmpty(), qPrintable(passeio.presas.join(QStringLiteral(", "))));
+        QVERIFY2(passeio.vistas.size() > 30, qPrintable(passeio.vistas.join(QStringLiteral(", "))));
+        problemas.removeDuplicates();
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+        qInfo().noquote() << "janelas vistas:" << passeio.vistas.join(QStringLiteral(", "));
+    }
+};
+
+VORN_TEST_MAIN(TesteAtalhos)
+#include "tst_atalhos.moc"
