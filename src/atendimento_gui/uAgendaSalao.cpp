@@ -1,8 +1,10 @@
 #include "uAgendaSalao.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -30,6 +33,7 @@
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
 #include "uController.h"
+#include "uModuloVariaveisGlobais.h"
 #include "uPesquisaCadastro.h"
 
 using plataforma::mensagens;
@@ -55,6 +59,13 @@ QTime horaDe(const QString& texto) {
 
 void falhou(const QString& frase, const plataforma::DbError& e) {
     plataforma::erroDeBanco(legendaComTitulo(), frase, e);
+}
+
+// A service in the booking window's list: "0003 - CORTE FEMININO (45 min)".
+QString textoDoServico(int codigo, const QString& nome, int minutos) {
+    const QString cod = QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
+    if (nome.isEmpty()) return QStringLiteral("%1 - (fora do cadastro)").arg(cod);
+    return QStringLiteral("%1 - %2 (%3 min)").arg(cod, nome).arg(minutos);
 }
 
 }  // namespace
@@ -96,8 +107,8 @@ int ModeloAgenda::rowCount(const QModelIndex& pai) const { return pai.isValid() 
 int ModeloAgenda::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : 3; }
 
 QColor ModeloAgenda::corDe(const agenda::Horario& h) {
-    if (h.livre() || h.profissional == 0) return QColor(255, 231, 185);
-    if (h.status > agenda::kEmAtendimento) return QColor(192, 192, 192);
+    if (h.livre() || h.profissional == 0 || !agenda::ocupaOHorario(h.status)) return QColor(255, 231, 185);
+    if (h.status == agenda::kFinalizado) return QColor(192, 192, 192);
     if (h.status == agenda::kEmAtendimento) return QColor(213, 255, 213);
     if (h.status == agenda::kConfirmado) return QColor(128, 137, 253);
     if (h.status == agenda::kMarcado) return QColor(235, 190, 250);
@@ -107,15 +118,28 @@ QColor ModeloAgenda::corDe(const agenda::Horario& h) {
 QVariant ModeloAgenda::data(const QModelIndex& i, int papel) const {
     const agenda::Horario* h = horario(i.row());
     if (!h) return {};
+    const bool falta = !h->livre() && !agenda::ocupaOHorario(h->status);
     if (papel == Qt::DisplayRole) {
         switch (i.column()) {
         case 0: return hhmm(h->hora);
-        case 1: return h->descricao;
-        default: return h->livre() ? QString() : agenda::nomeDoStatus(h->status);
+        // A later slot the booking covers shows it goes on from above.
+        case 1: return h->continuacao ? QStringLiteral("↳ ") + h->descricao : h->descricao;
+        default: return h->livre() || h->continuacao ? QString() : agenda::nomeDoStatus(h->status);
         }
     }
     if (papel == Qt::BackgroundRole) return corDe(*h);
-    if (papel == Qt::ForegroundRole) return QColor(Qt::black);
+    if (papel == Qt::ForegroundRole)
+        return falta || (h->continuacao && i.column() > 0) ? QColor(110, 110, 110) : QColor(Qt::black);
+    if (papel == Qt::FontRole && falta && i.column() > 0) {
+        QFont f;
+        f.setStrikeOut(true);
+        return f;
+    }
+    if (papel == Qt::ToolTipRole && !h->livre()) {
+        const QString nome = agenda::nomeDoStatus(h->status);
+        return QStringLiteral("%1, das %2 às %3").arg(h->descricao, hhmm(h->inicio), hhmm(h->fim)) +
+               (nome.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nome));
+    }
     if (papel == Qt::TextAlignmentRole && i.column() == 0) return int(Qt::AlignCenter);
     return {};
 }
@@ -171,6 +195,9 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     lb_sem_horarios->setObjectName(QStringLiteral("lb_sem_horarios"));
     lb_sem_horarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
     lb_sem_horarios->setVisible(false);
+    chkMostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), this);
+    chkMostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
+    chkMostrarFaltas->setChecked(true);
 
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
@@ -233,8 +260,23 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
         legenda->addWidget(amostra, linha, 0);
         legenda->addWidget(new QLabel(nome, this), linha++, 1);
     }
+    // No-shows and cancellations left their time free: struck through on a free slot.
+    auto* amostraFalta = new QLabel(this);
+    amostraFalta->setFixedSize(18, 14);
+    amostraFalta->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                                    .arg(ModeloAgenda::corDe(agenda::Horario{}).name()));
+    auto* nomeFalta = new QLabel(QStringLiteral("%1 / %2").arg(agenda::nomeDoStatus(agenda::kNaoCompareceu),
+                                                               agenda::nomeDoStatus(agenda::kCancelado)),
+                                 this);
+    QFont riscada = nomeFalta->font();
+    riscada.setStrikeOut(true);
+    nomeFalta->setFont(riscada);
+    nomeFalta->setStyleSheet(QStringLiteral("color: rgb(110, 110, 110);"));
+    legenda->addWidget(amostraFalta, linha, 0);
+    legenda->addWidget(nomeFalta, linha++, 1);
     legenda->setColumnStretch(1, 1);
     esquerda->addLayout(legenda);
+    esquerda->addWidget(chkMostrarFaltas);
     esquerda->addStretch();
 
     auto* direita = new QVBoxLayout;
@@ -263,6 +305,10 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
                                  &TformAgendaSalao::MarcarcomoConfirmado1Click);
     m_iniciar = m_menu->addAction(QStringLiteral("&Iniciar Atendimento..."), this,
                                   &TformAgendaSalao::IniciarAtendimento1Click);
+    m_faltou = m_menu->addAction(QStringLiteral("Não &Compareceu..."), this, &TformAgendaSalao::NaoCompareceu1Click);
+    m_cancelar = m_menu->addAction(QStringLiteral("Cancelar A&gendamento..."), this,
+                                   &TformAgendaSalao::CancelarAgendamento1Click);
+    m_mover = m_menu->addAction(QStringLiteral("Mo&ver para..."), this, &TformAgendaSalao::MoverPara1Click);
     m_menu->addSeparator();
     m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaSalao::Novo1Click);
     m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaSalao::Editar1Click);
@@ -273,6 +319,7 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
             &TformAgendaSalao::ImagePesquisarProfissionalClick);
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, &TformAgendaSalao::btnAtualizarClick);
     connect(btnAtualizar, &QPushButton::clicked, this, &TformAgendaSalao::btnAtualizarClick);
+    connect(chkMostrarFaltas, &QCheckBox::toggled, this, &TformAgendaSalao::btnAtualizarClick);
     new plataforma::Assinatura(this, {plataforma::Entidade::Agenda, plataforma::Entidade::Atendimentos},
                                [this](const auto&) { if (m_mostrada) btnAtualizarClick(); });
     connect(ExibeDados, &QTableView::doubleClicked, this, [this] { ExibeDadosDblClick(); });
@@ -365,7 +412,7 @@ void TformAgendaSalao::btnAtualizarClick() {
     lb_data_extenso->setText(dataPorExtenso(dia()));
     const int linha = ExibeDados->currentIndex().isValid() ? ExibeDados->currentIndex().row() : 0;
     try {
-        m_modelo->definir(agenda::diaDaAgenda(conexao(), m_profissional, dia()));
+        m_modelo->definir(agenda::diaDaAgenda(conexao(), m_profissional, dia(), chkMostrarFaltas->isChecked()));
     } catch (const plataforma::DbError& e) {
         m_modelo->definir({});
         falhou(QStringLiteral("Não foi possível ler a agenda."), e);
@@ -384,9 +431,15 @@ void TformAgendaSalao::localizar(int agendamento) {
 QMenu* TformAgendaSalao::menuDoHorario() {
     const agenda::Horario* h = horarioAtual();
     if (!h || m_profissional == 0) return nullptr;
-    m_marcar->setVisible(!h->livre() && (h->status == agenda::kMarcado || h->status == 0));
+    const bool marcado = !h->livre() && (h->status == agenda::kMarcado || h->status == 0);
+    const bool vivo = !h->livre() && agenda::ocupaOHorario(h->status);
+    m_marcar->setVisible(marcado);
     m_iniciar->setVisible(!h->livre());
-    m_novo->setVisible(h->livre());
+    m_faltou->setVisible(marcado || h->status == agenda::kConfirmado);
+    m_cancelar->setVisible(marcado || h->status == agenda::kConfirmado);
+    m_mover->setVisible(vivo);
+    // A no-show or a cancelled booking left its time free for another.
+    m_novo->setVisible(!vivo);
     m_editar->setVisible(!h->livre());
     m_remover->setVisible(!h->livre());
     return m_menu;
@@ -395,7 +448,7 @@ QMenu* TformAgendaSalao::menuDoHorario() {
 void TformAgendaSalao::ExibeDadosDblClick() {
     const agenda::Horario* h = horarioAtual();
     if (!h || m_profissional == 0) return;
-    if (h->livre())
+    if (h->livre() || !agenda::ocupaOHorario(h->status))
         Novo1Click();
     else if (h->status != agenda::kFinalizado)
         IniciarAtendimento1Click();
@@ -408,13 +461,27 @@ bool TformAgendaSalao::eventFilter(QObject* o, QEvent* e) {
             ExibeDadosDblClick();
             return true;
         }
+        // The booking's menu from the keyboard: the menu key or Shift+F10.
+        if ((k->key() == Qt::Key_Menu && k->modifiers() == Qt::NoModifier) ||
+            (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier)) {
+            abrirMenuPeloTeclado();
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }
 
+void TformAgendaSalao::abrirMenuPeloTeclado() {
+    QMenu* m = menuDoHorario();
+    if (!m) return;
+    const QModelIndex i = ExibeDados->currentIndex();
+    const QRect r = ExibeDados->visualRect(m_modelo->index(i.row(), 1));
+    m->popup(ExibeDados->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint()));
+}
+
 void TformAgendaSalao::Novo1Click() {
     const agenda::Horario* h = horarioAtual();
-    if (!h || !h->livre() || m_profissional == 0) return;
+    if (!h || (!h->livre() && agenda::ocupaOHorario(h->status)) || m_profissional == 0) return;
     agenda::Agendamento a;
     a.profissional = m_profissional;
     a.data = dia();
@@ -427,22 +494,27 @@ void TformAgendaSalao::Novo1Click() {
     if (gravou) localizar(j.codigo());
 }
 
-void TformAgendaSalao::Editar1Click() {
-    const agenda::Horario* h = horarioAtual();
-    if (!h || h->livre()) return;
-    const int codigo = h->agendamento;
+std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
     std::optional<agenda::Agendamento> a;
     try {
         a = agenda::lerAgendamento(conexao(), codigo);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-        return;
+        return std::nullopt;
     }
     if (!a) {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
         btnAtualizarClick();
-        return;
     }
+    return a;
+}
+
+void TformAgendaSalao::Editar1Click() {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    const std::optional<agenda::Agendamento> a = agendamentoLido(codigo);
+    if (!a) return;
     TformAgendaSalaoNovo j(*a, ed_profissional->currentText(), this);
     j.exec();
     btnAtualizarClick();
@@ -452,8 +524,12 @@ void TformAgendaSalao::Editar1Click() {
 void TformAgendaSalao::Remover1Click() {
     const agenda::Horario* h = horarioAtual();
     if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    if (!mensagens().question(legendaComTitulo(), QStringLiteral("Remover o agendamento de %1 às %2?")
+                                                      .arg(h->descricao.trimmed(), hhmm(h->inicio))))
+        return;
     try {
-        agenda::removerAgendamento(conexao(), h->agendamento);
+        agenda::removerAgendamento(conexao(), codigo);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível remover o agendamento."), e);
     }
@@ -478,6 +554,10 @@ void TformAgendaSalao::IniciarAtendimento1Click() {
     const agenda::Horario* h = horarioAtual();
     if (!h || h->livre()) return;
     const int codigo = h->agendamento;
+    if (!agenda::ocupaOHorario(h->status)) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeIniciar());
+        return;
+    }
     std::optional<agenda::AtendimentoDoHorario> at;
     try {
         at = agenda::atendimentoDoHorario(conexao(), codigo);
@@ -496,6 +576,46 @@ void TformAgendaSalao::IniciarAtendimento1Click() {
     } else {
         abrirAtendimentoDoHorario(this, codigo);
     }
+    btnAtualizarClick();
+    localizar(codigo);
+}
+
+void TformAgendaSalao::marcarFalta(int status, const QString& pergunta) {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    if (!mensagens().question(legendaComTitulo(), pergunta.arg(h->descricao.trimmed(), hhmm(h->inicio)))) return;
+    try {
+        agenda::marcarFalta(conexao(), codigo, status, globais().funcionarioCodigo, QDateTime::currentDateTime());
+    } catch (const atendimento::Recusa& r) {
+        mensagens().warning(MENSAGEM, r.texto());
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
+    }
+    btnAtualizarClick();
+    localizar(codigo);
+}
+
+void TformAgendaSalao::NaoCompareceu1Click() {
+    marcarFalta(agenda::kNaoCompareceu, QStringLiteral("Marcar o agendamento de %1 às %2 como NÃO COMPARECEU?"));
+}
+
+void TformAgendaSalao::CancelarAgendamento1Click() {
+    marcarFalta(agenda::kCancelado, QStringLiteral("Cancelar o agendamento de %1 às %2?"));
+}
+
+void TformAgendaSalao::MoverPara1Click() {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    if (h->status == agenda::kEmAtendimento || h->status == agenda::kFinalizado) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMover());
+        return;
+    }
+    const std::optional<agenda::Agendamento> a = agendamentoLido(codigo);
+    if (!a) return;
+    TformAgendaMover j(*a, this);
+    j.exec();
     btnAtualizarClick();
     localizar(codigo);
 }
@@ -543,10 +663,32 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     PesquisarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     PesquisarCliente->setToolTip(QStringLiteral("Pesquisar cliente"));
     PesquisarCliente->setFocusPolicy(Qt::NoFocus);
+    lb_faltas = new QLabel(this);
+    lb_faltas->setObjectName(QStringLiteral("lb_faltas"));
+    lb_faltas->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0); font-weight: bold;"));
     DBEdit7 = caixa("DBEdit7");
     DBEdit7->setMaxLength(255);
     DBEdit7->setMinimumWidth(360);
     DBEdit7->installEventFilter(this);
+    ed_servico = caixa("ed_servico");
+    ed_servico->setValidator(new QIntValidator(1, 999999999, ed_servico));
+    ed_servico->setMaximumWidth(100);
+    ed_servico->setPlaceholderText(QStringLiteral("Código"));
+    // Enter adds the service typed; on an empty box it goes on to "Confirmar".
+    plataforma::setEnterMovesFocus(ed_servico, false);
+    ed_servico->installEventFilter(this);
+    PesquisarServico = new QToolButton(this);
+    PesquisarServico->setObjectName(QStringLiteral("PesquisarServico"));
+    PesquisarServico->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    PesquisarServico->setToolTip(QStringLiteral("Pesquisar serviço"));
+    PesquisarServico->setFocusPolicy(Qt::NoFocus);
+    lista_servicos = new QListWidget(this);
+    lista_servicos->setObjectName(QStringLiteral("lista_servicos"));
+    lista_servicos->setMaximumHeight(lista_servicos->fontMetrics().height() * 5 + 12);
+    lista_servicos->installEventFilter(this);
+    btnRemoverServico = new QPushButton(QStringLiteral("&Remover serviço"), this);
+    btnRemoverServico->setObjectName(QStringLiteral("btnRemoverServico"));
+    btnRemoverServico->setAutoDefault(false);
     ed_status = new QComboBox(this);
     ed_status->setObjectName(QStringLiteral("ed_status"));
     ed_status->addItems(agenda::nomesDosStatus());
@@ -582,10 +724,20 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     auto* cli = new QHBoxLayout;
     cli->addWidget(ed_cliente);
     cli->addWidget(PesquisarCliente);
+    cli->addSpacing(12);
+    cli->addWidget(lb_faltas);
     cli->addStretch();
     g->addLayout(cli, 2, 1);
     g->addWidget(rotulo(QStringLiteral("Nome do Cliente"), DBEdit7), 3, 0);
     g->addWidget(DBEdit7, 3, 1);
+    g->addWidget(rotulo(QStringLiteral("&Serviços"), ed_servico), 4, 0);
+    auto* ser = new QHBoxLayout;
+    ser->addWidget(ed_servico);
+    ser->addWidget(PesquisarServico);
+    ser->addStretch();
+    ser->addWidget(btnRemoverServico);
+    g->addLayout(ser, 4, 1);
+    g->addWidget(lista_servicos, 5, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(bntConfirmar);
@@ -603,15 +755,42 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     m_fimMostrado = DBEdit5->text();
     if (a.cliente) ed_cliente->setText(QString::number(*a.cliente));
     DBEdit7->setText(a.descricao);
-    ed_status->setCurrentIndex(a.codigo == 0 ? -1 : std::clamp(a.status, 1, 4) - 1);
+    ed_status->setCurrentIndex(a.codigo == 0 ? -1 : std::clamp(a.status, 1, int(agenda::nomesDosStatus().size())) - 1);
+
+    // The stored services, and whether the stored end is the one they give (then it follows
+    // them as a new booking's does) or one the user typed (then it holds).
+    try {
+        m_intervalo = agenda::intervaloDaAgenda(TformBanco::CONEXAO_BANCO);
+        if (a.codigo != 0) {
+            for (const agenda::ServicoAgendado& sa : agenda::servicosAgendados(TformBanco::CONEXAO_BANCO, a.codigo)) {
+                m_servicos.push_back(sa.servico);
+                m_servicosLidos.push_back(sa.servico);
+                lista_servicos->addItem(textoDoServico(sa.servico, sa.nome, sa.duracao));
+            }
+            const int minutos = agenda::duracaoDosServicos(TformBanco::CONEXAO_BANCO, m_servicos);
+            m_fimSegue = a.fim == agenda::fimPelaDuracao(a.inicio, minutos, m_intervalo);
+        }
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler os serviços do agendamento."), e);
+    }
+    if (lista_servicos->count() > 0) lista_servicos->setCurrentRow(lista_servicos->count() - 1);
+    mostrarFaltas();
 
     setTabOrder(DBEdit3, DBEdit4);
     setTabOrder(DBEdit4, DBEdit5);
     setTabOrder(DBEdit5, ed_cliente);
     setTabOrder(ed_cliente, DBEdit7);
-    setTabOrder(DBEdit7, bntConfirmar);
+    setTabOrder(DBEdit7, ed_servico);
+    setTabOrder(ed_servico, lista_servicos);
+    setTabOrder(lista_servicos, btnRemoverServico);
+    setTabOrder(btnRemoverServico, bntConfirmar);
     connect(ed_cliente, &QLineEdit::editingFinished, this, &TformAgendaSalaoNovo::ed_clienteExit);
     connect(PesquisarCliente, &QToolButton::clicked, this, &TformAgendaSalaoNovo::PesquisarClienteClick);
+    connect(PesquisarServico, &QToolButton::clicked, this, &TformAgendaSalaoNovo::PesquisarServicoClick);
+    connect(btnRemoverServico, &QPushButton::clicked, this, &TformAgendaSalaoNovo::btnRemoverServicoClick);
+    // An end the user types holds; a start typed moves an end that follows the services.
+    connect(DBEdit5, &QLineEdit::textEdited, this, [this] { m_fimSegue = false; });
+    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { seguirServicos(); });
     connect(bntConfirmar, &QPushButton::clicked, this, &TformAgendaSalaoNovo::bntConfirmarClick);
     // A new booking starts at the client; an edit at the day.
     (a.codigo == 0 ? ed_cliente : DBEdit3)->setFocus();
@@ -625,18 +804,38 @@ bool TformAgendaSalaoNovo::eventFilter(QObject* o, QEvent* e) {
         PesquisarClienteClick();
         return true;
     }
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (o == ed_servico && enter) {
+            if (ed_servico->text().trimmed().isEmpty())
+                bntConfirmar->setFocus(Qt::TabFocusReason);
+            else
+                adicionarServicoDigitado();
+            return true;
+        }
+        if (o == lista_servicos && k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+            btnRemoverServicoClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 
 void TformAgendaSalaoNovo::ed_clienteExit() {
     bool ok = false;
     const int c = ed_cliente->text().trimmed().toInt(&ok);
-    if (!ok) return;
+    if (!ok) {
+        mostrarFaltas();
+        return;
+    }
     try {
         if (const auto nome = atendimento::nomeDoCliente(TformBanco::CONEXAO_BANCO, c)) DBEdit7->setText(*nome);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler o cliente."), e);
     }
+    mostrarFaltas();
 }
 
 void TformAgendaSalaoNovo::PesquisarClienteClick() {
@@ -644,6 +843,81 @@ void TformAgendaSalaoNovo::PesquisarClienteClick() {
     if (!r) return;
     ed_cliente->setText(QString::number(r->value(QStringLiteral("CLI_CODIGO")).toInt()));
     DBEdit7->setText(r->value(QStringLiteral("CLI_NOME")).toString());
+    mostrarFaltas();
+}
+
+void TformAgendaSalaoNovo::mostrarFaltas() {
+    bool ok = false;
+    const int c = ed_cliente->text().trimmed().toInt(&ok);
+    QString texto;
+    if (ok) {
+        try {
+            const agenda::Faltas f = agenda::faltasDoCliente(TformBanco::CONEXAO_BANCO, c, QDate::currentDate());
+            texto = agenda::mensagens::faltasNosUltimos12Meses(f.naoCompareceu, f.cancelados);
+        } catch (const plataforma::DbError& e) {
+            falhou(QStringLiteral("Não foi possível ler as faltas do cliente."), e);
+        }
+    }
+    lb_faltas->setText(texto);
+}
+
+void TformAgendaSalaoNovo::seguirServicos() {
+    if (!m_fimSegue) return;
+    const QTime inicio = horaDe(DBEdit4->text());
+    if (!inicio.isValid()) return;
+    try {
+        const int minutos = agenda::duracaoDosServicos(TformBanco::CONEXAO_BANCO, m_servicos);
+        DBEdit5->setText(hhmm(agenda::fimPelaDuracao(inicio, minutos, m_intervalo)));
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler a duração dos serviços."), e);
+    }
+}
+
+void TformAgendaSalaoNovo::adicionarServico(int codigo) {
+    std::optional<atendimento::ItemAVenda> s;
+    int minutos = 0;
+    try {
+        s = atendimento::servicoAVenda(TformBanco::CONEXAO_BANCO, codigo);
+        if (s) minutos = agenda::duracaoDosServicos(TformBanco::CONEXAO_BANCO, {codigo});
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler o serviço."), e);
+        return;
+    }
+    if (!s) {
+        mensagens().warning(MENSAGEM, QStringLiteral("Nenhum serviço tem o código %1.").arg(codigo));
+        return;
+    }
+    m_servicos.push_back(codigo);
+    lista_servicos->addItem(textoDoServico(codigo, s->nome, minutos));
+    lista_servicos->setCurrentRow(lista_servicos->count() - 1);
+    seguirServicos();
+}
+
+bool TformAgendaSalaoNovo::adicionarServicoDigitado() {
+    bool ok = false;
+    const int codigo = ed_servico->text().trimmed().toInt(&ok);
+    const int antes = int(m_servicos.size());
+    if (ok) adicionarServico(codigo);
+    else mensagens().warning(MENSAGEM, QStringLiteral("Informe o código do serviço."));
+    const bool adicionou = int(m_servicos.size()) > antes;
+    if (adicionou) ed_servico->clear();
+    else ed_servico->selectAll();
+    ed_servico->setFocus();
+    return adicionou;
+}
+
+void TformAgendaSalaoNovo::PesquisarServicoClick() {
+    const auto r = cadastros::escolherNaPesquisa(cadastros::Cadastro::Servicos, this);
+    if (r) adicionarServico(r->value(QStringLiteral("SER_CODIGO")).toInt());
+    ed_servico->setFocus();
+}
+
+void TformAgendaSalaoNovo::btnRemoverServicoClick() {
+    const int linha = lista_servicos->currentRow();
+    if (linha < 0 || linha >= int(m_servicos.size())) return;
+    m_servicos.erase(m_servicos.begin() + linha);
+    delete lista_servicos->takeItem(linha);
+    seguirServicos();
 }
 
 void TformAgendaSalaoNovo::bntConfirmarClick() {
@@ -661,9 +935,11 @@ void TformAgendaSalaoNovo::bntConfirmarClick() {
     const int cli = ed_cliente->text().trimmed().toInt(&ok);
     a.cliente = ok ? std::optional<int>(cli) : std::nullopt;
     a.descricao = DBEdit7->text();
-    // The end the window computed may pass midnight; only an end the user typed is held to
-    // come after the start.
-    const bool fimDigitado = DBEdit5->text() != m_fimMostrado || DBEdit4->text() != hhmm(m_a.inicio);
+    a.servicos = m_servicos;
+    // The end the window computed (from the services) may pass midnight; only an end the
+    // user typed, or kept while typing another start, is held to come after the start.
+    const bool fimDigitado =
+        !m_fimSegue && (DBEdit5->text() != m_fimMostrado || DBEdit4->text() != hhmm(m_a.inicio));
     try {
         if (a.codigo == 0)
             a.codigo = agenda::agendar(TformBanco::CONEXAO_BANCO, a, fimDigitado);
@@ -671,12 +947,115 @@ void TformAgendaSalaoNovo::bntConfirmarClick() {
             agenda::alterarAgendamento(TformBanco::CONEXAO_BANCO, a, fimDigitado);
     } catch (const atendimento::Recusa& r) {
         mensagens().warning(MENSAGEM, r.texto());
+        // Back to the box to mend: the day, the end, or the start of a time already taken.
+        QLineEdit* caixa = r.texto() == agenda::mensagens::dataInvalida()        ? DBEdit3
+                           : r.texto() == agenda::mensagens::fimAntesDoInicio() ? DBEdit5
+                           : r.texto() == agenda::mensagens::informeCliente()   ? DBEdit7
+                                                                                : DBEdit4;
+        caixa->setFocus(Qt::OtherFocusReason);
+        caixa->selectAll();
         return;
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
         return;
     }
     m_a = a;
+    accept();
+}
+
+// ---- moving a booking ----
+
+TformAgendaMover::TformAgendaMover(const agenda::Agendamento& a, QWidget* parent) : QDialog(parent), m_a(a) {
+    setObjectName(QStringLiteral("formAgendaMover"));
+    setWindowTitle(QStringLiteral(".:: Mover Agendamento ::."));
+    auto* quem = new QLabel(QStringLiteral("%1, das %2 às %3").arg(a.descricao.trimmed(), hhmm(a.inicio), hhmm(a.fim)), this);
+    quem->setObjectName(QStringLiteral("lb_agendamento"));
+    QFont negrito = quem->font();
+    negrito.setBold(true);
+    quem->setFont(negrito);
+    ed_data = plataforma::newDateBox(QStringLiteral("ed_data"));
+    ed_data->setParent(this);
+    ed_data->setDate(a.data);
+    ed_inicio = new QLineEdit(this);
+    ed_inicio->setObjectName(QStringLiteral("ed_inicio"));
+    ed_inicio->setInputMask(QStringLiteral("99:99;_"));
+    ed_inicio->setFixedWidth(ed_inicio->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
+    ed_inicio->setText(hhmm(a.inicio));
+    ed_profissional = new QComboBox(this);
+    ed_profissional->setObjectName(QStringLiteral("ed_profissional"));
+    ed_profissional->setEditable(false);
+    ed_profissional->setMinimumWidth(280);
+    try {
+        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao()))
+            ed_profissional->addItem(p.nome, p.codigo);
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler os funcionários."), e);
+    }
+    ed_profissional->setCurrentIndex(ed_profissional->findData(a.profissional));
+    bntMover = new QPushButton(QStringLiteral("&Mover"), this);
+    bntMover->setObjectName(QStringLiteral("bntMover"));
+    bntCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
+    for (QPushButton* b : {bntMover, bntCancelar}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(110);
+    }
+
+    auto* g = new QGridLayout;
+    g->addWidget(quem, 0, 0, 1, 2);
+    g->addWidget(plataforma::newBoxLabel(QStringLiteral("&Data"), ed_data), 1, 0);
+    auto* horas = new QHBoxLayout;
+    horas->addWidget(ed_data);
+    horas->addSpacing(12);
+    horas->addWidget(plataforma::newBoxLabel(QStringLiteral("&Início"), ed_inicio));
+    horas->addWidget(ed_inicio);
+    horas->addStretch();
+    g->addLayout(horas, 1, 1);
+    g->addWidget(plataforma::newBoxLabel(QStringLiteral("&Profissional"), ed_profissional), 2, 0);
+    g->addWidget(ed_profissional, 2, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(bntMover);
+    botoes->addWidget(bntCancelar);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(g);
+    tudo->addStretch();
+    tudo->addLayout(botoes);
+
+    setTabOrder(ed_data, ed_inicio);
+    setTabOrder(ed_inicio, ed_profissional);
+    setTabOrder(ed_profissional, bntMover);
+    setTabOrder(bntMover, bntCancelar);
+    connect(bntMover, &QPushButton::clicked, this, &TformAgendaMover::bntMoverClick);
+    connect(bntCancelar, &QPushButton::clicked, this, &TformAgendaMover::reject);
+    ed_data->setFocus();
+    plataforma::askBeforeDiscarding(this, MENSAGEM);
+}
+
+TformAgendaMover::~TformAgendaMover() = default;
+
+void TformAgendaMover::bntMoverClick() {
+    const int profissional = ed_profissional->currentData().toInt();
+    try {
+        agenda::moverAgendamento(conexao(), m_a.codigo, ed_data->date(), horaDe(ed_inicio->text()), profissional);
+    } catch (const atendimento::Recusa& r) {
+        mensagens().warning(MENSAGEM, r.texto());
+        // Nothing left to move: the booking is gone or was started meanwhile.
+        if (r.texto() == agenda::mensagens::naoEncontrado() || r.texto() == agenda::mensagens::naoPodeMover()) {
+            QDialog::reject();
+            return;
+        }
+        if (r.texto() == agenda::mensagens::dataInvalida()) {
+            ed_data->setFocus(Qt::OtherFocusReason);
+        } else {
+            ed_inicio->setFocus(Qt::OtherFocusReason);
+            ed_inicio->selectAll();
+        }
+        return;
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível mover o agendamento."), e);
+        return;
+    }
     accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The appointment book: one professional's day on the grid of the salon's working hours,
-// each slot with the booking that starts at it, coloured by its status; and the small
-// window that edits one booking. Every change is one operation of agenda (Agenda.h).
+// each slot with the booking that holds it (from its start to its end), coloured by its
+// status; the small window that edits one booking and the one that moves it. Every change is
+// one operation of agenda (Agenda.h).
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -11,9 +12,12 @@
 #include "Agenda.h"
 
 class QCalendarWidget;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -35,7 +39,8 @@ public:
     QVariant data(const QModelIndex& i, int papel) const override;
     QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
 
-    // The background of a slot by its booking's status.
+    // The background of a slot by its booking's status (a no-show or a cancelled one left
+    // its time free).
     static QColor corDe(const agenda::Horario& h);
 
 private:
@@ -64,6 +69,9 @@ public:
     void Remover1Click();
     void MarcarcomoConfirmado1Click();
     void IniciarAtendimento1Click();
+    void NaoCompareceu1Click();
+    void CancelarAgendamento1Click();
+    void MoverPara1Click();
     void bntRelatoriosClick();
     void Button2Click();
     // The pop-up menu with its entries shown as the current slot allows.
@@ -75,6 +83,7 @@ public:
     QCalendarWidget* MonthCalendar1;
     QLabel* lb_data_extenso;
     QLabel* lb_sem_horarios;  // shown while no working hours are configured
+    QCheckBox* chkMostrarFaltas;  // no-shows and cancellations shown in the grid
     QTableView* ExibeDados;
     QPushButton *btnAtualizar, *Button2, *bntRelatorios, *Button1;
 
@@ -86,10 +95,15 @@ private:
     void carregarProfissionais();
     void mostrarDia(bool visivel);
     void localizar(int agendamento);
+    // Sets the booking's no-show or cancellation after asking.
+    void marcarFalta(int status, const QString& pergunta);
+    void abrirMenuPeloTeclado();
+    // The booking as stored; nothing (told, and the day read again) when it is gone.
+    std::optional<agenda::Agendamento> agendamentoLido(int codigo);
 
     ModeloAgenda* m_modelo;
     QMenu* m_menu;
-    QAction *m_marcar, *m_iniciar, *m_novo, *m_editar, *m_remover;
+    QAction *m_marcar, *m_iniciar, *m_faltou, *m_cancelar, *m_mover, *m_novo, *m_editar, *m_remover;
     int m_profissional = 0;
     bool m_mostrada = false;
 };
@@ -108,9 +122,23 @@ public:
     void bntConfirmarClick();
     void ed_clienteExit();
     void PesquisarClienteClick();
+    // Adds the service of the code typed in ed_servico; false (told) when none has it.
+    bool adicionarServicoDigitado();
+    void PesquisarServicoClick();
+    void btnRemoverServicoClick();
+
+    // The services named, in order.
+    const std::vector<int>& servicos() const { return m_servicos; }
+    // Whether the end follows the services' length (until the user types one).
+    bool fimSegueServicos() const { return m_fimSegue; }
 
     QLineEdit *DBEdit2, *DBLookupComboBox1, *DBEdit3, *DBEdit4, *DBEdit5, *ed_cliente, *DBEdit7;
     QToolButton* PesquisarCliente;
+    QLabel* lb_faltas;  // the client's no-shows and cancellations of the last 12 months
+    QLineEdit* ed_servico;
+    QToolButton* PesquisarServico;
+    QListWidget* lista_servicos;
+    QPushButton* btnRemoverServico;
     QComboBox* ed_status;
     QPushButton* bntConfirmar;
 
@@ -118,8 +146,36 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void adicionarServico(int codigo);
+    void mostrarFaltas();
+    // The end from the start and the services' length, while the user typed none.
+    void seguirServicos();
+
     agenda::Agendamento m_a;
     QString m_fimMostrado;  // the end as the window showed it: another one was typed
+    std::vector<int> m_servicos;
+    std::vector<int> m_servicosLidos;  // as stored, to tell a change
+    int m_intervalo = 15;   // of the working hours, for the end the services give
+    bool m_fimSegue = true;
+};
+
+// "Mover para...": another day, start or professional for a booking, which keeps its length
+// and services.
+class TformAgendaMover : public QDialog {
+    Q_OBJECT
+public:
+    TformAgendaMover(const agenda::Agendamento& a, QWidget* parent = nullptr);
+    ~TformAgendaMover() override;
+
+    void bntMoverClick();
+
+    QDateEdit* ed_data;
+    QLineEdit* ed_inicio;
+    QComboBox* ed_profissional;
+    QPushButton *bntMover, *bntCancelar;
+
+private:
+    agenda::Agendamento m_a;
 };
 
 // The day in words: "sábado, 14 de março de 2026".

@@ -4,7 +4,10 @@
 // already holds repetitions, the printed list, and the book driven with keys.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,10 @@
 #include "TestePrograma.h"
 #include "Transaction.h"
 #include "uAgendaSalao.h"
+#include "uAtendimentoSalaoNovo.h"
+#include "ui_uAtendimentoSalaoNovo.h"
+#include "uVendasItens.h"
+#include "ui_uVendasItens.h"
 #include "uBanco.h"
 #include "uHorariosConfig.h"
 #include "uModuloVariaveisGlobais.h"
@@ -122,7 +129,51 @@ void quandoAbrir(std::function<void(T*)> passos) {
 }
 
 void digitar(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
-void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+
+// The captions of the menu's entries shown, without their mnemonics.
+QStringList visiveis(QMenu* m) {
+    QStringList v;
+    for (QAction* a : m->actions())
+        if (a->isVisible() && !a->isSeparator()) v << plataforma::semAtalho(a->text());
+    return v;
+}
+
+// Opens the focused grid's menu from the keyboard and picks an entry by its mnemonic, once
+// the menu is shown and has the keyboard, as a user sees it first. The offscreen platform has
+// no window manager to give the book back its activation when the menu closes: the test does.
+bool escolherNoMenu(QWidget* janela, Qt::Key abrir, Qt::KeyboardModifiers mod, Qt::Key letra) {
+    tecla(abrir, mod);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
+    QTest::keyClick(menu, letra);
+    if (QApplication::activePopupWidget()) return false;
+    if (QGuiApplication::focusWindow() != janela->windowHandle()) janela->activateWindow();
+    return QTest::qWaitFor([janela] { return QGuiApplication::focusWindow() == janela->windowHandle(); }, 2000);
+}
+
+// Shows the book on DIA; true when it opened with the focus on its grid.
+bool mostrarNoDia(TformAgendaSalao& j) {
+    j.definirDia(DIA);
+    j.show();
+    return QTest::qWaitForWindowActive(&j) && QApplication::focusWidget() == j.ExibeDados;
+}
+void descer(int linhas) {
+    for (int i = 0; i < linhas; ++i) tecla(Qt::Key_Down);
+}
+
+int servico(const QString& nome, double preco, int minutos) {
+    return sql::inserirRetornando(con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO, SER_DURACAO) VALUES "
+                                                        "(:n, :p, :d) RETURNING SER_CODIGO"),
+                                  {{QStringLiteral("n"), nome}, {QStringLiteral("p"), preco}, {QStringLiteral("d"), minutos}})
+        .toInt();
+}
+
+QVariant coluna(int agendamento, const QString& nome) {
+    return sql::valor(con(), QStringLiteral("SELECT %1 FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c").arg(nome),
+                      {{QStringLiteral("c"), agendamento}});
+}
 
 }  // namespace
 
@@ -550,7 +601,11 @@ private slots:
             tecla(Qt::Key_Return);
             QCOMPARE(n->DBEdit7->text(), QStringLiteral("MARIA D'ÁVILA"));
             QCOMPARE(QApplication::focusWidget(), n->DBEdit7);
-            tecla(Qt::Key_Tab);
+            QCOMPARE(n->lb_faltas->text(), QString());
+            // Enter goes on to the services and, with none typed, to "Confirmar".
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->ed_servico);
+            tecla(Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), n->bntConfirmar);
             tecla(Qt::Key_Space);
         });
@@ -570,11 +625,10 @@ private slots:
 
         // The menu offers what the slot allows; confirming keeps it the current slot.
         QMenu* m = j.menuDoHorario();
-        QStringList visiveis;
-        for (QAction* a : m->actions())
-            if (a->isVisible() && !a->isSeparator()) visiveis << plataforma::semAtalho(a->text());
-        QCOMPARE(visiveis, QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
-                                        QStringLiteral("Editar..."), QStringLiteral("Remover...")}));
+        QCOMPARE(visiveis(m), QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
+                                           QStringLiteral("Não Compareceu..."), QStringLiteral("Cancelar Agendamento..."),
+                                           QStringLiteral("Mover para..."), QStringLiteral("Editar..."),
+                                           QStringLiteral("Remover...")}));
         j.MarcarcomoConfirmado1Click();
         QCOMPARE(status(hage), agenda::kConfirmado);
         QCOMPARE(j.horarioAtual()->agendamento, hage);
@@ -615,12 +669,331 @@ private slots:
         QCOMPARE(j.profissionalCodigo(), 0);
         j.ed_profissional->setCurrentIndex(1);
         j.ed_profissionalChange();
+        // "Remover..." asks first: "Não" keeps the booking, "Sim" removes it.
         j.ExibeDados->setCurrentIndex(j.modelo()->index(2, 0));
+        caixas.boxes.answers = {false};
+        j.Remover1Click();
+        QCOMPARE(caixas.boxes.shown.last().kind, plataforma::MessageBoxes::Kind::Question);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Remover o agendamento de MARIA D'ÁVILA às 09:00?"));
+        QVERIFY(agenda::lerAgendamento(con(), hage));
+        QCOMPARE(j.horarioAtual()->agendamento, hage);
+        caixas.boxes.answers = {true};
         j.Remover1Click();
         QVERIFY(j.modelo()->horario(2)->livre());
         QVERIFY(!agenda::lerAgendamento(con(), hage));
         definirAberturaDeDetalhes({});
     }
+    // A booking covers every slot up to its end; an overlapping one typed in the booking
+    // window is refused with the booking that holds the time, nothing is stored and the
+    // start is to be mended. The services set the end (rounded up to the slot interval)
+    // until an end is typed, which then holds.
+    void sobreposicaoEDuracaoNaJanela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 45);
+        const int unha = servico(QStringLiteral("MANICURE"), 25.0, 20);
+        const int maria = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('MARIA SOUZA') RETURNING CLI_CODIGO")).toInt();
+        agenda::Agendamento ocupado = s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA SOUZA"));
+        ocupado.fim = QTime(11, 0);
+        ocupado.cliente = maria;
+        const int dez = agenda::agendar(con(), ocupado, true);
+        // Maria missed one booking and cancelled two this year; one older does not count.
+        for (int i = 0; i < 4; ++i) {
+            agenda::Agendamento v = s.em(s.bia, QTime(8, 0).addSecs(i * 3600), QStringLiteral("MARIA SOUZA"));
+            v.cliente = maria;
+            v.data = i == 3 ? QDate::currentDate().addMonths(-13) : QDate::currentDate().addDays(-i - 1);
+            agenda::marcarFalta(con(), agenda::agendar(con(), v, false), i == 0 || i == 3 ? agenda::kNaoCompareceu : agenda::kCancelado,
+                                s.bia, QDateTime::currentDateTime());
+        }
+
+        ScopedMessageBoxes caixas;
+        TformAgendaSalao j;
+        QVERIFY(mostrarNoDia(j));
+        // 10:00 and 10:30 are the booking's; 11:00 is free again.
+        const auto* h = j.modelo()->horario(5);
+        QVERIFY(h->agendamento == dez && h->continuacao);
+        QCOMPARE(j.modelo()->data(j.modelo()->index(5, 1), Qt::DisplayRole).toString(), QStringLiteral("↳ MARIA SOUZA"));
+        QCOMPARE(j.modelo()->data(j.modelo()->index(5, 1), Qt::BackgroundRole), j.modelo()->data(j.modelo()->index(4, 1), Qt::BackgroundRole));
+        QVERIFY(j.modelo()->horario(6)->livre());
+        j.ExibeDados->setCurrentIndex(j.modelo()->index(5, 0));
+        QVERIFY(!visiveis(j.menuDoHorario()).contains(QStringLiteral("Novo...")));
+
+        // 09:30: the client, then an "ESCOVA" of 45 minutes: the end goes to 10:30.
+        j.ExibeDados->setCurrentIndex(j.modelo()->index(3, 0));
+        bool abriu = false;
+        quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+            abriu = true;
+            QCOMPARE(QApplication::focusWidget(), n->ed_cliente);
+            digitar(QString::number(maria));
+            tecla(Qt::Key_Return);
+            QCOMPARE(n->DBEdit7->text(), QStringLiteral("MARIA SOUZA"));
+            QCOMPARE(n->lb_faltas->text(), agenda::mensagens::faltasNosUltimos12Meses(1, 2));
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->ed_servico);
+            digitar(QString::number(escova));
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->ed_servico);
+            QCOMPARE(n->ed_servico->text(), QString());
+            QCOMPARE(n->lista_servicos->count(), 1);
+            QCOMPARE(n->DBEdit5->text(), QStringLiteral("10:30"));
+            // A code no service has is told and nothing is added.
+            digitar(QStringLiteral("999"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Nenhum serviço tem o código 999."));
+            QCOMPARE(n->lista_servicos->count(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            tecla(Qt::Key_Backspace);
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->bntConfirmar);
+            const int antes = caixas.boxes.shown.size();
+            tecla(Qt::Key_Return);
+            QCOMPARE(caixas.boxes.shown.size(), antes + 1);
+            QCOMPARE(caixas.boxes.lastText(),
+                     QStringLiteral("Este horário de ANA CABELEIREIRA já está ocupado das 10:00 às 11:00 por MARIA SOUZA."));
+            QVERIFY(n->isVisible());
+            QCOMPARE(QApplication::focusWidget(), n->DBEdit4);
+            QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAG_PROFISSIONAL = %1").arg(s.ana)), 1);
+
+            // The end typed holds whatever services come; a service removed leaves it too.
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->DBEdit5);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            digitar(QStringLiteral("1000"));
+            QVERIFY(!n->fimSegueServicos());
+            n->ed_servico->setFocus();
+            digitar(QString::number(unha));
+            tecla(Qt::Key_Return);
+            QCOMPARE(n->lista_servicos->count(), 2);
+            QCOMPARE(n->DBEdit5->text(), QStringLiteral("10:00"));
+            teste::capturar(n, QStringLiteral("agenda_novo_servicos"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+        });
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+        QCOMPARE(caixas.boxes.shown.size(), 2);  // the unknown code and the time taken; saved then
+        const int novo = j.horarioAtual()->agendamento;
+        QVERIFY(novo != 0 && novo != dez);
+        const auto gravado = agenda::lerAgendamento(con(), novo);
+        QCOMPARE(gravado->inicio, QTime(9, 30));
+        QCOMPARE(gravado->fim, QTime(10, 0));
+        QCOMPARE(*gravado->servicos, std::vector<int>({escova, unha}));
+
+        // Opened again, the typed end still holds; an end its services gave follows them, so
+        // removing one shortens it.
+        QVERIFY(!TformAgendaSalaoNovo(*gravado, QStringLiteral("ANA CABELEIREIRA")).fimSegueServicos());
+        agenda::Agendamento seguindo = s.em(s.ana, QTime(14, 0), QStringLiteral("MARIA SOUZA"));
+        seguindo.servicos = std::vector<int>{escova, unha};
+        seguindo.fim = QTime(15, 30);  // 65 minutes on a grid of 30
+        const int quatorze = agenda::agendar(con(), seguindo, false);
+        TformAgendaSalaoNovo e(*agenda::lerAgendamento(con(), quatorze), QStringLiteral("ANA CABELEIREIRA"));
+        QVERIFY(e.fimSegueServicos());
+        QCOMPARE(e.lista_servicos->count(), 2);
+        e.lista_servicos->setCurrentRow(0);
+        e.btnRemoverServicoClick();
+        QCOMPARE(e.DBEdit5->text(), QStringLiteral("14:30"));
+        e.bntConfirmarClick();
+        QCOMPARE(agenda::lerAgendamento(con(), quatorze)->fim, QTime(14, 30));
+        QCOMPARE(*agenda::lerAgendamento(con(), quatorze)->servicos, std::vector<int>({unha}));
+    }
+
+    // "Não Compareceu..." and "Cancelar Agendamento..." from the grid's menu by keyboard:
+    // asked first, stored with who and when, shown struck through, hidden by the view option;
+    // the time they leave is free for another booking, and neither can be attended.
+    void faltaECancelamentoPeloMenu() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        globais().funcionarioCodigo = s.bia;
+        const int dez = agenda::agendar(con(), s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA SOUZA")), false);
+        const int duas = agenda::agendar(con(), s.em(s.ana, QTime(14, 0), QStringLiteral("CARLA")), false);
+        agenda::marcarComoConfirmado(con(), duas);
+        ScopedMessageBoxes caixas;
+        TformAgendaSalao j;
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
+        QCOMPARE(j.horarioAtual()->agendamento, dez);
+
+        caixas.boxes.answers = {false};
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_C));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Marcar o agendamento de MARIA SOUZA às 10:00 como NÃO COMPARECEU?"));
+        QCOMPARE(status(dez), agenda::kMarcado);
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        caixas.boxes.answers = {true};
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_C));
+        QCOMPARE(status(dez), agenda::kNaoCompareceu);
+        QCOMPARE(coluna(dez, QStringLiteral("HAGE_STATUS_POR")).toInt(), s.bia);
+        const QDateTime em = coluna(dez, QStringLiteral("HAGE_STATUS_EM")).toDateTime();
+        QVERIFY(em >= antes && em <= QDateTime::currentDateTime().addSecs(1));
+        QCOMPARE(QApplication::focusWidget(), j.ExibeDados);
+        QCOMPARE(j.horarioAtual()->agendamento, dez);
+        const QModelIndex nome = j.modelo()->index(4, 1);
+        QVERIFY(j.modelo()->data(nome, Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(j.modelo()->data(j.modelo()->index(4, 2), Qt::DisplayRole).toString(), QStringLiteral("NÃO COMPARECEU"));
+        QCOMPARE(j.modelo()->data(nome, Qt::BackgroundRole).value<QColor>(), QColor(255, 231, 185));
+        QCOMPARE(visiveis(j.menuDoHorario()), QStringList({QStringLiteral("Iniciar Atendimento..."), QStringLiteral("Novo..."),
+                                                           QStringLiteral("Editar..."), QStringLiteral("Remover...")}));
+        j.IniciarAtendimento1Click();
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::naoPodeIniciar());
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+
+        // 14:00, confirmed, cancelled with Shift+F10.
+        descer(8);
+        QCOMPARE(j.horarioAtual()->agendamento, duas);
+        QVERIFY(escolherNoMenu(&j, Qt::Key_F10, Qt::ShiftModifier, Qt::Key_G));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de CARLA às 14:00?"));
+        QCOMPARE(status(duas), agenda::kCancelado);
+        QCOMPARE(coluna(duas, QStringLiteral("HAGE_STATUS_POR")).toInt(), s.bia);
+        QVERIFY(j.modelo()->data(j.modelo()->index(12, 1), Qt::FontRole).value<QFont>().strikeOut());
+        teste::capturar(&j, QStringLiteral("agenda_faltas"));
+
+        // The view option hides them (Alt+M), and shows them again.
+        tecla(Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(!j.chkMostrarFaltas->isChecked());  // a mnemonic clicks as the mouse does, after a moment
+        QVERIFY(j.modelo()->horario(4)->livre());
+        QVERIFY(j.modelo()->horario(12)->livre());
+        j.chkMostrarFaltas->setChecked(true);
+        QCOMPARE(j.modelo()->horario(4)->agendamento, dez);
+
+        // Enter on the no-show books its free time; the live booking then shows there.
+        j.ExibeDados->setFocus();
+        j.ExibeDados->setCurrentIndex(j.modelo()->index(4, 0));
+        quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+            QCOMPARE(n->DBEdit4->text(), QStringLiteral("10:00"));
+            digitar(QString::number(s.cliente));
+            for (int i = 0; i < 4; ++i) tecla(Qt::Key_Return);
+        });
+        tecla(Qt::Key_Return);
+        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAGE_INICIO = '10:00'")), 2);
+        QVERIFY(j.modelo()->horario(4)->agendamento != dez);
+        QCOMPARE(j.modelo()->horario(4)->status, agenda::kMarcado);
+        QCOMPARE(status(dez), agenda::kNaoCompareceu);
+    }
+
+    // "Mover para..." by keyboard: day, start and professional; refused onto a taken time
+    // (the dialog stays, at the start); the booking keeps its length and services. A booking
+    // in attendance cannot be moved.
+    void moverPeloTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 60);
+        agenda::Agendamento a = s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA SOUZA"));
+        a.servicos = std::vector<int>{escova};
+        a.fim = QTime(11, 0);
+        const int dez = agenda::agendar(con(), a, false);
+        agenda::Agendamento b = s.em(s.bia, QTime(14, 0), QStringLiteral("CARLA"));
+        b.data = DIA.addDays(1);
+        agenda::agendar(con(), b, false);
+        const int emAtendimento = agenda::agendar(con(), s.em(s.ana, QTime(16, 0), QStringLiteral("LUCIA")), false);
+        sql::executar(con(), QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = 3 WHERE HAGE_CODIGO = :c"),
+                      {{QStringLiteral("c"), emAtendimento}});
+
+        ScopedMessageBoxes caixas;
+        TformAgendaSalao j;
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
+        QCOMPARE(j.horarioAtual()->agendamento, dez);
+        bool abriu = false;
+        quandoAbrir<TformAgendaMover>([&](TformAgendaMover* m) {
+            abriu = true;
+            QCOMPARE(QApplication::focusWidget(), m->ed_data);
+            digitar(QStringLiteral("15032026"));
+            QCOMPARE(m->ed_data->date(), DIA.addDays(1));
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), m->ed_inicio);
+            m->ed_inicio->selectAll();
+            digitar(QStringLiteral("1330"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), m->ed_profissional);
+            tecla(Qt::Key_Down);
+            QCOMPARE(m->ed_profissional->currentText(), QStringLiteral("BIA MANICURE"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), m->bntMover);
+            teste::capturar(m, QStringLiteral("agenda_mover"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(caixas.boxes.lastText(),
+                     QStringLiteral("Este horário de BIA MANICURE já está ocupado das 14:00 às 14:30 por CARLA."));
+            QVERIFY(m->isVisible());
+            QCOMPARE(QApplication::focusWidget(), m->ed_inicio);
+            QCOMPARE(agenda::lerAgendamento(con(), dez)->data, DIA);
+            digitar(QStringLiteral("1430"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+        });
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_V));
+        QVERIFY(abriu);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        const auto movido = agenda::lerAgendamento(con(), dez);
+        QCOMPARE(movido->profissional, s.bia);
+        QCOMPARE(movido->data, DIA.addDays(1));
+        QCOMPARE(movido->inicio, QTime(14, 30));
+        QCOMPARE(movido->fim, QTime(15, 30));
+        QCOMPARE(*movido->servicos, std::vector<int>({escova}));
+        QVERIFY(j.modelo()->horario(4)->livre());
+        QCOMPARE(QApplication::focusWidget(), j.ExibeDados);
+
+        // Esc after a change asks; "Sim" leaves without moving.
+        j.ExibeDados->setCurrentIndex(j.modelo()->index(16, 0));
+        QCOMPARE(j.horarioAtual()->agendamento, emAtendimento);
+        j.MoverPara1Click();
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::naoPodeMover());
+        const int lucia = agenda::agendar(con(), s.em(s.ana, QTime(17, 0), QStringLiteral("LUCIA")), false);
+        j.btnAtualizarClick();
+        j.ExibeDados->setCurrentIndex(j.modelo()->index(18, 0));
+        quandoAbrir<TformAgendaMover>([&](TformAgendaMover*) {
+            digitar(QStringLiteral("16032026"));
+            tecla(Qt::Key_Escape);
+        });
+        j.MoverPara1Click();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
+        QCOMPARE(agenda::lerAgendamento(con(), lucia)->data, DIA);
+    }
+
+    // An attendance started from a booking with services arrives with them as lines, at the
+    // register's prices, once the receptionist confirms it.
+    void iniciarComServicos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 45);
+        const int unha = servico(QStringLiteral("MANICURE"), 25.5, 20);
+        agenda::Agendamento a = s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA D'ÁVILA"));
+        a.cliente = s.cliente;
+        a.servicos = std::vector<int>{escova, unha};
+        const int hage = agenda::agendar(con(), a, false);
+        ScopedMessageBoxes caixas;
+        TformAgendaSalao j;
+        QVERIFY(mostrarNoDia(j));
+        descer(4);
+        QCOMPARE(j.horarioAtual()->agendamento, hage);
+        QStringList linhas;
+        QString subtotal;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* at) {
+            QCOMPARE(at->interface()->ed_cliente->text().toInt(), s.cliente);
+            QTest::mouseClick(at->interface()->bntConfirmar, Qt::LeftButton);
+            subtotal = at->interface()->DBEdit5->text();
+            QCOMPARE(QApplication::focusWidget(), at->interface()->btnServicos);
+            quandoAbrir<TformVendasItens>([&](TformVendasItens* v) {
+                QTableWidget* g = v->interface()->DBGrid1;
+                for (int i = 0; i < g->rowCount(); ++i)
+                    linhas << g->item(i, 1)->text() + QLatin1Char('=') + g->item(i, 4)->text();
+                tecla(Qt::Key_Escape);
+            });
+            tecla(Qt::Key_Return);
+            QVERIFY(QTest::qWaitForWindowActive(at));
+            tecla(Qt::Key_Escape);
+        });
+        tecla(Qt::Key_Return);
+        QCOMPARE(linhas, QStringList({QStringLiteral("ESCOVA=") + Dinheiro::deCentavos(4000).exibicao(),
+                                      QStringLiteral("MANICURE=") + Dinheiro::deCentavos(2550).exibicao()}));
+        QCOMPARE(subtotal, Dinheiro::deCentavos(6550).exibicao());
+        QCOMPARE(status(hage), agenda::kEmAtendimento);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT SUM(ASER_VR_TOTAL) FROM ATENDIMENTOS_SERVICOS")).toDouble(), 65.5);
+    }
+
     // The main menu's "Agenda..." and "Horários.." open these windows; the book's
     // "Relatório" previews the coming bookings.
     void menuEAgendaImpressa() {
