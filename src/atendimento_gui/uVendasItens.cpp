@@ -89,7 +89,8 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
     connect(ui->bntAdicionar, &QPushButton::clicked, this, &TformVendasItens::bntAdicionarClick);
     connect(ui->acRemover, &QAction::triggered, this, &TformVendasItens::removerClick);
     connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformVendasItens::bntSalvarCadastroClick);
-    connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::reject);
+    // "Cancelar" closes at once, whatever the list holds.
+    connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
     if (modo == ModoItens::Estoque) {
         try {
@@ -283,6 +284,20 @@ void TformVendasItens::bntSalvarCadastroClick() {
     }
     mensagens().information(legenda(), QStringLiteral("Entrada de Produtos no Estoque Concluída com Sucesso!"));
     accept();
+}
+
+void TformVendasItens::reject() {
+    // Services and products of an attendance are stored as they are added; a stock entry's
+    // lines wait in the list until "Confirmar Entrada no Estoque".
+    if (m_modo == ModoItens::Estoque) {
+        bool pendentes = false;
+        try {
+            pendentes = !atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).linhas().empty();
+        } catch (const plataforma::DbError&) {
+        }
+        if (pendentes && !mensagens().question(legenda(), QStringLiteral("Descartar as alterações?"))) return;
+    }
+    QDialog::reject();
 }
 
 void TformVendasItens::recarregar() {

@@ -36,6 +36,9 @@ public:
     void removerClick();
     void bntSalvarCadastroClick();
 
+    // Esc and the close box: a stock entry with lines not yet applied asks before they go.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -439,6 +439,12 @@ private slots:
         QTest::mouseClick(u->bntAdicionar, Qt::LeftButton);
         QCOMPARE(u->edTotalCompra->text(), QStringLiteral("R$ 25,00"));
         teste::capturar(&janela, QStringLiteral("entrada_estoque"));
+        // Esc with a line not yet applied asks; "Não" keeps the window and its list.
+        caixas.boxes.defaultAnswer = false;
+        tecla(Qt::Key_Escape);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
+        QVERIFY(janela.isVisible());
+        QCOMPARE(u->edTotalCompra->text(), QStringLiteral("R$ 25,00"));
         QTest::mouseClick(u->bntSalvarCadastro, Qt::LeftButton);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Entrada de Produtos no Estoque Concluída com Sucesso!"));
         QCOMPARE(estoque(s.produto), qint64(7500));
