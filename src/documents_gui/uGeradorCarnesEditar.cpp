@@ -194,6 +194,12 @@ void TformGeradorCarnesEditar::bntFinalizarClick() {
     accept();
 }
 
+void TformGeradorCarnesEditar::reject() {
+    if (alterado() && !plataforma::mensagens().question(MENSAGEM, QStringLiteral("Descartar as alterações?")))
+        return;
+    QDialog::reject();
+}
+
 void TformGeradorCarnesEditar::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     ed_valor->setFocus(Qt::OtherFocusReason);

@@ -33,6 +33,8 @@ public:
     QPushButton *bntAnterior, *bntProximo, *bntEditar, *bntGravar, *bntFinalizar;
 
     int linhaAtual() const { return m_linha; }
+    // Esc and the close box: an amount or due date typed and not yet stored asks first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -411,6 +411,12 @@ private slots:
             e.bntAnterior->click();
             e.ed_valor->clear();
             teclar(e.ed_valor, QStringLiteral("0"));
+            // Esc with an amount typed and not stored asks; "Não" keeps the editor.
+            caixas.boxes.defaultAnswer = false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Descartar as alterações?"));
+            QVERIFY(e.isVisible());
+            caixas.boxes.defaultAnswer = true;
             caixas.boxes.clear();
             e.bntFinalizar->click();
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("O valor da parcela deve ser maior que zero."));
