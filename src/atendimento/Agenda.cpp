@@ -171,16 +171,6 @@ std::vector<Horario> diaDaAgenda(const QString& c, int profissional, const QDate
 
 namespace {
 
-std::vector<int> servicosDoAgendamento(const QString& c, int codigo) {
-    const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT HAGS_SERVICO FROM AGENDA_SERVICOS WHERE "
-                          "HAGS_AGENDAMENTO = :a ORDER BY HAGS_CODIGO"),
-        {{QStringLiteral("a"), codigo}});
-    std::vector<int> s;
-    for (const auto& r : l.linhas) s.push_back(r[0].toInt());
-    return s;
-}
-
 void gravarServicos(const QString& c, int codigo, const std::vector<int>& servicos) {
     sql::executar(c, QStringLiteral("DELETE FROM AGENDA_SERVICOS WHERE HAGS_AGENDAMENTO = :a"),
                   {{QStringLiteral("a"), codigo}});
@@ -241,7 +231,9 @@ std::optional<Agendamento> lerAgendamento(const QString& c, int codigo) {
     a.cliente = inteiroDe(r[5]);
     a.descricao = r[6].toString();
     a.status = r[7].toInt();
-    a.servicos = servicosDoAgendamento(c, codigo);
+    std::vector<int> servicos;
+    for (const ServicoAgendado& sv : servicosAgendados(c, codigo)) servicos.push_back(sv.servico);
+    a.servicos = std::move(servicos);
     return a;
 }
 

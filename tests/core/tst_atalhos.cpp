@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Atalhos.h"
+#include "Impressos.h"
 #include "Backup.h"
 #include "Permissoes.h"
 #include "Programa.h"
@@ -272,7 +273,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         teste::inserirDadosDoSalao(formBanco->Banco());
-        teste::copiarRelatorios(pasta);  // so the reports' previews open too
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));  // so the reports' previews open too
         registrarProgramaComPermissao();
         plataforma::ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;

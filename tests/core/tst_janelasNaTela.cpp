@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "Atalhos.h"
+#include "Impressos.h"
 #include "PasseioDeJanelas.h"
 #include "../maintenance/DadosSalao.h"
 #include "ui_uInicial.h"
@@ -171,7 +172,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         teste::inserirDadosDoSalao(formBanco->Banco());
-        teste::copiarRelatorios(pasta);
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));  // so the reports' previews open too
         ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;
         TformInicial principal;

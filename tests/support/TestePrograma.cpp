@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QLocale>
@@ -127,21 +126,6 @@ TformBanco* PastaPrograma::conectarNoServidor(const plataforma::FirebirdTarget& 
     configurar(s, QStringLiteral("Password"), alvo.password);
     configurar(s, QStringLiteral("Database"), alvo.database);
     return conectar();
-}
-
-namespace {
-void copiarArvore(const QString& de, const QString& para) {
-    QDir().mkpath(para);
-    for (const QFileInfo& f : QDir(de).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (f.isDir()) copiarArvore(f.filePath(), QDir(para).filePath(f.fileName()));
-        else QFile::copy(f.filePath(), QDir(para).filePath(f.fileName()));
-    }
-}
-}  // namespace
-
-void copiarRelatorios(const PastaPrograma& pasta) {
-    copiarArvore(QDir(QStringLiteral(VORN_PROGRAMA_DIR)).filePath(QStringLiteral("relatorios")),
-                 pasta.caminho(QStringLiteral("relatorios")));
 }
 
 }  // namespace teste

@@ -41,8 +41,6 @@ private:
 
 // Runs a statement on the main connection, failing the test when the database refuses it.
 void executar(const QString& sql);
-// The program's report templates copied into the folder, so reports and their previews open.
-void copiarRelatorios(const PastaPrograma& pasta);
 
 // The empty backup the build made.
 QString backupVazio();
