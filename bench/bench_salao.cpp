@@ -1191,13 +1191,13 @@ void medirRecebimentos(fbc::Banco& banco, int repeticoes) {
         QStringLiteral("Receber uma conta"), repeticoes,
         [&] {
             desfazer(estadoConta);
-            const std::optional<financeiro::ContaLida> lida =
-                financeiro::lerContaReceber(conexao, conta);
+            const std::optional<financas::ContaLida> lida =
+                financas::lerContaReceber(conexao, conta);
             QCoreApplication::processEvents();
             registro().limpar();
             QElapsedTimer t;
             t.start();
-            financeiro::receber(conexao, {conta, lida->conta.total, lida->conta.recebido},
+            financas::receber(conexao, {conta, lida->conta.total, lida->conta.recebido},
                                 {lida->aberto(), {}, QStringLiteral("DINHEIRO")},
                                 QDateTime::currentDateTime());
             return ms(t);
@@ -1227,8 +1227,8 @@ void medirRecebimentos(fbc::Banco& banco, int repeticoes) {
         repeticoes,
         [&] {
             desfazer(estadoCliente);
-            const financeiro::AbertasDoCliente a = financeiro::abertasDoCliente(conexao, cliente);
-            financeiro::QuitacaoDigitada d;
+            const financas::AbertasDoCliente a = financas::abertasDoCliente(conexao, cliente);
+            financas::QuitacaoDigitada d;
             d.conta = QStringLiteral("RECEBIMENTO DE CLIENTE");
             d.documento = QStringLiteral("MEDICAO");
             d.observacao = QStringLiteral("Recebimento da medição");
@@ -1237,7 +1237,7 @@ void medirRecebimentos(fbc::Banco& banco, int repeticoes) {
             registro().limpar();
             QElapsedTimer t;
             t.start();
-            alteradas = financeiro::receberDoCliente(conexao, cliente, d, 1,
+            alteradas = financas::receberDoCliente(conexao, cliente, d, 1,
                                                      QDateTime::currentDateTime())
                             .contasAlteradas;
             return ms(t);
@@ -1270,14 +1270,14 @@ void medirBalancoEComissao(fbc::Banco& banco, int repeticoes) {
     {
         // Six months each side of the newest cash day: overdue and coming accounts.
         const QDate inicio = ultimo.addMonths(-6), fim = inicio.addYears(1).addDays(-1);
-        financeiro::Balanco b;
+        financas::Balanco b;
         comparar(
             QStringLiteral("Balanço receber/pagar de um ano de vencimentos"), repeticoes,
             [&] {
                 registro().limpar();
                 QElapsedTimer t;
                 t.start();
-                b = financeiro::calcularBalanco(conexao, inicio, fim);
+                b = financas::calcularBalanco(conexao, inicio, fim);
                 return ms(t);
             },
             [&] { return motorDosComandos(banco); });
@@ -1299,7 +1299,7 @@ void medirBalancoEComissao(fbc::Banco& banco, int repeticoes) {
             registro().limpar();
             QElapsedTimer t;
             t.start();
-            comissao = financeiro::comissaoDoPeriodo(conexao, funcionario, inicio, fim);
+            comissao = financas::comissaoDoPeriodo(conexao, funcionario, inicio, fim);
             return ms(t);
         },
         [&] { return motorDosComandos(banco); });
@@ -1468,8 +1468,8 @@ int linhasDoCaixa(fbc::Banco& banco) {
     return c.proxima() ? int(c.lerInteiro(0)) : 0;
 }
 
-financeiro::Lancamento lancamentoDeMedida(int i) {
-    financeiro::Lancamento l;
+financas::Lancamento lancamentoDeMedida(int i) {
+    financas::Lancamento l;
     l.conta = QStringLiteral("VENDA DE PRODUTOS");
     l.documento = QStringLiteral("MED-%1").arg(i);
     l.entrada = Dinheiro::deCentavos(1000 + i % 5000);
@@ -1477,14 +1477,14 @@ financeiro::Lancamento lancamentoDeMedida(int i) {
     l.formaPagamento = QStringLiteral("DINHEIRO");
     l.funcionario = 1;
     l.observacao = QStringLiteral("Lançamento da medição %1").arg(i);
-    return financeiro::lancamentoManual(l);
+    return financas::lancamentoManual(l);
 }
 
 // One booking through the cash book's routine (its statements, the wait limit, the commit),
 // against the engine running the same statements with the same values in one transaction
 // with its commit.
 void medirLancamento(fbc::Banco& banco, const QString& conexao, int repeticoes) {
-    const financeiro::LivroCaixa livro(conexao);
+    const financas::LivroCaixa livro(conexao);
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const int linhas = linhasDoCaixa(banco);
     int n = 0;
@@ -1493,7 +1493,7 @@ void medirLancamento(fbc::Banco& banco, const QString& conexao, int repeticoes) 
         repeticoes,
         [&] {
             registro().limpar();
-            const financeiro::Lancamento l = lancamentoDeMedida(++n);
+            const financas::Lancamento l = lancamentoDeMedida(++n);
             QElapsedTimer t;
             t.start();
             livro.lancar(l, QDateTime::currentDateTime());
@@ -1522,7 +1522,7 @@ QString livroDeLinhas(const QString& pasta, int linhas) {
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) throw fbc::Erro("o livro da medição não abriu");
     esquema::atualizarEsquema(conexao, [] {});
-    const financeiro::LivroCaixa livro(conexao);
+    const financas::LivroCaixa livro(conexao);
     plataforma::inTransaction(conexao, [&] {
         for (int i = 0; i < linhas; ++i)
             livro.lancar(lancamentoDeMedida(100000 + i), QDateTime::currentDateTime().addSecs(i - linhas));
@@ -1544,7 +1544,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
         [&] {
             QElapsedTimer t;
             t.start();
-            financeiro::ConferenciaSaldos c(TformBanco::CONEXAO_BANCO);
+            financas::ConferenciaSaldos c(TformBanco::CONEXAO_BANCO);
             while (c.proximoLote(5000)) {
             }
             const double tempo = ms(t);
@@ -1581,7 +1581,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
         return std::make_pair(c.lerInteiro(0), c.lerCentavos(1));
     };
     const int posteriores = linhas - 1;
-    const financeiro::LivroCaixa livro(TformBanco::CONEXAO_BANCO);
+    const financas::LivroCaixa livro(TformBanco::CONEXAO_BANCO);
     double programa = NADA, espera = NADA;
     QString desfecho;
     {
@@ -1602,7 +1602,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
                 QThread::msleep(200);  // the deletion holds the lock by now
                 relogioOutra.start();
                 try {
-                    financeiro::LivroCaixa(nome).lancar(lancamentoDeMedida(424242), QDateTime::currentDateTime());
+                    financas::LivroCaixa(nome).lancar(lancamentoDeMedida(424242), QDateTime::currentDateTime());
                     desfecho = QStringLiteral("lançou");
                 } catch (const plataforma::DbError& e) {
                     desfecho = e.message();

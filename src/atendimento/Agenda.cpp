@@ -311,7 +311,7 @@ void gravarAgendamento(const QString& c, Work&& work) {
             c,
             [&] {
                 plataforma::Notifier::announce(c, plataforma::Entidade::Agenda);
-                plataforma::LimiteDeEspera limite(c, financeiro::LivroCaixa::limiteDeEspera());
+                plataforma::LimiteDeEspera limite(c, financas::LivroCaixa::limiteDeEspera());
                 try {
                     work();
                 } catch (const plataforma::DbError&) {
@@ -322,7 +322,7 @@ void gravarAgendamento(const QString& c, Work&& work) {
                 limite.encerrar();
                 if (limite.estourou()) throw Recusa(mensagens::agendaOcupada());
             },
-            financeiro::kTentativasDeLancamento);
+            financas::kTentativasDeLancamento);
     } catch (const plataforma::DbError& e) {
         if (const auto outro = agendamentoQueOcupa(e)) throw recusaDeHorarioOcupado(c, *outro);
         throw;

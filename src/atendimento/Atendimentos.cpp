@@ -553,20 +553,20 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
             c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO "
                               "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
             {{P_ATE, f.atendimento}});
-        std::vector<financeiro::Lancamento> lancamentos;
+        std::vector<financas::Lancamento> lancamentos;
         for (int i = 0; i < pag.quantidade(); ++i) {
-            financeiro::PagamentoDoAtendimento p;
+            financas::PagamentoDoAtendimento p;
             p.atendimento = f.atendimento;
             p.cliente = pag.valor(i, QStringLiteral("APAG_CLIENTE")).toInt();
             p.nomeCliente = pag.valor(i, QStringLiteral("APAG_NOME")).toString();
             p.forma = pag.valor(i, QStringLiteral("APAG_FORMA")).toString();
             p.valor = Dinheiro::deCentavos(pag.centavos(i, QStringLiteral("APAG_VALOR")));
-            const financeiro::Lancamento l = financeiro::lancamentoDoAtendimento(p, f.funcionarioLogado);
+            const financas::Lancamento l = financas::lancamentoDoAtendimento(p, f.funcionarioLogado);
             const int destino = pag.valor(i, QStringLiteral("APAG_DESTINO")).toInt();
             if (destino == kDestinoCaixa) {
                 lancamentos.push_back(l);
             } else if (destino == kDestinoReceber) {
-                financeiro::NovaContaReceber r;
+                financas::NovaContaReceber r;
                 r.conta = QStringLiteral("ATENDIMENTO");
                 r.parcela = QStringLiteral("1/1");
                 r.documento = QString::number(f.atendimento);
@@ -578,7 +578,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
                 r.total = p.valor;
                 r.funcionario = f.funcionarioLogado;
                 r.observacao = l.observacao;
-                feito.receber.push_back(financeiro::criarContaReceber(c, r));
+                feito.receber.push_back(financas::criarContaReceber(c, r));
             }
         }
         const QVariant horario = sql::valor(
@@ -586,9 +586,9 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
             {{P_ATE, f.atendimento}});
         if (!horario.isNull()) moverAgendamento(c, horario.toInt(), 4);
         // Bookings last: the cash book's lock is held from here to the commit.
-        const financeiro::LivroCaixa livro(c);
+        const financas::LivroCaixa livro(c);
         for (const auto& l : lancamentos) feito.caixa.push_back(livro.lancar(l, f.quando).codigo);
-    }, financeiro::kTentativasDeLancamento);
+    }, financas::kTentativasDeLancamento);
     return feito;
 }
 

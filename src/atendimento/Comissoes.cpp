@@ -285,11 +285,11 @@ void marcarComissoesPagas(const QString& conexao, int pagamento, const std::vect
     if (marcadas != int(linhas.size())) throw plataforma::Recusa(outroTerminalPagou());
 }
 
-financeiro::PagamentoFeito pagarFuncionarioComComissoes(const QString& conexao,
-                                                        const financeiro::PagamentoFuncionario& p,
+financas::PagamentoFeito pagarFuncionarioComComissoes(const QString& conexao,
+                                                        const financas::PagamentoFuncionario& p,
                                                         const std::vector<ComissaoAPagar>& marcar,
                                                         int funcionarioLogado, const QDateTime& quando) {
-    return financeiro::pagarFuncionario(conexao, p, funcionarioLogado, quando, [&](int codigo) {
+    return financas::pagarFuncionario(conexao, p, funcionarioLogado, quando, [&](int codigo) {
         if (!marcar.empty()) marcarComissoesPagas(conexao, codigo, marcar);
     });
 }

@@ -141,10 +141,10 @@ OfertaComissoes ofertaDeComissoes(const QString& conexao, int profissional, QDat
 void marcarComissoesPagas(const QString& conexao, int pagamento, const std::vector<ComissaoAPagar>& linhas);
 QString outroTerminalPagou();
 
-// Pays the employee (financeiro::pagarFuncionario) and, in the same transaction, marks
+// Pays the employee (financas::pagarFuncionario) and, in the same transaction, marks
 // `marcar` as paid by that payment.
-financeiro::PagamentoFeito pagarFuncionarioComComissoes(const QString& conexao,
-                                                        const financeiro::PagamentoFuncionario& p,
+financas::PagamentoFeito pagarFuncionarioComComissoes(const QString& conexao,
+                                                        const financas::PagamentoFuncionario& p,
                                                         const std::vector<ComissaoAPagar>& marcar,
                                                         int funcionarioLogado, const QDateTime& quando);
 

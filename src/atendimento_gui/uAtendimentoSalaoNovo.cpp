@@ -76,7 +76,7 @@ void TformAtendimentoSalaoNovo::preparar() {
     setObjectName(QStringLiteral("formAtendimentoSalaoNovo"));
     for (QToolButton* b : {ui->PesquisarCliente, ui->PesquisarProfissional})
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->edFormadePagamentoSendoFeita->addItems(financeiro::formasDePagamento());
+    ui->edFormadePagamentoSendoFeita->addItems(financas::formasDePagamento());
     ui->edFormadePagamentoSendoFeita->setCurrentIndex(-1);
     ui->edFormadePagamentoSendoFeita->lineEdit()->setPlaceholderText(QStringLiteral("Escolher..."));
     ui->edFormadePagamentoSendoFeita->lineEdit()->setMaxLength(30);

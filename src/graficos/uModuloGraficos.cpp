@@ -57,9 +57,9 @@ const QColor kEntradas(0x2e, 0x7d, 0x32), kSaidas(0xc6, 0x28, 0x28), kLucro(0x15
     kAVencer(0xf9, 0xa8, 0x25), kVencido(0xc6, 0x28, 0x28);
 
 // The cash charts share their series and the columns of their table.
-void montarCaixa(DadosGrafico& g, const std::vector<financeiro::PontoCaixa>& pontos,
-                 const std::function<QString(const financeiro::PontoCaixa&)>& categoria,
-                 const std::function<QString(const financeiro::PontoCaixa&)>& rotulo, bool soComLancamentos) {
+void montarCaixa(DadosGrafico& g, const std::vector<financas::PontoCaixa>& pontos,
+                 const std::function<QString(const financas::PontoCaixa&)>& categoria,
+                 const std::function<QString(const financas::PontoCaixa&)>& rotulo, bool soComLancamentos) {
     g.series = {{q("Entradas"), kEntradas, {}}, {q("Saídas"), kSaidas, {}}, {q("Lucro"), kLucro, {}}};
     g.tabela.colunas = {q("PERIODO"), q("LANCAMENTOS"), q("ENTRADA"), q("SAIDA"), q("LUCRO")};
     g.tabela.info = {info(FieldInfo::Kind::Text), info(FieldInfo::Kind::Integer), info(FieldInfo::Kind::Money),
@@ -89,7 +89,7 @@ DadosGrafico lerDadosGrafico(TipoGrafico tipo, QDate ref) {
             g.subtitulo = q("Entradas, saídas e lucro por mês de %1").arg(ref.year());
             g.eixoX = q("Mês");
             montarCaixa(
-                g, financeiro::caixaPorMes(conexao, ref.year()), [](const auto& p) { return mesCurto(p.periodo); },
+                g, financas::caixaPorMes(conexao, ref.year()), [](const auto& p) { return mesCurto(p.periodo); },
                 [](const auto& p) { return nomeDoMes(p.periodo); }, false);
             break;
         }
@@ -99,7 +99,7 @@ DadosGrafico lerDadosGrafico(TipoGrafico tipo, QDate ref) {
             g.eixoX = q("Dia");
             const int ano = ref.year(), mes = ref.month();
             montarCaixa(
-                g, financeiro::caixaPorDia(conexao, ano, mes), [](const auto& p) { return QString::number(p.periodo); },
+                g, financas::caixaPorDia(conexao, ano, mes), [](const auto& p) { return QString::number(p.periodo); },
                 [ano, mes](const auto& p) { return QDate(ano, mes, p.periodo).toString(q("dd/MM/yyyy")); }, true);
             break;
         }
@@ -108,8 +108,8 @@ DadosGrafico lerDadosGrafico(TipoGrafico tipo, QDate ref) {
             g.subtitulo = q("Entradas, saídas e lucro por forma de pagamento em %1")
                               .arg(brasil().toString(ref, q("dddd, d 'de' MMMM 'de' yyyy")));
             g.eixoX = q("Forma de pagamento");
-            const auto nome = [](const financeiro::PontoCaixa& p) { return p.categoria; };
-            montarCaixa(g, financeiro::caixaPorForma(conexao, ref), nome, nome, false);
+            const auto nome = [](const financas::PontoCaixa& p) { return p.categoria; };
+            montarCaixa(g, financas::caixaPorForma(conexao, ref), nome, nome, false);
             break;
         }
         case TipoGrafico::Inadimplencia: {
@@ -125,7 +125,7 @@ DadosGrafico lerDadosGrafico(TipoGrafico tipo, QDate ref) {
                              info(FieldInfo::Kind::Money), info(FieldInfo::Kind::Money)};
             g.titulosTabela = {g.eixoX, q("Contas vencidas"), q("Vencido"), q("Contas a vencer"), q("A vencer"),
                                q("Total em aberto")};
-            for (const auto& p : financeiro::inadimplenciaPorMes(conexao, ref)) {
+            for (const auto& p : financas::inadimplenciaPorMes(conexao, ref)) {
                 const QString mes = mesCurto(p.mes) + QLatin1Char('/') + QString::number(p.ano);
                 g.categorias << mes;
                 g.series[0].centavos.push_back(p.vencido.centavos());

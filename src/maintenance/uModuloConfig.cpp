@@ -298,9 +298,9 @@ QWidget* TformModuloConfig::paginaPesquisas() {
     auto* financas = new QGroupBox(QStringLiteral("Financeiro"));
     auto* lFin = new QGridLayout(financas);
     QComboBox* pagar = novaLista(QStringLiteral("formPagar_SELECT_INICIAL"), QStringLiteral("Contas À Pagar"),
-                                 financeiro::valoresSituacaoInicial(financeiro::contasAPagar()));
+                                 financas::valoresSituacaoInicial(financas::contasAPagar()));
     QComboBox* receber = novaLista(QStringLiteral("formReceber_SELECT_INICIAL"), QStringLiteral("Contas À Receber"),
-                                   financeiro::valoresSituacaoInicial(financeiro::contasAReceber()));
+                                   financas::valoresSituacaoInicial(financas::contasAReceber()));
     QComboBox* caixa = novaLista(QStringLiteral("formCaixaLivro_PESQUISA_PADRAO"), QStringLiteral("Livro do Caixa"),
                                  pesquisasDoCaixa());
     lFin->addWidget(plataforma::newBoxLabel(QStringLiteral("Contas À Pagar:"), pagar), 0, 0);

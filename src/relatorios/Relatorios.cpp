@@ -58,7 +58,7 @@ QString sqlCaixaAgrupado(const QString& sql, const QString& coluna) {
     QString grupo = coluna;
     if (coluna.compare(QLatin1String("CAIXA_FPAGAMENTO"), Qt::CaseInsensitive) == 0)
         grupo = QStringLiteral("CASE WHEN CAIXA_CONTA = '%1' THEN CAST('%2' AS VARCHAR(60)) ELSE CAIXA_FPAGAMENTO END")
-                    .arg(financeiro::contaPagamentoFuncionarios(), financeiro::categoriaPagamentosFuncionarios());
+                    .arg(financas::contaPagamentoFuncionarios(), financas::categoriaPagamentosFuncionarios());
     // Only what a group's rows can be summed into; the other columns of a group have no
     // single value and are not printed.
     const QString soma = QStringLiteral(

@@ -122,8 +122,8 @@ int atendimentoComItens(const QList<QPair<qint64, double>>& servicos, const QLis
 
 // A payment of ANA's over March (salary 100,00, the given commission) through the operation
 // that marks the service lines.
-financeiro::PagamentoFeito pagarAna(qint64 comissao, const std::vector<ComissaoAPagar>& marcar) {
-    financeiro::PagamentoFuncionario p;
+financas::PagamentoFeito pagarAna(qint64 comissao, const std::vector<ComissaoAPagar>& marcar) {
+    financas::PagamentoFuncionario p;
     p.funcionario = ANA;
     p.nome = QStringLiteral("ANA PAULA");
     p.inicial = MARCO;
@@ -399,7 +399,7 @@ private slots:
 
         // Another workstation pays a2's first line meanwhile: this payment stores nothing.
         const std::vector<ComissaoAPagar> oferecidas = o.aPagar;
-        const financeiro::PagamentoFeito outro = pagarAna(242, {oferecidas[1]});
+        const financas::PagamentoFeito outro = pagarAna(242, {oferecidas[1]});
         try {
             pagarAna(o.naoPaga.centavos(), oferecidas);
             QFAIL("pagou de novo uma comissão já paga");
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(o.pagas[0].pagamento, outro.codigo);
         QCOMPARE(o.pagas[0].pagoEm, QDate(2026, 4, 1));
         QCOMPARE(o.jaPaga, c(242));
-        const financeiro::PagamentoFeito feito = pagarAna(o.naoPaga.centavos(), o.aPagar);
+        const financas::PagamentoFeito feito = pagarAna(o.naoPaga.centavos(), o.aPagar);
         o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
         QVERIFY(o.aPagar.empty());
         QCOMPARE(o.jaPaga, c(101 + 242 + 97));
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::PrecoDoServico).jaPaga,
                  c(101 + 242 + 97));
 
-        QCOMPARE(financeiro::estornarPagamento(con(), feito.codigo, false).situacao, financeiro::Estorno::Feito);
+        QCOMPARE(financas::estornarPagamento(con(), feito.codigo, false).situacao, financas::Estorno::Feito);
         o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
         QCOMPARE(o.naoPaga, c(101 + 97));
         QCOMPARE(int(o.pagas.size()), 1);

@@ -107,7 +107,7 @@ private slots:
         janela.atualizarAvisos();
         const QString antes = janela.ui->lb_aviso03->text();
         QVERIFY2(antes.startsWith(QStringLiteral("Contas a Receber Hoje [")), qPrintable(antes));
-        financeiro::DadosDaConta d;
+        financas::DadosDaConta d;
         d.conta = QStringLiteral("SERVIÇOS");
         d.parcela = QStringLiteral("1/1");
         d.documento = QStringLiteral("1");
@@ -115,13 +115,13 @@ private slots:
         d.horaEmissao = QTime(10, 0);
         d.total = Dinheiro::deCentavos(15000);
         QVERIFY_THROWS_EXCEPTION(plataforma::DbError, plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-            financeiro::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
+            financas::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
             throw plataforma::DbError(QStringLiteral("falhou"));
         }));
         QTest::qWait(200);
         QCOMPARE(janela.ui->lb_aviso03->text(), antes);
 
-        financeiro::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
+        financas::incluirContaReceber(TformBanco::CONEXAO_BANCO, d);
         QTRY_COMPARE(janela.ui->lb_aviso03->text(), QStringLiteral("Contas a Receber Hoje [R$ 150,00]"));
 
         empresa::gravar(TformBanco::CONEXAO_BANCO,

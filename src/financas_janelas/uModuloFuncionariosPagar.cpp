@@ -1,0 +1,486 @@
+#include "uModuloFuncionariosPagar.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Comissoes.h"
+#include "Consultas.h"
+#include "DbError.h"
+#include "InputHelpers.h"
+#include "JanelaContas.h"
+#include "MessageBoxes.h"
+#include "Textos.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloFuncionariosPagamentos.h"
+#include "uModuloVariaveisGlobais.h"
+#include "funcaoCNPJCPF.h"
+
+using plataforma::mensagens;
+using namespace financas;
+
+namespace {
+
+const QString kLegenda = QStringLiteral("Mensagem");
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+
+QLineEdit* somenteLeitura(const char* nome) {
+    QLineEdit* e = caixaDeTexto(nome);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+}  // namespace
+
+formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("formModuloFuncionariosPagar"));
+    setWindowTitle(QStringLiteral(".:: Funcionários - Realizar Pagamento ::."));
+    auto* principal = new QVBoxLayout(this);
+
+    auto* dados = new QGroupBox(QStringLiteral("Funcionário"));
+    auto* g = new QGridLayout(dados);
+    ed_codigo_funcionario = caixaDeTexto("ed_codigo_funcionario", 9);
+    ed_funcionario = caixaDeTexto("ed_funcionario");
+    prepararCodigoENome(ed_codigo_funcionario, ed_funcionario);
+    plataforma::setEnterMovesFocus(ed_codigo_funcionario, false);
+    bntPesquisarFuncionario = new QToolButton;
+    bntPesquisarFuncionario->setObjectName(QStringLiteral("bntPesquisarFuncionario"));
+    bntPesquisarFuncionario->setText(QStringLiteral("..."));
+    bntPesquisarFuncionario->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    bntPesquisarFuncionario->setToolTip(QStringLiteral("Pesquisar funcionário"));
+    DBEdit3 = somenteLeitura("DBEdit3");
+    xxxxxx = somenteLeitura("xxxxxx");
+    xxxxxx->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBEdit6 = somenteLeitura("DBEdit6");
+    DBEdit7 = somenteLeitura("DBEdit7");
+    DBEdit8 = somenteLeitura("DBEdit8");
+    g->addWidget(new QLabel(QStringLiteral("Cod. Ved.")), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Nome do Funcionário")), 0, 1, 1, 3);
+    g->addWidget(ed_codigo_funcionario, 1, 0);
+    auto* nome = new QHBoxLayout;
+    nome->addWidget(ed_funcionario, 1);
+    nome->addWidget(bntPesquisarFuncionario);
+    g->addLayout(nome, 1, 1, 1, 3);
+    const char* rotulos[] = {"CPF", "Salário", "Dt. Admissão", "Carteira de Trabalho", "Número do PIS"};
+    QLineEdit* caixas[] = {DBEdit3, xxxxxx, DBEdit6, DBEdit7, DBEdit8};
+    for (int i = 0; i < 5; ++i) {
+        const int linha = 2 + (i / 3) * 2, coluna = i % 3;
+        g->addWidget(new QLabel(QString::fromUtf8(rotulos[i])), linha, coluna);
+        g->addWidget(caixas[i], linha + 1, coluna);
+    }
+    principal->addWidget(dados);
+
+    auto* periodo = new QGroupBox(QStringLiteral("Calcular Comissão Entre as Datas:"));
+    auto* p = new QHBoxLayout(periodo);
+    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
+    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
+    plataforma::setEnterMovesFocus(datafinal, false);
+    bntFiltrarDatas = new QPushButton(QStringLiteral("&Calcular Comissão Entre as Datas"));
+    bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
+    p->addWidget(datainicial);
+    p->addWidget(new QLabel(QStringLiteral("até")));
+    p->addWidget(datafinal);
+    p->addWidget(bntFiltrarDatas);
+    p->addStretch(1);
+    principal->addWidget(periodo);
+
+    auto* valores = new QFormLayout;
+    ed_salario = caixaDeTexto("ed_salario", 20);
+    ed_comissao = caixaDeTexto("ed_comissao", 20);
+    ed_extras = caixaDeTexto("ed_extras", 20);
+    for (QLineEdit* c : {ed_salario, ed_comissao, ed_extras}) {
+        plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        c->setMaximumWidth(180);
+        c->installEventFilter(this);
+    }
+    ed_obs = new QPlainTextEdit;
+    ed_obs->setObjectName(QStringLiteral("ed_obs"));
+    ed_obs->setMaximumHeight(70);
+    valores->addRow(QStringLiteral("Salário ($)"), ed_salario);
+    // The services' commission is offered beside the box, never put into it by itself.
+    lb_comissao_servicos = new QLabel;
+    lb_comissao_servicos->setObjectName(QStringLiteral("lb_comissao_servicos"));
+    lb_comissao_servicos->setWordWrap(true);
+    lb_comissao_servicos->setToolTip(QStringLiteral(
+        "Comissão ainda não paga dos serviços que o funcionário realizou nos atendimentos finalizados no "
+        "período. Não entra no pagamento a menos que você clique em \"Usar\"; ao pagar esse valor, os "
+        "serviços ficam marcados como pagos e não são oferecidos de novo."));
+    bntUsarComissaoServicos = new QPushButton(QStringLiteral("&Usar"));
+    bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
+    bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
+    auto* linhaComissao = new QHBoxLayout;
+    linhaComissao->addWidget(ed_comissao);
+    linhaComissao->addWidget(bntUsarComissaoServicos);
+    linhaComissao->addStretch(1);
+    valores->addRow(QStringLiteral("Comissão ($)"), linhaComissao);
+    // The offer takes the whole width under the box: it names the payments that paid before.
+    valores->addRow(QString(), lb_comissao_servicos);
+    valores->addRow(QStringLiteral("Custos Extras ($)"), ed_extras);
+    valores->addRow(QStringLiteral("Observações"), ed_obs);
+    principal->addLayout(valores);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    bntConfirmar = new QPushButton(QStringLiteral("&Realizar Pagamento"));
+    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
+    bntCancelarEdicao = new QPushButton(QStringLiteral("Ca&ncelar"));
+    bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
+    for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao, bntUsarComissaoServicos})
+        b->setAutoDefault(false);
+    botoes->addWidget(bntConfirmar);
+    botoes->addWidget(bntCancelarEdicao);
+    principal->addLayout(botoes);
+
+    QWidget* ordem[] = {ed_codigo_funcionario, bntPesquisarFuncionario, datainicial, datafinal, bntFiltrarDatas,
+                        ed_salario, ed_comissao, bntUsarComissaoServicos, ed_extras, ed_obs, bntConfirmar,
+                        bntCancelarEdicao};
+    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+
+    ed_codigo_funcionario->installEventFilter(this);
+    datafinal->installEventFilter(this);
+    connect(ed_codigo_funcionario, &QLineEdit::textChanged, this, &formModuloFuncionariosPagar::mostrarFuncionario);
+    connect(ed_codigo_funcionario, &QLineEdit::editingFinished, this,
+            &formModuloFuncionariosPagar::ed_codigo_funcionarioExit);
+    connect(bntPesquisarFuncionario, &QToolButton::clicked, this,
+            &formModuloFuncionariosPagar::bntPesquisarFuncionarioClick);
+    connect(bntFiltrarDatas, &QPushButton::clicked, this, &formModuloFuncionariosPagar::bntFiltrarDatasClick);
+    connect(bntConfirmar, &QPushButton::clicked, this, &formModuloFuncionariosPagar::bntConfirmarClick);
+    connect(bntUsarComissaoServicos, &QPushButton::clicked, this,
+            &formModuloFuncionariosPagar::bntUsarComissaoServicosClick);
+    // A figure worked out for another period is not offered.
+    connect(datainicial, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
+    connect(datafinal, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
+    limparSugestao();
+    connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::close);
+    resize(640, 520);
+}
+
+void formModuloFuncionariosPagar::FormShow() {
+    ed_codigo_funcionario->setFocus();
+    const QDate hoje = QDate::currentDate();
+    // The same day of the previous month, or that month's last day when it has no such day.
+    datainicial->setDate(hoje.addMonths(-1));
+    datafinal->setDate(hoje);
+}
+
+bool formModuloFuncionariosPagar::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (o == ed_codigo_funcionario) {
+                ed_codigo_funcionarioExit();
+                if (!ed_funcionario->text().isEmpty()) bntFiltrarDatas->setFocus();
+                return true;
+            }
+            if (o == datafinal) {
+                bntFiltrarDatasClick();
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        auto* caixa = qobject_cast<QLineEdit*>(o);
+        if (caixa && caixa->text().trimmed().isEmpty()) {
+            if (caixa == ed_comissao) {
+                // Entering an empty commission computes it; the result is selected.
+                QTimer::singleShot(0, this, [this] {
+                    if (!ed_comissao->text().trimmed().isEmpty() || m_funcionario <= 0) return;
+                    bntFiltrarDatasClick();
+                    if (ed_comissao->hasFocus()) ed_comissao->selectAll();
+                });
+            } else if (caixa == ed_salario || caixa == ed_extras) {
+                caixa->setText(Dinheiro().entrada());
+                QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void formModuloFuncionariosPagar::mostrarFuncionario() {
+    bool ok = false;
+    const int codigo = ed_codigo_funcionario->text().toInt(&ok);
+    std::optional<FuncionarioParaPagamento> f;
+    if (ok && codigo > 0) {
+        try {
+            f = lerFuncionario(conexao(), codigo);
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler o funcionário."), e);
+        }
+    }
+    const QString anterior = ed_funcionario->text();
+    m_funcionario = f ? codigo : 0;
+    ed_funcionario->setText(f ? f->nome : QString());
+    DBEdit3->setText(f ? funcaoCNPJCPF::formatarDocumento(f->documento) : QString());
+    xxxxxx->setText(f ? f->salario.exibicao() : QString());
+    DBEdit6->setText(f ? f->admissao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    DBEdit7->setText(f ? f->carteira : QString());
+    DBEdit8->setText(f ? f->pis : QString());
+    // Another employee: the salary box takes that employee's salary, and a commission worked
+    // out for the previous one is cleared (entering the box computes it again).
+    if (ed_funcionario->text() != anterior) {
+        ed_comissao->clear();
+        limparSugestao();
+        if (f) ed_salario->setText(f->salario.entrada());
+    }
+}
+
+void formModuloFuncionariosPagar::bntPesquisarFuncionarioClick() {
+    if (controller::escolherFuncionario(this) && formBanco && formBanco->qFuncionarios &&
+        formBanco->qFuncionarios->isOpen() && !formBanco->qFuncionarios->isEmpty())
+        ed_codigo_funcionario->setText(formBanco->qFuncionarios->value(QStringLiteral("FUN_CODIGO")).toString());
+}
+
+void formModuloFuncionariosPagar::ed_codigo_funcionarioExit() {
+    if (m_mostrandoFuncionario || ed_codigo_funcionario->text().trimmed().isEmpty() ||
+        !ed_funcionario->text().isEmpty())
+        return;
+    m_mostrandoFuncionario = true;
+    mensagens().information(kLegenda, QStringLiteral("Não foi localizada nenhum funcionario com o código informado, "
+                                                     "será exibida a tela de pesquisa para você selecionar o funcionario"));
+    ed_codigo_funcionario->setFocus();
+    bntPesquisarFuncionarioClick();
+    m_mostrandoFuncionario = false;
+}
+
+void formModuloFuncionariosPagar::bntFiltrarDatasClick() {
+    if (m_funcionario <= 0) {
+        mensagens().information(kLegenda, QStringLiteral("Você presia selecionar um funcionario."));
+        ed_codigo_funcionario->setFocus();
+        return;
+    }
+    if (datafinal->date() < datainicial->date()) {
+        mensagens().information(kLegenda, QStringLiteral("A data final não pode ser anterior à data inicial."));
+        datafinal->setFocus();
+        return;
+    }
+    Dinheiro comissao;
+    atendimento::OfertaComissoes oferta;
+    try {
+        comissao = comissaoDoPeriodo(conexao(), m_funcionario, datainicial->date(), datafinal->date());
+        oferta = atendimento::ofertaDeComissoes(conexao(), m_funcionario, datainicial->date(), datafinal->date(),
+                                                atendimento::baseDaComissao(conexao()));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao calcular a comissão."), e);
+        return;
+    }
+    ed_comissao->setText(comissao.entrada());
+    m_oferta = oferta;
+    QString sugestao = QStringLiteral("Comissão dos serviços não paga: <b>%1</b> (sobre o %2)")
+                           .arg(oferta.naoPaga.exibicao(), atendimento::textoDaBase(oferta.base));
+    if (oferta.estimados) sugestao += QStringLiteral(", %1 serviço(s) estimado(s)").arg(oferta.estimados);
+    if (!oferta.pagas.empty()) {
+        QStringList pagamentos;
+        for (const auto& p : oferta.pagas)
+            pagamentos << (p.pagoEm.isValid() ? QStringLiteral("nº %1 de %2")
+                                                    .arg(p.pagamento, 5, 10, QLatin1Char('0'))
+                                                    .arg(p.pagoEm.toString(QStringLiteral("dd/MM/yyyy")))
+                                              : QStringLiteral("nº %1").arg(p.pagamento, 5, 10, QLatin1Char('0')));
+        sugestao += QStringLiteral(". Já paga neste período: %1 (pagamento %2)")
+                        .arg(oferta.jaPaga.exibicao(), pagamentos.join(QStringLiteral(", ")));
+    }
+    lb_comissao_servicos->setText(sugestao + QLatin1Char('.'));
+    bntUsarComissaoServicos->setEnabled(oferta.naoPaga.positivo());
+    if (!comissao.positivo()) {
+        datainicial->setFocus();
+        if (oferta.naoPaga.positivo())
+            mensagens().information(kLegenda, QStringLiteral("Não há comissão lançada no caixa neste período. Comissão "
+                                                             "dos serviços não paga: %1 (clique em Usar).")
+                                                  .arg(oferta.naoPaga.exibicao()));
+        else
+            mensagens().information(kLegenda,
+                                    QStringLiteral("Não foram encontradas nenhuma comissão durante o período "
+                                                   "selecionado. Certifique que o funcionario é comissionado ou se "
+                                                   "as datas informadas estão corretas!"));
+    }
+}
+
+void formModuloFuncionariosPagar::limparSugestao() {
+    m_oferta.reset();
+    lb_comissao_servicos->clear();
+    bntUsarComissaoServicos->setEnabled(false);
+}
+
+void formModuloFuncionariosPagar::bntUsarComissaoServicosClick() {
+    if (!m_oferta) return;
+    ed_comissao->setText(m_oferta->naoPaga.entrada());
+    ed_comissao->setFocus();
+    ed_comissao->selectAll();
+}
+
+std::optional<Dinheiro> formModuloFuncionariosPagar::valor(QLineEdit* caixa) {
+    const ValorDigitado v = lerValorDigitado(caixa->text());
+    if (v) return v;
+    mensagens().information(kLegenda, v.erro);
+    caixa->setFocus();
+    caixa->selectAll();
+    return std::nullopt;
+}
+
+void formModuloFuncionariosPagar::bntConfirmarClick() {
+    if (m_funcionario <= 0 || ed_funcionario->text().isEmpty()) {
+        mensagens().information(kLegenda, QStringLiteral("Você presia selecionar um funcionario."));
+        ed_codigo_funcionario->setFocus();
+        return;
+    }
+    PagamentoFuncionario p;
+    p.funcionario = m_funcionario;
+    p.nome = ed_funcionario->text();
+    p.inicial = datainicial->date();
+    p.final = datafinal->date();
+    const auto salario = valor(ed_salario);
+    if (!salario) return;
+    const auto comissao = valor(ed_comissao);
+    if (!comissao) return;
+    const auto extras = valor(ed_extras);
+    if (!extras) return;
+    p.salario = *salario;
+    p.comissao = *comissao;
+    p.extras = *extras;
+    p.observacao = ed_obs->toPlainText();
+    if (const QString recusa = recusaDoPagamento(p); !recusa.isEmpty()) {
+        mensagens().information(kLegenda, recusa);
+        QWidget* foco = ed_salario;
+        if (p.final < p.inicial)
+            foco = datafinal;
+        else if (p.comissao.centavos() < 0)
+            foco = ed_comissao;
+        else if (p.extras.centavos() < 0)
+            foco = ed_extras;
+        foco->setFocus();
+        return;
+    }
+    try {
+        const auto anteriores = pagamentosSobrepostos(conexao(), p.funcionario, p.inicial, p.final);
+        if (!anteriores.empty() && !mensagens().question(kLegenda, avisoDeSobreposicao(anteriores))) {
+            datainicial->setFocus();
+            return;
+        }
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao ler os pagamentos anteriores."), e);
+        return;
+    }
+    // The services' commission still unpaid in the period: paying exactly it marks its lines
+    // as paid; another amount asks.
+    std::vector<atendimento::ComissaoAPagar> marcar;
+    try {
+        if (!m_oferta)
+            m_oferta = atendimento::ofertaDeComissoes(conexao(), p.funcionario, p.inicial, p.final,
+                                                      atendimento::baseDaComissao(conexao()));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao calcular a comissão."), e);
+        return;
+    }
+    if (!m_oferta->aPagar.empty()) {
+        if (p.comissao == m_oferta->naoPaga ||
+            mensagens().question(kLegenda, QStringLiteral("Considerar pagas as comissões de serviços destes %1 "
+                                                          "atendimentos?")
+                                               .arg(m_oferta->atendimentos)))
+            marcar = m_oferta->aPagar;
+    }
+    if (!mensagens().question(kLegenda, QStringLiteral("Confirmar salvamento de dados desta conta?"))) return;
+    try {
+        m_feito = atendimento::pagarFuncionarioComComissoes(conexao(), p, marcar, globais().funcionarioCodigo,
+                                                            QDateTime::currentDateTime());
+    } catch (const plataforma::Recusa& r) {
+        mensagens().information(kLegenda, r.texto());
+        // What was offered is no longer true: it is worked out again.
+        if (r.texto() == atendimento::outroTerminalPagou()) {
+            limparSugestao();
+            bntFiltrarDatas->setFocus();
+        }
+        return;
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Erro ao contabilizar este valor no caixa"), e);
+        return;
+    }
+    fechar = true;
+    {
+        formModuloFuncionariosPagarConfirmar confirmar(m_feito, p.nome, this);
+        confirmar.exec();
+    }
+    accept();
+}
+
+bool formModuloFuncionariosPagar::podeFechar() {
+    return fechar || mensagens().question(kLegenda, QStringLiteral("Tem certeza que deseja cancelar? Todos os dados "
+                                                                   "modificados serão perdidos!"));
+}
+
+void formModuloFuncionariosPagar::closeEvent(QCloseEvent* e) {
+    if (podeFechar())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void formModuloFuncionariosPagar::reject() {
+    if (podeFechar()) QDialog::reject();
+}
+
+formModuloFuncionariosPagarConfirmar::formModuloFuncionariosPagarConfirmar(const PagamentoFeito& feito,
+                                                                           const QString& nome, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      codigo_pagamento(feito.codigo),
+      valor_pagamento(feito.valor.reais()),
+      st_funcionario_nome(nome) {
+    setObjectName(QStringLiteral("formModuloFuncionariosPagarConfirmar"));
+    setWindowTitle(QStringLiteral(".:: Funcionários ::."));
+    auto* l = new QVBoxLayout(this);
+    texto = new QLabel;
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setWordWrap(true);
+    texto->setText(QStringLiteral("<p><b>Pagamento realizado com sucesso!</b></p>"
+                                  "<p>Funcionário: <b>%1</b><br>Pagamento Nº %2<br>Valor pago: <b>%3</b></p>"
+                                  "<p>O valor foi lançado no caixa (lançamento Nº %4, conta \"%5\").<br>"
+                                  "Saldo do caixa após o pagamento: %6</p>")
+                       .arg(nome.toHtmlEscaped())
+                       .arg(feito.codigo, 5, 10, QLatin1Char('0'))
+                       .arg(feito.valor.exibicao())
+                       .arg(feito.caixa.codigo, 5, 10, QLatin1Char('0'))
+                       .arg(contaPagamentoFuncionarios(), feito.caixa.saldo.exibicao()));
+    l->addWidget(texto);
+    Button1 = new QPushButton(QStringLiteral("&FINALIZAR PAGAMENTO"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    QFont f = Button1->font();
+    f.setBold(true);
+    Button1->setFont(f);
+    Button1->setMinimumHeight(40);
+    l->addWidget(Button1);
+    connect(Button1, &QPushButton::clicked, this, &formModuloFuncionariosPagarConfirmar::Button1Click);
+    Button1->setFocus();
+    resize(460, 220);
+}
+
+void formModuloFuncionariosPagarConfirmar::Button1Click() {
+    abrirModuloFuncionariosPagamentos(this);
+    m_finalizado = true;
+    accept();
+}
+
+void formModuloFuncionariosPagarConfirmar::closeEvent(QCloseEvent* e) {
+    if (m_finalizado)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void abrirModuloFuncionariosPagar(QWidget* pai) {
+    formModuloFuncionariosPagar janela(pai);
+    janela.FormShow();
+    janela.exec();
+}
