@@ -33,7 +33,7 @@ cmake --build build-bench -j"$(nproc)" --target "${alvos[@]}" >&2
 chave=$(cat bench/GeradorDados.cpp bench/GeradorDados.h bench/gerador_dados_salao.cpp \
             bench/FbCliente.cpp src/core/Esquema.h src/core/Esquema.cpp \
             src/core/EsquemaTabelas.cpp tools/gerar_banco_vazio.cpp \
-            src/access/funcaoVerificarPermissao.cpp | sha1sum | cut -c1-10)
+            src/acesso/funcaoVerificarPermissao.cpp | sha1sum | cut -c1-10)
 dados=()
 for escala in pequena grande; do
   pasta="build-bench/dados/${escala}-semente${SEMENTE}-${chave}"
