@@ -31,7 +31,7 @@
 #include "uSenhaInicial.h"
 #include "ui_uInicial.h"
 
-#include "../maintenance/DadosSalao.h"
+#include "../manutencao/DadosSalao.h"
 
 
 namespace {

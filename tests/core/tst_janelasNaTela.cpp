@@ -18,7 +18,7 @@
 #include "Atalhos.h"
 #include "Impressos.h"
 #include "PasseioDeJanelas.h"
-#include "../maintenance/DadosSalao.h"
+#include "../manutencao/DadosSalao.h"
 #include "ui_uInicial.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
