@@ -12,7 +12,7 @@
 #
 # Not checked yet: registers, access, maintenance (rules and windows in one library each) and
 # utilities (its taxpayer-number box and picture chooser work on widgets, privately).
-set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documents)
+set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documentos)
 set(VORN_BIBLIOTECAS_DE_DESENHO core documentos_gerador relatorios)
 
 function(_vorn_links_de alvo propriedade saida)
