@@ -66,7 +66,7 @@ void registrarJanelasDoPrograma() {
                                                                                 : "relatorios/modulo/documentos/Promissoria.fr3";
         relatorios::imprimirDocumentosReceber(QString::fromLatin1(modelo), relatorios::Consulta{sql, valores}, pai);
     });
-    atendimento_gui::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
+    atendimento_janelas::definirImpressaoDeAtendimentos([](const QString& sql, const QVariantMap& valores, QWidget* pai) {
         relatorios::imprimirAtendimentos(relatorios::Consulta{sql, valores}, pai);
     });
     aoTrocarImagemDeFundo() = [] {

@@ -835,7 +835,7 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
     principal.resize(1280, 800);
 
     const int aberto = modelo.criar();
-    std::unique_ptr<atendimento_gui::TformAtendimentoSalaoNovo> janela;
+    std::unique_ptr<atendimento_janelas::TformAtendimentoSalaoNovo> janela;
     size_t escritos = 0;  // the statements of the writing of the end time, first
     repetirJanela(QStringLiteral("Abrir um atendimento em aberto (3 serviços, 2 produtos, 2 pagamentos)"),
                   repeticoes, [&] {
@@ -846,7 +846,7 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
                               // As the opener does: the end time first, then the window.
                               atendimento::anotarFim(conexao, aberto, QDateTime::currentDateTime());
                               escritos = registro().comandos.size();
-                              janela = std::make_unique<atendimento_gui::TformAtendimentoSalaoNovo>(
+                              janela = std::make_unique<atendimento_janelas::TformAtendimentoSalaoNovo>(
                                   aberto, &principal);
                               janela->show();
                               return janela.get();
@@ -910,7 +910,7 @@ void medirAgenda(fbc::Banco& banco, int repeticoes) {
     const QString nome = l.linhas[0][3].toString();
     QWidget principal;
     principal.resize(1280, 800);
-    std::unique_ptr<atendimento_gui::TformAgendaSalao> janela;
+    std::unique_ptr<atendimento_janelas::TformAgendaSalao> janela;
     relatarProgresso(QStringLiteral("agenda: %1 agendamentos no dia mais cheio do profissional")
                          .arg(l.linhas[0][2].toInt()));
     repetirJanela(QStringLiteral("Abrir a agenda no dia mais cheio de um profissional"), repeticoes, [&] {
@@ -918,7 +918,7 @@ void medirAgenda(fbc::Banco& banco, int repeticoes) {
                       janela.reset();
                       TempoGrade t = medirJanela(
                           [&]() -> QWidget* {
-                              janela = std::make_unique<atendimento_gui::TformAgendaSalao>(&principal);
+                              janela = std::make_unique<atendimento_janelas::TformAgendaSalao>(&principal);
                               janela->definirDia(dia);
                               janela->show();
                               janela->ed_profissional->setCurrentIndex(
@@ -1103,10 +1103,10 @@ void medirJanelaContas(fbc::Banco& banco, const JanelaContas& j, const QString& 
 void medirListaAtendimentos(fbc::Banco& banco, int repeticoes) {
     QWidget principal;
     principal.resize(1280, 800);
-    std::unique_ptr<atendimento_gui::TformAtendimentoSalao> janela;
+    std::unique_ptr<atendimento_janelas::TformAtendimentoSalao> janela;
     const auto tempoDaGrade = [&] { return janela ? janela->grade()->tempoDeLeitura() : 0.0; };
     const auto abrir = [&]() -> QWidget* {
-        janela = std::make_unique<atendimento_gui::TformAtendimentoSalao>(&principal);
+        janela = std::make_unique<atendimento_janelas::TformAtendimentoSalao>(&principal);
         registrarLeituras(janela->grade());
         janela->FormShow();
         janela->show();
@@ -1443,7 +1443,7 @@ void amostraComissoes(fbc::Banco& banco, const QString& pasta) {
         banco, "SELECT MAX(CAST(COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO) AS DATE)) FROM ATENDIMENTOS WHERE ATE_STATUS = 1");
     const QDate inicio = QDate(ultimo.year(), ultimo.month(), 1).addMonths(-1);
     const QDate fim = inicio.addMonths(1).addDays(-1);
-    atendimento_gui::TformComissoesProfissionais janela;
+    atendimento_janelas::TformComissoesProfissionais janela;
     janela.FormShow();
     janela.datainicial->setDate(inicio);
     janela.datafinal->setDate(fim);
@@ -1454,7 +1454,7 @@ void amostraComissoes(fbc::Banco& banco, const QString& pasta) {
     relatorios::Relatorio r;
     QString erro;
     if (!r.preparar(QDir(pasta).filePath(QStringLiteral("relatorios/ComissoesProfissionais.vrel")),
-                    atendimento_gui::fontesComissoes({inicio, fim, std::nullopt}, QStringLiteral("todos")), erro) ||
+                    atendimento_janelas::fontesComissoes({inicio, fim, std::nullopt}, QStringLiteral("todos")), erro) ||
         !r.gravarPdf(QDir(pasta).filePath(QStringLiteral("comissoes.pdf")), erro))
         throw fbc::Erro(erro.toStdString());
     r.imagemDaPagina(0, 0.4).save(QDir(pasta).filePath(QStringLiteral("comissoes_pagina1.png")));

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
                       {{QStringLiteral("a"), atendimento}});
     }
     capturarModal(QStringLiteral("atendimento"), [&] {
-        atendimento_gui::TformAtendimentoSalaoNovo w(atendimento, &principal);
+        atendimento_janelas::TformAtendimentoSalaoNovo w(atendimento, &principal);
         w.exec();
     });
     capturarModal(QStringLiteral("contas_receber"), [&] { abrirModuloReceber(&principal); });

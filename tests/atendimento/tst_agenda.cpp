@@ -47,7 +47,7 @@
 #include "uHorariosConfig.h"
 #include "uModuloVariaveisGlobais.h"
 
-using namespace atendimento_gui;
+using namespace atendimento_janelas;
 using plataforma::ScopedMessageBoxes;
 
 namespace {

@@ -126,7 +126,7 @@ private slots:
         QString foco, problema, pdf;
         QStringList todos, soBia;
         QTimer::singleShot(0, [&] {
-            auto* j = qobject_cast<atendimento_gui::TformComissoesProfissionais*>(QApplication::activeModalWidget());
+            auto* j = qobject_cast<atendimento_janelas::TformComissoesProfissionais*>(QApplication::activeModalWidget());
             if (!j) {
                 problema = QStringLiteral("a janela não abriu");
                 return;
@@ -184,7 +184,7 @@ private slots:
         pasta.conectar();
         salao();
         ScopedMessageBoxes caixas;
-        atendimento_gui::TformComissoesProfissionais j;
+        atendimento_janelas::TformComissoesProfissionais j;
         j.FormShow();
         j.show();
         QVERIFY(QTest::qWaitForWindowActive(&j));

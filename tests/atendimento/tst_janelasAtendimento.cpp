@@ -13,7 +13,7 @@
 #include "ui_uAtendimentoSalaoNovo.h"
 #include "ui_uVendasItens.h"
 
-using namespace atendimento_gui;
+using namespace atendimento_janelas;
 using plataforma::ScopedMessageBoxes;
 
 namespace {

@@ -32,7 +32,7 @@
 #include "ui_uAtendimentoSalaoNovo.h"
 #include "ui_uPesquisaCadastro.h"
 
-using namespace atendimento_gui;
+using namespace atendimento_janelas;
 using plataforma::ScopedMessageBoxes;
 namespace at = atendimento;
 

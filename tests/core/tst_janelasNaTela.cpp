@@ -210,7 +210,7 @@ private slots:
         principal.TimerComeca->stop();
         principal.showMaximized();
         QVERIFY(QTest::qWaitForWindowActive(&principal));
-        atendimento_gui::TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{}, &principal);
+        atendimento_janelas::TformAtendimentoSalaoNovo janela(atendimento::Cabecalho{}, &principal);
         auto* ui = janela.interface();
         janela.setWindowModality(Qt::ApplicationModal);  // as the program shows it
         janela.show();

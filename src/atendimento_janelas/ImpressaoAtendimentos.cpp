@@ -1,6 +1,6 @@
 #include "ImpressaoAtendimentos.h"
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 ImpressaoDeAtendimentos& impressao() {
@@ -12,4 +12,4 @@ ImpressaoDeAtendimentos& impressao() {
 void definirImpressaoDeAtendimentos(ImpressaoDeAtendimentos imprimir) { impressao() = std::move(imprimir); }
 const ImpressaoDeAtendimentos& impressaoDeAtendimentos() { return impressao(); }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -23,7 +23,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 // The day grid.
 class ModeloAgenda : public QAbstractTableModel {
@@ -190,4 +190,4 @@ void abrirHorariosConfig(QWidget* pai);
 using AberturaDeDetalhes = std::function<void(QWidget* pai, int atendimento)>;
 void definirAberturaDeDetalhes(AberturaDeDetalhes abrir);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

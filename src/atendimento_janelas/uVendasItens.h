@@ -12,7 +12,7 @@ namespace Ui {
 class TformVendasItens;
 }
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 enum class ModoItens {
     Servicos,  // formServicosVendas
@@ -63,4 +63,4 @@ void abrirServicosVendas(QWidget* pai, int atendimento);
 void abrirProdutosVendas(QWidget* pai, int atendimento);
 void abrirEstoqueEntrada(QWidget* pai);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -17,7 +17,7 @@ class Dataset;
 class GradeDados;
 }
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 class TformAtendimentoSalaoDetalhes : public QDialog {
     Q_OBJECT
@@ -64,4 +64,4 @@ private:
 // the attendance no longer exists.
 void abrirDetalhesAtendimento(QWidget* pai, int codigo);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -17,7 +17,7 @@ namespace plataforma {
 class GradeJanelada;
 }
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 class TformAtendimentoSalao : public QDialog {
     Q_OBJECT
@@ -69,4 +69,4 @@ private:
 // The main window's "Atendimento..." and the appointment book's "Atendimento".
 void abrirListaAtendimentos(QWidget* pai);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 class TformHorariosConfig : public QDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     void lerHorarios();
 };
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -25,7 +25,7 @@
 
 using plataforma::mensagens;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -262,4 +262,4 @@ void abrirComissoesProfissionais(QWidget* pai) {
     janela.exec();
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

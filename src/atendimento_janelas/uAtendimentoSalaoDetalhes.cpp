@@ -28,7 +28,7 @@
 
 using plataforma::mensagens;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -267,4 +267,4 @@ void abrirDetalhesAtendimento(QWidget* pai, int codigo) {
     }
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

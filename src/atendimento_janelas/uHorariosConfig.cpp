@@ -22,7 +22,7 @@
 
 using plataforma::mensagens;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 const QString MENSAGEM = QStringLiteral("Mensagem");
@@ -172,4 +172,4 @@ void abrirHorariosConfig(QWidget* pai) {
     j.exec();
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

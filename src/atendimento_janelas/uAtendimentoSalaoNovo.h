@@ -15,7 +15,7 @@ namespace Ui {
 class TformAtendimentoSalaoNovo;
 }
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 class TformAtendimentoSalaoNovo : public QDialog {
     Q_OBJECT
@@ -92,4 +92,4 @@ bool abrirAtendimento(QWidget* pai, int codigo);
 // new one filled from the appointment.
 void abrirAtendimentoDoHorario(QWidget* pai, int horario);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -20,7 +20,7 @@
 
 using plataforma::mensagens;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -348,4 +348,4 @@ void abrirEstoqueEntrada(QWidget* pai) {
     j.exec();
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

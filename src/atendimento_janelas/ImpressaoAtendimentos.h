@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 // Prints the attendances of a statement (over ATENDIMENTOS, with named marks ":p0" and their
 // values), each with its payments, services and products.
@@ -17,4 +17,4 @@ using ImpressaoDeAtendimentos = std::function<void(const QString& sql, const QVa
 void definirImpressaoDeAtendimentos(ImpressaoDeAtendimentos imprimir);  // empty: none
 const ImpressaoDeAtendimentos& impressaoDeAtendimentos();
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

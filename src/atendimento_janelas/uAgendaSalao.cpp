@@ -38,7 +38,7 @@
 
 using plataforma::mensagens;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -1066,4 +1066,4 @@ void abrirAgenda(QWidget* pai) {
     j.exec();
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

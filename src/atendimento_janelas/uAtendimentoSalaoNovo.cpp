@@ -22,7 +22,7 @@
 using plataforma::mensagens;
 namespace at = atendimento;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -631,4 +631,4 @@ void abrirAtendimentoDoHorario(QWidget* pai, int horario) {
     }
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

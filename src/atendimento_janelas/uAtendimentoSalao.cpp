@@ -39,7 +39,7 @@ using plataforma::mensagens;
 namespace at = atendimento;
 using at::VistaAtendimentos;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 namespace {
 
@@ -329,4 +329,4 @@ void abrirListaAtendimentos(QWidget* pai) {
     j.exec();
 }
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

@@ -15,7 +15,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-namespace atendimento_gui {
+namespace atendimento_janelas {
 
 // The record sets of the printed list ("relatorios/ComissoesProfissionais.fr3"): every
 // service line of the period ("Comissoes"), the period and professional asked for
@@ -59,4 +59,4 @@ private:
 
 void abrirComissoesProfissionais(QWidget* pai);
 
-}  // namespace atendimento_gui
+}  // namespace atendimento_janelas

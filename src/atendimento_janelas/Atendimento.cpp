@@ -1,0 +1,17 @@
+#include "Atendimento.h"
+
+#include "uAgendaSalao.h"
+#include "uAtendimentoSalao.h"
+#include "uAtendimentoSalaoNovo.h"
+#include "uComissoesProfissionais.h"
+#include "uHorariosConfig.h"
+#include "uController.h"
+#include "uVendasItens.h"
+
+void registrarOperacoesDeAtendimento() {
+    controller::registrar(controller::Operacao::Atendimento, atendimento_janelas::abrirListaAtendimentos);
+    controller::registrar(controller::Operacao::EntradaEstoque, atendimento_janelas::abrirEstoqueEntrada);
+    controller::registrar(controller::Operacao::Agenda, atendimento_janelas::abrirAgenda);
+    controller::registrar(controller::Operacao::Horarios, atendimento_janelas::abrirHorariosConfig);
+    controller::registrar(controller::Operacao::RelatorioComissoes, atendimento_janelas::abrirComissoesProfissionais);
+}
