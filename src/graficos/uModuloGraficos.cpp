@@ -366,7 +366,7 @@ void TformModuloGraficos::bntImprimirClick() {
     relatorios::Fontes fontes;
     fontes.insert(q("Grafico"), relatorios::Fonte{{}, {}, {}, {}, imagem});
     fontes.insert(q("Numeros"), relatorios::Fonte{{}, {}, {}, {}, std::make_shared<relatorios::Tabela>(g.tabela)});
-    fontes.insert(q("Empresa"), relatorios::Fonte{q("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}, {}});
+    fontes.insert(q("Empresa"), relatorios::fonteDaEmpresa());
     static const char* const modelos[] = {"graficos/CaixaAnual.fr3", "graficos/CaixaMensal.fr3",
                                           "graficos/CaixaDiario.fr3", "graficos/Inadimplencia.fr3"};
     relatorios::mostrarRelatorio(q(modelos[int(m_tipo)]), fontes, this);

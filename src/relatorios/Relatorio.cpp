@@ -1330,4 +1330,6 @@ bool Relatorio::gravarCsv(const QString& caminho, QString& erro, const Progresso
     return true;
 }
 
+Fonte fonteDaEmpresa() { return Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}}; }
+
 }  // namespace relatorios

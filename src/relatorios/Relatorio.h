@@ -42,6 +42,9 @@ struct Fonte {
 };
 using Fontes = QMap<QString, Fonte>;
 
+// The salon's data, the record set every printed list carries in its header ("Empresa").
+Fonte fonteDaEmpresa();
+
 class Relatorio {
 public:
     Relatorio();

@@ -24,7 +24,7 @@ Fonte fonte(const Consulta& c) { return Fonte{c.sql, c.valores, {}, {}}; }
 
 // Every list carries the salon's name and picture in its header.
 Fontes comEmpresa(Fontes f) {
-    f.insert(QStringLiteral("Empresa"), Fonte{QStringLiteral("SELECT FIRST 1 * FROM EMPRESA"), {}, {}, {}});
+    f.insert(QStringLiteral("Empresa"), fonteDaEmpresa());
     return f;
 }
 

@@ -3,6 +3,7 @@
 // file may hold no more than the allow-list grants it (a checked-in list of "path count"
 // lines, each with its reason), so the count only goes down.
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -91,9 +92,22 @@ int instrucoes(const QString& fonte) {
     return n;
 }
 
+// The libraries that still hold rules and windows together: only their window files (u*.cpp
+// and Janela*.cpp) are counted.
+const char* const kPastasMistas[] = {"src/cadastros", "src/acesso", "src/manutencao"};
+
+// The window libraries' folders: every *_janelas folder, the charts and the program.
+QStringList pastasDeJanelas(const QString& raiz) {
+    QStringList r;
+    for (const QString& p : QDir(QDir(raiz).filePath(QStringLiteral("src")))
+                                .entryList({QStringLiteral("*_janelas")}, QDir::Dirs))
+        r << QStringLiteral("src/") + p;
+    r << QStringLiteral("src/graficos") << QStringLiteral("app");
+    return r;
+}
+
 // The window files, relative to the source tree: every file of the window libraries and of
-// the program, and the window files of the libraries that still hold rules and windows
-// together (registers, access, maintenance: their u*.cpp and Janela*.cpp files).
+// the program, and the window files of the mixed libraries.
 QMap<QString, int> contagens(const QString& raiz) {
     QMap<QString, int> r;
     const QDir base(raiz);
@@ -107,10 +121,8 @@ QMap<QString, int> contagens(const QString& raiz) {
         }
     };
     const QStringList fontes{QStringLiteral("*.cpp"), QStringLiteral("*.h")};
-    for (const QString& p : QDir(base.filePath(QStringLiteral("src"))).entryList({QStringLiteral("*_gui")}, QDir::Dirs))
-        contar(QStringLiteral("src/") + p, fontes);
-    contar(QStringLiteral("app"), fontes);
-    for (const char* p : {"src/registers", "src/access", "src/maintenance"})
+    for (const QString& p : pastasDeJanelas(raiz)) contar(p, fontes);
+    for (const char* p : kPastasMistas)
         contar(QLatin1String(p), {QStringLiteral("u*.cpp"), QStringLiteral("Janela*.cpp")});
     return r;
 }
@@ -140,6 +152,16 @@ private slots:
         QCOMPARE(::instrucoes(fonte), instrucoes);
     }
 
+    // A folder renamed away from the scan would make the check pass on nothing.
+    void pastasLidas() {
+        const QStringList pastas = pastasDeJanelas(QStringLiteral(VORN_FONTES));
+        for (const char* p : {"src/financas_janelas", "src/atendimento_janelas", "src/plataforma_janelas", "app"})
+            QVERIFY2(pastas.contains(QLatin1String(p)), p);
+        for (const QString& p : pastas)
+            QVERIFY2(QFileInfo(QDir(QStringLiteral(VORN_FONTES)).filePath(p)).isDir(), qPrintable(p));
+        for (const char* p : kPastasMistas) QVERIFY2(QFileInfo(QDir(QStringLiteral(VORN_FONTES)).filePath(QLatin1String(p))).isDir(), p);
+    }
+
     // Each file's statements within what the list allows it; the list itself well formed.
     void janelasDentroDaLista() {
         QFile lista(QStringLiteral(VORN_LISTA_SQL));
@@ -155,6 +177,8 @@ private slots:
             const int n = partes.size() == 2 ? partes[1].toInt(&ok) : 0;
             QVERIFY2(ok && n > 0, qPrintable(QStringLiteral("linha %1 da lista: \"%2\"").arg(numero).arg(linha)));
             QVERIFY2(!permitidas.contains(partes[0]), qPrintable(QStringLiteral("%1 repetido").arg(partes[0])));
+            QVERIFY2(QFileInfo::exists(QDir(QStringLiteral(VORN_FONTES)).filePath(partes[0])),
+                     qPrintable(QStringLiteral("%1 não existe (arquivo movido? mude a linha)").arg(partes[0])));
             permitidas.insert(partes[0], n);
         }
         const QMap<QString, int> achadas = contagens(QStringLiteral(VORN_FONTES));
