@@ -94,7 +94,7 @@ int instrucoes(const QString& fonte) {
 
 // The libraries that still hold rules and windows together: only their window files (u*.cpp
 // and Janela*.cpp) are counted.
-const char* const kPastasMistas[] = {"src/cadastros", "src/acesso", "src/manutencao"};
+const char* const kPastasMistas[] = {"src/cadastros"};
 
 // The window libraries' folders: every *_janelas folder, the charts and the program.
 QStringList pastasDeJanelas(const QString& raiz) {
@@ -155,7 +155,8 @@ private slots:
     // A folder renamed away from the scan would make the check pass on nothing.
     void pastasLidas() {
         const QStringList pastas = pastasDeJanelas(QStringLiteral(VORN_FONTES));
-        for (const char* p : {"src/financas_janelas", "src/atendimento_janelas", "src/plataforma_janelas", "app"})
+        for (const char* p : {"src/financas_janelas", "src/atendimento_janelas", "src/plataforma_janelas",
+                              "src/acesso_janelas", "src/manutencao_janelas", "app"})
             QVERIFY2(pastas.contains(QLatin1String(p)), p);
         for (const QString& p : pastas)
             QVERIFY2(QFileInfo(QDir(QStringLiteral(VORN_FONTES)).filePath(p)).isDir(), qPrintable(p));
