@@ -29,6 +29,7 @@
 #include "Relatorios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
+#include "uAgendaEquipe.h"
 #include "uAtendimentoSalaoDetalhes.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
@@ -343,8 +344,16 @@ void TformAgendaSalao::showEvent(QShowEvent* e) {
     if (m_mostrada) return;
     m_mostrada = true;
     carregarProfissionais();
-    if (ed_profissional->count() > 1) ed_profissional->setCurrentIndex(1);
-    ed_profissionalChange();
+    if (const int i = ed_profissional->findData(m_profissionalInicial); m_profissionalInicial && i > 0) {
+        // Opened on a professional by code: two employees of the same name are told apart.
+        ed_profissional->setCurrentIndex(i);
+        m_profissional = m_profissionalInicial;
+        mostrarDia(true);
+        btnAtualizarClick();
+    } else {
+        if (ed_profissional->count() > 1) ed_profissional->setCurrentIndex(1);
+        ed_profissionalChange();
+    }
     ExibeDados->setFocus();
     if (m_modelo->rowCount() > 0) ExibeDados->selectRow(0);
 }
@@ -353,7 +362,8 @@ void TformAgendaSalao::carregarProfissionais() {
     ed_profissional->clear();
     ed_profissional->addItem(QString());
     try {
-        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao())) ed_profissional->addItem(p.nome);
+        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao()))
+            ed_profissional->addItem(p.nome, p.codigo);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler os funcionários."), e);
     }
@@ -1062,7 +1072,7 @@ void TformAgendaMover::bntMoverClick() {
 // ---- openers ----
 
 void abrirAgenda(QWidget* pai) {
-    TformAgendaSalao j(pai);
+    TformAgendaEquipe j(pai);
     j.exec();
 }
 
