@@ -60,27 +60,13 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     resize(1240, 700);
 
     visao = new VisaoDoDia(this);
-    MonthCalendar1 = new QCalendarWidget(this);
-    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthCalendar1->setGridVisible(true);
+    const PecasDoDia pecas = criarPecasDoDia(this);
+    MonthCalendar1 = pecas.calendario;
     MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     MonthCalendar1->setFixedWidth(250);
-    lb_data_extenso = new QLabel(this);
-    lb_data_extenso->setObjectName(QStringLiteral("lb_data_extenso"));
-    QFont grande = lb_data_extenso->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.25);
-    lb_data_extenso->setFont(grande);
-    lb_sem_horarios = new QLabel(
-        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), this);
-    lb_sem_horarios->setObjectName(QStringLiteral("lb_sem_horarios"));
-    lb_sem_horarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
-    lb_sem_horarios->setVisible(false);
-    chkMostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), this);
-    chkMostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
-    chkMostrarFaltas->setChecked(true);
+    lb_data_extenso = pecas.porExtenso;
+    lb_sem_horarios = pecas.semHorarios;
+    chkMostrarFaltas = pecas.mostrarFaltas;
 
     btnAnterior = botao(QStringLiteral("< Dia &anterior"), "btnAnterior", this);
     btnHoje = botao(QStringLiteral("&Hoje"), "btnHoje", this);
@@ -240,6 +226,9 @@ void TformAgendaEquipe::definirDia(const QDate& d) { MonthCalendar1->setSelected
 void TformAgendaEquipe::mostrarSemana(int profissional) {
     m_semanaDe = profissional;
     btnSemana->setChecked(profissional != 0);
+    // In a week the strip's buttons go a week at a time.
+    btnAnterior->setText(emSemana() ? QStringLiteral("< Semana &anterior") : QStringLiteral("< Dia &anterior"));
+    btnProximo->setText(emSemana() ? QStringLiteral("Pró&xima semana >") : QStringLiteral("Próximo &dia >"));
     carregarDia();
 }
 
@@ -302,6 +291,21 @@ void TformAgendaEquipe::carregarDia() {
     visao->definirCelula(coluna, linha);
 }
 
+std::optional<agenda::Agendamento> TformAgendaEquipe::agendamentoLido(int codigo) {
+    std::optional<agenda::Agendamento> a;
+    try {
+        a = agenda::lerAgendamento(conexao(), codigo);
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
+        return std::nullopt;
+    }
+    if (!a) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
+        carregarDia();
+    }
+    return a;
+}
+
 void TformAgendaEquipe::editar(const agenda::Agendamento& a) {
     TformAgendaSalaoNovo j(a, nomeDoProfissional(a.profissional), this);
     const bool gravou = j.exec() == QDialog::Accepted;
@@ -312,20 +316,7 @@ void TformAgendaEquipe::editar(const agenda::Agendamento& a) {
 void TformAgendaEquipe::abrirCelula() {
     const agenda::BlocoDaAgenda* b = visao->blocoAtual();
     if (!b || !b->ocupa()) return novoNaCelula();
-    const int codigo = b->agendamento;
-    std::optional<agenda::Agendamento> a;
-    try {
-        a = agenda::lerAgendamento(conexao(), codigo);
-    } catch (const plataforma::DbError& e) {
-        falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-        return;
-    }
-    if (!a) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-        carregarDia();
-        return;
-    }
-    editar(*a);
+    if (const auto a = agendamentoLido(b->agendamento)) editar(*a);
 }
 
 void TformAgendaEquipe::novoNaCelula() {
@@ -387,17 +378,8 @@ void TformAgendaEquipe::escolherCliente() {
     if (!r) return;
     std::optional<agenda::Agendamento> a;
     if (codigo) {
-        try {
-            a = agenda::lerAgendamento(conexao(), codigo);
-        } catch (const plataforma::DbError& e) {
-            falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-            return;
-        }
-        if (!a) {
-            mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-            carregarDia();
-            return;
-        }
+        a = agendamentoLido(codigo);
+        if (!a) return;
     } else {
         a = agenda::Agendamento{};
         a->profissional = c.profissional;

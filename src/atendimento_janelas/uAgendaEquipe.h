@@ -59,6 +59,8 @@ private:
     void carregarGrade();
     void carregarDia();
     QString nomeDoProfissional(int codigo) const;
+    // The booking as stored; nothing (told, and the day read again) when it is gone.
+    std::optional<agenda::Agendamento> agendamentoLido(int codigo);
     // A booking window over this one, then the view read again on the booking.
     void editar(const agenda::Agendamento& a);
 

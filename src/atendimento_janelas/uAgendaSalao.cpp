@@ -86,6 +86,31 @@ QString dataPorExtenso(const QDate& d) {
         .arg(d.year());
 }
 
+PecasDoDia criarPecasDoDia(QWidget* janela) {
+    PecasDoDia p;
+    p.calendario = new QCalendarWidget(janela);
+    p.calendario->setObjectName(QStringLiteral("MonthCalendar1"));
+    p.calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    p.calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    p.calendario->setGridVisible(true);
+    p.porExtenso = new QLabel(janela);
+    p.porExtenso->setObjectName(QStringLiteral("lb_data_extenso"));
+    QFont grande = p.porExtenso->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.25);
+    p.porExtenso->setFont(grande);
+    // A salon that has not set its working hours sees why the day has no slots.
+    p.semHorarios = new QLabel(
+        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), janela);
+    p.semHorarios->setObjectName(QStringLiteral("lb_sem_horarios"));
+    p.semHorarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+    p.semHorarios->setVisible(false);
+    p.mostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), janela);
+    p.mostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
+    p.mostrarFaltas->setChecked(true);
+    return p;
+}
+
 // ---- the day grid ----
 
 void ModeloAgenda::definir(std::vector<agenda::Horario> dia) {
@@ -178,27 +203,12 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     negrito.setBold(true);
     lb_seleciona_funcionario->setFont(negrito);
 
-    MonthCalendar1 = new QCalendarWidget(this);
-    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthCalendar1->setGridVisible(true);
+    const PecasDoDia dia = criarPecasDoDia(this);
+    MonthCalendar1 = dia.calendario;
     MonthCalendar1->setFixedWidth(300);
-    lb_data_extenso = new QLabel(this);
-    lb_data_extenso->setObjectName(QStringLiteral("lb_data_extenso"));
-    QFont grande = lb_data_extenso->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.25);
-    lb_data_extenso->setFont(grande);
-    // A salon that has not set its working hours sees why the day has no slots.
-    lb_sem_horarios = new QLabel(
-        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), this);
-    lb_sem_horarios->setObjectName(QStringLiteral("lb_sem_horarios"));
-    lb_sem_horarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
-    lb_sem_horarios->setVisible(false);
-    chkMostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), this);
-    chkMostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
-    chkMostrarFaltas->setChecked(true);
+    lb_data_extenso = dia.porExtenso;
+    lb_sem_horarios = dia.semHorarios;
+    chkMostrarFaltas = dia.mostrarFaltas;
 
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));

@@ -181,6 +181,16 @@ private:
     agenda::Agendamento m_a;
 };
 
+// What both views of the book show around the day: the calendar, the day in words, the
+// warning of a salon without working hours and the switch of no-shows and cancellations.
+struct PecasDoDia {
+    QCalendarWidget* calendario;
+    QLabel* porExtenso;
+    QLabel* semHorarios;
+    QCheckBox* mostrarFaltas;
+};
+PecasDoDia criarPecasDoDia(QWidget* janela);
+
 // The day in words: "sábado, 14 de março de 2026".
 QString dataPorExtenso(const QDate& d);
 

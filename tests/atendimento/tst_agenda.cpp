@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <atomic>
 #include <functional>
 
@@ -1201,12 +1203,37 @@ private slots:
         agenda::Agendamento domingo = s.em(s.ana, QTime(9, 0), QStringLiteral("SOFIA"));
         domingo.data = DIA.addDays(1);
         const int sofia = agenda::agendar(con(), domingo, false);
+        // Off the slot grid (14:10-14:40), and a cancelled 15:00 beside the booking that took it.
+        agenda::Agendamento fora = s.em(s.bia, QTime(14, 10), QStringLiteral("FORA DA GRADE"));
+        fora.fim = QTime(14, 40);
+        const int foraDaGrade = agenda::agendar(con(), fora, true);
+        const int cancelado = agenda::agendar(con(), s.em(s.ana, QTime(15, 0), QStringLiteral("CANCELADA")), false);
+        agenda::marcarFalta(con(), cancelado, agenda::kCancelado, 1, QDateTime::currentDateTime());
+        const int novo = agenda::agendar(con(), s.em(s.ana, QTime(15, 0), QStringLiteral("NO LUGAR DELA")), false);
         ScopedMessageBoxes caixas;
         TformAgendaEquipe j;
         QVERIFY(mostrarEquipeNoDia(j));
         VisaoDoDia* v = j.visao;
         QWidget* tela = v->viewport();
         const int bia = colunaDe(v, s.bia);
+        const int altura = v->retanguloDaCelula(0, 0).height();
+
+        // Drawn where its times put it: a third of the 14:00 row down, to a third into 14:30.
+        const QRect r14 = v->retanguloDoBloco(foraDaGrade);
+        QCOMPARE(r14.top(), v->retanguloDaCelula(bia, 12).top() + altura / 3 + 1);
+        QCOMPARE(r14.bottom(), v->retanguloDaCelula(bia, 13).top() + altura / 3 - 2);
+        QCOMPARE(v->blocoNaCelula(bia, 12)->agendamento, foraDaGrade);
+        QCOMPARE(v->blocoNaCelula(bia, 13)->agendamento, foraDaGrade);
+        // Side by side at 15:00, the live booking on the left; the cell is the live one's.
+        const QRect vivo = v->retanguloDoBloco(novo), morto = v->retanguloDoBloco(cancelado);
+        QVERIFY(!vivo.intersects(morto));
+        QVERIFY(vivo.right() < morto.left());
+        QCOMPARE(v->blocoNaCelula(colunaDe(v, s.ana), 14)->agendamento, novo);
+        // The whole text in the tooltip, whatever the block holds.
+        QHelpEvent dica(QEvent::ToolTip, r14.center(), tela->mapToGlobal(r14.center()));
+        QApplication::sendEvent(tela, &dica);
+        QCOMPARE(QToolTip::text(), QStringLiteral("FORA DA GRADE\ndas 14:10 às 14:40 (MARCADO)"));
+        QToolTip::hideText();
 
         // To BIA at 10:30 (a column right, a row down): 10:30-11:00 meets JOANA back to back.
         const QRect antes = v->retanguloDoBloco(maria);
