@@ -292,17 +292,9 @@ void TformAgendaEquipe::carregarDia() {
 }
 
 std::optional<agenda::Agendamento> TformAgendaEquipe::agendamentoLido(int codigo) {
-    std::optional<agenda::Agendamento> a;
-    try {
-        a = agenda::lerAgendamento(conexao(), codigo);
-    } catch (const plataforma::DbError& e) {
-        falhou(QStringLiteral("Não foi possível ler o agendamento."), e);
-        return std::nullopt;
-    }
-    if (!a) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-        carregarDia();
-    }
+    bool sumiu = false;
+    const std::optional<agenda::Agendamento> a = agendamentoParaAbrir(codigo, &sumiu);
+    if (sumiu) carregarDia();
     return a;
 }
 

@@ -514,7 +514,8 @@ void TformAgendaSalao::Novo1Click() {
     if (gravou) localizar(j.codigo());
 }
 
-std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
+std::optional<agenda::Agendamento> agendamentoParaAbrir(int codigo, bool* sumiu) {
+    *sumiu = false;
     std::optional<agenda::Agendamento> a;
     try {
         a = agenda::lerAgendamento(conexao(), codigo);
@@ -524,8 +525,15 @@ std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo)
     }
     if (!a) {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-        btnAtualizarClick();
+        *sumiu = true;
     }
+    return a;
+}
+
+std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
+    bool sumiu = false;
+    const std::optional<agenda::Agendamento> a = agendamentoParaAbrir(codigo, &sumiu);
+    if (sumiu) btnAtualizarClick();
     return a;
 }
 

@@ -191,6 +191,10 @@ struct PecasDoDia {
 };
 PecasDoDia criarPecasDoDia(QWidget* janela);
 
+// A booking to open as stored; nothing when it could not be read or is gone (told; `sumiu`
+// says it is gone, for the window to read its day again).
+std::optional<agenda::Agendamento> agendamentoParaAbrir(int codigo, bool* sumiu);
+
 // The day in words: "sábado, 14 de março de 2026".
 QString dataPorExtenso(const QDate& d);
 
