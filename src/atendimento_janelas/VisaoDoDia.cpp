@@ -180,6 +180,7 @@ void VisaoDoDia::definirGrade(std::vector<ColunaDaVisao> colunas, std::vector<QT
 void VisaoDoDia::definirBlocos(std::vector<agenda::BlocoDaAgenda> blocos) {
     m_blocos = std::move(blocos);
     m_arrasto.reset();
+    m_recusa.clear();  // it told of the bookings drawn before
     distribuir();
     viewport()->update();
 }

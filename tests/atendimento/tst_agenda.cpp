@@ -600,6 +600,14 @@ private slots:
         QVERIFY(j.lb_sem_horarios->isVisible());
         QVERIFY(j.lb_sem_horarios->text().contains(QStringLiteral("Horários..")));
         teste::capturar(&j, QStringLiteral("agenda_sem_horarios"));
+        // The team's book says it too, and Insert has no cell to book.
+        TformAgendaEquipe e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        QVERIFY(e.lb_sem_horarios->isVisible());
+        QVERIFY(e.visao->horarios().empty());
+        tecla(Qt::Key_Insert);
+        QCOMPARE(QApplication::focusWidget(), e.visao);
     }
 
     void recepcionistaNaAgenda() {
@@ -1266,9 +1274,13 @@ private slots:
         QCOMPARE(v->retanguloDoBloco(maria), movido);
         QCOMPARE(v->blocoAtual()->agendamento, maria);
         teste::capturar(&j, QStringLiteral("agenda_equipe_recusa_arrasto"));
-        // The next key clears it.
+        // The next key clears it, and so does another day.
         tecla(Qt::Key_Up);
         QCOMPARE(v->recusaMostrada(), QString());
+        v->mostrarRecusa(movido, QStringLiteral("X"));
+        j.definirDia(DIA.addDays(-1));
+        QCOMPARE(v->recusaMostrada(), QString());
+        j.definirDia(DIA);
         // A click without moving moves nothing.
         QTest::mouseClick(tela, Qt::LeftButton, {}, movido.center());
         QCOMPARE(ondeEsta(maria), std::pair(QTime(10, 30), s.bia));
