@@ -6,7 +6,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|caixa|agenda]  (those rows alone)
+//                [--somente graficos|comissoes|caixa|agenda|equipe]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -50,7 +50,10 @@
 #include "Comissoes.h"
 #include "JanelaContas.h"
 #include "Receber.h"
+#include "uAgendaEquipe.h"
 #include "uAgendaSalao.h"
+#include "VisaoDoDia.h"
+#include "DiaDaEquipe.h"
 #include "uAtendimentoSalao.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
@@ -934,6 +937,142 @@ void medirAgenda(fbc::Banco& banco, int repeticoes) {
     if (janela) janela->hide();
 }
 
+// The team's book on the busiest day of the salon, with 20 professionals side by side (the
+// busiest of that day, then others; employees are added when the salon has fewer) and 40
+// slots (08:00 to 18:00 every 15 minutes, when the salon keeps another count): opening it,
+// the next day (PageDown), and one booking dragged to another professional's free slot,
+// timed from the drop to the view painted again. The engine runs the statements the view ran.
+void medirAgendaDaEquipe(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const sql::Linhas l = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST 1 HAGE_DATA, COUNT(*) FROM HORARIOS_AGENDADOS GROUP BY HAGE_DATA "
+                                "ORDER BY 2 DESC, 1 DESC"));
+    if (l.vazio()) throw fbc::Erro("a agenda não tem agendamentos para a medição");
+    const QDate dia = l.linhas[0][0].toDate();
+    if (agenda::horariosGravados(conexao).size() != 40) {
+        agenda::QuadroDeHorarios q;
+        q.abertura = 8 * 60;
+        q.fechamento = 18 * 60;
+        q.intervalo = 15;
+        agenda::substituirHorarios(conexao, agenda::gerarHorarios(q));
+    }
+    QStringList codigos;
+    for (const auto& r : sql::linhas(conexao,
+                                     QStringLiteral("SELECT FIRST 20 F.FUN_CODIGO FROM FUNCIONARIOS F ORDER BY "
+                                                    "(SELECT COUNT(*) FROM HORARIOS_AGENDADOS A WHERE "
+                                                    "A.HAG_PROFISSIONAL = F.FUN_CODIGO AND A.HAGE_DATA = :d) DESC, "
+                                                    "F.FUN_CODIGO"),
+                                     {{QStringLiteral("d"), dia}})
+                             .linhas)
+        codigos << r[0].toString();
+    while (codigos.size() < 20)
+        codigos << sql::inserirRetornando(conexao,
+                                          QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_STATUS) VALUES "
+                                                         "(:n, 1) RETURNING FUN_CODIGO"),
+                                          {{QStringLiteral("n"), QStringLiteral("PROFISSIONAL %1").arg(codigos.size() + 1)}})
+                       .toString();
+    sql::executar(conexao,
+                  QStringLiteral("UPDATE OR INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (:k, :v, "
+                                 "'Profissionais da agenda') MATCHING (CHAVE)"),
+                  {{QStringLiteral("k"), agenda::chaveProfissionaisDaAgenda()},
+                   {QStringLiteral("v"), codigos.join(QLatin1Char(';'))}});
+
+    QWidget principal;
+    principal.resize(1920, 1080);
+    std::unique_ptr<atendimento_janelas::TformAgendaEquipe> janela;
+    MotorDaGrade m(banco);
+    relatarProgresso(QStringLiteral("agenda da equipe: %1 agendamentos em %2")
+                         .arg(l.linhas[0][1].toInt())
+                         .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+    repetirJanela(QStringLiteral("Abrir a agenda da equipe no dia mais cheio (20 profissionais, 40 horários)"),
+                  repeticoes, [&] {
+                      if (janela) janela->hide();
+                      janela.reset();
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              janela = std::make_unique<atendimento_janelas::TformAgendaEquipe>(&principal);
+                              janela->resize(1900, 1000);
+                              janela->definirDia(dia);
+                              janela->show();
+                              return janela.get();
+                          },
+                          [] { return 0.0; });
+                      t.motor = motorDaJanela(banco, m, registro());
+                      return t;
+                  });
+    atendimento_janelas::VisaoDoDia* visao = janela->visao;
+    if (int(visao->colunas().size()) != 20 || visao->horarios().size() != 40)
+        throw fbc::Erro("a agenda da equipe não abriu com 20 profissionais e 40 horários");
+
+    repetirJanela(QStringLiteral("Dia seguinte na agenda da equipe (PageDown)"), repeticoes, [&] {
+        janela->definirDia(dia);
+        QCoreApplication::processEvents();
+        visao->setFocus();
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                QTest::keyClick(visao, Qt::Key_PageDown);
+                return visao->viewport();
+            },
+            [] { return 0.0; });
+        if (janela->dia() != dia.addDays(1)) throw fbc::Erro("PageDown não levou ao dia seguinte");
+        t.motor = motorDaJanela(banco, m, registro());
+        return t;
+    });
+
+    // A booking of one slot that goes back and forth between two free cells of the day.
+    janela->definirDia(dia);
+    QCoreApplication::processEvents();
+    std::vector<std::pair<int, int>> livres;
+    for (int c = 0; c < int(visao->colunas().size()) && livres.size() < 2; ++c)
+        for (int li = 0; li < int(visao->horarios().size()) && livres.size() < 2; ++li)
+            if (!visao->blocoNaCelula(c, li) && (livres.empty() || livres[0].first != c)) livres.push_back({c, li});
+    if (livres.size() < 2) throw fbc::Erro("o dia mais cheio não tem dois horários livres");
+    agenda::Agendamento a;
+    a.profissional = visao->colunas()[size_t(livres[0].first)].profissional;
+    a.data = dia;
+    a.inicio = visao->horaDaLinha(livres[0].second);
+    a.fim = a.inicio.addSecs(15 * 60);
+    a.descricao = QStringLiteral("MEDIÇÃO DO ARRASTO");
+    const int codigo = agenda::agendar(conexao, a, true);
+    QCoreApplication::processEvents();
+    janela->definirDia(dia.addDays(1));
+    janela->definirDia(dia);
+    QCoreApplication::processEvents();
+    int vez = 0;
+    repetirJanela(QStringLiteral("Arrastar e soltar um agendamento na agenda da equipe (da soltura à repintura)"),
+                  repeticoes, [&] {
+                      const auto destino = livres[size_t(++vez % 2)];
+                      // The block is scrolled into sight and picked up; the drop is what is timed.
+                      visao->localizar(codigo);
+                      QCoreApplication::processEvents();
+                      const QRect r = visao->retanguloDoBloco(codigo);
+                      visao->definirCelula(destino.first, destino.second);
+                      const QRect alvo = visao->retanguloDaCelula(destino.first, destino.second);
+                      if (r.isEmpty() || alvo.isEmpty()) throw fbc::Erro("o bloco ou o destino não estão à vista");
+                      const QPoint pega = r.center();
+                      const QPoint solta(alvo.center().x(), pega.y() + (alvo.top() - r.top()));
+                      QWidget* tela = visao->viewport();
+                      QTest::mousePress(tela, Qt::LeftButton, {}, pega);
+                      QTest::mouseMove(tela, pega + QPoint(10, 10));
+                      QTest::mouseMove(tela, solta);
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              QTest::mouseRelease(tela, Qt::LeftButton, {}, solta);
+                              return tela;
+                          },
+                          [] { return 0.0; });
+                      const auto movido = agenda::lerAgendamento(conexao, codigo);
+                      if (!movido || movido->inicio != visao->horaDaLinha(destino.second) ||
+                          movido->profissional != visao->colunas()[size_t(destino.first)].profissional)
+                          throw fbc::Erro("o agendamento arrastado não foi movido");
+                      t.motor = motorDaJanela(banco, m, registro());
+                      return t;
+                  });
+    janela->hide();
+    janela.reset();
+    agenda::removerAgendamento(conexao, codigo);
+}
+
 // Bookings through the overlap rule: one booking with two services, on a day of its own,
 // by the busiest professional (the engine books its twin on another day); then four
 // workstations, each on its own attachment and thread, book the same professional's day at
@@ -1652,7 +1791,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "caixa" or "agenda" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "caixa", "agenda" or "equipe" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1688,6 +1827,11 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         if (somente == QLatin1String("agenda")) {
             medirAgenda(banco, grande ? 7 : 9);
             medirAgendamentos(banco, grande ? 9 : 11);
+            medirAgendaDaEquipe(banco, grande ? 7 : 9);
+            return 0;
+        }
+        if (somente == QLatin1String("equipe")) {
+            medirAgendaDaEquipe(banco, grande ? 7 : 9);
             return 0;
         }
         if (somente == QLatin1String("caixa")) {
@@ -1708,6 +1852,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirAtendimento(banco, grande ? 7 : 9);
         medirAgenda(banco, grande ? 7 : 9);
         medirAgendamentos(banco, grande ? 9 : 11);
+        medirAgendaDaEquipe(banco, grande ? 7 : 9);
         medirRecebimentos(banco, grande ? 9 : 11);
         medirBalancoEComissao(banco, grande ? 9 : 11);
         medirGraficos(banco, grande ? 9 : 11);

@@ -29,6 +29,7 @@
 #include "Relatorios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
+#include "uAgendaEquipe.h"
 #include "uAtendimentoSalaoDetalhes.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
@@ -83,6 +84,31 @@ QString dataPorExtenso(const QDate& d) {
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(QString::fromUtf8(meses[d.month() - 1]))
         .arg(d.year());
+}
+
+PecasDoDia criarPecasDoDia(QWidget* janela) {
+    PecasDoDia p;
+    p.calendario = new QCalendarWidget(janela);
+    p.calendario->setObjectName(QStringLiteral("MonthCalendar1"));
+    p.calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    p.calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    p.calendario->setGridVisible(true);
+    p.porExtenso = new QLabel(janela);
+    p.porExtenso->setObjectName(QStringLiteral("lb_data_extenso"));
+    QFont grande = p.porExtenso->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.25);
+    p.porExtenso->setFont(grande);
+    // A salon that has not set its working hours sees why the day has no slots.
+    p.semHorarios = new QLabel(
+        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), janela);
+    p.semHorarios->setObjectName(QStringLiteral("lb_sem_horarios"));
+    p.semHorarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+    p.semHorarios->setVisible(false);
+    p.mostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), janela);
+    p.mostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
+    p.mostrarFaltas->setChecked(true);
+    return p;
 }
 
 // ---- the day grid ----
@@ -177,27 +203,12 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     negrito.setBold(true);
     lb_seleciona_funcionario->setFont(negrito);
 
-    MonthCalendar1 = new QCalendarWidget(this);
-    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthCalendar1->setGridVisible(true);
+    const PecasDoDia dia = criarPecasDoDia(this);
+    MonthCalendar1 = dia.calendario;
     MonthCalendar1->setFixedWidth(300);
-    lb_data_extenso = new QLabel(this);
-    lb_data_extenso->setObjectName(QStringLiteral("lb_data_extenso"));
-    QFont grande = lb_data_extenso->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.25);
-    lb_data_extenso->setFont(grande);
-    // A salon that has not set its working hours sees why the day has no slots.
-    lb_sem_horarios = new QLabel(
-        QStringLiteral("Nenhum horário de trabalho configurado. Configure-os em Cadastros > Horários.."), this);
-    lb_sem_horarios->setObjectName(QStringLiteral("lb_sem_horarios"));
-    lb_sem_horarios->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
-    lb_sem_horarios->setVisible(false);
-    chkMostrarFaltas = new QCheckBox(QStringLiteral("&Mostrar faltas e cancelamentos"), this);
-    chkMostrarFaltas->setObjectName(QStringLiteral("chkMostrarFaltas"));
-    chkMostrarFaltas->setChecked(true);
+    lb_data_extenso = dia.porExtenso;
+    lb_sem_horarios = dia.semHorarios;
+    chkMostrarFaltas = dia.mostrarFaltas;
 
     ExibeDados = new QTableView(this);
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
@@ -343,8 +354,16 @@ void TformAgendaSalao::showEvent(QShowEvent* e) {
     if (m_mostrada) return;
     m_mostrada = true;
     carregarProfissionais();
-    if (ed_profissional->count() > 1) ed_profissional->setCurrentIndex(1);
-    ed_profissionalChange();
+    if (const int i = ed_profissional->findData(m_profissionalInicial); m_profissionalInicial && i > 0) {
+        // Opened on a professional by code: two employees of the same name are told apart.
+        ed_profissional->setCurrentIndex(i);
+        m_profissional = m_profissionalInicial;
+        mostrarDia(true);
+        btnAtualizarClick();
+    } else {
+        if (ed_profissional->count() > 1) ed_profissional->setCurrentIndex(1);
+        ed_profissionalChange();
+    }
     ExibeDados->setFocus();
     if (m_modelo->rowCount() > 0) ExibeDados->selectRow(0);
 }
@@ -353,7 +372,8 @@ void TformAgendaSalao::carregarProfissionais() {
     ed_profissional->clear();
     ed_profissional->addItem(QString());
     try {
-        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao())) ed_profissional->addItem(p.nome);
+        for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(conexao()))
+            ed_profissional->addItem(p.nome, p.codigo);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler os funcionários."), e);
     }
@@ -494,7 +514,8 @@ void TformAgendaSalao::Novo1Click() {
     if (gravou) localizar(j.codigo());
 }
 
-std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
+std::optional<agenda::Agendamento> agendamentoParaAbrir(int codigo, bool* sumiu) {
+    *sumiu = false;
     std::optional<agenda::Agendamento> a;
     try {
         a = agenda::lerAgendamento(conexao(), codigo);
@@ -504,8 +525,15 @@ std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo)
     }
     if (!a) {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoEncontrado());
-        btnAtualizarClick();
+        *sumiu = true;
     }
+    return a;
+}
+
+std::optional<agenda::Agendamento> TformAgendaSalao::agendamentoLido(int codigo) {
+    bool sumiu = false;
+    const std::optional<agenda::Agendamento> a = agendamentoParaAbrir(codigo, &sumiu);
+    if (sumiu) btnAtualizarClick();
     return a;
 }
 
@@ -1062,7 +1090,7 @@ void TformAgendaMover::bntMoverClick() {
 // ---- openers ----
 
 void abrirAgenda(QWidget* pai) {
-    TformAgendaSalao j(pai);
+    TformAgendaEquipe j(pai);
     j.exec();
 }
 

@@ -56,6 +56,8 @@ public:
     int profissionalCodigo() const { return m_profissional; }
     QDate dia() const;
     void definirDia(const QDate& d);
+    // The professional the book opens on (before it is shown); the first one otherwise.
+    void definirProfissional(int codigo) { m_profissionalInicial = codigo; }
     const agenda::Horario* horarioAtual() const;
     ModeloAgenda* modelo() const { return m_modelo; }
 
@@ -105,6 +107,7 @@ private:
     QMenu* m_menu;
     QAction *m_marcar, *m_iniciar, *m_faltou, *m_cancelar, *m_mover, *m_novo, *m_editar, *m_remover;
     int m_profissional = 0;
+    int m_profissionalInicial = 0;
     bool m_mostrada = false;
 };
 
@@ -178,10 +181,24 @@ private:
     agenda::Agendamento m_a;
 };
 
+// What both views of the book show around the day: the calendar, the day in words, the
+// warning of a salon without working hours and the switch of no-shows and cancellations.
+struct PecasDoDia {
+    QCalendarWidget* calendario;
+    QLabel* porExtenso;
+    QLabel* semHorarios;
+    QCheckBox* mostrarFaltas;
+};
+PecasDoDia criarPecasDoDia(QWidget* janela);
+
+// A booking to open as stored; nothing when it could not be read or is gone (told; `sumiu`
+// says it is gone, for the window to read its day again).
+std::optional<agenda::Agendamento> agendamentoParaAbrir(int codigo, bool* sumiu);
+
 // The day in words: "sábado, 14 de março de 2026".
 QString dataPorExtenso(const QDate& d);
 
-// The openers.
+// The openers: the book opens on the whole team's day (TformAgendaEquipe).
 void abrirAgenda(QWidget* pai);
 void abrirHorariosConfig(QWidget* pai);
 

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <atomic>
 #include <functional>
 
@@ -38,7 +40,10 @@
 #include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
+#include "uAgendaEquipe.h"
 #include "uAgendaSalao.h"
+#include "uPesquisaCadastro.h"
+#include "VisaoDoDia.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "ui_uAtendimentoSalaoNovo.h"
 #include "uVendasItens.h"
@@ -161,6 +166,34 @@ bool mostrarNoDia(TformAgendaSalao& j) {
 }
 void descer(int linhas) {
     for (int i = 0; i < linhas; ++i) tecla(Qt::Key_Down);
+}
+
+// Shows the team's book on DIA; true when it opened with the focus on its day view.
+bool mostrarEquipeNoDia(TformAgendaEquipe& j) {
+    j.definirDia(DIA);
+    j.show();
+    return QTest::qWaitForWindowActive(&j) && QApplication::focusWidget() == j.visao;
+}
+
+// The column of a professional in the team's day.
+int colunaDe(const VisaoDoDia* v, int profissional) {
+    for (size_t c = 0; c < v->colunas().size(); ++c)
+        if (v->colunas()[c].profissional == profissional) return int(c);
+    return -1;
+}
+
+// Keys from the focused cell to another, as a user walks there.
+void irPara(const VisaoDoDia* v, int coluna, int linha) {
+    while (v->coluna() < coluna) tecla(Qt::Key_Right);
+    while (v->coluna() > coluna) tecla(Qt::Key_Left);
+    while (v->linha() < linha) tecla(Qt::Key_Down);
+    while (v->linha() > linha) tecla(Qt::Key_Up);
+}
+
+// A booking's start and professional as stored.
+std::pair<QTime, int> ondeEsta(int agendamento) {
+    const auto a = agenda::lerAgendamento(con(), agendamento);
+    return a ? std::pair{a->inicio, a->profissional} : std::pair{QTime(), 0};
 }
 
 int servico(const QString& nome, double preco, int minutos) {
@@ -567,6 +600,14 @@ private slots:
         QVERIFY(j.lb_sem_horarios->isVisible());
         QVERIFY(j.lb_sem_horarios->text().contains(QStringLiteral("Horários..")));
         teste::capturar(&j, QStringLiteral("agenda_sem_horarios"));
+        // The team's book says it too, and Insert has no cell to book.
+        TformAgendaEquipe e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        QVERIFY(e.lb_sem_horarios->isVisible());
+        QVERIFY(e.visao->horarios().empty());
+        tecla(Qt::Key_Insert);
+        QCOMPARE(QApplication::focusWidget(), e.visao);
     }
 
     void recepcionistaNaAgenda() {
@@ -994,6 +1035,357 @@ private slots:
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT SUM(ASER_VR_TOTAL) FROM ATENDIMENTOS_SERVICOS")).toDouble(), 65.5);
     }
 
+    // The team's day by keyboard alone: the book opens on it with the focus on the view;
+    // arrows walk the cells, Insert books the focused one (the booking window), Ctrl+arrows
+    // move the booking by a slot or to the next professional's column through the booking
+    // rule (a taken time refused with its message, nothing moved), Enter opens the booking,
+    // Delete asks before cancelling it, PageDown/PageUp/Home change the day, F4 picks the
+    // client; a change committed elsewhere shows without losing the focused cell.
+    void equipePeloTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int joana = agenda::agendar(con(), s.em(s.bia, QTime(10, 0)), false);  // BIA 10:00-10:30
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        QVERIFY(mostrarEquipeNoDia(j));
+        VisaoDoDia* v = j.visao;
+        QCOMPARE(j.lb_data_extenso->text(), QStringLiteral("sábado, 14 de março de 2026"));
+        const int ana = colunaDe(v, s.ana), bia = colunaDe(v, s.bia);
+        QVERIFY(ana >= 0 && bia == ana + 1);
+        QCOMPARE(int(v->horarios().size()), 20);
+        QCOMPARE(v->coluna(), 0);
+        QCOMPARE(v->linha(), 0);
+
+        // ANA at 09:00: Insert books it through the booking window.
+        irPara(v, ana, 2);
+        QCOMPARE(v->blocoAtual(), nullptr);
+        bool abriu = false;
+        quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+            abriu = true;
+            QCOMPARE(QApplication::focusWidget(), n->ed_cliente);
+            QCOMPARE(n->DBLookupComboBox1->text(), QStringLiteral("ANA CABELEIREIRA"));
+            QCOMPARE(n->DBEdit4->text(), QStringLiteral("09:00"));
+            digitar(QString::number(s.cliente));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), n->bntConfirmar);
+            tecla(Qt::Key_Space);
+        });
+        tecla(Qt::Key_Insert);
+        QVERIFY(abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), v);
+        const agenda::BlocoDaAgenda* b = v->blocoAtual();
+        QVERIFY(b);
+        const int hage = b->agendamento;
+        QCOMPARE(b->descricao, QStringLiteral("MARIA D'ÁVILA"));
+        QCOMPARE(ondeEsta(hage), std::pair(QTime(9, 0), s.ana));
+        QVERIFY(!v->retanguloDoBloco(hage).isEmpty());
+
+        // Ctrl+Down: a slot later; Ctrl+Right: BIA's column, the same time.
+        tecla(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(ondeEsta(hage), std::pair(QTime(9, 30), s.ana));
+        QCOMPARE(v->linha(), 3);
+        QCOMPARE(v->blocoAtual()->agendamento, hage);
+        tecla(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(ondeEsta(hage), std::pair(QTime(9, 30), s.bia));
+        QCOMPARE(v->coluna(), bia);
+        QCOMPARE(agenda::lerAgendamento(con(), hage)->fim, QTime(10, 0));
+        // 10:00 is JOANA's: refused as the per-professional book tells it, nothing moved.
+        tecla(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Este horário de BIA MANICURE já está ocupado das 10:00 às 10:30 por JOANA."));
+        QCOMPARE(ondeEsta(hage), std::pair(QTime(9, 30), s.bia));
+        QCOMPARE(v->blocoAtual()->agendamento, hage);
+        QCOMPARE(QApplication::focusWidget(), v);
+
+        // Enter opens the booking; Esc closes it unchanged.
+        abriu = false;
+        quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+            abriu = true;
+            QCOMPARE(n->codigo(), hage);
+            QCOMPARE(n->DBEdit4->text(), QStringLiteral("09:30"));
+            tecla(Qt::Key_Escape);
+        });
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), v);
+
+        // Delete asks: "Não" keeps it, "Sim" cancels it (kept, greyed; its time free).
+        caixas.boxes.answers = {false};
+        tecla(Qt::Key_Delete);
+        QCOMPARE(caixas.boxes.shown.last().kind, plataforma::MessageBoxes::Kind::Question);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de MARIA D'ÁVILA às 09:30?"));
+        QCOMPARE(status(hage), agenda::kMarcado);
+        caixas.boxes.answers = {true};
+        tecla(Qt::Key_Delete);
+        QCOMPARE(status(hage), agenda::kCancelado);
+        QCOMPARE(v->blocoAtual()->agendamento, hage);
+        QVERIFY(!v->blocoAtual()->ocupa());
+        QCOMPARE(coluna(hage, QStringLiteral("HAGE_STATUS_POR")).toInt(), 1);
+        // A cancelled booking is not moved, and not cancelled twice.
+        const int vistas = caixas.boxes.shown.size();
+        tecla(Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(ondeEsta(hage), std::pair(QTime(9, 30), s.bia));
+        tecla(Qt::Key_Delete);
+        QCOMPARE(caixas.boxes.shown.size(), vistas + 1);
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::naoPodeMarcarFalta());
+        // Hidden on request: the cell is free again.
+        j.chkMostrarFaltas->setChecked(false);
+        QCOMPARE(v->blocoAtual(), nullptr);
+        j.chkMostrarFaltas->setChecked(true);
+
+        // The days.
+        tecla(Qt::Key_PageDown);
+        QCOMPARE(j.dia(), DIA.addDays(1));
+        QVERIFY(v->blocos().empty());
+        QCOMPARE(QApplication::focusWidget(), v);
+        tecla(Qt::Key_PageUp);
+        QCOMPARE(j.dia(), DIA);
+        QCOMPARE(int(v->blocos().size()), 2);
+        QCOMPARE(v->coluna(), bia);
+        QCOMPARE(v->linha(), 3);
+
+        // Another workstation books ANA at 15:00: the view follows, the focused cell stays.
+        const int outra = agenda::agendar(con(), s.em(s.ana, QTime(15, 0), QStringLiteral("CARLA")), false);
+        QVERIFY(QTest::qWaitFor([&] { return !v->retanguloDoBloco(outra).isEmpty(); }, 3000));
+        QCOMPARE(v->coluna(), bia);
+        QCOMPARE(v->linha(), 3);
+
+        // F4 on a free cell: the client search; closing it chooses nobody and books nothing.
+        irPara(v, ana, 12);
+        bool pesquisou = false;
+        quandoAbrir<cadastros::TformPesquisaCadastro>([&](cadastros::TformPesquisaCadastro* p) {
+            pesquisou = true;
+            p->reject();
+        });
+        tecla(Qt::Key_F4);
+        QVERIFY(pesquisou);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), v);
+        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS")), 3);
+        // Choosing a client (the search asks "Selecionar ...?") opens the booking with them.
+        pesquisou = abriu = false;
+        caixas.boxes.answers = {true};
+        quandoAbrir<cadastros::TformPesquisaCadastro>([&](cadastros::TformPesquisaCadastro* p) {
+            pesquisou = true;
+            quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+                abriu = true;
+                QCOMPARE(n->ed_cliente->text(), QString::number(s.cliente));
+                QCOMPARE(n->DBEdit7->text(), QStringLiteral("MARIA D'ÁVILA"));
+                QCOMPARE(n->DBEdit4->text(), QStringLiteral("14:00"));
+                n->bntConfirmar->setFocus();
+                tecla(Qt::Key_Space);
+            });
+            p->ExibeDadosCellClick({});
+        });
+        tecla(Qt::Key_F4);
+        QVERIFY(pesquisou && abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), v);
+        QCOMPARE(contar(QStringLiteral("HORARIOS_AGENDADOS"), QStringLiteral("HAGE_INICIO = '14:00' AND HAGE_CLIENTE = %1").arg(s.cliente)), 1);
+        QVERIFY(v->blocoAtual() && v->blocoAtual()->inicio == QTime(14, 0));
+
+        tecla(Qt::Key_Home);
+        QCOMPARE(j.dia(), QDate::currentDate());
+        Q_UNUSED(joana);
+    }
+
+    // Drag to move, with the view's own mouse handling: a block dropped on another column
+    // and time moves there through the booking rule; dropped on a taken time it stays where
+    // it was and the refusal shows where it fell. A column's header opens that professional's
+    // book on the day; the week of one professional has seven columns.
+    void equipeComOMouse() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int maria = agenda::agendar(con(), s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA")), false);
+        agenda::agendar(con(), s.em(s.bia, QTime(11, 0), QStringLiteral("JOANA")), false);
+        agenda::Agendamento domingo = s.em(s.ana, QTime(9, 0), QStringLiteral("SOFIA"));
+        domingo.data = DIA.addDays(1);
+        const int sofia = agenda::agendar(con(), domingo, false);
+        // Off the slot grid (14:10-14:40), and a cancelled 15:00 beside the booking that took it.
+        agenda::Agendamento fora = s.em(s.bia, QTime(14, 10), QStringLiteral("FORA DA GRADE"));
+        fora.fim = QTime(14, 40);
+        const int foraDaGrade = agenda::agendar(con(), fora, true);
+        const int cancelado = agenda::agendar(con(), s.em(s.ana, QTime(15, 0), QStringLiteral("CANCELADA")), false);
+        agenda::marcarFalta(con(), cancelado, agenda::kCancelado, 1, QDateTime::currentDateTime());
+        const int novo = agenda::agendar(con(), s.em(s.ana, QTime(15, 0), QStringLiteral("NO LUGAR DELA")), false);
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        QVERIFY(mostrarEquipeNoDia(j));
+        VisaoDoDia* v = j.visao;
+        QWidget* tela = v->viewport();
+        const int bia = colunaDe(v, s.bia);
+        const int altura = v->retanguloDaCelula(0, 0).height();
+
+        // Drawn where its times put it: a third of the 14:00 row down, to a third into 14:30.
+        const QRect r14 = v->retanguloDoBloco(foraDaGrade);
+        QCOMPARE(r14.top(), v->retanguloDaCelula(bia, 12).top() + altura / 3 + 1);
+        QCOMPARE(r14.bottom(), v->retanguloDaCelula(bia, 13).top() + altura / 3 - 2);
+        QCOMPARE(v->blocoNaCelula(bia, 12)->agendamento, foraDaGrade);
+        QCOMPARE(v->blocoNaCelula(bia, 13)->agendamento, foraDaGrade);
+        // Side by side at 15:00, the live booking on the left; the cell is the live one's.
+        const QRect vivo = v->retanguloDoBloco(novo), morto = v->retanguloDoBloco(cancelado);
+        QVERIFY(!vivo.intersects(morto));
+        QVERIFY(vivo.right() < morto.left());
+        QCOMPARE(v->blocoNaCelula(colunaDe(v, s.ana), 14)->agendamento, novo);
+        // The whole text in the tooltip, whatever the block holds.
+        QHelpEvent dica(QEvent::ToolTip, r14.center(), tela->mapToGlobal(r14.center()));
+        QApplication::sendEvent(tela, &dica);
+        QCOMPARE(QToolTip::text(), QStringLiteral("FORA DA GRADE\ndas 14:10 às 14:40 (MARCADO)"));
+        QToolTip::hideText();
+
+        // To BIA at 10:30 (a column right, a row down): 10:30-11:00 meets JOANA back to back.
+        const QRect antes = v->retanguloDoBloco(maria);
+        QVERIFY(!antes.isEmpty());
+        const QPoint pega = antes.center();
+        const QPoint solta = QPoint(v->retanguloDaCelula(bia, 5).center().x(), pega.y() + v->retanguloDaCelula(0, 0).height());
+        QTest::mousePress(tela, Qt::LeftButton, {}, pega);
+        QTest::mouseMove(tela, pega + QPoint(20, 5));
+        QTest::mouseMove(tela, solta);
+        QTest::mouseRelease(tela, Qt::LeftButton, {}, solta);
+        QCOMPARE(ondeEsta(maria), std::pair(QTime(10, 30), s.bia));
+        QCOMPARE(caixas.boxes.shown.size(), 0);
+        QCOMPARE(v->recusaMostrada(), QString());
+        const QRect movido = v->retanguloDoBloco(maria);
+        QCOMPARE(movido.top(), v->retanguloDaCelula(bia, 5).top() + 1);
+        QVERIFY(v->retanguloDaCelula(bia, 5).contains(movido.center().x(), movido.top() + 2));
+        QCOMPARE(v->blocoAtual()->agendamento, maria);
+        QCOMPARE(QApplication::focusWidget(), v);
+
+        // A row lower it would overlap JOANA: refused where it fell, the block back in place.
+        const QPoint pega2 = movido.center();
+        const QPoint solta2 = pega2 + QPoint(0, v->retanguloDaCelula(0, 0).height());
+        QTest::mousePress(tela, Qt::LeftButton, {}, pega2);
+        QTest::mouseMove(tela, pega2 + QPoint(0, 8));
+        QTest::mouseMove(tela, solta2);
+        QTest::mouseRelease(tela, Qt::LeftButton, {}, solta2);
+        QCOMPARE(ondeEsta(maria), std::pair(QTime(10, 30), s.bia));
+        QCOMPARE(v->recusaMostrada(), QStringLiteral("Este horário de BIA MANICURE já está ocupado das 11:00 às 11:30 por JOANA."));
+        QCOMPARE(caixas.boxes.shown.size(), 0);
+        QCOMPARE(v->retanguloDoBloco(maria), movido);
+        QCOMPARE(v->blocoAtual()->agendamento, maria);
+        teste::capturar(&j, QStringLiteral("agenda_equipe_recusa_arrasto"));
+        // The next key clears it, and so does another day.
+        tecla(Qt::Key_Up);
+        QCOMPARE(v->recusaMostrada(), QString());
+        v->mostrarRecusa(movido, QStringLiteral("X"));
+        j.definirDia(DIA.addDays(-1));
+        QCOMPARE(v->recusaMostrada(), QString());
+        j.definirDia(DIA);
+        // A click without moving moves nothing.
+        QTest::mouseClick(tela, Qt::LeftButton, {}, movido.center());
+        QCOMPARE(ondeEsta(maria), std::pair(QTime(10, 30), s.bia));
+
+        // BIA's header: her book on that day; closing it returns to the view.
+        bool abriu = false;
+        quandoAbrir<TformAgendaSalao>([&](TformAgendaSalao* a) {
+            abriu = true;
+            QCOMPARE(a->profissionalCodigo(), s.bia);
+            QCOMPARE(a->dia(), DIA);
+            QCOMPARE(QApplication::focusWidget(), a->ExibeDados);
+            QCOMPARE(a->horarioAtual()->hora, QTime(8, 0));
+            tecla(Qt::Key_Escape);
+        });
+        QTest::mouseClick(tela, Qt::LeftButton, {}, v->retanguloDoCabecalho(bia).center());
+        QVERIFY(abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), v);
+
+        // ANA's week: Monday 09/03 to Sunday 15/03, Sunday's booking in the last column.
+        v->definirCelula(colunaDe(v, s.ana), 0);
+        j.btnSemana->click();
+        QVERIFY(j.emSemana());
+        QCOMPARE(int(v->colunas().size()), 7);
+        QCOMPARE(v->colunas().front().titulo, QStringLiteral("seg 09/03"));
+        QCOMPARE(v->colunas().back().data, DIA.addDays(1));
+        QCOMPARE(v->coluna(), 5);  // the day shown
+        QVERIFY(!v->retanguloDoBloco(sofia).isEmpty());
+        QVERIFY(v->retanguloDoBloco(sofia).left() >= v->retanguloDaCelula(6, 0).left());
+        // Dragged onto Saturday 09:00 (free on ANA's day now).
+        const QPoint pega3 = v->retanguloDoBloco(sofia).center();
+        const QPoint solta3(v->retanguloDaCelula(5, 0).center().x(), pega3.y());
+        QTest::mousePress(tela, Qt::LeftButton, {}, pega3);
+        QTest::mouseMove(tela, pega3 - QPoint(20, 0));
+        QTest::mouseMove(tela, solta3);
+        QTest::mouseRelease(tela, Qt::LeftButton, {}, solta3);
+        QCOMPARE(agenda::lerAgendamento(con(), sofia)->data, DIA);
+        teste::capturar(&j, QStringLiteral("agenda_equipe_semana"));
+        j.btnSemana->click();
+        QVERIFY(!j.emSemana());
+        QVERIFY(int(v->colunas().size()) >= 2);
+    }
+
+    // A full day of eight professionals, as a receptionist sees it on the two common screens:
+    // every block inside its column, names cut only where a block cannot hold them (the full
+    // text in the tooltip).
+    void equipeDiaCheioNaTela() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const QStringList nomes = {QStringLiteral("CARLA"), QStringLiteral("DÉBORA SANTOS"), QStringLiteral("ELAINE"),
+                                   QStringLiteral("FERNANDA OLIVEIRA"), QStringLiteral("GABRIELA"), QStringLiteral("HELENA")};
+        std::vector<int> profs{s.ana, s.bia};
+        for (const QString& n : nomes)
+            profs.push_back(sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES (:n) RETURNING FUN_CODIGO"),
+                                                   {{QStringLiteral("n"), n}}).toInt());
+        QStringList codigos;
+        for (int p : profs) codigos << QString::number(p);
+        sql::executar(con(), QStringLiteral("UPDATE OR INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (:k, :v, '') MATCHING (CHAVE)"),
+                      {{QStringLiteral("k"), agenda::chaveProfissionaisDaAgenda()}, {QStringLiteral("v"), codigos.join(QLatin1Char(';'))}});
+        const int escova = servico(QStringLiteral("ESCOVA PROGRESSIVA"), 180.0, 90);
+        const int corte = servico(QStringLiteral("CORTE FEMININO"), 60.0, 45);
+        const int unha = servico(QStringLiteral("MANICURE E PEDICURE"), 45.0, 60);
+        const QStringList clientes = {QStringLiteral("MARIA APARECIDA DOS SANTOS SILVA"), QStringLiteral("JOANA"),
+                                      QStringLiteral("ANA PAULA FERREIRA"), QStringLiteral("LUCIA"),
+                                      QStringLiteral("BEATRIZ MONTEIRO DE CASTRO")};
+        int k = 0;
+        for (size_t i = 0; i < profs.size(); ++i) {
+            QTime t(8, 0);
+            while (t < QTime(17, 0)) {
+                const std::vector<int> sv = (k % 3 == 0) ? std::vector<int>{escova} : (k % 3 == 1) ? std::vector<int>{corte, unha} : std::vector<int>{corte};
+                agenda::Agendamento a = s.em(profs[i], t, clientes[k % clientes.size()]);
+                a.servicos = sv;
+                a.fim = agenda::fimPelaDuracao(t, agenda::duracaoDosServicos(con(), sv), 30);
+                const int c = agenda::agendar(con(), a, false);
+                if (k % 7 == 3) agenda::marcarFalta(con(), c, agenda::kCancelado, 1, QDateTime::currentDateTime());
+                else if (k % 5 == 1) agenda::marcarComoConfirmado(con(), c);
+                else if (k % 11 == 2) sql::executar(con(), QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = 4 WHERE HAGE_CODIGO = %1").arg(c));
+                t = a.fim.addSecs(((k % 4) == 0 ? 30 : 0) * 60);
+                ++k;
+            }
+        }
+        for (const QSize tamanho : {QSize(1280, 720), QSize(1920, 1080)}) {
+            TformAgendaEquipe j;
+            j.definirDia(DIA);
+            j.show();
+            QVERIFY(QTest::qWaitForWindowActive(&j));
+            j.resize(tamanho);
+            QTest::qWait(50);
+            VisaoDoDia* v = j.visao;
+            QCOMPARE(int(v->colunas().size()), 8);
+            QCOMPARE(v->colunas()[2].titulo, nomes[0]);  // the setting's order
+            // All eight columns in sight, every drawn block inside its column.
+            QVERIFY2(v->retanguloDoCabecalho(7).right() <= v->viewport()->width(), qPrintable(QString::number(v->viewport()->width())));
+            for (const auto& b : v->blocos()) {
+                const QRect r = v->retanguloDoBloco(b.agendamento);
+                const int c = colunaDe(v, b.profissional);
+                QVERIFY(!r.isEmpty());
+                QVERIFY(r.left() >= v->retanguloDoCabecalho(c).left() && r.right() <= v->retanguloDoCabecalho(c).right());
+            }
+            teste::capturar(&j, QStringLiteral("agenda_equipe_%1x%2").arg(tamanho.width()).arg(tamanho.height()));
+        }
+    }
+
     // The main menu's "Agenda..." and "Horários.." open these windows; the book's
     // "Relatório" previews the coming bookings.
     void menuEAgendaImpressa() {
@@ -1023,7 +1415,7 @@ private slots:
         controller::executar(controller::Operacao::Horarios, nullptr);
         bool previa = false;
         fecharQuandoAbrir([&previa](QWidget* w) {
-            auto* agenda = qobject_cast<TformAgendaSalao*>(w);
+            auto* agenda = qobject_cast<TformAgendaEquipe*>(w);
             if (!agenda) return;
             QTimer::singleShot(50, [&previa] {
                 auto* v = qobject_cast<relatorios::TformVisualizarRelatorio*>(QApplication::activeModalWidget());

@@ -7,6 +7,7 @@
 #include "Agenda.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
+#include "DiaDaEquipe.h"
 #include "DbError.h"
 #include "EtapasEsquema.h"
 #include "TestePrograma.h"
@@ -281,6 +282,104 @@ private slots:
         }(), true);
         QVERIFY(agenda::removerAgendamento(con(), outro));
         QCOMPARE(contar(QStringLiteral("AGENDA_SERVICOS"), QStringLiteral("HAGS_AGENDAMENTO = %1").arg(outro)), 0);
+    }
+
+    // The team's day in one statement: every booking of the professionals asked for on that
+    // day, no-shows and cancellations too, each with its services' names in the order named;
+    // another day or another professional stays out. A week of one professional likewise.
+    void diaESemanaDaEquipe() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int carla = inserir(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('CARLA') RETURNING FUN_CODIGO"));
+        agenda::Agendamento a = s.em(s.ana, "10:00", "11:15");
+        a.servicos = std::vector<int>{s.escova, s.corte};
+        const int dez = agenda::agendar(con(), a, true);
+        const int cancelado = agenda::agendar(con(), s.em(s.ana, "09:00", "09:30", QStringLiteral("JOANA")), true);
+        agenda::marcarFalta(con(), cancelado, agenda::kCancelado, 1, QDateTime(DIA, t("08:00")));
+        const int foraDaGrade = agenda::agendar(con(), s.em(s.bia, "09:10", "09:40"), true);
+        agenda::agendar(con(), s.em(carla, "10:00", "10:30"), true);
+        agenda::Agendamento domingo = s.em(s.ana, "14:00", "14:30");
+        domingo.data = DIA.addDays(1);
+        const int noDomingo = agenda::agendar(con(), domingo, true);
+        agenda::Agendamento segunda = s.em(s.ana, "14:00", "14:30");
+        segunda.data = DIA.addDays(2);  // the next week
+        agenda::agendar(con(), segunda, true);
+
+        int comandos = 0;
+        sql::definirObservador([&comandos](const sql::Execucao&) { ++comandos; });
+        const std::vector<agenda::BlocoDaAgenda> dia = agenda::diaDaEquipe(con(), DIA, {s.bia, s.ana});
+        sql::definirObservador({});
+        QCOMPARE(comandos, 1);
+        QCOMPARE(int(dia.size()), 3);
+        QCOMPARE(dia[0].agendamento, cancelado);  // ANA's first, by start
+        QCOMPARE(dia[0].status, agenda::kCancelado);
+        QVERIFY(!dia[0].ocupa());
+        QCOMPARE(dia[1].agendamento, dez);
+        QCOMPARE(dia[1].inicio, t("10:00"));
+        QCOMPARE(dia[1].fim, t("11:15"));
+        QCOMPARE(dia[1].descricao, QStringLiteral("MARIA SOUZA"));
+        QCOMPARE(dia[1].cliente, std::optional<int>(s.cliente));
+        QCOMPARE(dia[1].servicos, QStringList({QStringLiteral("ESCOVA"), QStringLiteral("CORTE")}));
+        QCOMPARE(dia[1].status, agenda::kMarcado);
+        QCOMPARE(dia[2].agendamento, foraDaGrade);
+        QCOMPARE(dia[2].profissional, s.bia);
+        QVERIFY(dia[2].servicos.isEmpty());
+        QVERIFY(agenda::diaDaEquipe(con(), DIA, {}).empty());
+
+        // The week of 09/03 to 15/03 (DIA is a Saturday): Saturday's two and Sunday's one.
+        const auto semana = agenda::semanaDoProfissional(con(), s.ana, DIA.addDays(1 - DIA.dayOfWeek()));
+        QCOMPARE(int(semana.size()), 3);
+        QCOMPARE(semana[2].agendamento, noDomingo);
+        QCOMPARE(semana[2].data, DIA.addDays(1));
+    }
+
+    void codigosDaLista_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("vazio") << QString() << QList<int>{};
+        QTest::newRow("ponto e vírgula") << QStringLiteral("3;1;7") << QList<int>{3, 1, 7};
+        QTest::newRow("espaços e vírgulas") << QStringLiteral(" 3, 1 ,7 ") << QList<int>{3, 1, 7};
+        QTest::newRow("repetido uma vez") << QStringLiteral("2;5;2") << QList<int>{2, 5};
+        QTest::newRow("zero e texto fora") << QStringLiteral("0;ANA;4") << QList<int>{4};
+    }
+    void codigosDaLista() {
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, codigos);
+        const std::vector<int> v = agenda::codigosDaLista(texto);
+        QCOMPARE(QList<int>(v.begin(), v.end()), codigos);
+    }
+
+    // Without the setting, every active employee by name; with it, those it names in its
+    // order (a code no longer registered skipped); a setting that names nobody registered
+    // falls back to the whole team.
+    void profissionaisDaEquipe() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const int zelia = inserir(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('ZELIA') RETURNING FUN_CODIGO"));
+        inserir(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME, FUN_STATUS) VALUES ('BLOQUEADA', 0) RETURNING FUN_CODIGO"));
+        auto nomes = [] {
+            QStringList n;
+            for (const auto& p : agenda::profissionaisDaEquipe(con())) n << p.nome;
+            return n;
+        };
+        const QStringList todos = nomes();
+        QVERIFY(!todos.contains(QStringLiteral("BLOQUEADA")));
+        QStringList ordenados = todos;
+        ordenados.sort();
+        QCOMPARE(todos, ordenados);
+        QVERIFY(todos.contains(QStringLiteral("ANA")) && todos.contains(QStringLiteral("ZELIA")));
+
+        auto definir = [](const QString& valor) {
+            sql::executar(con(), QStringLiteral("UPDATE OR INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) "
+                                                "VALUES (:k, :v, 'agenda') MATCHING (CHAVE)"),
+                          {{QStringLiteral("k"), agenda::chaveProfissionaisDaAgenda()}, {QStringLiteral("v"), valor}});
+        };
+        definir(QStringLiteral("%1;99999;%2").arg(zelia).arg(s.ana));
+        QCOMPARE(nomes(), QStringList({QStringLiteral("ZELIA"), QStringLiteral("ANA")}));
+        definir(QStringLiteral("99999"));
+        QCOMPARE(nomes(), todos);
     }
 
     // A database of the version before: the step drops the one-per-start rule, keeps every

@@ -1,0 +1,422 @@
+#include "uAgendaEquipe.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Assinatura.h"
+#include "Atendimentos.h"
+#include "DbError.h"
+#include "MessageBoxes.h"
+#include "Relatorios.h"
+#include "Textos.h"
+#include "VisaoDoDia.h"
+#include "funcaoVersaoExe.h"
+#include "uAgendaSalao.h"
+#include "uBanco.h"
+#include "uController.h"
+#include "uModuloVariaveisGlobais.h"
+#include "uPesquisaCadastro.h"
+
+using plataforma::mensagens;
+
+namespace atendimento_janelas {
+
+namespace {
+
+QString conexao() { return TformBanco::CONEXAO_BANCO; }
+const QString MENSAGEM = QStringLiteral("Mensagem");
+
+QString hhmm(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString(); }
+
+void falhou(const QString& frase, const plataforma::DbError& e) {
+    plataforma::erroDeBanco(legendaComTitulo(), frase, e);
+}
+
+// "seg 16/03": a day of a week's columns.
+QString tituloDoDia(const QDate& d) {
+    static const char* const dias[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(dias[d.dayOfWeek() - 1]), d.toString(QStringLiteral("dd/MM")));
+}
+
+QPushButton* botao(const QString& texto, const char* nome, QWidget* pai) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("formAgendaEquipe"));
+    setWindowTitle(QStringLiteral(".:: Agendamento de Clientes ::."));
+    resize(1240, 700);
+
+    visao = new VisaoDoDia(this);
+    const PecasDoDia pecas = criarPecasDoDia(this);
+    MonthCalendar1 = pecas.calendario;
+    MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    MonthCalendar1->setFixedWidth(250);
+    lb_data_extenso = pecas.porExtenso;
+    lb_sem_horarios = pecas.semHorarios;
+    chkMostrarFaltas = pecas.mostrarFaltas;
+
+    btnAnterior = botao(QStringLiteral("< Dia &anterior"), "btnAnterior", this);
+    btnHoje = botao(QStringLiteral("&Hoje"), "btnHoje", this);
+    btnProximo = botao(QStringLiteral("Próximo &dia >"), "btnProximo", this);
+    btnSemana = botao(QStringLiteral("&Semana do profissional"), "btnSemana", this);
+    btnSemana->setCheckable(true);
+    btnSemana->setToolTip(QStringLiteral("Os sete dias da semana do profissional da coluna em foco"));
+    for (QPushButton* b : {btnAnterior, btnHoje, btnProximo, btnSemana}) b->setFocusPolicy(Qt::TabFocus);
+    btnAnterior->setToolTip(QStringLiteral("Page Up"));
+    btnProximo->setToolTip(QStringLiteral("Page Down"));
+    btnHoje->setToolTip(QStringLiteral("Home"));
+    btnProfissional = botao(QStringLiteral("Agenda do &profissional"), "btnProfissional", this);
+    btnProfissional->setToolTip(QStringLiteral("A agenda do profissional da coluna em foco, neste dia"));
+    Button2 = botao(QStringLiteral("A&tendimento"), "Button2", this);
+    bntRelatorios = botao(QStringLiteral("&Relatório"), "bntRelatorios", this);
+    Button1 = botao(QStringLiteral("&Fechar Janela"), "Button1", this);
+    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, Button1}) b->setMinimumWidth(120);
+
+    // The legend of the blocks' colours.
+    auto* legenda = new QGridLayout;
+    int linha = 0;
+    for (int status : {agenda::kMarcado, agenda::kConfirmado, agenda::kEmAtendimento, agenda::kFinalizado,
+                       agenda::kNaoCompareceu}) {
+        auto* amostra = new QLabel(this);
+        amostra->setFixedSize(18, 14);
+        amostra->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
+                                   .arg(VisaoDoDia::corDoStatus(status).name()));
+        const bool falta = status == agenda::kNaoCompareceu;
+        auto* nome = new QLabel(falta ? QStringLiteral("%1 / %2").arg(agenda::nomeDoStatus(agenda::kNaoCompareceu),
+                                                                        agenda::nomeDoStatus(agenda::kCancelado))
+                                      : agenda::nomeDoStatus(status),
+                                this);
+        if (falta) {
+            QFont riscada = nome->font();
+            riscada.setStrikeOut(true);
+            nome->setFont(riscada);
+            nome->setStyleSheet(QStringLiteral("color: rgb(110, 110, 110);"));
+        }
+        legenda->addWidget(amostra, linha, 0);
+        legenda->addWidget(nome, linha++, 1);
+    }
+    legenda->setColumnStretch(1, 1);
+    auto* teclas = new QLabel(QStringLiteral("Enter: abrir ou agendar\nInsert: agendar\nDelete: cancelar\n"
+                                             "F4: escolher o cliente\nCtrl+setas: mover\n"
+                                             "Page Up/Down: outro dia"),
+                              this);
+    teclas->setObjectName(QStringLiteral("lb_teclas"));
+    teclas->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(MonthCalendar1);
+    esquerda->addLayout(legenda);
+    esquerda->addWidget(chkMostrarFaltas);
+    esquerda->addSpacing(8);
+    esquerda->addWidget(teclas);
+    esquerda->addStretch();
+
+    auto* faixa = new QHBoxLayout;
+    faixa->addWidget(lb_data_extenso);
+    faixa->addStretch();
+    faixa->addWidget(btnAnterior);
+    faixa->addWidget(btnHoje);
+    faixa->addWidget(btnProximo);
+    faixa->addSpacing(12);
+    faixa->addWidget(btnSemana);
+    auto* direita = new QVBoxLayout;
+    direita->addLayout(faixa);
+    direita->addWidget(lb_sem_horarios);
+    direita->addWidget(visao, 1);
+
+    auto* meio = new QHBoxLayout;
+    meio->addLayout(esquerda);
+    meio->addLayout(direita, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnProfissional);
+    botoes->addWidget(Button2);
+    botoes->addWidget(bntRelatorios);
+    botoes->addStretch();
+    botoes->addWidget(Button1);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(meio, 1);
+    tudo->addLayout(botoes);
+
+    connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { carregarDia(); });
+    connect(chkMostrarFaltas, &QCheckBox::toggled, visao, &VisaoDoDia::definirMostrarFaltas);
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? -7 : -1)); });
+    connect(btnProximo, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? 7 : 1)); });
+    connect(btnHoje, &QPushButton::clicked, this, [this] { definirDia(QDate::currentDate()); });
+    connect(btnSemana, &QPushButton::clicked, this, [this](bool semana) {
+        const auto& colunas = visao->colunas();
+        if (semana && !colunas.empty()) mostrarSemana(colunas[size_t(visao->coluna())].profissional);
+        else mostrarEquipe();
+        visao->setFocus();
+    });
+    connect(btnProfissional, &QPushButton::clicked, this, [this] { abrirAgendaDoProfissional(visao->coluna()); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        controller::executar(controller::Operacao::Atendimento, this);
+        carregarDia();
+    });
+    connect(bntRelatorios, &QPushButton::clicked, this,
+            [this] { relatorios::imprimirAgendamentos(QDate::currentDate(), this); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(visao, &VisaoDoDia::abrirPedido, this, &TformAgendaEquipe::abrirCelula);
+    connect(visao, &VisaoDoDia::novoPedido, this, &TformAgendaEquipe::novoNaCelula);
+    connect(visao, &VisaoDoDia::cancelarPedido, this, &TformAgendaEquipe::cancelarDaCelula);
+    connect(visao, &VisaoDoDia::clientePedido, this, &TformAgendaEquipe::escolherCliente);
+    connect(visao, &VisaoDoDia::moverPedido, this, &TformAgendaEquipe::mover);
+    connect(visao, &VisaoDoDia::cabecalhoClicado, this, &TformAgendaEquipe::abrirAgendaDoProfissional);
+
+    // Committed changes, from this window or another: the bookings read again; a change of
+    // the team or of the settings reads the columns again too. The focused cell stays.
+    new plataforma::Assinatura(this,
+                               {plataforma::Entidade::Agenda, plataforma::Entidade::Atendimentos,
+                                plataforma::Entidade::Funcionarios, plataforma::Entidade::Config},
+                               [this](const QList<plataforma::Assinatura::Aviso>& avisos) {
+                                   if (!m_mostrada) return;
+                                   for (const auto& a : avisos)
+                                       if (a.entidade == plataforma::Entidade::Funcionarios ||
+                                           a.entidade == plataforma::Entidade::Config) {
+                                           carregarGrade();
+                                           break;
+                                       }
+                                   carregarDia();
+                               });
+
+    setTabOrder(visao, btnProfissional);
+    MonthCalendar1->setSelectedDate(QDate::currentDate());
+}
+
+TformAgendaEquipe::~TformAgendaEquipe() = default;
+
+void TformAgendaEquipe::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    carregarGrade();
+    carregarDia();
+    visao->definirCelula(0, 0);
+    visao->setFocus();
+}
+
+void TformAgendaEquipe::keyPressEvent(QKeyEvent* e) {
+    const auto mod = e->modifiers() & ~Qt::KeypadModifier;
+    if (mod == Qt::NoModifier) {
+        const int passo = emSemana() ? 7 : 1;
+        if (e->key() == Qt::Key_PageUp) return definirDia(dia().addDays(-passo));
+        if (e->key() == Qt::Key_PageDown) return definirDia(dia().addDays(passo));
+        if (e->key() == Qt::Key_Home) return definirDia(QDate::currentDate());
+    }
+    QDialog::keyPressEvent(e);
+}
+
+QDate TformAgendaEquipe::dia() const { return MonthCalendar1->selectedDate(); }
+void TformAgendaEquipe::definirDia(const QDate& d) { MonthCalendar1->setSelectedDate(d); }
+
+void TformAgendaEquipe::mostrarSemana(int profissional) {
+    m_semanaDe = profissional;
+    btnSemana->setChecked(profissional != 0);
+    // In a week the strip's buttons go a week at a time.
+    btnAnterior->setText(emSemana() ? QStringLiteral("< Semana &anterior") : QStringLiteral("< Dia &anterior"));
+    btnProximo->setText(emSemana() ? QStringLiteral("Pró&xima semana >") : QStringLiteral("Próximo &dia >"));
+    carregarDia();
+}
+
+void TformAgendaEquipe::mostrarEquipe() { mostrarSemana(0); }
+
+QString TformAgendaEquipe::nomeDoProfissional(int codigo) const {
+    for (const auto& p : m_profissionais)
+        if (p.codigo == codigo) return p.nome;
+    return {};
+}
+
+void TformAgendaEquipe::carregarGrade() {
+    try {
+        m_profissionais = agenda::profissionaisDaEquipe(conexao());
+        m_horarios = agenda::horariosGravados(conexao());
+        m_intervalo = agenda::intervaloDaAgenda(conexao());
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler a agenda."), e);
+    }
+    lb_sem_horarios->setVisible(m_horarios.empty());
+}
+
+void TformAgendaEquipe::carregarDia() {
+    if (!m_mostrada) return;
+    const QDate d = dia();
+    // The focused cell stays on its professional (or day) and slot.
+    const auto& antes = visao->colunas();
+    const ColunaDaVisao emFoco = antes.empty() ? ColunaDaVisao{} : antes[size_t(visao->coluna())];
+    const int linha = visao->linha();
+
+    std::vector<ColunaDaVisao> colunas;
+    if (emSemana()) {
+        const QDate segunda = d.addDays(1 - d.dayOfWeek());
+        for (int i = 0; i < 7; ++i) colunas.push_back({m_semanaDe, segunda.addDays(i), tituloDoDia(segunda.addDays(i))});
+        lb_data_extenso->setText(QStringLiteral("%1: semana de %2 a %3")
+                                     .arg(nomeDoProfissional(m_semanaDe), segunda.toString(QStringLiteral("dd/MM")),
+                                          segunda.addDays(6).toString(QStringLiteral("dd/MM/yyyy"))));
+    } else {
+        for (const auto& p : m_profissionais) colunas.push_back({p.codigo, d, p.nome});
+        lb_data_extenso->setText(dataPorExtenso(d));
+    }
+    int coluna = 0;
+    for (size_t c = 0; c < colunas.size(); ++c)
+        if (emSemana() ? colunas[c].data == d : colunas[c].profissional == emFoco.profissional) coluna = int(c);
+
+    std::vector<agenda::BlocoDaAgenda> blocos;
+    try {
+        if (emSemana()) {
+            blocos = agenda::semanaDoProfissional(conexao(), m_semanaDe, colunas.front().data);
+        } else {
+            std::vector<int> codigos;
+            for (const auto& p : m_profissionais) codigos.push_back(p.codigo);
+            blocos = agenda::diaDaEquipe(conexao(), d, codigos);
+        }
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler a agenda."), e);
+    }
+    visao->definirGrade(std::move(colunas), m_horarios, m_intervalo);
+    visao->definirBlocos(std::move(blocos));
+    visao->definirCelula(coluna, linha);
+}
+
+std::optional<agenda::Agendamento> TformAgendaEquipe::agendamentoLido(int codigo) {
+    bool sumiu = false;
+    const std::optional<agenda::Agendamento> a = agendamentoParaAbrir(codigo, &sumiu);
+    if (sumiu) carregarDia();
+    return a;
+}
+
+void TformAgendaEquipe::editar(const agenda::Agendamento& a) {
+    TformAgendaSalaoNovo j(a, nomeDoProfissional(a.profissional), this);
+    const bool gravou = j.exec() == QDialog::Accepted;
+    carregarDia();
+    if (gravou) visao->localizar(j.codigo());
+}
+
+void TformAgendaEquipe::abrirCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b || !b->ocupa()) return novoNaCelula();
+    if (const auto a = agendamentoLido(b->agendamento)) editar(*a);
+}
+
+void TformAgendaEquipe::novoNaCelula() {
+    const auto& colunas = visao->colunas();
+    const QTime hora = visao->horaDaLinha(visao->linha());
+    if (colunas.empty() || !hora.isValid()) {
+        QApplication::beep();
+        return;
+    }
+    const ColunaDaVisao& c = colunas[size_t(visao->coluna())];
+    agenda::Agendamento a;
+    a.profissional = c.profissional;
+    a.data = c.data;
+    a.inicio = hora;
+    a.fim = agenda::fimAutomatico(hora);
+    a.status = agenda::kMarcado;
+    editar(a);
+}
+
+void TformAgendaEquipe::cancelarDaCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b) {
+        QApplication::beep();
+        return;
+    }
+    const int codigo = b->agendamento;
+    if (b->status != 0 && b->status != agenda::kMarcado && b->status != agenda::kConfirmado) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMarcarFalta());
+        return;
+    }
+    if (!mensagens().question(legendaComTitulo(),
+                              QStringLiteral("Cancelar o agendamento de %1 às %2?").arg(b->descricao, hhmm(b->inicio))))
+        return;
+    try {
+        agenda::marcarFalta(conexao(), codigo, agenda::kCancelado, globais().funcionarioCodigo,
+                            QDateTime::currentDateTime());
+    } catch (const atendimento::Recusa& r) {
+        mensagens().warning(MENSAGEM, r.texto());
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
+    }
+    carregarDia();
+    visao->localizar(codigo);
+}
+
+void TformAgendaEquipe::escolherCliente() {
+    const auto& colunas = visao->colunas();
+    if (colunas.empty() || visao->horarios().empty()) {
+        QApplication::beep();
+        return;
+    }
+    // The booking of the cell gets the client chosen (closing the search chooses nobody); a
+    // free cell, a new booking with it.
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    const int codigo = b && b->ocupa() ? b->agendamento : 0;
+    const ColunaDaVisao c = colunas[size_t(visao->coluna())];
+    const QTime hora = visao->horaDaLinha(visao->linha());
+    const auto r = cadastros::escolherNaPesquisaConfirmada(cadastros::Cadastro::Clientes, this);
+    if (!r) return;
+    std::optional<agenda::Agendamento> a;
+    if (codigo) {
+        a = agendamentoLido(codigo);
+        if (!a) return;
+    } else {
+        a = agenda::Agendamento{};
+        a->profissional = c.profissional;
+        a->data = c.data;
+        a->inicio = hora;
+        a->fim = agenda::fimAutomatico(hora);
+        a->status = agenda::kMarcado;
+    }
+    a->cliente = r->value(QStringLiteral("CLI_CODIGO")).toInt();
+    a->descricao = r->value(QStringLiteral("CLI_NOME")).toString();
+    editar(*a);
+}
+
+void TformAgendaEquipe::mover(int agendamento, const QDate& d, const QTime& inicio, int profissional,
+                              const QRect& ondeCaiu, bool peloMouse) {
+    try {
+        agenda::moverAgendamento(conexao(), agendamento, d, inicio, profissional);
+    } catch (const atendimento::Recusa& r) {
+        // Nothing moved: the block is drawn where it was, the refusal where it was dropped.
+        carregarDia();
+        visao->localizar(agendamento);
+        if (peloMouse) {
+            QApplication::beep();
+            visao->mostrarRecusa(ondeCaiu, r.texto());
+        } else {
+            mensagens().warning(MENSAGEM, r.texto());
+        }
+        return;
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível mover o agendamento."), e);
+        return;
+    }
+    carregarDia();
+    visao->localizar(agendamento);
+}
+
+void TformAgendaEquipe::abrirAgendaDoProfissional(int coluna) {
+    const auto& colunas = visao->colunas();
+    if (coluna < 0 || coluna >= int(colunas.size())) return;
+    const ColunaDaVisao c = colunas[size_t(coluna)];
+    TformAgendaSalao j(this);
+    j.definirDia(c.data);
+    j.definirProfissional(c.profissional);
+    j.exec();
+    carregarDia();
+}
+
+}  // namespace atendimento_janelas
