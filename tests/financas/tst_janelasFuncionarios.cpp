@@ -550,6 +550,40 @@ private slots:
         definirPedidoDeSenha([](QWidget*) { return true; });
     }
 
+    // A payment made elsewhere in the program shows in the open history at once, on the same
+    // payment; a note being typed holds the refresh back until it is left as it was stored.
+    void historicoAcompanhaOsPagamentos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        salao();
+        const int ana = pagamentoDaAna();
+        QCoreApplication::processEvents();  // the notice of the payment made before the window opened
+        ScopedMessageBoxes caixas;
+        formModuloFuncionariosPagamentos h;
+        h.FormShow();
+        h.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        QCOMPARE(h.modelo->rowCount(), 1);
+        QCOMPARE(h.codigoAtual(), ana);
+
+        h.ed_obs->setPlainText(QStringLiteral("RASCUNHO"));
+        financas::PagamentoFuncionario b;
+        b.funcionario = BIA;
+        b.nome = QStringLiteral("BIA");
+        b.inicial = INICIO;
+        b.final = HOJE;
+        b.salario = Dinheiro::deCentavos(80000);
+        financas::pagarFuncionario(conexao(), b, LOGADO, QDateTime::currentDateTime());
+        QTest::qWait(400);
+        QCOMPARE(h.modelo->rowCount(), 1);
+        QCOMPARE(h.ed_obs->toPlainText(), QStringLiteral("RASCUNHO"));
+
+        h.ed_obs->clear();
+        QTRY_COMPARE(h.modelo->rowCount(), 2);
+        QCOMPARE(h.codigoAtual(), ana);  // BIA's, the newest, is listed first
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
     void balancoComAsDuasPermissoes_data() {
         QTest::addColumn<QString>("recusada");
         QTest::newRow("ambas concedidas") << QString();
