@@ -129,6 +129,16 @@ int pagamentoDaAna() {
     return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime()).codigo;
 }
 
+financas::PagamentoFeito pagamentoDaBia() {
+    financas::PagamentoFuncionario p;
+    p.funcionario = BIA;
+    p.nome = QStringLiteral("BIA");
+    p.inicial = INICIO;
+    p.final = HOJE;
+    p.salario = Dinheiro::deCentavos(80000);
+    return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime());
+}
+
 }  // namespace
 
 class TesteJanelasFuncionarios : public QObject {
@@ -428,13 +438,7 @@ private slots:
         teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         salao();
         const int ana = pagamentoDaAna();
-        financas::PagamentoFuncionario b;
-        b.funcionario = BIA;
-        b.nome = QStringLiteral("BIA");
-        b.inicial = INICIO;
-        b.final = HOJE;
-        b.salario = Dinheiro::deCentavos(80000);
-        const auto bia = financas::pagarFuncionario(conexao(), b, LOGADO, QDateTime::currentDateTime());
+        const auto bia = pagamentoDaBia();
         // A hand entry of another account that holds ANA's payment code as its form.
         executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
                                 "CAIXA_FPAGAMENTO) VALUES ('VALE', CURRENT_DATE, '11:00:00', 5, 0, '%1')").arg(ana));
@@ -567,13 +571,7 @@ private slots:
         QCOMPARE(h.codigoAtual(), ana);
 
         h.ed_obs->setPlainText(QStringLiteral("RASCUNHO"));
-        financas::PagamentoFuncionario b;
-        b.funcionario = BIA;
-        b.nome = QStringLiteral("BIA");
-        b.inicial = INICIO;
-        b.final = HOJE;
-        b.salario = Dinheiro::deCentavos(80000);
-        financas::pagarFuncionario(conexao(), b, LOGADO, QDateTime::currentDateTime());
+        pagamentoDaBia();
         QTest::qWait(400);
         QCOMPARE(h.modelo->rowCount(), 1);
         QCOMPARE(h.ed_obs->toPlainText(), QStringLiteral("RASCUNHO"));
