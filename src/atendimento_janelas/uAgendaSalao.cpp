@@ -204,10 +204,8 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     m_modelo = new ModeloAgenda(this);
     ExibeDados->setModel(m_modelo);
-    plataforma::OpcoesGrade opcoes;
-    opcoes.folgaDaLinha = 8;
-    opcoes.esticar = 1;  // the client's name; the time and the state keep their width
-    plataforma::prepararGrade(ExibeDados, opcoes);
+    // The client's name takes the width left over; the time and the state keep theirs.
+    plataforma::prepararGrade(ExibeDados, {.folgaDaLinha = 8, .esticar = 1});
     ExibeDados->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     ExibeDados->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     ExibeDados->setColumnWidth(0, ExibeDados->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 40);

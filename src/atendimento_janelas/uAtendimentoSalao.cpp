@@ -61,9 +61,8 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
 
     DBCtrlGrid1 = new QTableView(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    plataforma::OpcoesGrade opcoes = plataforma::opcoesDeLista();
-    opcoes.selecaoAzul = false;
-    plataforma::prepararGrade(DBCtrlGrid1, opcoes);
+    // The long lists' painter and rows; the style's selected row.
+    plataforma::prepararGrade(DBCtrlGrid1, {.folgaDaLinha = 6, .desenhoSimples = true});
     DBCtrlGrid1->installEventFilter(this);
     raiz->addWidget(DBCtrlGrid1, 1);
 

@@ -175,9 +175,7 @@ QTableView* TformAtendimentoSalaoDetalhes::grade(plataforma::Dataset*& dados, pl
     dados = new plataforma::Dataset(conexao(), this);
     g = new plataforma::GradeDados(dados, colunas, this);
     g->ligar(v);
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = plataforma::OpcoesGrade::ultimaColuna;
-    plataforma::prepararGrade(v, opcoes);
+    plataforma::prepararGrade(v, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     return v;
 }
 

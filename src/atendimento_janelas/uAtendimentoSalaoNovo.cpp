@@ -101,9 +101,7 @@ void TformAtendimentoSalaoNovo::preparar() {
     ui->TabelaPagamentos->setHorizontalHeaderLabels(
         {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Cliente"),
          QStringLiteral("Nome do Cliente")});
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = 3;
-    plataforma::prepararGrade(ui->TabelaPagamentos, opcoes);
+    plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 3});
     for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(ui->DBEdit4),
                        static_cast<QWidget*>(ui->DBEdit6), static_cast<QWidget*>(ui->DBEdit7)})
         w->installEventFilter(this);

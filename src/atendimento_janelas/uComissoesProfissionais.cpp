@@ -95,10 +95,7 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
     grade->setHorizontalHeaderLabels({QStringLiteral("Profissional"), QStringLiteral("Serviços"),
                                       QStringLiteral("Vr. dos Serviços"), QStringLiteral("Base da Comissão"),
                                       QStringLiteral("Comissão"), QStringLiteral("Estimados")});
-    plataforma::OpcoesGrade opcoes;
-    opcoes.selecao = QAbstractItemView::ExtendedSelection;
-    opcoes.esticar = 0;
-    plataforma::prepararGrade(grade, opcoes);
+    plataforma::prepararGrade(grade, {.selecao = QAbstractItemView::ExtendedSelection, .esticar = 0});
     for (int c = 1; c < 6; ++c) grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     principal->addWidget(grade, 1);
 

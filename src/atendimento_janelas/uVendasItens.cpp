@@ -71,9 +71,7 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
                                  QStringLiteral("Vr. Total")};
     ui->DBGrid1->setColumnCount(titulos.size());
     ui->DBGrid1->setHorizontalHeaderLabels(titulos);
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = 1;
-    plataforma::prepararGrade(ui->DBGrid1, opcoes);
+    plataforma::prepararGrade(ui->DBGrid1, {.esticar = 1});
 
     // Quantities to the thousandth; the unit price as an amount.
     ui->ed_quantidade->setValidator(new QRegularExpressionValidator(

@@ -28,9 +28,7 @@ TformGeradorCarnesEditar::TformGeradorCarnesEditar(QWidget* parent) : QDialog(pa
     grade = new QTableWidget(0, 3);
     grade->setObjectName(QStringLiteral("grade"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Parc."), QStringLiteral("Dt. Vencimento"), QStringLiteral("Vr. Total")});
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = plataforma::OpcoesGrade::ultimaColuna;
-    plataforma::prepararGrade(grade, opcoes);
+    plataforma::prepararGrade(grade, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     grade->setColumnWidth(0, 90);
     grade->setColumnWidth(1, 130);
 

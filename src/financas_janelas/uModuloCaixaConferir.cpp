@@ -46,9 +46,7 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget* parent)
     t->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Dt. Emissão"),
                                   QStringLiteral("Saldo Gravado"), QStringLiteral("Saldo Correto"),
                                   QStringLiteral("Diferença")});
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = plataforma::OpcoesGrade::todasAsColunas;
-    plataforma::prepararGrade(t, opcoes);
+    plataforma::prepararGrade(t, {.esticar = plataforma::OpcoesGrade::todasAsColunas});
     connect(ui->bntConferir, &QPushButton::clicked, this, &TformModuloCaixaConferir::conferir);
     connect(ui->bntReparar, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntRepararClick);
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntCancelarClick);

@@ -91,9 +91,7 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     ExibeDados = new QTableView;
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     ExibeDados->setModel(modelo);
-    plataforma::OpcoesGrade opcoes;
-    opcoes.esticar = plataforma::OpcoesGrade::ultimaColuna;
-    plataforma::prepararGrade(ExibeDados, opcoes);
+    plataforma::prepararGrade(ExibeDados, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     principal->addWidget(ExibeDados, 1);
 
     auto* baixo = new QHBoxLayout;

@@ -75,9 +75,7 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
 
     ExibeDados = new QTableView;
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    plataforma::OpcoesGrade opcoes;
-    opcoes.selecao = QAbstractItemView::ExtendedSelection;
-    plataforma::prepararGrade(ExibeDados, opcoes);
+    plataforma::prepararGrade(ExibeDados, {.selecao = QAbstractItemView::ExtendedSelection});
     ExibeDados->setFocusPolicy(Qt::NoFocus);
     m_modelo = new QStandardItemModel(this);
     ExibeDados->setModel(m_modelo);

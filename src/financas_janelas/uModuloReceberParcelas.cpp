@@ -172,9 +172,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
 
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    plataforma::OpcoesGrade opcoes;
-    opcoes.selecao = QAbstractItemView::ExtendedSelection;
-    plataforma::prepararGrade(DBGrid1, opcoes);
+    plataforma::prepararGrade(DBGrid1, {.selecao = QAbstractItemView::ExtendedSelection});
     m_modelo = new ModeloDoPlano(dc.temFuncionario(), this);
     DBGrid1->setModel(m_modelo);
     principal->addWidget(DBGrid1, 1);

@@ -180,11 +180,9 @@ TformModuloGraficos::TformModuloGraficos(TipoGrafico tipo, QWidget* parent)
     m_vista->setFocusPolicy(Qt::NoFocus);
     ui->layoutGrafico->addWidget(m_vista);
 
-    plataforma::OpcoesGrade opcoes;
-    opcoes.selecao = QAbstractItemView::ExtendedSelection;
-    opcoes.folgaDaLinha = 6;
-    opcoes.esticar = plataforma::OpcoesGrade::todasAsColunas;
-    plataforma::prepararGrade(ui->grade, opcoes);
+    plataforma::prepararGrade(ui->grade, {.selecao = QAbstractItemView::ExtendedSelection,
+                                          .folgaDaLinha = 6,
+                                          .esticar = plataforma::OpcoesGrade::todasAsColunas});
 
     connect(ui->bntAtualizar, &QPushButton::clicked, this, &TformModuloGraficos::bntAtualizarClick);
     connect(ui->bntImprimir, &QPushButton::clicked, this, &TformModuloGraficos::bntImprimirClick);
