@@ -117,27 +117,21 @@ int contar(const char* tabela) {
 }
 
 // Pays ANA 1000 + 150,50 + 20 through the service, as the window does.
-int pagamentoDaAna() {
+financas::PagamentoFeito pagar(int funcionario, const QString& nome, qint64 salario, qint64 comissao = 0,
+                               qint64 extras = 0) {
     financas::PagamentoFuncionario p;
-    p.funcionario = ANA;
-    p.nome = QStringLiteral("ANA PAULA");
+    p.funcionario = funcionario;
+    p.nome = nome;
     p.inicial = INICIO;
     p.final = HOJE;
-    p.salario = Dinheiro::deCentavos(100000);
-    p.comissao = Dinheiro::deCentavos(15050);
-    p.extras = Dinheiro::deCentavos(2000);
-    return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime()).codigo;
-}
-
-financas::PagamentoFeito pagamentoDaBia() {
-    financas::PagamentoFuncionario p;
-    p.funcionario = BIA;
-    p.nome = QStringLiteral("BIA");
-    p.inicial = INICIO;
-    p.final = HOJE;
-    p.salario = Dinheiro::deCentavos(80000);
+    p.salario = Dinheiro::deCentavos(salario);
+    p.comissao = Dinheiro::deCentavos(comissao);
+    p.extras = Dinheiro::deCentavos(extras);
     return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime());
 }
+
+int pagamentoDaAna() { return pagar(ANA, QStringLiteral("ANA PAULA"), 100000, 15050, 2000).codigo; }
+financas::PagamentoFeito pagamentoDaBia() { return pagar(BIA, QStringLiteral("BIA"), 80000); }
 
 }  // namespace
 
