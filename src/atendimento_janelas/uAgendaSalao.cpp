@@ -26,6 +26,7 @@
 #include "DbError.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Relatorios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -214,13 +215,9 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     m_modelo = new ModeloAgenda(this);
     ExibeDados->setModel(m_modelo);
-    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
-    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ExibeDados->verticalHeader()->hide();
-    ExibeDados->verticalHeader()->setDefaultSectionSize(ExibeDados->fontMetrics().height() + 8);
+    // The client's name takes the width left over; the time and the state keep theirs.
+    plataforma::prepararGrade(ExibeDados, {.folgaDaLinha = 8, .esticar = 1});
     ExibeDados->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    ExibeDados->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ExibeDados->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     ExibeDados->setColumnWidth(0, ExibeDados->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 40);
     ExibeDados->setColumnWidth(2, ExibeDados->fontMetrics().horizontalAdvance(QStringLiteral("EM ATENDIMENTO")) + 30);
@@ -438,6 +435,7 @@ void TformAgendaSalao::btnAtualizarClick() {
         falhou(QStringLiteral("Não foi possível ler a agenda."), e);
         return;
     }
+    plataforma::Assinatura::janelaAtualizada(this);
     lb_sem_horarios->setVisible(m_profissional != 0 && m_modelo->rowCount() == 0);
     if (m_modelo->rowCount() > 0)
         ExibeDados->setCurrentIndex(m_modelo->index(std::min(linha, m_modelo->rowCount() - 1), 0));

@@ -21,7 +21,7 @@
 #include "Assinatura.h"
 #include "Atendimentos.h"
 #include "DbError.h"
-#include "DelegadoSimples.h"
+#include "PrepararGrade.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoAtendimentos.h"
@@ -61,11 +61,8 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
 
     DBCtrlGrid1 = new QTableView(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    DBCtrlGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBCtrlGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBCtrlGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBCtrlGrid1->verticalHeader()->hide();
-    DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(DBCtrlGrid1->fontMetrics().height() + 6);
+    // The long lists' painter and rows; the style's selected row.
+    plataforma::prepararGrade(DBCtrlGrid1, {.folgaDaLinha = 6, .desenhoSimples = true});
     DBCtrlGrid1->installEventFilter(this);
     raiz->addWidget(DBCtrlGrid1, 1);
 
@@ -80,7 +77,6 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     new plataforma::Assinatura(this, {plataforma::Entidade::Atendimentos},
                                [this](const auto&) { if (m_grade->aberta()) recarregar(); });
     DBCtrlGrid1->setModel(m_grade);
-    DBCtrlGrid1->setItemDelegate(new plataforma::DelegadoSimples(DBCtrlGrid1));
     connect(DBCtrlGrid1, &QTableView::doubleClicked, this, &TformAtendimentoSalao::btnEncerrarClick);
 
     // The filters.
@@ -231,6 +227,7 @@ void TformAtendimentoSalao::recarregar() {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível listar os atendimentos."), e);
         return;
     }
+    plataforma::Assinatura::janelaAtualizada(this);
     if (!m_grade->vazia() && !DBCtrlGrid1->currentIndex().isValid())
         DBCtrlGrid1->setCurrentIndex(m_grade->index(0, 0));
 }

@@ -19,6 +19,7 @@
 #include "ImpressaoAtendimentos.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Permissoes.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -174,11 +175,7 @@ QTableView* TformAtendimentoSalaoDetalhes::grade(plataforma::Dataset*& dados, pl
     dados = new plataforma::Dataset(conexao(), this);
     g = new plataforma::GradeDados(dados, colunas, this);
     g->ligar(v);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    v->horizontalHeader()->setStretchLastSection(true);
+    plataforma::prepararGrade(v, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     return v;
 }
 

@@ -10,6 +10,8 @@
 #include "LeituraAtendimento.h"
 #include "Lancamento.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
+#include "Salvamento.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -99,8 +101,7 @@ void TformAtendimentoSalaoNovo::preparar() {
     ui->TabelaPagamentos->setHorizontalHeaderLabels(
         {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Cliente"),
          QStringLiteral("Nome do Cliente")});
-    ui->TabelaPagamentos->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    ui->TabelaPagamentos->verticalHeader()->hide();
+    plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 3});
     for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(ui->DBEdit4),
                        static_cast<QWidget*>(ui->DBEdit6), static_cast<QWidget*>(ui->DBEdit7)})
         w->installEventFilter(this);
@@ -251,21 +252,16 @@ void TformAtendimentoSalaoNovo::bntConfirmarClick() {
         PesquisarProfissionalClick();
         return;
     }
-    try {
-        const QDateTime agora = QDateTime::currentDateTime();
-        if (m_codigo)
-            at::confirmarAtendimentoGravado(conexao(), *m_codigo, cabecalho(), agora);
-        else
-            m_codigo = at::confirmarAtendimento(conexao(), cabecalho(), agora);
-        m_edicao = true;
-        carregar();
-    } catch (const at::Recusa& r) {
-        mensagens().warning(legenda(), r.texto());
+    if (!plataforma::salvar({legenda(), QStringLiteral("Não foi possível confirmar o atendimento.")}, [&] {
+            const QDateTime agora = QDateTime::currentDateTime();
+            if (m_codigo)
+                at::confirmarAtendimentoGravado(conexao(), *m_codigo, cabecalho(), agora);
+            else
+                m_codigo = at::confirmarAtendimento(conexao(), cabecalho(), agora);
+            m_edicao = true;
+            carregar();
+        }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível confirmar o atendimento."), e);
-        return;
-    }
     mostrarPassos();
     ui->btnServicos->setFocus();
 }
@@ -384,14 +380,10 @@ void TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click() {
     const int linha = ui->TabelaPagamentos->currentRow();
     if (linha < 0 || !m_codigo) return;
     const int pagamento = ui->TabelaPagamentos->item(linha, 0)->data(Qt::UserRole).toInt();
-    try {
+    plataforma::salvar({legenda(), QStringLiteral("Não foi possível excluir o pagamento.")}, [&] {
         if (!at::removerPagamento(conexao(), *m_codigo, pagamento))
             mensagens().information(legenda(), QStringLiteral("Este pagamento já tinha sido excluído em outro terminal."));
-    } catch (const at::Recusa& r) {
-        mensagens().warning(legenda(), r.texto());
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível excluir o pagamento."), e);
-    }
+    });
     bntCalcularClick();
 }
 
@@ -488,21 +480,20 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
 
 void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {
     if (!m_codigo) return;
-    try {
-        if (at::lancamentosDoAtendimento(conexao(), *m_codigo) > 0) {
-            mensagens().warning(legenda(), at::mensagens::excluaAntesItens());
-            return;
-        }
-        if (!mensagens().question(legenda(), QStringLiteral("Tem certeza que deseja cancelar este atendimento já iniciado?")))
-            return;
-        at::cancelarAtendimento(conexao(), *m_codigo);
-    } catch (const at::Recusa& r) {
-        mensagens().warning(legenda(), r.texto());
+    bool cancelado = false;
+    if (!plataforma::salvar({legenda(), QStringLiteral("Não foi possível cancelar o atendimento.")}, [&] {
+            if (at::lancamentosDoAtendimento(conexao(), *m_codigo) > 0) {
+                mensagens().warning(legenda(), at::mensagens::excluaAntesItens());
+                return;
+            }
+            if (!mensagens().question(legenda(),
+                                      QStringLiteral("Tem certeza que deseja cancelar este atendimento já iniciado?")))
+                return;
+            at::cancelarAtendimento(conexao(), *m_codigo);
+            cancelado = true;
+        }) ||
+        !cancelado)
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível cancelar o atendimento."), e);
-        return;
-    }
     m_fechando = true;
     QDialog::reject();
     mensagens().information(legenda(), QStringLiteral("Atendimento cancelado com sucesso!"));

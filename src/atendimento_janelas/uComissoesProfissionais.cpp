@@ -18,6 +18,7 @@
 #include "JanelaContas.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Textos.h"
 #include "Visualizador.h"
 #include "uBanco.h"
@@ -94,10 +95,7 @@ TformComissoesProfissionais::TformComissoesProfissionais(QWidget* parent) : QDia
     grade->setHorizontalHeaderLabels({QStringLiteral("Profissional"), QStringLiteral("Serviços"),
                                       QStringLiteral("Vr. dos Serviços"), QStringLiteral("Base da Comissão"),
                                       QStringLiteral("Comissão"), QStringLiteral("Estimados")});
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    plataforma::prepararGrade(grade, {.selecao = QAbstractItemView::ExtendedSelection, .esticar = 0});
     for (int c = 1; c < 6; ++c) grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     principal->addWidget(grade, 1);
 

@@ -11,6 +11,8 @@
 #include "InputHelpers.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
+#include "Salvamento.h"
 #include "Quantidade.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -69,8 +71,7 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
                                  QStringLiteral("Vr. Total")};
     ui->DBGrid1->setColumnCount(titulos.size());
     ui->DBGrid1->setHorizontalHeaderLabels(titulos);
-    ui->DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    ui->DBGrid1->verticalHeader()->hide();
+    plataforma::prepararGrade(ui->DBGrid1, {.esticar = 1});
 
     // Quantities to the thousandth; the unit price as an amount.
     ui->ed_quantidade->setValidator(new QRegularExpressionValidator(
@@ -221,25 +222,20 @@ void TformVendasItens::bntAdicionarClick() {
         return;
     }
     const QString nome = ui->ed_produto_nome->text();
-    try {
-        switch (m_modo) {
-            case ModoItens::Servicos:
-                atendimento::adicionarServico(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
-                break;
-            case ModoItens::Produtos:
-                atendimento::adicionarProduto(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
-                break;
-            case ModoItens::Estoque:
-                atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).adicionar(*m_codigo, nome, *q, *u);
-                break;
-        }
-    } catch (const atendimento::Recusa& r) {
-        mensagens().warning(legenda(), r.texto());
+    if (!plataforma::salvar({legenda(), QStringLiteral("Não foi possível adicionar o item.")}, [&] {
+            switch (m_modo) {
+                case ModoItens::Servicos:
+                    atendimento::adicionarServico(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
+                    break;
+                case ModoItens::Produtos:
+                    atendimento::adicionarProduto(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
+                    break;
+                case ModoItens::Estoque:
+                    atendimento::ListaEntrada(TformBanco::CONEXAO_TEMP).adicionar(*m_codigo, nome, *q, *u);
+                    break;
+            }
+        }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível adicionar o item."), e);
-        return;
-    }
     limparLinha();
     recarregar();
     ui->ed_codigo_barras->setFocus();
@@ -249,7 +245,7 @@ void TformVendasItens::removerClick() {
     const int linha = ui->DBGrid1->currentRow();
     if (linha < 0) return;
     const qint64 chave = ui->DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong();
-    try {
+    plataforma::salvar({legenda(), QStringLiteral("Não foi possível excluir o item.")}, [&] {
         bool removido = true;
         switch (m_modo) {
             case ModoItens::Servicos: removido = atendimento::removerServico(conexao(), m_atendimento, int(chave)); break;
@@ -258,11 +254,7 @@ void TformVendasItens::removerClick() {
         }
         if (!removido)
             mensagens().information(legenda(), QStringLiteral("Este item já tinha sido excluído em outro terminal."));
-    } catch (const atendimento::Recusa& r) {
-        mensagens().warning(legenda(), r.texto());
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível excluir o item."), e);
-    }
+    });
     recarregar();
 }
 

@@ -9,6 +9,7 @@
 #include "DbError.h"
 #include "Plataforma.h"
 #include "Dinheiro.h"
+#include "Notifier.h"
 #include "Transaction.h"
 #include "funcaoMoedaExtenso.h"
 #include "uBanco.h"
@@ -167,6 +168,7 @@ void gravarPagador(Pagador& p) {
                                               .arg(colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))),
                                           v)
                        .toLongLong();
+        plataforma::Notifier::announce(CONEXAO, plataforma::Entidade::Documentos);
         return;
     }
     QVariantMap w = v;
@@ -174,6 +176,7 @@ void gravarPagador(Pagador& p) {
     const QString s = QStringLiteral("UPDATE CLIENTES SET %1 WHERE CLI_CODIGO = :codigo").arg(atribuicoes.join(QStringLiteral(", ")));
     if (sql::executar(CONEXAO, s, w) != 1)
         throw plataforma::DbError(QStringLiteral("O pagador (código %1) não existe mais no arquivo do gerador.").arg(p.codigo), s);
+    plataforma::Notifier::announce(CONEXAO, plataforma::Entidade::Documentos);
 }
 
 Pagador ultimoPagador() {
@@ -210,7 +213,7 @@ void gravarRecibo(Pagador& pagador, Recibo& recibo) {
     const Recibo reciboAntes = recibo;
     try {
         plataforma::Transaction t(CONEXAO);
-        gravarPagador(pagador);
+        gravarPagador(pagador);  // announces the change of the generator's documents
         QVariantMap v{
             {QStringLiteral("numero"), recibo.numero},
             {QStringLiteral("valor"), paraBanco(recibo.centavos)},
@@ -254,7 +257,7 @@ void gravarCarne(Pagador& pagador, const QString& documento, const Plano& plano)
     const Pagador antes = pagador;
     try {
         plataforma::Transaction t(CONEXAO);
-        gravarPagador(pagador);
+        gravarPagador(pagador);  // announces the change of the generator's documents
         sql::executar(CONEXAO, QStringLiteral("DELETE FROM RECEBER"));
         const QDateTime agora = QDateTime::currentDateTime();
         const QString s = QStringLiteral(
@@ -314,6 +317,7 @@ void alterarParcela(qint64 codigo, const QDate& venc, qint64 centavos) {
                        {QStringLiteral("extenso"), funcaoMoedaExtensoCentavos(centavos)},
                        {QStringLiteral("codigo"), codigo}}) != 1)
         throw plataforma::DbError(QStringLiteral("A parcela (código %1) não existe mais.").arg(codigo), s);
+    plataforma::Notifier::announce(CONEXAO, plataforma::Entidade::Documentos);
     t.commit();
 }
 
@@ -323,6 +327,7 @@ void escreverExtensos() {
         sql::executar(CONEXAO, QStringLiteral("UPDATE RECEBER SET REC_OBS = :extenso WHERE REC_CODIGO = :codigo"),
                       {{QStringLiteral("extenso"), funcaoMoedaExtensoCentavos(p.centavos)},
                        {QStringLiteral("codigo"), p.codigo}});
+    plataforma::Notifier::announce(CONEXAO, plataforma::Entidade::Documentos);
     t.commit();
 }
 

@@ -2,7 +2,8 @@
 // The documents generator's rules: payment receipts, instalment booklets (carnês,
 // promissórias, duplicatas) for any payer, kept in the generator's own data file
 // (gerador_dados.db3) and never in the salon's database. The windows gather input and call
-// these; nothing here opens a window.
+// these; nothing here opens a window. Every write announces Entidade::Documentos (code 0) once
+// it is committed.
 
 #include <QDate>
 #include <QMap>

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "DbError.h"
+#include "Assinatura.h"
 #include "Impressao.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 
 namespace {
 const QString MENSAGEM = QStringLiteral("Mensagem");
@@ -26,11 +28,7 @@ TformGeradorCarnesEditar::TformGeradorCarnesEditar(QWidget* parent) : QDialog(pa
     grade = new QTableWidget(0, 3);
     grade->setObjectName(QStringLiteral("grade"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Parc."), QStringLiteral("Dt. Vencimento"), QStringLiteral("Vr. Total")});
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
+    plataforma::prepararGrade(grade, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     grade->setColumnWidth(0, 90);
     grade->setColumnWidth(1, 130);
 
@@ -95,6 +93,11 @@ TformGeradorCarnesEditar::TformGeradorCarnesEditar(QWidget* parent) : QDialog(pa
     connect(bntGravar, &QPushButton::clicked, this, [this] { gravar(); });
     connect(bntFinalizar, &QPushButton::clicked, this, &TformGeradorCarnesEditar::bntFinalizarClick);
 
+    // The booklet written again elsewhere in the program shows at once, on the same instalment;
+    // an amount or due date typed and not yet stored is never thrown away for it.
+    auto* assinatura = new plataforma::Assinatura(this, {plataforma::Entidade::Documentos}, [this](const auto&) { ler(); });
+    assinatura->definirOcupada([this] { return alterado(); });
+
     resize(460, 480);
     ler();
 }
@@ -102,8 +105,10 @@ TformGeradorCarnesEditar::TformGeradorCarnesEditar(QWidget* parent) : QDialog(pa
 TformGeradorCarnesEditar::~TformGeradorCarnesEditar() = default;
 
 void TformGeradorCarnesEditar::ler() {
+    const qint64 atual = m_linha >= 0 && m_linha < int(m_parcelas.size()) ? m_parcelas[std::size_t(m_linha)].codigo : 0;
     try {
         m_parcelas = gerador::parcelasGravadas();
+        plataforma::Assinatura::janelaAtualizada(this);
     } catch (const plataforma::DbError& erro) {
         gerador::mostrarErro(QStringLiteral("Erro ao ler as parcelas."), erro.message());
         m_parcelas.clear();
@@ -122,7 +127,10 @@ void TformGeradorCarnesEditar::ler() {
     }
     m_mudando = false;
     if (!m_parcelas.empty()) {
-        const int linha = m_linha >= 0 && m_linha < int(m_parcelas.size()) ? m_linha : 0;
+        // The same instalment as before, by its key; else the same place in the list.
+        int linha = m_linha >= 0 && m_linha < int(m_parcelas.size()) ? m_linha : 0;
+        for (int i = 0; i < int(m_parcelas.size()); ++i)
+            if (m_parcelas[std::size_t(i)].codigo == atual) linha = i;
         m_linha = -1;
         m_mudando = true;
         grade->setCurrentCell(linha, 0);

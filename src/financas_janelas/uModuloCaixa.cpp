@@ -8,12 +8,12 @@
 
 #include "AjusteDeColunas.h"
 #include "Assinatura.h"
-#include "DelegadoSimples.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Permissoes.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -74,16 +74,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
     });
     QTableView* v = ui->ExibeDados;
     v->setModel(m_grade);
-    v->setItemDelegate(new plataforma::DelegadoSimples(v));
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
-    // The selected row: black text on blue.
-    QPalette p = v->palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(grupo, QPalette::Highlight, QColor(0, 128, 255));
-        p.setColor(grupo, QPalette::HighlightedText, Qt::black);
-    }
-    v->setPalette(p);
+    plataforma::prepararGrade(v, plataforma::opcoesDeLista());
 
     // The colour legend.
     const struct {
@@ -189,6 +180,7 @@ void TformModuloCaixaLivro::recarregar(bool irParaONovo) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
         return;
     }
+    plataforma::Assinatura::janelaAtualizada(this);  // what this window just saved is read
     if (m_grade->vazia()) return;
     ajustarColunas();
     if (irParaONovo || !ui->ExibeDados->currentIndex().isValid())

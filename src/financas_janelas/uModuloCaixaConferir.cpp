@@ -12,6 +12,7 @@
 #include "ArquivosBanco.h"
 #include "Backup.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Permissoes.h"
 #include "Progresso.h"
 #include "Textos.h"
@@ -45,8 +46,7 @@ TformModuloCaixaConferir::TformModuloCaixaConferir(QWidget* parent)
     t->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Dt. Emissão"),
                                   QStringLiteral("Saldo Gravado"), QStringLiteral("Saldo Correto"),
                                   QStringLiteral("Diferença")});
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    plataforma::prepararGrade(t, {.esticar = plataforma::OpcoesGrade::todasAsColunas});
     connect(ui->bntConferir, &QPushButton::clicked, this, &TformModuloCaixaConferir::conferir);
     connect(ui->bntReparar, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntRepararClick);
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformModuloCaixaConferir::bntCancelarClick);

@@ -5,6 +5,7 @@
 #include "Consultas.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "Salvamento.h"
 #include "PagamentoFuncionarios.h"
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
@@ -325,36 +326,35 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
         }
     }
     if (!mensagens().question(legendaComVersao(), pergunta.trimmed())) return;
-    try {
-        if (m_adicionar) {
-            const financas::Lancado feito =
-                m_livro.lancar(financas::lancamentoManual(*l), QDateTime::currentDateTime());
-            m_codigo = feito.codigo;
-        } else {
-            // Only what the user changed is written, and only while it still holds what was read.
-            std::optional<financas::SaldoCorrigido> saldo;
-            if (saldoDigitado) saldo = financas::SaldoCorrigido{m_lido->saldo, *saldoDigitado};
-            if (m_livro.corrigir(m_codigo, m_lido->lancamento, *l, saldo) == 0) {
-                financas::LinhaDoCaixa digitada = *m_lido;
-                digitada.lancamento = *l;
-                if (saldoDigitado) digitada.saldo = *saldoDigitado;
-                conflitoAoSalvar(digitada);
-                return;
-            }
-        }
-    } catch (const plataforma::Recusa& r) {
-        mensagens().warning(legendaComVersao(), r.texto());
+    const auto caixaDoCampo = [this](const QString& campo) -> QWidget* {
         for (const Campo& c : campos())
-            if (r.campo() == QLatin1String(c.coluna)) c.caixa->setFocus();
+            if (campo == QLatin1String(c.coluna)) return c.caixa;
+        return nullptr;
+    };
+    bool mudouAntes = false;  // another workstation changed the row since it was read
+    if (!plataforma::salvar({legendaComVersao(), QStringLiteral("Erro ao salvar a movimentação do caixa."), caixaDoCampo},
+                            [&] {
+                                if (m_adicionar) {
+                                    m_codigo = m_livro.lancar(financas::lancamentoManual(*l), QDateTime::currentDateTime())
+                                                   .codigo;
+                                    return;
+                                }
+                                // Only what the user changed is written, and only while it still
+                                // holds what was read.
+                                std::optional<financas::SaldoCorrigido> saldo;
+                                if (saldoDigitado) saldo = financas::SaldoCorrigido{m_lido->saldo, *saldoDigitado};
+                                mudouAntes = m_livro.corrigir(m_codigo, m_lido->lancamento, *l, saldo) == 0;
+                            }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legendaComVersao(),
-                                QStringLiteral("Erro ao salvar a movimentação do caixa."), e);
+    if (mudouAntes) {
+        financas::LinhaDoCaixa digitada = *m_lido;
+        digitada.lancamento = *l;
+        if (saldoDigitado) digitada.saldo = *saldoDigitado;
+        conflitoAoSalvar(digitada);
         return;
     }
     m_feito = true;
-    mensagens().plain(QStringLiteral("Dados salvos com sucesso!"));
-    accept();
+    plataforma::concluirSalvamento(this, QStringLiteral("Dados salvos com sucesso!"));
 }
 
 void TformModuloCaixaEditar::conflitoAoSalvar(const financas::LinhaDoCaixa& digitada) {

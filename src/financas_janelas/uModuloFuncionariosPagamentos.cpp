@@ -17,12 +17,14 @@
 #include <QVBoxLayout>
 
 #include "AjusteDeColunas.h"
+#include "Assinatura.h"
 #include "Consultas.h"
 #include "DbError.h"
 #include "ExportarPlanilha.h"
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "PagamentoFuncionarios.h"
 #include "Permissoes.h"
 #include "Textos.h"
@@ -89,11 +91,7 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
     ExibeDados = new QTableView;
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     ExibeDados->setModel(modelo);
-    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
-    ExibeDados->verticalHeader()->hide();
-    ExibeDados->horizontalHeader()->setStretchLastSection(true);
+    plataforma::prepararGrade(ExibeDados, {.esticar = plataforma::OpcoesGrade::ultimaColuna});
     principal->addWidget(ExibeDados, 1);
 
     auto* baixo = new QHBoxLayout;
@@ -152,6 +150,14 @@ formModuloFuncionariosPagamentos::formModuloFuncionariosPagamentos(QWidget* pare
             &formModuloFuncionariosPagamentos::bntEntornoCancelamentoClick);
     connect(ExibeDados->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &formModuloFuncionariosPagamentos::mostrarObservacao);
+    // Payments made or reversed and employees renamed show at once, on the same payment; a
+    // note being typed is never thrown away for it: the list waits until it is saved or left.
+    auto* assinatura = new plataforma::Assinatura(
+        this, {plataforma::Entidade::PagamentosFuncionarios, plataforma::Entidade::Funcionarios},
+        [this](const auto&) {
+            if (!m_consulta.sql.isEmpty()) listar(m_filtro, codigoAtual());
+        });
+    assinatura->definirOcupada([this] { return observacaoDigitada(); });
     resize(900, 560);
 }
 
@@ -177,7 +183,7 @@ void formModuloFuncionariosPagamentos::FormShow() {
     listar({});
 }
 
-int formModuloFuncionariosPagamentos::listar(const FiltroPagamentos& f) {
+int formModuloFuncionariosPagamentos::listar(const FiltroPagamentos& f, int manter) {
     const ConsultaPagamentos c = consultaPagamentos(f);
     sql::Linhas l;
     try {
@@ -211,8 +217,12 @@ int formModuloFuncionariosPagamentos::listar(const FiltroPagamentos& f) {
                           kObs);
         modelo->appendRow(linha);
     }
+    plataforma::Assinatura::janelaAtualizada(this);
     plataforma::ajustarColunasATela(ExibeDados);
-    if (modelo->rowCount() > 0) ExibeDados->setCurrentIndex(modelo->index(0, 0));
+    int atual = 0;
+    for (int i = 0; manter > 0 && i < modelo->rowCount(); ++i)
+        if (modelo->item(i, 0)->data(kCodigo).toInt() == manter) atual = i;
+    if (modelo->rowCount() > 0) ExibeDados->setCurrentIndex(modelo->index(atual, 0));
     mostrarObservacao();
     return modelo->rowCount();
 }
@@ -228,6 +238,11 @@ int formModuloFuncionariosPagamentos::codigoAtual() const {
     const QModelIndex i = ExibeDados->currentIndex();
     if (!i.isValid()) return 0;
     return modelo->item(i.row(), 0)->data(kCodigo).toInt();
+}
+
+bool formModuloFuncionariosPagamentos::observacaoDigitada() const {
+    const QModelIndex i = ExibeDados->currentIndex();
+    return i.isValid() && ed_obs->toPlainText() != modelo->item(i.row(), 0)->data(kObs).toString();
 }
 
 void formModuloFuncionariosPagamentos::mostrarObservacao() {

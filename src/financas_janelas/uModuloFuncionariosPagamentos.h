@@ -53,11 +53,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // Lists the payments the filter takes; the number of rows, or -1 after the failure was told.
-    int listar(const financas::FiltroPagamentos& f);
+    // Lists the payments the filter takes, on the payment `manter` when it is among them (else
+    // the first); the number of rows, or -1 after the failure was told.
+    int listar(const financas::FiltroPagamentos& f, int manter = 0);
     // listar, and the "nothing found" message with the focus on `foco`.
     void filtrar(const financas::FiltroPagamentos& f, QWidget* foco);
     void mostrarObservacao();
+    // The note box holds text the current payment does not have stored.
+    bool observacaoDigitada() const;
     bool temPagamento(QWidget* foco);
 
     financas::FiltroPagamentos m_filtro;

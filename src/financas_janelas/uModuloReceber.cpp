@@ -27,7 +27,7 @@
 #include "Receber.h"
 #include "Transaction.h"
 #include "Consultas.h"
-#include "DelegadoSimples.h"
+#include "PrepararGrade.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
 #include "ImpressaoFinanceira.h"
@@ -157,8 +157,6 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     ExibeDados = new QTableView;
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
     ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
-    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
     principal->addWidget(ExibeDados, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -276,15 +274,7 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         if (m_grade->aberta()) recarregar(false);
     });
     ExibeDados->setModel(m_grade);
-    ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ExibeDados));
-    ExibeDados->verticalHeader()->hide();
-    ExibeDados->verticalHeader()->setDefaultSectionSize(ExibeDados->fontMetrics().height() + 6);
-    QPalette p = ExibeDados->palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(grupo, QPalette::Highlight, QColor(0, 128, 255));
-        p.setColor(grupo, QPalette::HighlightedText, Qt::black);
-    }
-    ExibeDados->setPalette(p);
+    plataforma::prepararGrade(ExibeDados, plataforma::opcoesDeLista());
 
     // Enter runs the search of the document and account boxes.
     for (QWidget* w : {static_cast<QWidget*>(ed_documento), static_cast<QWidget*>(ed_conta)}) {
@@ -408,6 +398,7 @@ void TformModuloReceber::recarregar(bool irParaOPrimeiro) {
         plataforma::erroDeBanco(legendaComVersao(), QStringLiteral("Erro realizar o filtro"), e);
         return;
     }
+    plataforma::Assinatura::janelaAtualizada(this);  // what this window just saved is read
     if (m_grade->vazia()) return;
     ajustarColunas();
     if (irParaOPrimeiro || !ExibeDados->currentIndex().isValid())

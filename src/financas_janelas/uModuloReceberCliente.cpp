@@ -22,6 +22,8 @@
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
+#include "Salvamento.h"
+#include "PrepararGrade.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
@@ -73,10 +75,8 @@ TformModuloReceberCliente::TformModuloReceberCliente(const JanelaContas& j, int 
 
     ExibeDados = new QTableView;
     ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    plataforma::prepararGrade(ExibeDados, {.selecao = QAbstractItemView::ExtendedSelection});
     ExibeDados->setFocusPolicy(Qt::NoFocus);
-    ExibeDados->verticalHeader()->hide();
     m_modelo = new QStandardItemModel(this);
     ExibeDados->setModel(m_modelo);
     principal->addWidget(ExibeDados, 1);
@@ -294,20 +294,15 @@ void TformModuloReceberCliente::bntReceberClick() {
         mensagens().warning(legenda, QStringLiteral("Operação cancelada!"));
         return;
     }
-    try {
-        financas::quitarDaParte(
-            *m_j.dados, TformBanco::CONEXAO_BANCO, m_cliente,
-            {edContaLacamento->currentText().trimmed(), ed_documento->text().trimmed(),
-             ed_obs->toPlainText().left(255), {*x, *j, ed_pagamento->currentText().trimmed()}},
-            globais().funcionarioCodigo, QDateTime::currentDateTime());
-    } catch (const plataforma::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
-        bntVerificarClienteClick();
+    // After a refusal the open debt is read again (another workstation may have changed it).
+    if (!plataforma::salvar({legenda, m_j.erroQuitar, {}, [this](const auto&) { bntVerificarClienteClick(); }}, [&] {
+            financas::quitarDaParte(
+                *m_j.dados, TformBanco::CONEXAO_BANCO, m_cliente,
+                {edContaLacamento->currentText().trimmed(), ed_documento->text().trimmed(),
+                 ed_obs->toPlainText().left(255), {*x, *j, ed_pagamento->currentText().trimmed()}},
+                globais().funcionarioCodigo, QDateTime::currentDateTime());
+        }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, m_j.erroQuitar, e);
-        return;
-    }
     edReceberAgora->setText(QStringLiteral("0,00"));
     edJurosReceber->setText(QStringLiteral("0,00"));
     m_concluido = true;

@@ -17,6 +17,7 @@
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
+#include "Salvamento.h"
 #include "PagamentoFuncionarios.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -295,26 +296,20 @@ void TformModuloReceberEditar::bntConfirmarClick() {
     d.comissao = *comissao;
     d.funcionario = temFuncionario ? ed_funcionario_codigo->text().toInt() : 0;
     d.observacao = ed_obs->toPlainText();
-    try {
-        if (m_codigo == 0) {
-            m_codigo = financas::incluirConta(*m_j.dados, conexao(), d);
-        } else {
+    if (!plataforma::salvar({legenda, QStringLiteral("Erro ao salvar os dados da conta.")}, [&] {
+            if (m_codigo == 0) {
+                m_codigo = financas::incluirConta(*m_j.dados, conexao(), d);
+                return;
+            }
             if (m_lida->conta.recebido.positivo()) {
                 d.dataRecebimento = ed_dt_recebimento->date();
                 d.horaRecebimento = ed_hr_recimento->time();
             }
             financas::alterarConta(*m_j.dados, conexao(), {m_codigo, m_lida->conta.total, m_lida->conta.recebido}, d);
-        }
-    } catch (const plataforma::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
+        }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, QStringLiteral("Erro ao salvar os dados da conta."), e);
-        return;
-    }
     m_fechando = true;
-    mensagens().information(legenda, QStringLiteral("Dados salvos com sucesso!"));
-    accept();
+    plataforma::concluirSalvamento(this, QStringLiteral("Dados salvos com sucesso!"), legenda);
 }
 
 void TformModuloReceberEditar::done(int r) {

@@ -26,6 +26,8 @@
 #include "InputHelpers.h"
 #include "JanelaContas.h"
 #include "MessageBoxes.h"
+#include "Salvamento.h"
+#include "PrepararGrade.h"
 #include "PagamentoFuncionarios.h"
 #include "RascunhoDoPlano.h"
 #include "Transaction.h"
@@ -170,9 +172,7 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QW
 
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
+    plataforma::prepararGrade(DBGrid1, {.selecao = QAbstractItemView::ExtendedSelection});
     m_modelo = new ModeloDoPlano(dc.temFuncionario(), this);
     DBGrid1->setModel(m_modelo);
     principal->addWidget(DBGrid1, 1);
@@ -350,16 +350,10 @@ void TformModuloReceberParcelas::bntConfirmarClick() {
     financas::PlanoAGravar p{ed_conta->currentText().trimmed(), ed_documento->text().trimmed(),
                                ed_obs->toPlainText(), ed_codigo_cliente->text().toInt(),
                                m_j.dados->temFuncionario() ? ed_funcionario_codigo->text().toInt() : 0, m_plano};
-    try {
-        financas::gravarPlano(*m_j.dados, conexao(), p, QDateTime::currentDateTime());
-    } catch (const plataforma::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
+    // On a failure nothing was stored; the plan stays on screen to try again.
+    if (!plataforma::salvar({legenda, QStringLiteral("Erro salvar dados.")},
+                            [&] { financas::gravarPlano(*m_j.dados, conexao(), p, QDateTime::currentDateTime()); }))
         return;
-    } catch (const plataforma::DbError& e) {
-        // Nothing was stored; the plan stays on screen to try again.
-        plataforma::erroDeBanco(legenda, QStringLiteral("Erro salvar dados."), e);
-        return;
-    }
     m_gravado = true;
     accept();
 }

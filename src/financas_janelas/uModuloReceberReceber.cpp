@@ -13,6 +13,7 @@
 #include "JanelaContas.h"
 #include "uModuloVariaveisGlobais.h"
 #include "MessageBoxes.h"
+#include "Salvamento.h"
 #include "Textos.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
@@ -139,20 +140,14 @@ void TformModuloReceberReceber::ConfirmarClick() {
     const QString titulo = m_j.tituloPerguntaQuitar.isEmpty() ? legendaSimples() : m_j.tituloPerguntaQuitar;
     if (!mensagens().question(titulo, m_j.perguntaQuitar.arg(a->entrada(), j->entrada(), m_conta.nomeCliente)))
         return;
-    try {
-        financas::quitar(*m_j.dados, TformBanco::CONEXAO_BANCO,
-                           {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido},
-                           {*a, *j, forma}, globais().funcionarioCodigo, QDateTime::currentDateTime());
-    } catch (const plataforma::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
+    if (!plataforma::salvar({legenda, m_j.erroQuitar}, [&] {
+            financas::quitar(*m_j.dados, TformBanco::CONEXAO_BANCO,
+                             {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido}, {*a, *j, forma},
+                             globais().funcionarioCodigo, QDateTime::currentDateTime());
+        }))
         return;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, m_j.erroQuitar, e);
-        return;
-    }
-    mensagens().information(legenda, QStringLiteral("Operação concluída com sucesso!"));
     m_concluido = true;
-    accept();
+    plataforma::concluirSalvamento(this, QStringLiteral("Operação concluída com sucesso!"), legenda);
 }
 
 void TformModuloReceberReceber::done(int r) {

@@ -20,6 +20,7 @@
 #include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
+#include "PrepararGrade.h"
 #include "Textos.h"
 #include "Visualizador.h"
 #include "funcaoVersaoExe.h"
@@ -179,10 +180,9 @@ TformModuloGraficos::TformModuloGraficos(TipoGrafico tipo, QWidget* parent)
     m_vista->setFocusPolicy(Qt::NoFocus);
     ui->layoutGrafico->addWidget(m_vista);
 
-    ui->grade->verticalHeader()->hide();
-    ui->grade->verticalHeader()->setDefaultSectionSize(ui->grade->fontMetrics().height() + 6);
-    ui->grade->horizontalHeader()->setStretchLastSection(false);
-    ui->grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    plataforma::prepararGrade(ui->grade, {.selecao = QAbstractItemView::ExtendedSelection,
+                                          .folgaDaLinha = 6,
+                                          .esticar = plataforma::OpcoesGrade::todasAsColunas});
 
     connect(ui->bntAtualizar, &QPushButton::clicked, this, &TformModuloGraficos::bntAtualizarClick);
     connect(ui->bntImprimir, &QPushButton::clicked, this, &TformModuloGraficos::bntImprimirClick);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -26,17 +27,27 @@ QHash<QString, Pendentes>& pendentes() {
     return p;
 }
 
+std::atomic<quint64> g_enviados{0};
+quint64 g_emEntrega = 0;  // read and written in the notifier's thread only
+
 void entregar(std::vector<Aviso> avisos) {
     if (avisos.empty()) return;
+    const quint64 numero = ++g_enviados;
     QMetaObject::invokeMethod(
         &Notifier::instance(),
-        [avisos = std::move(avisos)] {
+        [avisos = std::move(avisos), numero] {
+            const quint64 antes = std::exchange(g_emEntrega, numero);
             for (const auto& [entidade, codigo] : avisos) emit Notifier::instance().changed(entidade, codigo);
+            g_emEntrega = antes;
         },
         Qt::QueuedConnection);
 }
 
 }  // namespace
+
+quint64 Notifier::ultimoEnviado() { return g_enviados.load(); }
+
+quint64 Notifier::emEntrega() { return g_emEntrega; }
 
 Notifier& Notifier::instance() {
     // Lives as long as the program, in the thread of its event loop, whichever thread (a

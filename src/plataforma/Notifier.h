@@ -28,6 +28,7 @@ enum class Entidade {
     Empresa,                 // the company data
     Config,                  // the general settings
     Permissoes,
+    Documentos,              // the documents generator's receipts, booklets and payers (its own file)
 };
 
 class Notifier : public QObject {
@@ -39,6 +40,13 @@ public:
     // Inside a transaction on the connection the notice waits for the outermost commit;
     // outside one it goes out at once (through the event loop as well).
     static void announce(const QString& connectionName, Entidade entidade, qint64 codigo = 0);
+
+    // Each commit's notices go out as one numbered batch. The number of the last batch sent
+    // out, and of the batch being delivered now (0 outside a delivery): a list that read
+    // everything again after a commit knows that the notices of that commit, still on their
+    // way, tell it nothing new.
+    static quint64 ultimoEnviado();
+    static quint64 emEntrega();
 
 signals:
     void changed(plataforma::Entidade entidade, qint64 codigo);

@@ -25,6 +25,7 @@ bool Assinatura::ocupada() const {
 
 void Assinatura::aoMudar(Entidade entidade, qint64 codigo) {
     if (!m_entidades.contains(int(entidade))) return;
+    if (const quint64 lote = Notifier::emEntrega(); lote != 0 && lote <= m_coberto) return;
     const Aviso aviso{entidade, codigo};
     if (!m_pendentes.contains(aviso)) m_pendentes.append(aviso);
     // The notices of one commit come in one turn of the event loop: handed over together.
@@ -47,6 +48,17 @@ void Assinatura::retomar() {
     }
     m_tentarDeNovo.stop();
     m_atualizar(std::exchange(m_pendentes, {}));
+}
+
+void Assinatura::atualizada() {
+    m_coberto = Notifier::ultimoEnviado();
+    m_pendentes.clear();
+    m_tentarDeNovo.stop();
+}
+
+void Assinatura::janelaAtualizada(QObject* janela) {
+    if (!janela) return;
+    for (Assinatura* a : janela->findChildren<Assinatura*>(Qt::FindDirectChildrenOnly)) a->atualizada();
 }
 
 bool Assinatura::eventFilter(QObject* o, QEvent* e) {

@@ -40,6 +40,12 @@ public:
 
     // Hands over the notices that waited, when the window is free now.
     void retomar();
+
+    // The window read everything it shows again on its own (after its own save): the notices
+    // sent out before that read, waiting or still on their way, are covered by it and dropped,
+    // so the list is not read a second time for them. Marks each subscription of `janela`.
+    void atualizada();
+    static void janelaAtualizada(QObject* janela);
     bool temPendentes() const { return !m_pendentes.isEmpty(); }
 
 protected:
@@ -56,6 +62,7 @@ private:
     bool m_sobDialogos = true;
     QList<Aviso> m_pendentes;
     bool m_agendada = false;
+    quint64 m_coberto = 0;  // the last batch of notices the window's own read covered
     QTimer m_tentarDeNovo;
 };
 

@@ -2,9 +2,12 @@
 // instalment plans, and what its data file holds after receipts and booklets (one
 // transaction each, nothing half-made after a failure).
 
+#include <QSignalSpy>
+
 #include "Consultas.h"
 #include "DbError.h"
 #include "Gerador.h"
+#include "Notifier.h"
 #include "TestePrograma.h"
 #include "Troco.h"
 #include "funcaoMoedaExtenso.h"
@@ -297,6 +300,40 @@ private slots:
         QCOMPARE(parcelas.front().rotulo, QStringLiteral("1/4"));
         QCOMPARE(contar("CLIENTES"), qint64(1));
         QCOMPARE(gerador::ultimoPagador().nome, QStringLiteral("ANTIGO"));
+    }
+
+    // Each write of the generator's file tells the open windows once it is committed; a write
+    // that failed tells nothing.
+    void gravacoesAnunciadas() {
+        teste::PastaPrograma pasta(false);
+        gerador::abrirDados();
+        qRegisterMetaType<plataforma::Entidade>();
+        QCoreApplication::processEvents();  // what the earlier cases wrote
+        QSignalSpy spy(&plataforma::Notifier::instance(), &plataforma::Notifier::changed);
+        using Aviso = QPair<int, qint64>;
+        const auto avisos = [&] {
+            QCoreApplication::processEvents();
+            QList<Aviso> r;
+            for (const auto& a : spy) r << Aviso(int(a.at(0).value<plataforma::Entidade>()), a.at(1).toLongLong());
+            spy.clear();
+            return r;
+        };
+        const QList<Aviso> um{Aviso(int(plataforma::Entidade::Documentos), 0)};
+        gerador::Pagador p = pagador(QStringLiteral("EVA"));
+        gerador::Recibo r = recibo(1, 5000, QStringLiteral("SERVIÇOS"));
+        gerador::gravarRecibo(p, r);
+        QCOMPARE(avisos(), um);
+        gerador::gravarCarne(p, QString(), gerador::planoDeParcelas(10000, 3, QDate(2027, 1, 10), Intervalo::Mensal));
+        QCOMPARE(avisos(), um);
+        gerador::alterarParcela(gerador::parcelasGravadas().front().codigo, QDate(2027, 2, 1), 3000);
+        QCOMPARE(avisos(), um);
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError, gerador::alterarParcela(999999, QDate(2027, 2, 1), 3000));
+        sql::executar(gerador::CONEXAO, QStringLiteral("CREATE TRIGGER FALHA BEFORE INSERT ON RECEBER BEGIN "
+                                                       "SELECT RAISE(ABORT, 'disco cheio'); END"));
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError,
+                                 gerador::gravarCarne(p, QString(), gerador::planoDeParcelas(10000, 2, QDate(2027, 1, 10),
+                                                                                             Intervalo::Mensal)));
+        QCOMPARE(avisos(), QList<Aviso>());
     }
 
     // An edited instalment keeps its amount; its words are written from that amount.

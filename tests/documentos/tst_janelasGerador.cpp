@@ -574,6 +574,38 @@ private slots:
     }
 
     // 120 instalments are accepted and their labels print whole.
+    // The booklet changed elsewhere in the program shows in the open editor at once, on the same
+    // instalment; an amount typed and not stored holds the refresh back until it is undone.
+    void editorAcompanhaAsMudancas() {
+        teste::PastaPrograma pasta(false);
+        gerador::abrirDados();
+        gerador::Pagador p;
+        p.nome = QStringLiteral("ANA");
+        gerador::gravarCarne(p, QString(), gerador::planoDeParcelas(100000, 10, QDate(2027, 1, 31), gerador::Intervalo::Mensal));
+        QCoreApplication::processEvents();
+        ScopedMessageBoxes caixas;
+        TformGeradorCarnesEditar e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.bntProximo->click();
+        e.bntProximo->click();
+        QCOMPARE(e.linhaAtual(), 2);
+        const auto parcelas = gerador::parcelasGravadas();
+        gerador::alterarParcela(parcelas[0].codigo, parcelas[0].vencimento, 1234);
+        QTRY_COMPARE(e.grade->item(0, 2)->text(), QStringLiteral("12,34"));
+        QCOMPARE(e.linhaAtual(), 2);
+
+        e.ed_valor->setText(QStringLiteral("55,55"));
+        gerador::alterarParcela(parcelas[0].codigo, parcelas[0].vencimento, 2000);
+        QTest::qWait(400);
+        QCOMPARE(e.grade->item(0, 2)->text(), QStringLiteral("12,34"));
+        QCOMPARE(e.ed_valor->text(), QStringLiteral("55,55"));
+        e.ed_valor->setText(QStringLiteral("100,00"));
+        QTRY_COMPARE(e.grade->item(0, 2)->text(), QStringLiteral("20,00"));
+        QCOMPARE(e.linhaAtual(), 2);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
     void centoEVinteParcelas() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -148,6 +148,17 @@ private slots:
         sobre.accept();
         QTRY_COMPARE(g->rowCount(), 5);
         QCOMPARE(chaveAtual(), chave);
+
+        // The list's own delete reads the list once: the notice of that delete, coming after
+        // the list read again, reads nothing more.
+        janela.ui->ExibeDados->setCurrentIndex(g->index(0, 0));
+        caixas.boxes.answers = {true};
+        janela.bntApagarClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Movimentação excluída com sucesso!"));
+        QCOMPARE(g->rowCount(), 4);
+        leituras = g->leituras();
+        QTest::qWait(400);
+        QCOMPARE(g->leituras(), leituras);
     }
 
     // The book opens on every row, newest first, coloured by the row's movement, with the

@@ -117,17 +117,21 @@ int contar(const char* tabela) {
 }
 
 // Pays ANA 1000 + 150,50 + 20 through the service, as the window does.
-int pagamentoDaAna() {
+financas::PagamentoFeito pagar(int funcionario, const QString& nome, qint64 salario, qint64 comissao = 0,
+                               qint64 extras = 0) {
     financas::PagamentoFuncionario p;
-    p.funcionario = ANA;
-    p.nome = QStringLiteral("ANA PAULA");
+    p.funcionario = funcionario;
+    p.nome = nome;
     p.inicial = INICIO;
     p.final = HOJE;
-    p.salario = Dinheiro::deCentavos(100000);
-    p.comissao = Dinheiro::deCentavos(15050);
-    p.extras = Dinheiro::deCentavos(2000);
-    return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime()).codigo;
+    p.salario = Dinheiro::deCentavos(salario);
+    p.comissao = Dinheiro::deCentavos(comissao);
+    p.extras = Dinheiro::deCentavos(extras);
+    return financas::pagarFuncionario(conexao(), p, LOGADO, QDateTime::currentDateTime());
 }
+
+int pagamentoDaAna() { return pagar(ANA, QStringLiteral("ANA PAULA"), 100000, 15050, 2000).codigo; }
+financas::PagamentoFeito pagamentoDaBia() { return pagar(BIA, QStringLiteral("BIA"), 80000); }
 
 }  // namespace
 
@@ -428,13 +432,7 @@ private slots:
         teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         salao();
         const int ana = pagamentoDaAna();
-        financas::PagamentoFuncionario b;
-        b.funcionario = BIA;
-        b.nome = QStringLiteral("BIA");
-        b.inicial = INICIO;
-        b.final = HOJE;
-        b.salario = Dinheiro::deCentavos(80000);
-        const auto bia = financas::pagarFuncionario(conexao(), b, LOGADO, QDateTime::currentDateTime());
+        const auto bia = pagamentoDaBia();
         // A hand entry of another account that holds ANA's payment code as its form.
         executar(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DATA, CAIXA_HORA, CAIXA_ENTRADA, CAIXA_SAIDA, "
                                 "CAIXA_FPAGAMENTO) VALUES ('VALE', CURRENT_DATE, '11:00:00', 5, 0, '%1')").arg(ana));
@@ -548,6 +546,34 @@ private slots:
         h.bntEntornoCancelamento->click();
         QVERIFY(caixas.boxes.shown.isEmpty());
         definirPedidoDeSenha([](QWidget*) { return true; });
+    }
+
+    // A payment made elsewhere in the program shows in the open history at once, on the same
+    // payment; a note being typed holds the refresh back until it is left as it was stored.
+    void historicoAcompanhaOsPagamentos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        salao();
+        const int ana = pagamentoDaAna();
+        QCoreApplication::processEvents();  // the notice of the payment made before the window opened
+        ScopedMessageBoxes caixas;
+        formModuloFuncionariosPagamentos h;
+        h.FormShow();
+        h.show();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        QCOMPARE(h.modelo->rowCount(), 1);
+        QCOMPARE(h.codigoAtual(), ana);
+
+        h.ed_obs->setPlainText(QStringLiteral("RASCUNHO"));
+        pagamentoDaBia();
+        QTest::qWait(400);
+        QCOMPARE(h.modelo->rowCount(), 1);
+        QCOMPARE(h.ed_obs->toPlainText(), QStringLiteral("RASCUNHO"));
+
+        h.ed_obs->clear();
+        QTRY_COMPARE(h.modelo->rowCount(), 2);
+        QCOMPARE(h.codigoAtual(), ana);  // BIA's, the newest, is listed first
+        QVERIFY(caixas.boxes.shown.isEmpty());
     }
 
     void balancoComAsDuasPermissoes_data() {

@@ -1,8 +1,11 @@
 // Change notices: sent after the outermost commit, through the event loop, once per entity
 // and code, and never for work that was rolled back.
+#include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Assinatura.h"
 #include "Consultas.h"
 #include "Notifier.h"
 #include "TestePrograma.h"
@@ -132,6 +135,37 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
         QTest::qWait(20);
         QCOMPARE(avisos(spy), (std::vector<Aviso>{{Entidade::Grupos, 1}}));
+    }
+
+    // A window that read everything again after its own save is not read again for the
+    // notices of that save, whether they are still on their way or waited behind a dialog;
+    // a later commit's notices still reach it.
+    void leituraPropriaCobreOsAvisos() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString c = TformBanco::CONEXAO_BANCO;
+        QWidget janela;
+        janela.show();
+        int leituras = 0;
+        auto* assinatura = new plataforma::Assinatura(&janela, {Entidade::Grupos}, [&](const auto&) { ++leituras; });
+        inTransaction(c, [&] { gravarGrupo(QStringLiteral("A")); });
+        plataforma::Assinatura::janelaAtualizada(&janela);  // on its way yet
+        QTest::qWait(50);
+        QCOMPARE(leituras, 0);
+
+        QDialog dialogo(&janela);
+        dialogo.open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialogo);
+        inTransaction(c, [&] { gravarGrupo(QStringLiteral("B")); });
+        QTRY_VERIFY(assinatura->temPendentes());
+        dialogo.accept();
+        plataforma::Assinatura::janelaAtualizada(&janela);  // read again as the dialog closed
+        QTest::qWait(400);
+        QCOMPARE(leituras, 0);
+        QVERIFY(!assinatura->temPendentes());
+
+        inTransaction(c, [&] { gravarGrupo(QStringLiteral("C")); });
+        QTRY_COMPARE(leituras, 1);
     }
 
     // Outside a transaction (a write that committed on its own) the notice still goes
