@@ -327,8 +327,7 @@ namespace {
 // Every row may differ now: every list and notice of this program reads everything again
 // (after the restore, outside any transaction, so the notices go out at once).
 void anunciarTudoMudado() {
-    // Permissoes is the last of the entities.
-    for (int e = 0; e <= int(plataforma::Entidade::Permissoes); ++e)
+    for (int e = 0; e <= int(plataforma::kUltimaEntidade); ++e)
         plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, plataforma::Entidade(e), 0);
 }
 

@@ -30,6 +30,9 @@ enum class Entidade {
     Permissoes,
     Documentos,              // the documents generator's receipts, booklets and payers (its own file)
 };
+// The last entity above (a change to everything announces each in turn): a new entity goes
+// before it or becomes it.
+inline constexpr Entidade kUltimaEntidade = Entidade::Documentos;
 
 class Notifier : public QObject {
     Q_OBJECT

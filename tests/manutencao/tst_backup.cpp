@@ -213,7 +213,7 @@ private slots:
         QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
                  qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
         // Once it landed, every list and notice is told to read everything again.
-        QTRY_COMPARE(avisos.size(), int(plataforma::Entidade::Permissoes) + 1);
+        QTRY_COMPARE(avisos.size(), int(plataforma::kUltimaEntidade) + 1);
         for (int i = 0; i < avisos.size(); ++i) {
             QCOMPARE(avisos[i][0].value<plataforma::Entidade>(), plataforma::Entidade(i));
             QCOMPARE(avisos[i][1].toLongLong(), 0);
