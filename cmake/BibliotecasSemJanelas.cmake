@@ -10,10 +10,11 @@
 # library's PRIVATE links of a static library only reach the final program's link line
 # ($<LINK_ONLY:...>): nothing of them can be included, so they are not followed.
 #
-# Not checked yet: registers, access, maintenance (rules and windows in one library each) and
-# utilities (its taxpayer-number box and picture chooser work on widgets, privately).
+# Not checked yet: access, maintenance (rules and windows in one library each) and utilities
+# (its taxpayer-number box and picture chooser work on widgets, privately). The registers'
+# rules reach the picture routines through core, so they may have Qt6::Gui, never Widgets.
 set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documentos)
-set(VORN_BIBLIOTECAS_DE_DESENHO core documentos_gerador relatorios)
+set(VORN_BIBLIOTECAS_DE_DESENHO core documentos_gerador relatorios cadastros)
 
 function(_vorn_links_de alvo propriedade saida)
   get_target_property(links ${alvo} ${propriedade})

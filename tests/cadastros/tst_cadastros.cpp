@@ -405,7 +405,7 @@ private slots:
         QVERIFY(abrirNaTela(janela, codigo));
         sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE CLIENTES SET CLI_FOTO = :f"),
                       {{QStringLiteral("f"), QByteArray("foto de la")}});
-        janela.dados()->setValue(QStringLiteral("CLI_FOTO"), QByteArray("foto daqui"));  // as "foto" does
+        janela.definirFoto(QByteArray("foto daqui"));  // as choosing a file does
         m.boxes.answers = {false};
         QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
         QVERIFY2(m.boxes.lastText().contains(QStringLiteral("Campo \"Foto\"")), qPrintable(m.boxes.lastText()));
