@@ -86,15 +86,22 @@ void atualizar(const TabelaDoCadastro& t, const Registro& antes, const Registro&
     for (auto it = depois.valores.cbegin(); it != depois.valores.cend(); ++it) {
         const QString& coluna = it.key();
         const FieldInfo info = infoDa(t, coluna);
-        if (coluna == t.chave || mesmoValor(antes.valor(coluna), it.value(), info)) continue;
+        if (coluna == t.chave || coluna == t.alteracao || mesmoValor(antes.valor(coluna), it.value(), info))
+            continue;
         const QString n = QString::number(partes.size());
         partes << QStringLiteral("%1 = :v%2").arg(coluna, n);
         valores.insert(QStringLiteral("v") + n, paraOBanco(it.value(), info));
-        if (coluna == t.alteracao) continue;  // the day of the change is never a conflict
         condicoes << plataforma::condicaoInalterado(coluna, info.kind, QStringLiteral(":l") + n);
         valores.insert(QStringLiteral("l") + n,
                        plataforma::valorDaCondicao(paraOBanco(antes.valor(coluna), info), info.kind));
         conferidos.append({coluna, info, antes.valor(coluna), it.value()});
+    }
+    // The day of the change goes with every write (whatever another workstation left there: it
+    // is never a conflict); alone, only when the record read shows another day.
+    const QVariant hoje = depois.valor(t.alteracao);
+    if (!partes.isEmpty() || !mesmoValor(antes.valor(t.alteracao), hoje, infoDa(t, t.alteracao))) {
+        partes << t.alteracao + QStringLiteral(" = :alteracao");
+        valores.insert(QStringLiteral("alteracao"), hoje);
     }
     if (partes.isEmpty()) return;  // nothing to write (whether the record is there is read next)
     condicoes.prepend(t.chave + QStringLiteral(" = :chave"));
