@@ -1,6 +1,7 @@
 #include "Registros.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include "Consultas.h"
 #include "Dataset.h"
@@ -20,6 +21,15 @@ const QString& conexao() { return TformBanco::CONEXAO_BANCO; }
 
 QString selecaoDoRegistro(const TabelaDoCadastro& t) {
     return QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(t.tabela, t.chave);
+}
+
+// A column's name goes into the statement as it is: only a plain name of the program's own
+// kind (letters, digits, underscores) is ever written.
+const QString& coluna(const QString& nome) {
+    static const QRegularExpression simples(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    if (!simples.match(nome).hasMatch())
+        throw plataforma::DbError(QStringLiteral("Coluna inválida no cadastro: \"%1\".").arg(nome));
+    return nome;
 }
 
 FieldInfo infoDa(const TabelaDoCadastro& t, const QString& coluna) {
@@ -68,7 +78,7 @@ QVariant inserir(const TabelaDoCadastro& t, const Registro& depois) {
     for (auto it = depois.valores.cbegin(); it != depois.valores.cend(); ++it) {
         if (it.key() == t.chave || it.value().isNull() || !it.value().isValid()) continue;
         const QString marca = QStringLiteral("v%1").arg(colunas.size());
-        colunas << it.key();
+        colunas << coluna(it.key());
         marcas << QLatin1Char(':') + marca;
         valores.insert(marca, paraOBanco(it.value(), infoDa(t, it.key())));
     }
@@ -84,17 +94,15 @@ void atualizar(const TabelaDoCadastro& t, const Registro& antes, const Registro&
     QVariantMap valores{{QStringLiteral("chave"), antes.chave}};
     QList<plataforma::CampoConferido> conferidos;
     for (auto it = depois.valores.cbegin(); it != depois.valores.cend(); ++it) {
-        const QString& coluna = it.key();
-        const FieldInfo info = infoDa(t, coluna);
-        if (coluna == t.chave || coluna == t.alteracao || mesmoValor(antes.valor(coluna), it.value(), info))
-            continue;
+        const QString& c = coluna(it.key());
+        const FieldInfo info = infoDa(t, c);
+        if (c == t.chave || c == t.alteracao || mesmoValor(antes.valor(c), it.value(), info)) continue;
         const QString n = QString::number(partes.size());
-        partes << QStringLiteral("%1 = :v%2").arg(coluna, n);
+        partes << QStringLiteral("%1 = :v%2").arg(c, n);
         valores.insert(QStringLiteral("v") + n, paraOBanco(it.value(), info));
-        condicoes << plataforma::condicaoInalterado(coluna, info.kind, QStringLiteral(":l") + n);
-        valores.insert(QStringLiteral("l") + n,
-                       plataforma::valorDaCondicao(paraOBanco(antes.valor(coluna), info), info.kind));
-        conferidos.append({coluna, info, antes.valor(coluna), it.value()});
+        condicoes << plataforma::condicaoInalterado(c, info.kind, QStringLiteral(":l") + n);
+        valores.insert(QStringLiteral("l") + n, plataforma::valorDaCondicao(paraOBanco(antes.valor(c), info), info.kind));
+        conferidos.append({c, info, antes.valor(c), it.value()});
     }
     // The day of the change goes with every write (whatever another workstation left there: it
     // is never a conflict); alone, only when the record read shows another day.

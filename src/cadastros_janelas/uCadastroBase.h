@@ -102,7 +102,6 @@ public:
 
     plataforma::CamposLigados* campos() const { return m_campos.get(); }
     const ConfigCadastro& config() const { return m_c; }
-    const TabelaDoCadastro& tabela() const { return m_t; }
     // The record as read (a new one: as started), before what is typed in the boxes.
     const Registro& registro() const { return m_registro; }
     bool novo() const { return m_lido.novo(); }

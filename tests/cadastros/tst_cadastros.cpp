@@ -1028,6 +1028,12 @@ private slots:
         executar(QStringLiteral("DELETE FROM CLIENTES"));
         QVERIFY(!lerRegistro(Cadastro::Clientes, gravado.chave));
         QVERIFY_THROWS_EXCEPTION(plataforma::DbError, gravarRegistro(Cadastro::Clientes, gravado, gravado));
+        // A column's name is written into the statement only when it is a plain name.
+        Registro estranho = registroNovo(Cadastro::Clientes);
+        estranho.definir(QStringLiteral("CLI_NOME) VALUES ('X'); --"), 1);
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError,
+                                 gravarRegistro(Cadastro::Clientes, registroNovo(Cadastro::Clientes), estranho));
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
     }
 
     // A group's name is refused empty or over 25 characters; a group in use is never deleted,
