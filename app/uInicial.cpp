@@ -18,11 +18,11 @@
 #include <QUrl>
 
 #include "Assinatura.h"
+#include "Avisos.h"
 #include "ConfigPesquisa.h"
-#include "Consultas.h"
+#include "DadosEmpresa.h"
 #include "Engine.h"
 #include "Dinheiro.h"
-#include "Esquema.h"
 #include "Icones.h"
 #include "Log.h"
 #include "MessageBoxes.h"
@@ -393,16 +393,11 @@ void TformInicial::atualizarBarraStatus() {
     for (int i : {0, 2, 3}) funcaoAjustaStatusBar(painelStatus[i], i == 3);
     try {
         if (!formBanco) throw plataforma::DbError(QStringLiteral("sem conexão"));
-        const sql::Linhas empresa = sql::linhas(
-            TformBanco::CONEXAO_BANCO,
-            QStringLiteral("SELECT FIRST 1 EMP_APELIDO, EMP_TELEFONE FROM EMPRESA"));
-        if (!empresa.vazio()) {
-            const QString apelido = empresa.valor(0, QStringLiteral("EMP_APELIDO")).toString();
-            const QString telefone = empresa.valor(0, QStringLiteral("EMP_TELEFONE")).toString();
-            painelStatus[1]->setText(apelido);
+        if (const auto empresa = empresa::lerIdentificacao(TformBanco::CONEXAO_BANCO)) {
+            painelStatus[1]->setText(empresa->apelido);
             funcaoAjustaStatusBar(painelStatus[1], false);
             setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QStringLiteral(" :: ") +
-                           apelido + QStringLiteral(" :: ") + funcaoFormatarTelefone(telefone) +
+                           empresa->apelido + QStringLiteral(" :: ") + funcaoFormatarTelefone(empresa->telefone) +
                            QStringLiteral(" :: ") + QString::fromUtf8(ENDERECO_WEB) +
                            QStringLiteral(" ::."));
         }
@@ -423,48 +418,20 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
     for (QLabel* l : rotulos) l->setVisible(true);
     if (!formBanco) return;
 
-    const QDate inicioMes(hoje.year(), hoje.month(), 1);
-    const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
-    auto consultar = [](const QString& instrucao, const QVariantMap& valores) {
-        return sql::valor(TformBanco::CONEXAO_BANCO, instrucao, valores);
-    };
-    auto reais = [](const QVariant& v) { return Dinheiro::doBanco(v).exibicao(); };
-    // The sums add the full amount of every instalment not yet fully settled; nothing
-    // received yet (an empty amount) counts as open.
-    const QString receber = QStringLiteral(
-        "SELECT SUM(REC_VR_TOTAL) AS RESULTADO FROM RECEBER WHERE "
-        "COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL AND REC_DT_VENCIMENTO BETWEEN :de AND :ate");
-    const QString pagar = QStringLiteral(
-        "SELECT SUM(PAG_VR_TOTAL) AS RESULTADO FROM PAGAR WHERE "
-        "COALESCE(PAG_VR_PAGO, 0) < PAG_VR_TOTAL AND PAG_DT_VENCIMENTO BETWEEN :de AND :ate");
+    const cadastros::FiltroFixo estoque = cadastros::filtroEstoqueAbaixoDoMinimo();
+    avisos::Avisos a;
     try {
-        const QVariant hojeAniv = consultar(
-            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE ") +
-                esquema::EXPRESSAO_ANIVERSARIO + QStringLiteral(" = :dia"),
-            {{QStringLiteral("dia"), hoje.month() * 100 + hoje.day()}});
-        ui->lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]")
-                                    .arg(hojeAniv.toInt()));
-        const QVariant mesAniv =
-            consultar(QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM CLIENTES WHERE ") +
-                          esquema::EXPRESSAO_ANIVERSARIO + QStringLiteral(" BETWEEN :de AND :ate"),
-                      {{QStringLiteral("de"), hoje.month() * 100 + 1},
-                       {QStringLiteral("ate"), hoje.month() * 100 + 31}});
-        ui->lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]")
-                                    .arg(mesAniv.toInt()));
-        const QVariantMap dia = {{QStringLiteral("de"), hoje}, {QStringLiteral("ate"), hoje}};
-        const QVariantMap mes = {{QStringLiteral("de"), inicioMes}, {QStringLiteral("ate"), fimMes}};
-        ui->lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [%1]").arg(reais(consultar(receber, dia))));
-        ui->lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [%1]").arg(reais(consultar(receber, mes))));
-        ui->lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [%1]").arg(reais(consultar(pagar, dia))));
-        ui->lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [%1]").arg(reais(consultar(pagar, mes))));
-        const cadastros::FiltroFixo estoque = cadastros::filtroEstoqueAbaixoDoMinimo();
-        const QVariant abaixo = consultar(
-            QStringLiteral("SELECT COUNT(*) AS RESULTADO FROM PRODUTOS WHERE ") + estoque.condicao,
-            estoque.valores);
-        ui->lb_aviso07->setText(QStringLiteral("Produtos abaixo do estoque mínimo [%1]").arg(abaixo.toInt()));
+        a = avisos::lerAvisos(TformBanco::CONEXAO_BANCO, hoje, {estoque.condicao, estoque.valores});
     } catch (const plataforma::DbError&) {
-        // The labels already filled keep their new texts.
+        return;  // the notices keep what they showed
     }
+    ui->lb_aviso01->setText(QStringLiteral("Clientes fazendo aniversário Hoje [%1]").arg(a.aniversariantesHoje));
+    ui->lb_aviso02->setText(QStringLiteral("Clientes fazendo anivesário no Mês [%1]").arg(a.aniversariantesNoMes));
+    ui->lb_aviso03->setText(QStringLiteral("Contas a Receber Hoje [%1]").arg(a.receberHoje.exibicao()));
+    ui->lb_aviso04->setText(QStringLiteral("Contas a Receber Neste Mês [%1]").arg(a.receberNoMes.exibicao()));
+    ui->lb_aviso05->setText(QStringLiteral("Contas a Pagar Hoje [%1]").arg(a.pagarHoje.exibicao()));
+    ui->lb_aviso06->setText(QStringLiteral("Contas a Pagar Neste Mês [%1]").arg(a.pagarNoMes.exibicao()));
+    ui->lb_aviso07->setText(QStringLiteral("Produtos abaixo do estoque mínimo [%1]").arg(a.produtosAbaixoDoMinimo));
 }
 
 void TformInicial::aplicarMenuBotoes() {

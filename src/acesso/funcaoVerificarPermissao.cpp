@@ -5,7 +5,6 @@
 #include "Permissoes.h"
 #include "Transaction.h"
 #include "funcaoMD5.h"
-#include "uModuloPedirSenha.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
 
@@ -121,9 +120,4 @@ QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais
             return atuais.contains(total) ? atuais : todas();
     }
     return atuais;
-}
-
-void instalarVerificacaoDePermissao() {
-    definirVerificadorDePermissao(funcaoVerificarPermissao);
-    definirPedidoDeSenha(pedirSenha);
 }

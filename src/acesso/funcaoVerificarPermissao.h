@@ -23,6 +23,3 @@ const QStringList& acoesDaJanela();
 enum class PresetPermissoes { Funcionario, Supervisor, Gerente, Administrador };
 // The boxes checked after pressing a preset button over the current ones.
 QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais);
-
-// Makes the controller and every window ask this check.
-void instalarVerificacaoDePermissao();

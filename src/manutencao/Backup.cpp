@@ -20,6 +20,7 @@
 #include "ArquivosBanco.h"
 #include "Compactacao.h"
 #include "Esquema.h"
+#include "Notifier.h"
 #include "DbError.h"
 #include "Plataforma.h"
 #include "funcaoRemoverAcentos.h"
@@ -321,6 +322,18 @@ void descartarRestauracao(const RestauracaoPreparada& preparada) {
     if (preparada.ok) plataforma::discardRestored(preparada.restaurado);
 }
 
+namespace {
+
+// Every row may differ now: every list and notice of this program reads everything again
+// (after the restore, outside any transaction, so the notices go out at once).
+void anunciarTudoMudado() {
+    // Permissoes is the last of the entities.
+    for (int e = 0; e <= int(plataforma::Entidade::Permissoes); ++e)
+        plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, plataforma::Entidade(e), 0);
+}
+
+}  // namespace
+
 ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
                                          const QDateTime& quando) {
     ResultadoRestauracao r;
@@ -355,6 +368,7 @@ ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
     }
     r.situacao = SituacaoRestauracao::Substituido;
     r.guardadoComo = t.keptAs;
+    anunciarTudoMudado();
     return r;
 }
 

@@ -76,7 +76,9 @@ struct ResultadoRestauracao {
 };
 
 // Puts a prepared restore in place. The caller closes its own connection to the target
-// first. On failure the target is as it was and the restored copy is removed.
+// first. On failure the target is as it was and the restored copy is removed. A database put
+// in place is announced as a change of every entity, code 0 (read everything again); a
+// restore beside it, a failed one and a backup announce nothing.
 ResultadoRestauracao concluirRestauracao(const RestauracaoPreparada& preparada,
                                          const QDateTime& quando = QDateTime::currentDateTime());
 void descartarRestauracao(const RestauracaoPreparada& preparada);

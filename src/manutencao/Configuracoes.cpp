@@ -12,12 +12,22 @@
 #include <QSaveFile>
 
 #include "Consultas.h"
+#include "Dataset.h"
 #include "DbError.h"
 #include "Plataforma.h"
 #include "funcaoPegaConfig.h"
 #include "uBanco.h"
 
 namespace configuracoes {
+
+void lerDeNovo() {
+    if (!formBanco || !formBanco->qConfiguracoes) return;
+    try {
+        formBanco->qConfiguracoes->close();
+        formBanco->qConfiguracoes->open();
+    } catch (const plataforma::DbError&) {
+    }
+}
 
 const QStringList& chavesDeTexto() {
     static const QStringList chaves = {

@@ -11,6 +11,10 @@
 
 namespace configuracoes {
 
+// Reads the shared settings afresh (another workstation may have changed them). A failure is
+// not thrown: funcaoPegaConfig logs it and reads empty values.
+void lerDeNovo();
+
 // The text settings the window edits, in the order "Confirmar Configurações" stores them.
 const QStringList& chavesDeTexto();
 // The two display switches of the main window, stored as "true" or "false".

@@ -19,6 +19,13 @@ QVariantMap ler(const QString& conexao) {
     return linha;
 }
 
+std::optional<Identificacao> lerIdentificacao(const QString& conexao) {
+    const sql::Linhas l =
+        sql::linhas(conexao, QStringLiteral("SELECT FIRST 1 EMP_APELIDO, EMP_TELEFONE FROM EMPRESA"));
+    if (l.vazio()) return std::nullopt;
+    return Identificacao{l.linhas[0][0].toString(), l.linhas[0][1].toString()};
+}
+
 void gravar(const QString& conexao, const QVariantMap& valores, const QStringList& mudados,
             const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo) {
     plataforma::Transaction t(conexao);

@@ -16,6 +16,14 @@ namespace empresa {
 // Every column of the row as stored; empty when the salon has none yet.
 QVariantMap ler(const QString& conexao);
 
+// How the main window names the salon: its short name and telephone as stored.
+struct Identificacao {
+    QString apelido;
+    QString telefone;
+};
+// None when the salon has no company data yet.
+std::optional<Identificacao> lerIdentificacao(const QString& conexao);
+
 // Stores the company data in one transaction. `valores` holds every field by column. With no
 // row yet, all of them are inserted; otherwise only the columns in `mudados` are written, on
 // the condition that each still holds its value in `lidos` (the row as read): when another

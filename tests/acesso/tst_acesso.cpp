@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -582,6 +583,52 @@ private slots:
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
         controller::definirEscolhaDeFuncionario({});
         definirVerificadorDePermissao({});
+    }
+
+    // Without the employee search, the employees are chosen from a plain list: a cancelled
+    // list opens nothing (not the employee a list chose before), a chosen one opens the
+    // permissions of that employee.
+    void permissoesPelaListaSimples_data() {
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QStringList>("vistos");
+        const QString lista = QStringLiteral("001 - FUNCIONARIO PADRAO;002 - BIA");
+        QTest::newRow("cancelada") << QString() << QStringList{lista};
+        QTest::newRow("escolhida") << QStringLiteral("002 - BIA")
+                                   << QStringList{lista, QStringLiteral("2: ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: BIA")};
+    }
+    void permissoesPelaListaSimples() {
+        QFETCH(QString, escolha);
+        QFETCH(QStringList, vistos);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('BIA')"));
+        registrarOperacoesDeAcesso();
+        controller::definirEscolhaDeFuncionario({});
+        globais().funcionarioCodigo = 1;
+        QStringList achados;
+        QTimer modais;
+        modais.setInterval(20);
+        connect(&modais, &QTimer::timeout, this, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* lista = qobject_cast<QInputDialog*>(m)) {
+                achados << lista->comboBoxItems().join(QLatin1Char(';'));
+                if (escolha.isEmpty()) {
+                    lista->reject();
+                } else {
+                    lista->setTextValue(escolha);
+                    lista->accept();
+                }
+            } else if (auto* janela = qobject_cast<TformModuloPermissoes*>(m)) {
+                achados << QStringLiteral("%1: %2").arg(janela->funcionario_sendo_editado).arg(janela->ui->ed_funcionario_nome->text());
+                janela->reject();
+            }
+        });
+        modais.start();
+        controller::executar(controller::Operacao::Permissoes);
+        modais.stop();
+        QCOMPARE(achados, vistos);
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
     }
 
     void permissaoESenhaPelaInterfaceDoNucleo() {

@@ -65,10 +65,17 @@ private slots:
         janela.atualizarAvisos(hoje);
         const QLabel* rotulos[] = {janela.ui->lb_aviso01, janela.ui->lb_aviso02, janela.ui->lb_aviso03,
                                    janela.ui->lb_aviso04, janela.ui->lb_aviso05, janela.ui->lb_aviso06};
-        QStringList lidos;
-        for (const QLabel* l : rotulos) lidos << l->text();
-        QCOMPARE(lidos, textos);
+        const auto lidos = [&] {
+            QStringList l;
+            for (const QLabel* r : rotulos) l << r->text();
+            return l;
+        };
+        QCOMPARE(lidos(), textos);
         QVERIFY(janela.ui->panelAvisos->isHidden());
+        // A database that cannot be read leaves the notices as they were.
+        formBanco->Banco().close();
+        janela.atualizarAvisos(hoje.addDays(1));
+        QCOMPARE(lidos(), textos);
     }
 
     // Active products with controlled stock and a minimum above zero, below it: counted in

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include "DadosSalao.h"
 #include "GradeJanelada.h"
 #include "LeituraFirebird.h"
+#include "Notifier.h"
 #include "OutroPrograma.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
@@ -121,12 +123,16 @@ QString bancoAlterado(const QString& modelo, const QString& pasta, const QString
 
 }  // namespace
 
+Q_DECLARE_METATYPE(plataforma::Entidade)
+
 class TesteBackup : public QObject {
     Q_OBJECT
 
     int reinicios = 0;
 
 private slots:
+    void initTestCase() { qRegisterMetaType<plataforma::Entidade>(); }
+
     void init() {
         reinicios = 0;
         plataforma::setRestartHandler([this] { ++reinicios; });
@@ -169,9 +175,12 @@ private slots:
         const QString destino = destinoPasta + (compactado ? QStringLiteral("/cópia.zip")
                                                            : QStringLiteral("/cópia.fbk"));
         QStringList linhas;
+        QSignalSpy avisos(&plataforma::Notifier::instance(), &plataforma::Notifier::changed);
         const manutencao::ResultadoBackup b = manutencao::realizarBackup(
             formBanco->alvo(), destino, compactado, [&](const QString& l) { linhas << l; });
         QVERIFY2(b.ok, qPrintable(b.erro + QLatin1Char(' ') + b.detalhes));
+        QCoreApplication::processEvents();
+        QCOMPARE(avisos.size(), 0);  // a backup changes nothing
         QVERIFY(linhas.size() > 10);
         QCOMPARE(arquivosDaPasta(destinoPasta), QStringList{QFileInfo(destino).fileName()});
         QCOMPARE(manutencao::tipoArquivoBackup(destino),
@@ -203,6 +212,12 @@ private slots:
             manutencao::restaurarBackup(destino, formBanco->alvo());
         QVERIFY2(r.situacao == manutencao::SituacaoRestauracao::Substituido,
                  qPrintable(r.erro + QLatin1Char(' ') + r.detalhes));
+        // Once it landed, every list and notice is told to read everything again.
+        QTRY_COMPARE(avisos.size(), int(plataforma::Entidade::Permissoes) + 1);
+        for (int i = 0; i < avisos.size(); ++i) {
+            QCOMPARE(avisos[i][0].value<plataforma::Entidade>(), plataforma::Entidade(i));
+            QCOMPARE(avisos[i][1].toLongLong(), 0);
+        }
         QCOMPARE(plataforma::conexoesDeLeituraGuardadas(), 0);
         QVERIFY(formBanco->Banco().open());
         QCOMPARE(teste::fotografiaDoSalao(formBanco->Banco()), antes);

@@ -33,5 +33,8 @@ private:
 
 // The permissions operation: choose an employee, refuse employee 1, edit the others'.
 void abrirPermissoes(QWidget* pai);
-// Registers the login, user switch and permissions operations with the controller.
+// Makes the controller and every window ask the permission check and the password prompt.
+void instalarVerificacaoDePermissao();
+// Registers the login, user switch and permissions operations with the controller (and
+// installs the check and the prompt).
 void registrarOperacoesDeAcesso();

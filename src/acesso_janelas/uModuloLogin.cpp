@@ -3,17 +3,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSqlQuery>
 
 #include "Textos.h"
-#include "Consultas.h"
 #include "ConfigLocal.h"
-#include "Dataset.h"
 #include "Esquema.h"
 #include "InputHelpers.h"
+#include "Login.h"
 #include "MessageBoxes.h"
 #include "Plataforma.h"
-#include "Senhas.h"
 #include "Sons.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
@@ -21,7 +18,6 @@
 #include "uModuloVariaveisGlobais.h"
 #include "ui_uModuloLogin.h"
 
-using plataforma::Dataset;
 using plataforma::mensagens;
 
 namespace {
@@ -32,35 +28,6 @@ const QString OUTRAS = QStringLiteral("Outras_Config");
 QString frase_suporte() {
     return QStringLiteral("Se tiver qualquer problema, escreva para ") +
            QString::fromUtf8(EMAIL_SUPORTE) + QStringLiteral(" que responderemos o mais rápido possível.");
-}
-
-// The employee table is missing: create it with the statements the program carries.
-void criarTabelaFuncionarios() {
-    const QString c = TformBanco::CONEXAO_BANCO;
-    for (const QString& s : esquema::funcionariosDDL()) sql::executar(c, s);
-    // The default employee took code 1 by hand: the next key must come after it.
-    const bool atrasado =
-        sql::valor(c, QStringLiteral("SELECT GEN_ID(GEN_FUNCIONARIOS_ID, 0) FROM RDB$DATABASE"))
-            .toLongLong() < 1;
-    if (atrasado) sql::executar(c, QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1"));
-}
-
-bool tabelaFuncionariosExiste() {
-    return sql::valor(TformBanco::CONEXAO_BANCO,
-                      QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
-                                     "RDB$RELATION_NAME = 'FUNCIONARIOS' AND RDB$VIEW_BLR IS NULL "
-                                     "AND (RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL)"))
-        .isValid();
-}
-
-// Whether the default employee still has the default password: then a fresh installation
-// logs in by itself. The employee checked is the one the login would take for that name.
-bool padraoComSenhaPadrao(Dataset* f) {
-    const QString nome = QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO);
-    for (int i = 0; i < f->fetchedCount(); ++i)
-        if (f->value(i, QStringLiteral("FUN_NOME")).toString().compare(nome, Qt::CaseInsensitive) == 0)
-            return senhas::ehPadrao(f->value(i, QStringLiteral("FUN_SENHA")).toString());
-    return false;
 }
 
 }  // namespace
@@ -116,23 +83,17 @@ void TformModuloLogin::FormShow() {
                    QStringLiteral(" - Login ::."));
     login_ = false;
 
-    Dataset* f = formBanco->qFuncionarios;
+    const QString conexao = TformBanco::CONEXAO_BANCO;
     try {
-        f->close();
-        f->setSql(QStringLiteral("SELECT * FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
-        f->open();
+        m_funcionarios = acesso::funcionariosDoLogin(conexao);
         ui->ed_funcionario->clear();
-        f->fetchAll();
-        for (int i = 0; i < f->fetchedCount(); ++i)
-            ui->ed_funcionario->addItem(f->value(i, QStringLiteral("FUN_NOME")).toString());
+        ui->ed_funcionario->addItems(acesso::nomesDosFuncionarios(m_funcionarios));
         ui->ed_funcionario->setCurrentIndex(-1);
         ui->ed_funcionario->setEditText(QString());
-        f->first();
     } catch (const plataforma::DbError& erro) {
         try {
-            if (!tabelaFuncionariosExiste()) {
-                criarTabelaFuncionarios();
-                f->open();
+            if (!acesso::tabelaFuncionariosExiste(conexao)) {
+                acesso::criarTabelaFuncionarios(conexao);
                 mensagens().plain(QStringLiteral(
                     "O programa será reiniciado para criação da tabela de funcionários."));
                 funcaoReiniciarPrograma();
@@ -151,9 +112,9 @@ void TformModuloLogin::FormShow() {
         plataforma::silentAbort();
     }
 
-    if (f->isOpen() && f->isEmpty()) {
+    if (m_funcionarios.isEmpty()) {
         try {
-            sql::executar(TformBanco::CONEXAO_BANCO, esquema::funcionariosDDL().at(2));
+            acesso::incluirFuncionarioPadrao(conexao);
         } catch (const plataforma::DbError&) {
         }
         mensagens().plain(QStringLiteral(
@@ -170,7 +131,7 @@ void TformModuloLogin::FormShow() {
         TimerAutoLogin->start();
         return;
     }
-    if (padraoComSenhaPadrao(f)) {
+    if (acesso::padraoComSenhaPadrao(m_funcionarios)) {
         ui->ed_funcionario->setEditText(QString::fromLatin1(esquema::NOME_FUNCIONARIO_PADRAO));
         ui->ed_senha->setText(QString::fromLatin1(esquema::SENHA_PADRAO));
         TimerAutoLogin->start();
@@ -178,12 +139,9 @@ void TformModuloLogin::FormShow() {
 }
 
 void TformModuloLogin::bntEntrarClick() {
-    Dataset* f = formBanco->qFuncionarios;
     plataforma::IniFile ini = configLocal();
-    const QString nome = ui->ed_funcionario->currentText();
-    // The first employee in code order whose name matches.
-    f->first();
-    if (nome.isEmpty() || !f->locate(QStringLiteral("FUN_NOME"), nome, Dataset::CaseInsensitive)) {
+    const auto funcionario = acesso::funcionarioComONome(m_funcionarios, ui->ed_funcionario->currentText());
+    if (!funcionario) {
         if (!Desabilitar_AutoLogin)
             ini.writeString(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));
         mensagens().warning(legendaSimples(),
@@ -192,23 +150,22 @@ void TformModuloLogin::bntEntrarClick() {
         ui->ed_funcionario->setFocus();
         return;
     }
-    if (!senhas::confere(ui->ed_senha->text(), f->value(QStringLiteral("FUN_SENHA")).toString())) {
+    if (!acesso::senhaConfere(*funcionario, ui->ed_senha->text())) {
         mensagens().plain(QStringLiteral("ATENÇÃO: Senha Incorreta!"));
         if (!Desabilitar_AutoLogin)
             ini.writeString(AUTO, QStringLiteral("Habilitado"), QStringLiteral("nao"));
         ui->ed_senha->setFocus();
         return;
     }
-    if (f->value(QStringLiteral("FUN_STATUS")).toInt() == 0 &&
-        !f->value(QStringLiteral("FUN_STATUS")).isNull()) {
+    if (funcionario->bloqueado) {
         login_ = false;
         mensagens().warning(legendaSimples(),
                             QStringLiteral("ATENÇÃO: Você está bloqueado. Fale com seu Gerente ou "
                                            "Pessoa responsável pelo sistema!"));
         plataforma::silentAbort();
     }
-    globais().funcionarioCodigo = f->value(QStringLiteral("FUN_CODIGO")).toInt();
-    globais().funcionarioNome = f->text(QStringLiteral("FUN_NOME"));
+    globais().funcionarioCodigo = funcionario->codigo;
+    globais().funcionarioNome = funcionario->nome;
     login_ = true;
     contarAcesso();
     if (ini.readString(OUTRAS, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"))

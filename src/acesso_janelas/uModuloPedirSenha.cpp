@@ -1,8 +1,6 @@
 #include "uModuloPedirSenha.h"
 
 
-#include "Consultas.h"
-#include "Dataset.h"
 #include "DbError.h"
 #include "Esquema.h"
 #include "InputHelpers.h"

@@ -304,6 +304,9 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
     const manutencao::ResultadoRestauracao r = manutencao::concluirRestauracao(preparada);
     switch (r.situacao) {
         case manutencao::SituacaoRestauracao::Substituido:
+            // The restore announced every entity changed: whatever follows the notices reads
+            // the restored database while the user is told (a restart closes them again).
+            reabrirConexoes(fechadas + maisFechadas);
             registrarLog(QStringLiteral("Restauração concluída; banco anterior guardado como ") +
                          r.guardadoComo);
             mensagens().information(

@@ -3,8 +3,11 @@
 // when the user switches. It also makes sure the employee table exists and is not empty.
 
 #include <QDialog>
+#include <QList>
 #include <QTimer>
 #include <memory>
+
+#include "Login.h"
 
 namespace Ui {
 class TformModuloLogin;
@@ -34,6 +37,7 @@ protected:
 
 private:
     void contarAcesso();
+    QList<acesso::FuncionarioDoLogin> m_funcionarios;  // as offered when the window opened
 };
 
 // Shows the login modally over the parent (user-switch mode when trocaDeUsuario).

@@ -21,12 +21,12 @@
 #include "ConfigPesquisa.h"
 #include "Comissoes.h"
 #include "Configuracoes.h"
-#include "Consultas.h"
 #include "DbError.h"
 #include "DescricaoContas.h"
 #include "Esquema.h"
 #include "FiltroReceber.h"
 #include "InputHelpers.h"
+#include "Login.h"
 #include "MessageBoxes.h"
 #include "Senhas.h"
 #include "funcaoPegaConfig.h"
@@ -411,15 +411,7 @@ QWidget* TformModuloConfig::paginaCadastros() {
 
 void TformModuloConfig::ler() {
     m_carregando = true;
-    // The shared settings are read afresh: another workstation may have changed them.
-    if (formBanco && formBanco->qConfiguracoes) {
-        try {
-            formBanco->qConfiguracoes->close();
-            formBanco->qConfiguracoes->open();
-        } catch (const plataforma::DbError&) {
-            // funcaoPegaConfig logs the failure and reads empty values below
-        }
-    }
+    configuracoes::lerDeNovo();
     plataforma::IniFile ini = configLocal();
     ChecaSomBemVindo->setChecked(ini.readString(OUTRAS, QStringLiteral("ChecaSomBemVindo")) != QLatin1String("nao"));
     ChecaSomConexao->setChecked(ini.readString(OUTRAS, QStringLiteral("ChecaSomConexao")) != QLatin1String("nao"));
@@ -428,9 +420,8 @@ void TformModuloConfig::ler() {
 
     // The employees offered for the automatic login.
     try {
-        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO,
-                                          QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_CODIGO"));
-        for (int i = 0; i < l.quantidade(); ++i) ed_funcionario_nome->addItem(l.valor(i, QStringLiteral("FUN_NOME")).toString());
+        ed_funcionario_nome->addItems(
+            acesso::nomesDosFuncionarios(acesso::funcionariosDoLogin(TformBanco::CONEXAO_BANCO)));
     } catch (const plataforma::DbError&) {
         // the name can still be typed
     }

@@ -2,37 +2,53 @@
 
 #include <QCheckBox>
 #include <QInputDialog>
+#include <optional>
 
 #include "Textos.h"
 #include "Dataset.h"
 #include "InputHelpers.h"
+#include "Login.h"
 #include "MessageBoxes.h"
+#include "Permissoes.h"
 #include "Plataforma.h"
 #include "funcaoVerificarPermissao.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
 #include "uController.h"
 #include "uModuloLogin.h"
+#include "uModuloPedirSenha.h"
 #include "ui_uModuloPermissoes.h"
 
 namespace {
 
+// The employee chosen for the permissions window.
+struct Escolhido {
+    int codigo = 0;
+    QString nome;
+};
+
 // Until the employee search is there: a plain list of the employees.
-void escolherFuncionarioSimples(QWidget* pai) {
-    plataforma::Dataset* f = formBanco->qFuncionarios;
-    if (!f->isOpen()) f->open();
-    f->fetchAll();
+std::optional<Escolhido> escolherFuncionarioSimples(QWidget* pai) {
+    const QList<acesso::FuncionarioDoLogin> funcionarios = acesso::funcionariosDoLogin(TformBanco::CONEXAO_BANCO);
     QStringList nomes;
-    for (int i = 0; i < f->fetchedCount(); ++i)
-        nomes << QStringLiteral("%1 - %2")
-                     .arg(f->value(i, QStringLiteral("FUN_CODIGO")).toInt(), 3, 10, QLatin1Char('0'))
-                     .arg(f->value(i, QStringLiteral("FUN_NOME")).toString());
-    if (nomes.isEmpty()) return;
+    for (const acesso::FuncionarioDoLogin& f : funcionarios)
+        nomes << QStringLiteral("%1 - %2").arg(f.codigo, 3, 10, QLatin1Char('0')).arg(f.nome);
+    if (nomes.isEmpty()) return std::nullopt;
     bool ok = false;
     const QString escolhido =
         QInputDialog::getItem(pai, QStringLiteral("Funcionários"), QStringLiteral("Funcionário:"),
-                              nomes, qMax(0, f->currentRow()), false, &ok);
-    if (ok) f->setCurrentRow(int(nomes.indexOf(escolhido)));
+                              nomes, 0, false, &ok);
+    const int i = int(nomes.indexOf(escolhido));
+    if (!ok || i < 0) return std::nullopt;
+    return Escolhido{funcionarios[i].codigo, funcionarios[i].nome};
+}
+
+// The employee the search left chosen (its current row), when the search is there.
+std::optional<Escolhido> escolherFuncionario(QWidget* pai) {
+    if (!controller::escolherFuncionario(pai)) return escolherFuncionarioSimples(pai);
+    plataforma::Dataset* f = formBanco->qFuncionarios;
+    if (!f->isOpen() || f->isEmpty() || f->currentRow() < 0) return std::nullopt;
+    return Escolhido{f->value(QStringLiteral("FUN_CODIGO")).toInt(), f->text(QStringLiteral("FUN_NOME"))};
 }
 
 }  // namespace
@@ -108,22 +124,25 @@ void TformModuloPermissoes::bntAplicarClick() {
 
 void abrirPermissoes(QWidget* pai) {
     TformModuloPermissoes janela(pai);
-    if (!controller::escolherFuncionario(pai)) escolherFuncionarioSimples(pai);
-    plataforma::Dataset* f = formBanco->qFuncionarios;
-    if (!f->isOpen() || f->isEmpty() || f->currentRow() < 0) return;
-    const int codigo = f->value(QStringLiteral("FUN_CODIGO")).toInt();
-    if (codigo == 1) {
+    const std::optional<Escolhido> escolhido = escolherFuncionario(pai);
+    if (!escolhido) return;
+    if (escolhido->codigo == 1) {
         plataforma::mensagens().warning(
             legendaComVersao(),
             QStringLiteral("O funcionário 1 tem que ter direito total sobre o programa, não pode "
                            "ser modificado!"));
         plataforma::silentAbort();
     }
-    janela.funcionario_sendo_editado = codigo;
+    janela.funcionario_sendo_editado = escolhido->codigo;
     janela.ui->ed_funcionario_nome->setText(QStringLiteral("ESSAS CONFIGURAÇÕES SÃO À RESPEITO DE: ") +
-                                            f->text(QStringLiteral("FUN_NOME")));
+                                            escolhido->nome);
     janela.FormShow();
     janela.exec();
+}
+
+void instalarVerificacaoDePermissao() {
+    definirVerificadorDePermissao(funcaoVerificarPermissao);
+    definirPedidoDeSenha(pedirSenha);
 }
 
 void registrarOperacoesDeAcesso() {
