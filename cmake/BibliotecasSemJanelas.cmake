@@ -10,14 +10,14 @@
 # library's PRIVATE links of a static library only reach the final program's link line
 # ($<LINK_ONLY:...>): nothing of them can be included, so they are not followed.
 #
-# Access, maintenance and the main window's notices build on core, which brings Qt6::Gui with
-# the picture routines of utilities: they are held to the second rule (maintenance also
-# replaces the background picture itself).
+# Access, maintenance, the main window's notices and the registers' rules build on core, which
+# brings Qt6::Gui with the picture routines of utilities: they are held to the second rule
+# (maintenance also replaces the background picture itself).
 #
-# Not checked yet: registers (rules and windows in one library) and utilities (its
-# taxpayer-number box and picture chooser work on widgets, privately).
+# Not checked yet: utilities (its taxpayer-number box and picture chooser work on widgets,
+# privately).
 set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documentos)
-set(VORN_BIBLIOTECAS_DE_DESENHO core documentos_gerador relatorios acesso manutencao avisos)
+set(VORN_BIBLIOTECAS_DE_DESENHO core documentos_gerador relatorios acesso manutencao avisos cadastros)
 
 function(_vorn_links_de alvo propriedade saida)
   get_target_property(links ${alvo} ${propriedade})

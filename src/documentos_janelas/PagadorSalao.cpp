@@ -4,11 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "Consultas.h"
 #include "DbError.h"
 #include "funcaoCNPJCPF.h"
 #include "funcaoSoNumeros.h"
-#include "uBanco.h"
 
 namespace gerador {
 
@@ -23,15 +21,7 @@ void mostrarDocumento(funcaoCNPJCPF::CaixaCNPJCPF* caixa, QLabel* tipo, const QS
 void ClientesDoSalao::carregar() {
     m_clientes.clear();
     try {
-        const sql::Linhas l = sql::linhas(
-            TformBanco::CONEXAO_BANCO,
-            QStringLiteral("SELECT CLI_NOME, CLI_DOC_FIN, CLI_LOGADOURO, CLI_NUMERO, CLI_COMPLEMENTO, CLI_BAIRRO, CLI_CEP, "
-                           "CLI_CIDADE, CLI_ESTADO FROM CLIENTES WHERE CLI_STATUS <> 0 ORDER BY CLI_NOME"));
-        for (int i = 0; i < l.quantidade(); ++i) {
-            auto t = [&](const char* c) { return l.valor(i, QLatin1String(c)).toString().trimmed(); };
-            m_clientes.append({t("CLI_NOME"), t("CLI_DOC_FIN"), t("CLI_LOGADOURO"), t("CLI_NUMERO"), t("CLI_COMPLEMENTO"),
-                               t("CLI_BAIRRO"), t("CLI_CEP"), t("CLI_CIDADE"), t("CLI_ESTADO")});
-        }
+        m_clientes = cadastros::clientesAtivosComoPagadores();
     } catch (const plataforma::DbError&) {
         // The list is a convenience: without it the payer is typed freely.
         m_clientes.clear();

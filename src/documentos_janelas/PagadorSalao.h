@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Gerador.h"
+#include "Registros.h"
 
 class QComboBox;
 class QLabel;
@@ -17,9 +18,8 @@ class CaixaCNPJCPF;
 
 namespace gerador {
 
-struct ClienteSalao {
-    QString nome, docFin, logradouro, numero, complemento, bairro, cep, cidade, estado;
-};
+// A client of the salon as the registers give it: name, taxpayer number and address.
+using ClienteSalao = cadastros::ClienteComoPagador;
 
 class ClientesDoSalao {
 public:

@@ -92,10 +92,6 @@ int instrucoes(const QString& fonte) {
     return n;
 }
 
-// The libraries that still hold rules and windows together: only their window files (u*.cpp
-// and Janela*.cpp) are counted.
-const char* const kPastasMistas[] = {"src/cadastros"};
-
 // The window libraries' folders: every *_janelas folder, the charts and the program.
 QStringList pastasDeJanelas(const QString& raiz) {
     QStringList r;
@@ -107,23 +103,21 @@ QStringList pastasDeJanelas(const QString& raiz) {
 }
 
 // The window files, relative to the source tree: every file of the window libraries and of
-// the program, and the window files of the mixed libraries.
+// the program. (No library holds rules and windows together any more: a window in a rules
+// library could not be built, as those link no windowing library.)
 QMap<QString, int> contagens(const QString& raiz) {
     QMap<QString, int> r;
     const QDir base(raiz);
-    const auto contar = [&](const QString& pasta, const QStringList& filtros) {
-        QDirIterator it(base.filePath(pasta), filtros, QDir::Files, QDirIterator::Subdirectories);
+    const QStringList fontes{QStringLiteral("*.cpp"), QStringLiteral("*.h")};
+    for (const QString& pasta : pastasDeJanelas(raiz)) {
+        QDirIterator it(base.filePath(pasta), fontes, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString caminho = it.next();
             QFile f(caminho);
             if (!f.open(QIODevice::ReadOnly)) continue;
             if (const int n = instrucoes(QString::fromUtf8(f.readAll())); n > 0) r[base.relativeFilePath(caminho)] = n;
         }
-    };
-    const QStringList fontes{QStringLiteral("*.cpp"), QStringLiteral("*.h")};
-    for (const QString& p : pastasDeJanelas(raiz)) contar(p, fontes);
-    for (const char* p : kPastasMistas)
-        contar(QLatin1String(p), {QStringLiteral("u*.cpp"), QStringLiteral("Janela*.cpp")});
+    }
     return r;
 }
 
@@ -156,11 +150,10 @@ private slots:
     void pastasLidas() {
         const QStringList pastas = pastasDeJanelas(QStringLiteral(VORN_FONTES));
         for (const char* p : {"src/financas_janelas", "src/atendimento_janelas", "src/plataforma_janelas",
-                              "src/acesso_janelas", "src/manutencao_janelas", "app"})
+                              "src/acesso_janelas", "src/manutencao_janelas", "src/cadastros_janelas", "app"})
             QVERIFY2(pastas.contains(QLatin1String(p)), p);
         for (const QString& p : pastas)
             QVERIFY2(QFileInfo(QDir(QStringLiteral(VORN_FONTES)).filePath(p)).isDir(), qPrintable(p));
-        for (const char* p : kPastasMistas) QVERIFY2(QFileInfo(QDir(QStringLiteral(VORN_FONTES)).filePath(QLatin1String(p))).isDir(), p);
     }
 
     // Each file's statements within what the list allows it; the list itself well formed.

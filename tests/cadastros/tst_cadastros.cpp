@@ -9,12 +9,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <cmath>
 
 #include "DialogoArquivo.h"
 #include "OutraConexao.h"
 #include "GradeDados.h"
+#include "Grupos.h"
+#include "Notifier.h"
+#include "Recusa.h"
+#include "Registros.h"
 #include "CamposLigados.h"
 #include "Cadastros.h"
 #include "ConfigLocal.h"
@@ -405,7 +410,7 @@ private slots:
         QVERIFY(abrirNaTela(janela, codigo));
         sql::executar(TformBanco::CONEXAO_BANCO, QStringLiteral("UPDATE CLIENTES SET CLI_FOTO = :f"),
                       {{QStringLiteral("f"), QByteArray("foto de la")}});
-        janela.dados()->setValue(QStringLiteral("CLI_FOTO"), QByteArray("foto daqui"));  // as "foto" does
+        janela.definirFoto(QByteArray("foto daqui"));  // as choosing a file does
         m.boxes.answers = {false};
         QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
         QVERIFY2(m.boxes.lastText().contains(QStringLiteral("Campo \"Foto\"")), qPrintable(m.boxes.lastText()));
@@ -971,6 +976,101 @@ private slots:
         const int linha = pesquisa.ui->ExibeDados->currentIndex().row();
         QCOMPARE(pesquisa.grade()->valor(linha, QStringLiteral("CLI_NOME")).toString(), QStringLiteral("BEATRIZ NOVA"));
         QCOMPARE(pesquisa.chaveAtual(), valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'BEATRIZ NOVA'")));
+    }
+
+    // --- the rules the windows call, as values -------------------------------------------------
+    // A record is written as what differs from the record read: a stored record gets only the
+    // changed columns and the day of the change, the lists hear of it once it is committed,
+    // and a refused save writes nothing and tells nobody.
+    void registroGravadoComoValor() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QCoreApplication::processEvents();  // what earlier tests announced
+        QSignalSpy avisos(&plataforma::Notifier::instance(), &plataforma::Notifier::changed);
+        auto dosClientes = [&](const QVariant& codigo) {
+            int n = 0;
+            for (const auto& a : avisos)
+                n += a.at(0).value<plataforma::Entidade>() == plataforma::Entidade::Clientes &&
+                     a.at(1).toLongLong() == codigo.toLongLong();
+            return n;
+        };
+        Registro novo = registroNovo(Cadastro::Clientes);
+        novo.definir(QStringLiteral("CLI_NOME"), QStringLiteral("ANA"));
+        novo.definir(QStringLiteral("CLI_SALARIO"), 1234.5);
+        const Registro gravado = gravarRegistro(Cadastro::Clientes, registroNovo(Cadastro::Clientes), novo);
+        QVERIFY(!gravado.novo());
+        QCOMPARE(gravado.valor(QStringLiteral("CLI_STATUS")).toInt(), 1);
+        QCOMPARE(gravado.valor(QStringLiteral("CLI_CADASTRO")).toDate(), QDate::currentDate());
+        QVERIFY(QTest::qWaitFor([&] { return dosClientes(gravado.chave) == 1; }, 2000));
+
+        // Another workstation changes the city and the salary: the name alone is written here.
+        executar(QStringLiteral("UPDATE CLIENTES SET CLI_CIDADE = 'OLINDA', CLI_ALTERACAO = DATE '2020-01-01'"));
+        Registro depois = gravado;
+        depois.definir(QStringLiteral("CLI_NOME"), QStringLiteral("ANA PAULA"));
+        gravarRegistro(Cadastro::Clientes, gravado, depois);
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_NOME || '/' || CLI_CIDADE FROM CLIENTES")).toString(),
+                 QStringLiteral("ANA PAULA/OLINDA"));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_ALTERACAO FROM CLIENTES")).toDate(), QDate::currentDate());
+
+        // A column changed elsewhere since it was read is refused whole: nothing written, no notice.
+        QVERIFY(QTest::qWaitFor([&] { return dosClientes(gravado.chave) == 2; }, 2000));
+        Registro outraVez = gravado;  // still holds "ANA"
+        outraVez.definir(QStringLiteral("CLI_NOME"), QStringLiteral("ANA MARIA"));
+        outraVez.definir(QStringLiteral("CLI_SALARIO"), 99.0);
+        QVERIFY_THROWS_EXCEPTION(plataforma::ConflitoDeGravacao,
+                                 gravarRegistro(Cadastro::Clientes, gravado, outraVez));
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_NOME FROM CLIENTES")).toString(), QStringLiteral("ANA PAULA"));
+        QCOMPARE(sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT CLI_SALARIO FROM CLIENTES")).centavos(0, QStringLiteral("CLI_SALARIO")),
+                 qint64(123450));
+        QTest::qWait(50);
+        QCOMPARE(dosClientes(gravado.chave), 2);
+        // Deleted elsewhere: nothing to write is no success either.
+        executar(QStringLiteral("DELETE FROM CLIENTES"));
+        QVERIFY(!lerRegistro(Cadastro::Clientes, gravado.chave));
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError, gravarRegistro(Cadastro::Clientes, gravado, gravado));
+        // A column's name is written into the statement only when it is a plain name.
+        Registro estranho = registroNovo(Cadastro::Clientes);
+        estranho.definir(QStringLiteral("CLI_NOME) VALUES ('X'); --"), 1);
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError,
+                                 gravarRegistro(Cadastro::Clientes, registroNovo(Cadastro::Clientes), estranho));
+        QCOMPARE(contar(QStringLiteral("CLIENTES")), 0);
+    }
+
+    // A group's name is refused empty or over 25 characters; a group in use is never deleted,
+    // checked again as it is deleted; one already gone is no error.
+    void gruposComoValores() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, gravarGrupo(Grupo::Clientes, {}, QStringLiteral("   ")));
+        QVERIFY_THROWS_EXCEPTION(plataforma::Recusa, gravarGrupo(Grupo::Clientes, {}, QString(26, QLatin1Char('A'))));
+        QCOMPARE(contar(QStringLiteral("CLIENTES_GRUPO")), 0);
+        const int vip = gravarGrupo(Grupo::Clientes, {}, QStringLiteral(" VIP "));
+        QCOMPARE(gravarGrupo(Grupo::Clientes, vip, QStringLiteral("VIP OURO")), vip);
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_GRUPO_NOME FROM CLIENTES_GRUPO")).toString(), QStringLiteral("VIP OURO"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_GRUPO) VALUES ('ANA', %1)").arg(vip));
+        QVERIFY(grupoEmUso(Grupo::Clientes, vip));
+        QVERIFY(!excluirGrupo(Grupo::Clientes, vip));
+        QCOMPARE(contar(QStringLiteral("CLIENTES_GRUPO")), 1);
+        executar(QStringLiteral("UPDATE CLIENTES SET CLI_GRUPO = NULL"));
+        QVERIFY(excluirGrupo(Grupo::Clientes, vip));
+        QCOMPARE(contar(QStringLiteral("CLIENTES_GRUPO")), 0);
+        QVERIFY(excluirGrupo(Grupo::Clientes, vip));
+        QVERIFY_THROWS_EXCEPTION(plataforma::DbError, gravarGrupo(Grupo::Clientes, vip, QStringLiteral("VOLTOU")));
+        QCOMPARE(contar(QStringLiteral("CLIENTES_GRUPO")), 0);
+    }
+
+    // The payers a document offers: the active clients, by name, trimmed.
+    void clientesComoPagadores() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_DOC_FIN, CLI_CIDADE, CLI_STATUS) VALUES ('ZELIA', '12345678909', ' RECIFE ', 1)"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_STATUS) VALUES ('BLOQUEADA', 0)"));
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_STATUS) VALUES ('ALICE', 1)"));
+        const QList<ClienteComoPagador> p = clientesAtivosComoPagadores();
+        QCOMPARE(p.size(), 2);
+        QCOMPARE(p.at(0).nome, QStringLiteral("ALICE"));
+        QCOMPARE(p.at(1).docFin, QStringLiteral("12345678909"));
+        QCOMPARE(p.at(1).cidade, QStringLiteral("RECIFE"));
     }
 
     void capturas() {

@@ -5,19 +5,16 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-#include "Notifier.h"
-#include "Textos.h"
 #include "CamposLigados.h"
-#include "Consultas.h"
 #include "ConfigPesquisa.h"
 #include "Dataset.h"
 #include "GradeDados.h"
 #include "InputHelpers.h"
 #include "Permissoes.h"
+#include "Recusa.h"
+#include "Textos.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoVersaoExe.h"
-#include "uBanco.h"
-#include "uBancoExclusivo.h"
 #include "ui_uGruposCadastro.h"
 
 using plataforma::Dataset;
@@ -27,19 +24,14 @@ using Kind = plataforma::MessageBoxes::Kind;
 namespace cadastros {
 
 struct TformGruposCadastro::Config {
+    Grupo grupo;
     QString nomeJanela;
     QString legenda;
-    std::function<Dataset*()> dataset;
-    QString tabela;
-    QString colunaId;
-    QString colunaNome;
     QString rotuloNome;
     std::function<QString()> legendaMensagens;
     QString legendaPerguntaExcluir;  // empty: the messages' caption
     QString acaoPesquisar, acaoCadastrar, acaoExcluir;
-    QString sqlAbertura;
     QString chaveOrdenar;
-    QString sqlUso;  // rows while the group is used; ":codigo" is its key
     QString mensagemUso;
 };
 
@@ -47,16 +39,13 @@ namespace {
 
 const TformGruposCadastro::Config& configuracao(Grupo g);
 
-// The groups' names hold at most this many characters (the database counts characters; an
-// emoji is one character but two UTF-16 units).
-constexpr int kTamanhoNome = 25;
-
-int caracteres(const QString& texto) { return int(texto.toUcs4().size()); }
-
 }  // namespace
 
 TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TformGruposCadastro>()), m_config(configuracao(grupo)) {
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TformGruposCadastro>()),
+      m_config(configuracao(grupo)),
+      m_tabela(tabelaDoGrupo(grupo)) {
     ui->setupUi(this);
     setObjectName(m_config.nomeJanela);
     setWindowTitle(m_config.legenda);
@@ -93,9 +82,9 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     Dataset* d = dados();
     // The grid shows the group's code and name; the name box is bound to the name column
     // (the same window serves both group registers, so the column is the register's).
-    m_grade = new plataforma::GradeDados(d, {m_config.colunaId, m_config.colunaNome}, this);
+    m_grade = new plataforma::GradeDados(d, {m_tabela.codigo, m_tabela.nome}, this);
     m_grade->ligar(ui->DBGrid1);
-    ui->nome->setProperty(plataforma::CamposLigados::kPropriedade, m_config.colunaNome);
+    ui->nome->setProperty(plataforma::CamposLigados::kPropriedade, m_tabela.nome);
     m_campos = std::make_unique<plataforma::CamposLigados>(d, this);
     connect(d, &QAbstractItemModel::modelReset, this, &TformGruposCadastro::mostrarLinha);
     connect(d, &Dataset::currentRowChanged, this, &TformGruposCadastro::mostrarLinha);
@@ -103,7 +92,7 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
 
 TformGruposCadastro::~TformGruposCadastro() = default;
 
-Dataset* TformGruposCadastro::dados() const { return m_config.dataset(); }
+Dataset* TformGruposCadastro::dados() const { return listaDeGrupos(m_config.grupo); }
 
 void TformGruposCadastro::mostrar(Kind icone, const QString& texto) {
     mensagens().show(icone, m_config.legendaMensagens(), texto);
@@ -116,17 +105,17 @@ bool TformGruposCadastro::permitido(const QString& acao) {
 }
 
 void TformGruposCadastro::mostrarLinha() {
+    if (m_editando) return;  // the name being typed stays
     Dataset* d = dados();
-    if (d->state() != Dataset::State::Browse) return;
     const bool temLinha = !m_grade->semLinhas();
-    const int codigo = m_grade->colunaDe(m_config.colunaId);
+    const int codigo = m_grade->colunaDe(m_tabela.codigo);
     ui->codigo->setText(temLinha && codigo >= 0 ? m_grade->index(d->currentRow(), codigo).data().toString()
                                                : QString());
     m_campos->lerDoRegistro();
 }
 
-void TformGruposCadastro::recarregar(const QString& sql, const QVariantMap& valores) {
-    dados()->openSql(sql, valores);
+void TformGruposCadastro::recarregar(const ConsultaDeGrupos& consulta) {
+    dados()->openSql(consulta.sql, consulta.valores);
 }
 
 bool TformGruposCadastro::FormShow() {
@@ -134,7 +123,7 @@ bool TformGruposCadastro::FormShow() {
     if (!permitido(m_config.acaoPesquisar)) return false;
     m_grade->esquecerLinha();
     try {
-        recarregar(m_config.sqlAbertura, {});
+        recarregar(gruposAoAbrir(m_config.grupo));
         dados()->first();
     } catch (const plataforma::DbError&) {
     }
@@ -173,22 +162,8 @@ void TformGruposCadastro::bntPesquisarClick() {
         ui->TextoPesquisa->setFocus();
         return;
     }
-    if (ui->ComboCampo->currentIndex() == 0) {
-        bool ok = false;
-        const int codigo = texto.toInt(&ok);
-        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 = :codigo ORDER BY %2")
-                       .arg(m_config.tabela, m_config.colunaId),
-                   {{QStringLiteral(":codigo"), ok ? codigo : -1}});
-    } else if (caracteres(texto) > kTamanhoNome) {
-        // No name is longer than the column: nothing to ask the database.
-        recarregar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_config.tabela), {});
-    } else {
-        // The pattern is wider than the column; typed so, the database accepts it.
-        recarregar(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE CAST(:nome AS VARCHAR(%3)) ESCAPE '\\' ORDER BY %2")
-                       .arg(m_config.tabela, m_config.colunaNome)
-                       .arg(2 * kTamanhoNome + 2),
-                   {{QStringLiteral(":nome"), padraoContem(texto)}});
-    }
+    recarregar(ui->ComboCampo->currentIndex() == 0 ? gruposPorCodigo(m_config.grupo, texto)
+                                                   : gruposPorNome(m_config.grupo, texto));
 }
 
 void TformGruposCadastro::navegando() {
@@ -205,14 +180,9 @@ void TformGruposCadastro::navegando() {
 
 void TformGruposCadastro::bntAdicionarClick() {
     if (!permitido(m_config.acaoCadastrar)) return;
-    try {
-        dados()->append();
-    } catch (const plataforma::DbError&) {
-        mostrar(Kind::Error, QStringLiteral("Não foi possível adicionar mais um registro!"));
-        return;
-    }
+    m_codigoEditado = QVariant();
     ui->codigo->clear();
-    m_campos->lerDoRegistro();
+    m_campos->mostrarValor(m_tabela.nome, QVariant());
     editando(true);
 }
 
@@ -226,14 +196,9 @@ bool TformGruposCadastro::temLinha() {
 
 void TformGruposCadastro::bntEditarClick() {
     if (!permitido(m_config.acaoCadastrar)) return;
-    Dataset* d = dados();
     if (!temLinha()) return;
-    try {
-        d->edit();
-    } catch (const plataforma::DbError&) {
-        mostrar(Kind::Error, QStringLiteral("Não foi possível colocar os dados em edição!"));
-        return;
-    }
+    m_codigoEditado = m_grade->chaveAtual();
+    mostrarLinha();
     editando(false);
 }
 
@@ -251,26 +216,25 @@ void TformGruposCadastro::editando(bool adicionando) {
 
 void TformGruposCadastro::bntSalvarClick() {
     if (!permitido(m_config.acaoCadastrar)) return;
-    Dataset* d = dados();
     const QString erro = QStringLiteral(
         "Descuple o transtorno, mas houve um erro ao tentar salvar!\r\r"
         "**** Verifique se os campos estão preenchidos corretamene\r\r"
         "**** Verifique se realmente algum dado foi modificado\r\r"
         "**** Verifique também a sua conexão com o Banco de Dados");
-    const QString nome = ui->nome->text().trimmed();
-    if (!m_editando || caracteres(nome) > kTamanhoNome) {
+    if (!m_editando) {
         mostrar(Kind::Information, erro);
         return;
     }
-    ui->nome->setText(nome);
-    if (!m_campos->gravarNoRegistro().isEmpty() || !m_campos->vazias({m_config.colunaNome}).isEmpty()) {
-        mostrar(Kind::Information, erro);
-        return;
-    }
+    ui->nome->setText(ui->nome->text().trimmed());
     try {
-        d->post();
-        plataforma::Notifier::announce(d->connectionName(), plataforma::Entidade::Grupos);
-        d->refresh();
+        const int codigo = gravarGrupo(m_config.grupo, m_codigoEditado,
+                                       m_campos->valorDaCaixa(m_tabela.nome).toString());
+        // The group saved becomes the current row, wherever its name sorts.
+        dados()->refresh();
+        dados()->locate(m_tabela.codigo, codigo);
+    } catch (const plataforma::Recusa&) {
+        mostrar(Kind::Information, erro);
+        return;
     } catch (const plataforma::DbError&) {
         mostrar(Kind::Information, erro);
         return;
@@ -283,9 +247,14 @@ void TformGruposCadastro::bntExcluirClick() {
     if (!permitido(m_config.acaoExcluir)) return;
     Dataset* d = dados();
     if (!temLinha()) return;
-    const bool usado = sql::valor(TformBanco::CONEXAO_BANCO, m_config.sqlUso,
-                                  {{QStringLiteral("codigo"), d->value(m_config.colunaId)}})
-                           .isValid();
+    const QVariant codigo = m_grade->chaveAtual();
+    bool usado = false;
+    try {
+        usado = grupoEmUso(m_config.grupo, codigo);
+    } catch (const plataforma::DbError&) {
+        mostrar(Kind::Error, QStringLiteral("Não foi possível excluir este registro!"));
+        return;
+    }
     if (usado) {
         mostrar(Kind::Error, m_config.mensagemUso);
         return;
@@ -295,9 +264,16 @@ void TformGruposCadastro::bntExcluirClick() {
                                 : m_config.legendaPerguntaExcluir;
     if (!mensagens().question(legenda, QStringLiteral("Tem certeza que deseja excluir este registro?")))
         return;
+    // A record that started using the group while the question was open stops the delete.
+    const int linha = d->currentRow();
     try {
-        d->remove();
-        plataforma::Notifier::announce(d->connectionName(), plataforma::Entidade::Grupos);
+        if (!excluirGrupo(m_config.grupo, codigo)) {
+            mostrar(Kind::Error, m_config.mensagemUso);
+            return;
+        }
+        // The row that took the deleted one's place becomes current.
+        d->refresh();
+        if (d->fetchedCount() > 0) d->setCurrentRow(qMin(qMax(linha, 0), d->fetchedCount() - 1));
     } catch (const plataforma::DbError&) {
         mostrar(Kind::Error, QStringLiteral("Não foi possível excluir este registro!"));
         return;
@@ -305,13 +281,7 @@ void TformGruposCadastro::bntExcluirClick() {
     navegando();
 }
 
-void TformGruposCadastro::bntCancelarClick() {
-    try {
-        dados()->cancel();
-    } catch (const plataforma::DbError&) {
-    }
-    navegando();
-}
+void TformGruposCadastro::bntCancelarClick() { navegando(); }
 
 void TformGruposCadastro::DBGrid1CellClick(const QModelIndex& indice) {
     Dataset* d = dados();
@@ -326,7 +296,7 @@ void TformGruposCadastro::DBGrid1CellClick(const QModelIndex& indice) {
         if (indice.isValid()) d->setCurrentRow(indice.row());
         if (mensagens().question(m_config.legendaMensagens(),
                                  QStringLiteral("Deseja selecionar o grupo/categoria ") +
-                                     d->text(m_config.colunaNome) + QStringLiteral("?")))
+                                     d->text(m_tabela.nome) + QStringLiteral("?")))
             accept();
     } catch (const plataforma::DbError&) {
         mostrar(Kind::Information, QStringLiteral("Certifique se realmente há um grupo/categoria selecionado!"));
@@ -335,13 +305,11 @@ void TformGruposCadastro::DBGrid1CellClick(const QModelIndex& indice) {
 
 void TformGruposCadastro::closeEvent(QCloseEvent* e) {
     // An unfinished add or edit is dropped without a question.
-    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
     m_editando = false;
     QDialog::closeEvent(e);
 }
 
 void TformGruposCadastro::reject() {
-    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
     m_editando = false;
     QDialog::reject();
 }
@@ -350,39 +318,29 @@ namespace {
 
 const TformGruposCadastro::Config& configuracao(Grupo g) {
     static const TformGruposCadastro::Config clientes{
+        Grupo::Clientes,
         QStringLiteral("formModuloClientesGrupos"),
         QStringLiteral(".:: Grupos de Clientes ::."),
-        [] { return formBanco->qClientesGrupo; },
-        QStringLiteral("CLIENTES_GRUPO"),
-        QStringLiteral("CLI_GRUPO_ID"),
-        QStringLiteral("CLI_GRUPO_NOME"),
         QStringLiteral("Nome do Grupo de Clientes"),
         legendaSimples,
         QStringLiteral("Confirmar exclusão de dados"),
         QStringLiteral("PesquisarGruposDeClientes"),
         QStringLiteral("CadastrarGruposDeClientes"),
         QStringLiteral("ExcluirGruposDeClientes"),
-        QStringLiteral("SELECT * FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_NOME"),
         QStringLiteral("formClientesGrupos_ORDENAR"),
-        QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM CLIENTES WHERE CLI_GRUPO = :codigo"),
         QStringLiteral("Não é possível excluir. Pois existem clientes cadastrados com este grupo."),
     };
     static const TformGruposCadastro::Config servicos{
+        Grupo::Servicos,
         QStringLiteral("formServicosGrupos"),
         QStringLiteral(".:: Tarvenco :: Grupos de Serviços ::."),
-        [] { return formBancoExclusivo->qServicosGrupos; },
-        QStringLiteral("SERVICOS_GRUPO"),
-        QStringLiteral("SER_GRUPO_ID"),
-        QStringLiteral("SER_GRUPO_NOME"),
         QStringLiteral("Nome do Grupo ou Categoria dos produtos"),
         legendaComTitulo,
         QString(),
         QStringLiteral("PesquisarGruposDeServicos"),
         QStringLiteral("CadastrarGruposDeServicos"),
         QStringLiteral("ExcluirGruposDeServicos"),
-        QStringLiteral("SELECT * FROM SERVICOS_GRUPO ORDER BY SER_GRUPO_ID"),
         QStringLiteral("formServicosGrupos_ORDENAR"),
-        QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM SERVICOS WHERE SER_GRUPO = :codigo"),
         QStringLiteral("Não é possível excluir. Pois existem serviços cadastrados com este grupo."),
     };
     return g == Grupo::Clientes ? clientes : servicos;
@@ -403,7 +361,6 @@ std::optional<QVariantMap> escolherGrupo(Grupo grupo, QWidget* pai) {
 
 std::optional<QVariantMap> TformGruposCadastro::registroEscolhido() {
     // The group whose row was current when the window closed, by its code.
-    if (dados()->state() != Dataset::State::Browse) dados()->cancel();
     const QVariantMap r = m_grade->registroAtual();
     if (r.isEmpty()) return std::nullopt;
     return r;

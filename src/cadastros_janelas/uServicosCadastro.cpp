@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "CamposLigados.h"
-#include "Dataset.h"
 #include "Dinheiro.h"
 #include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
@@ -28,12 +27,6 @@ const ConfigCadastro& configuracao() {
         c.nomeJanela = QStringLiteral("formServicosCadastro");
         c.legenda = QStringLiteral(".:: Tarvenco :: Cadastro de Serviços ::.");
         c.legendaMensagens = legendaComTitulo;
-        c.tabela = QStringLiteral("SERVICOS");
-        c.colunaChave = QStringLiteral("SER_CODIGO");
-        c.colunaNome = QStringLiteral("SER_NOME");
-        c.colunaCadastro = QStringLiteral("SER_CADASTRO");
-        c.colunaAlteracao = QStringLiteral("SER_ALTERACAO");
-        c.colunaStatus = QStringLiteral("SER_STATUS");
         c.mensagemNomeVazio = QStringLiteral("Informe o nome do serviço.");
         c.sucesso = QStringLiteral("Serviço salvo com sucesso!");
         using T = Padrao::Tipo;
@@ -44,8 +37,7 @@ const ConfigCadastro& configuracao() {
             {QStringLiteral("SER_I_OUTROS"), QStringLiteral("formServicosCadastro_OUTROS_IMPOSTOS"), T::Numero},
             {QStringLiteral("SER_COMISSAO"), QStringLiteral("formServicosCadastro_COMISSAO"), T::Numero},
         };
-        c.escolhas = {{kGrupo, QStringLiteral("ed_grupo"),
-                       QStringLiteral("SELECT SER_GRUPO_ID, SER_GRUPO_NOME FROM SERVICOS_GRUPO ORDER BY SER_GRUPO_ID")}};
+        c.escolhas = {{kGrupo, QStringLiteral("ed_grupo"), Lista::GruposDeServicos}};
         return c;
     }();
     return c;

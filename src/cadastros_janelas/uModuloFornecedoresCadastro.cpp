@@ -14,12 +14,6 @@ const ConfigCadastro& configuracao() {
         c.nomeJanela = QStringLiteral("formModuloFornecedoresCadastro");
         c.legenda = QStringLiteral(".:: Cadastro de Fornecedores ::.");
         c.legendaMensagens = legendaSimples;
-        c.tabela = QStringLiteral("FORNECEDORES");
-        c.colunaChave = QStringLiteral("FOR_CODIGO");
-        c.colunaNome = QStringLiteral("FOR_NOME");
-        c.colunaCadastro = QStringLiteral("FOR_CADASTRO");
-        c.colunaAlteracao = QStringLiteral("FOR_ALTERACAO");
-        c.colunaStatus = QStringLiteral("FOR_STATUS");
         c.caixaBloqueio = QStringLiteral("checaativo");
         c.mensagemNomeVazio = QStringLiteral("Informe ao menos o campo \"Razão Social / Nome\".");
         c.sucesso = QStringLiteral("Fornecedor salvo com sucesso!");

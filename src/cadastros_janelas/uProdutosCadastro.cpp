@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 
 #include "CamposLigados.h"
-#include "Dataset.h"
 #include "Dinheiro.h"
 #include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
@@ -28,18 +27,11 @@ const ConfigCadastro& configuracao() {
         c.nomeJanela = QStringLiteral("formProdutosCadastro");
         c.legenda = QStringLiteral(".:: Vorn Parvella :: Cadastro de Produtos ::.");
         c.legendaMensagens = legendaComTitulo;
-        c.tabela = QStringLiteral("PRODUTOS");
-        c.colunaChave = QStringLiteral("PRO_CODIGO");
-        c.colunaNome = QStringLiteral("PRO_NOME");
-        c.colunaCadastro = QStringLiteral("PRO_CADASTRO");
-        c.colunaAlteracao = QStringLiteral("PRO_ALTERACAO");
-        c.colunaStatus = QStringLiteral("PRO_STATUS");
         c.caixaPrimeira = QStringLiteral("ed_barras");
         c.mensagemNomeVazio = QStringLiteral("Informe o nome do produto.");
         c.sucesso = QStringLiteral("Produto salvo com sucesso!");
         c.colunaFoto = QStringLiteral("PRO_FOTO");
-        c.escolhas = {{kFornecedor, QStringLiteral("ed_fornecedor"),
-                       QStringLiteral("SELECT FOR_CODIGO, FOR_NOME FROM FORNECEDORES ORDER BY FOR_CODIGO")}};
+        c.escolhas = {{kFornecedor, QStringLiteral("ed_fornecedor"), Lista::Fornecedores}};
         return c;
     }();
     return c;
@@ -79,7 +71,7 @@ void TformProdutosCadastro::ed_qtd_estoqueClick() {
 }
 
 void TformProdutosCadastro::mostrarRegistro() {
-    const QVariant controle = dados()->value(kControle);
+    const QVariant controle = registro().valor(kControle);
     m_controleLido = controle.isNull() ? -1 : controle.toInt();
     ui->ed_controlar_estoque->setCurrentIndex(m_controleLido == 1 ? 0 : 1);
 }
@@ -96,10 +88,10 @@ bool TformProdutosCadastro::validar(bool) {
     return false;
 }
 
-void TformProdutosCadastro::antesDeGravar() {
+void TformProdutosCadastro::antesDeGravar(Registro& depois) {
     // What the box shows is what is stored: "NÃO" of a new product is 2, not an empty value.
     const int controle = ui->ed_controlar_estoque->currentIndex() == 0 ? 1 : 2;
-    if (controle != m_controleLido) dados()->setValue(kControle, controle);
+    if (controle != m_controleLido) depois.definir(kControle, controle);
 }
 
 void TformProdutosCadastro::caixaEntrou(QWidget* caixa) {

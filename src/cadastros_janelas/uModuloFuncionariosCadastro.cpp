@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include "Dataset.h"
 #include "Esquema.h"
 #include "RegrasCadastro.h"
 #include "Senhas.h"
@@ -22,12 +21,6 @@ const ConfigCadastro& configuracao() {
         c.nomeJanela = QStringLiteral("formModuloFuncionariosCadastro");
         c.legenda = QStringLiteral(".:: Cadastro de Funcionários ::.");
         c.legendaMensagens = legendaSimples;
-        c.tabela = QStringLiteral("FUNCIONARIOS");
-        c.colunaChave = QStringLiteral("FUN_CODIGO");
-        c.colunaNome = QStringLiteral("FUN_NOME");
-        c.colunaCadastro = QStringLiteral("FUN_CADASTRO");
-        c.colunaAlteracao = QStringLiteral("FUN_ALTERACAO");
-        c.colunaStatus = QStringLiteral("FUN_STATUS");
         c.caixaBloqueio = QStringLiteral("ChecaBloqueado");
         c.mensagemNomeVazio = QStringLiteral("Informe ao campo \"Nome do Funcionário\".");
         c.sucesso = QStringLiteral("Funcionario salvo com sucesso!");
@@ -64,7 +57,7 @@ TformModuloFuncionariosCadastro::~TformModuloFuncionariosCadastro() = default;
 
 void TformModuloFuncionariosCadastro::mostrarRegistro() {
     // The default employee can never be blocked: it is the way back into the program.
-    ui->ChecaBloqueado->setEnabled(dados()->value(QStringLiteral("FUN_CODIGO")).toInt() != 1);
+    ui->ChecaBloqueado->setEnabled(registro().valor(QStringLiteral("FUN_CODIGO")).toInt() != 1);
     // The stored password is a digest and is never shown: the box takes a new one, and left
     // empty it keeps the one there is.
     ui->ed_senha->clear();
@@ -73,7 +66,7 @@ void TformModuloFuncionariosCadastro::mostrarRegistro() {
 }
 
 QString TformModuloFuncionariosCadastro::senhaGuardada() const {
-    return novo() ? QString() : dados()->value(QStringLiteral("FUN_SENHA")).toString();
+    return novo() ? QString() : registro().valor(QStringLiteral("FUN_SENHA")).toString();
 }
 
 regras::SenhaFuncionario TformModuloFuncionariosCadastro::senhaAoGravar() const {
@@ -105,12 +98,11 @@ bool TformModuloFuncionariosCadastro::validar(bool salvarENovo) {
     return false;
 }
 
-void TformModuloFuncionariosCadastro::antesDeGravar() {
+void TformModuloFuncionariosCadastro::antesDeGravar(Registro& depois) {
     if (const QString digitada = ui->ed_senha->text(); !digitada.isEmpty())
-        dados()->setValue(QStringLiteral("FUN_SENHA"), senhas::cifrar(digitada));
-    if (dados()->value(QStringLiteral("FUN_CODIGO")).toInt() == 1 &&
-        dados()->value(QStringLiteral("FUN_STATUS")).toInt() == 0)
-        dados()->setValue(QStringLiteral("FUN_STATUS"), 1);
+        depois.definir(QStringLiteral("FUN_SENHA"), senhas::cifrar(digitada));
+    if (depois.valor(QStringLiteral("FUN_CODIGO")).toInt() == 1 && depois.valor(QStringLiteral("FUN_STATUS")).toInt() == 0)
+        depois.definir(QStringLiteral("FUN_STATUS"), 1);
 }
 
 }  // namespace cadastros

@@ -1,8 +1,9 @@
 #pragma once
 // The register windows (clients, suppliers, employees, products, services): one behaviour
 // for all, each register a description (ConfigCadastro) plus its own .ui and the handlers
-// that are its alone. The window loads its one record by key, edits it in its own row and
-// saves it itself, in one transaction, writing only the columns the user changed.
+// that are its alone. The window reads its one record by key (lerRegistro), shows it in its
+// boxes, and hands the registers' rules the record as read and as typed (gravarRegistro),
+// which write only the columns the user changed.
 
 #include <QDialog>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ConfigPesquisa.h"
+#include "Registros.h"
 #include "funcaoCNPJCPF.h"
 
 class QComboBox;
@@ -49,20 +51,16 @@ struct Padrao {
 struct Escolha {
     QString coluna;  // the register's column holding the other row's key
     QString caixa;   // the list box's objectName
-    QString sql;     // two columns: key, name
+    Lista lista;     // what it offers
 };
 
+// The register's table and its key, name, dates and status columns are the rules' own
+// (tabelaDoCadastro).
 struct ConfigCadastro {
     Cadastro cadastro;
     QString nomeJanela;
     QString legenda;
     std::function<QString()> legendaMensagens;
-    QString tabela;
-    QString colunaChave;
-    QString colunaNome;
-    QString colunaCadastro;
-    QString colunaAlteracao;
-    QString colunaStatus;   // 1 for a new record (active)
     QString caixaBloqueio;  // a check box "blocked": ticked stores 0 in the status column
     QString caixaPrimeira = QStringLiteral("ed_nome");  // focus when the window opens
 
@@ -99,11 +97,14 @@ public:
     void bntSalvarNovoClick();
     void bntCancelarEdicaoClick();
     void fotoClick();
+    // A new picture (JPEG) for the record, shown at once and saved with the rest.
+    void definirFoto(const QByteArray& jpeg);
 
-    plataforma::Dataset* dados() const { return m_dados; }
     plataforma::CamposLigados* campos() const { return m_campos.get(); }
     const ConfigCadastro& config() const { return m_c; }
-    bool novo() const;
+    // The record as read (a new one: as started), before what is typed in the boxes.
+    const Registro& registro() const { return m_registro; }
+    bool novo() const { return m_lido.novo(); }
     // A list box's items (key, name) read again, keeping its choice.
     void recarregarEscolha(const QString& coluna);
     // Chooses a list box's item by its key (nothing changes when no item has it).
@@ -117,11 +118,11 @@ protected:
     // What each register adds. mostrarRegistro: the record is in the boxes (opening, a new
     // record after "Salvar e Cadastrar Novo"). novoRegistro: a new row was started.
     // validar: false (after saying why) refuses the save. antesDeGravar: the register's
-    // own columns into the row. caixaEntrou: a box received the focus.
+    // own columns into the record to be saved. caixaEntrou: a box received the focus.
     virtual void mostrarRegistro() {}
     virtual void novoRegistro() {}
     virtual bool validar(bool /*salvarENovo*/) { return true; }
-    virtual void antesDeGravar() {}
+    virtual void antesDeGravar(Registro& /*depois*/) {}
     virtual void caixaEntrou(QWidget*) {}
 
     void mostrar(const QString& texto, plataforma::MessageBoxes::Kind icone);
@@ -139,12 +140,15 @@ protected:
 
 private:
     bool gravar(bool novoDepois);
+    // The record as it will be saved: as read, with what the boxes changed since they showed it.
+    Registro registroDigitado();
     // A save refused because another workstation changed a field meanwhile: says which, with
     // what is stored and what was typed, and reloads the record when the user asks.
     void conflito(const plataforma::ConflitoDeGravacao& c);
     void novaLinha();
     void mostrarTudo();
     bool nomeRepetido();
+    QVariant valorDaEscolha(const Escolha& e) const;
     bool podeFechar();
     void focoMudou(QWidget* antes, QWidget* agora);
     QComboBox* caixaEscolha(const Escolha& e) const;
@@ -156,8 +160,13 @@ private:
     }
 
     const ConfigCadastro& m_c;
-    plataforma::Dataset* m_dados = nullptr;
+    const TabelaDoCadastro& m_t;
+    Registro m_lido;      // as stored (a new record: as started)
+    Registro m_registro;  // as read, with the picture chosen since
+    // Names the table for the boxes' catalogue descriptions; it is never opened.
+    plataforma::Dataset* m_catalogo = nullptr;
     std::unique_ptr<plataforma::CamposLigados> m_campos;
+    QHash<QString, QVariant> m_mostrados;  // each box's value as the record was shown
     QPointer<funcaoCNPJCPF::CaixaCNPJCPF> m_documento;
     std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> m_checagens;
     std::optional<QVariant> m_chaveSalva;

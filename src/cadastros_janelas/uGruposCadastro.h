@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "Grupos.h"
 #include "MessageBoxes.h"
 
 namespace Ui {
@@ -19,8 +20,6 @@ class GradeDados;
 }
 
 namespace cadastros {
-
-enum class Grupo { Clientes, Servicos };
 
 class TformGruposCadastro : public QDialog {
     Q_OBJECT
@@ -57,8 +56,10 @@ private:
     void editando(bool adicionando);
     bool temLinha();  // false (after saying so) when no group is current
     void mostrarLinha();
-    void recarregar(const QString& sql, const QVariantMap& valores);
+    void recarregar(const ConsultaDeGrupos& consulta);
+    const TabelaDoGrupo& m_tabela;
     bool m_editando = false;
+    QVariant m_codigoEditado;  // the group being edited (null: a new one)
     plataforma::GradeDados* m_grade = nullptr;
     std::unique_ptr<plataforma::CamposLigados> m_campos;
 };

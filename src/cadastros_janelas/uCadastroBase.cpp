@@ -19,12 +19,10 @@
 
 #include "CamposLigados.h"
 #include "Conflito.h"
-#include "Consultas.h"
 #include "Dataset.h"
 #include "Dinheiro.h"
 #include "RegrasCadastro.h"
 #include "Textos.h"
-#include "Transaction.h"
 #include "funcaoPegaConfig.h"
 #include "funcaoResizeBitmap.h"
 #include "funcaoSoNumeros.h"
@@ -48,7 +46,7 @@ bool caixaDeEntrada(const QWidget* w) {
 }  // namespace
 
 TformCadastroBase::TformCadastroBase(const ConfigCadastro& config, QWidget* parent)
-    : QDialog(parent), m_c(config) {}
+    : QDialog(parent), m_c(config), m_t(tabelaDoCadastro(config.cadastro)) {}
 
 TformCadastroBase::~TformCadastroBase() = default;
 
@@ -57,17 +55,13 @@ void TformCadastroBase::iniciar() {
     setWindowTitle(m_c.legenda);
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
 
-    m_dados = new Dataset(TformBanco::CONEXAO_BANCO, this);
-    m_dados->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_c.tabela, m_c.colunaChave));
-    m_dados->setUpdateTable(m_c.tabela);
-    m_dados->setKeyField(m_c.colunaChave);
-    // Another workstation's save meanwhile is never overwritten unseen.
-    m_dados->setRequireUnchanged(true, {m_c.colunaAlteracao});
-    m_campos = std::make_unique<plataforma::CamposLigados>(m_dados, this);
+    m_catalogo = new Dataset(TformBanco::CONEXAO_BANCO, this);
+    m_catalogo->setUpdateTable(m_t.tabela);
+    m_campos = std::make_unique<plataforma::CamposLigados>(m_catalogo, this);
     for (const QString& coluna : m_campos->colunas()) {
         QWidget* caixa = m_campos->caixa(coluna);
         caixa->installEventFilter(this);
-        if (const auto info = plataforma::fieldInfo(m_c.tabela, coluna); info && info->kind == K::Money)
+        if (const auto info = plataforma::fieldInfo(m_t.tabela, coluna); info && info->kind == K::Money)
             m_campos->regraDeDinheiro(coluna, plataforma::MoneyKeys::Finance);
     }
     for (const Escolha& e : m_c.escolhas)
@@ -90,7 +84,7 @@ void TformCadastroBase::iniciar() {
         }
     }
     if (m_c.checarNomeRepetido) {
-        checarAoSair(m_campos->caixa(m_c.colunaNome), [this] {
+        checarAoSair(m_campos->caixa(m_t.nome), [this] {
             if (!novo() || !nomeRepetido()) return true;
             mostrar(QStringLiteral("AVISO: Já existe um outro cadastro com este mesmo nome."), Kind::Warning);
             return false;
@@ -103,10 +97,6 @@ void TformCadastroBase::iniciar() {
     connect(qApp, &QApplication::focusChanged, this, &TformCadastroBase::focoMudou);
 }
 
-bool TformCadastroBase::novo() const {
-    return m_dados && m_dados->state() == Dataset::State::Insert;
-}
-
 void TformCadastroBase::mostrar(const QString& texto, Kind icone) {
     mensagens().show(icone, m_c.legendaMensagens(), texto);
 }
@@ -117,21 +107,18 @@ QComboBox* TformCadastroBase::caixaEscolha(const Escolha& e) const {
 
 bool TformCadastroBase::abrir(const QVariant& chave) {
     try {
-        m_dados->close();
-        m_dados->bindValue(QStringLiteral("chave"), chave.isNull() ? QVariant(-1) : chave);
-        m_dados->open();
-        m_dados->fetchAll();
         for (const Escolha& e : m_c.escolhas) recarregarEscolha(e.coluna);
         if (chave.isNull()) {
             novaLinha();
         } else {
-            if (m_dados->isEmpty()) {
+            const std::optional<Registro> lido = lerRegistro(m_c.cadastro, chave);
+            if (!lido) {
                 mostrar(QStringLiteral("Este cadastro não existe mais: ele foi excluído em outra estação."),
                         Kind::Warning);
                 return false;
             }
-            m_dados->first();
-            m_dados->edit();
+            m_lido = *lido;
+            m_registro = m_lido;
             mostrarTudo();
         }
     } catch (const plataforma::DbError& e) {
@@ -150,31 +137,32 @@ bool TformCadastroBase::abrir(const QVariant& chave) {
 }
 
 void TformCadastroBase::novaLinha() {
-    m_dados->append();
-    const QDate hoje = QDate::currentDate();
-    m_dados->setValue(m_c.colunaCadastro, hoje);
-    m_dados->setValue(m_c.colunaAlteracao, hoje);
-    if (!m_c.colunaStatus.isEmpty()) m_dados->setValue(m_c.colunaStatus, 1);
+    m_lido = registroNovo(m_c.cadastro);
+    m_registro = m_lido;
     mostrarTudo();
     novoRegistro();
 }
 
 void TformCadastroBase::mostrarTudo() {
-    m_campos->lerDoRegistro();
+    m_mostrados.clear();
+    for (const QString& coluna : m_campos->colunas()) {
+        m_campos->mostrarValor(coluna, m_registro.valor(coluna));
+        m_mostrados.insert(coluna, m_campos->valorDaCaixa(coluna));
+    }
     if (auto* codigo = findChild<QLineEdit*>(QStringLiteral("ed_codigo"))) {
-        const QVariant v = m_dados->value(m_c.colunaChave);
-        const auto info = plataforma::fieldInfo(m_c.tabela, m_c.colunaChave);
+        const QVariant v = m_registro.valor(m_t.chave);
+        const auto info = plataforma::fieldInfo(m_t.tabela, m_t.chave);
         codigo->setText(v.isNull() || !info ? QString() : plataforma::formatValue(v, *info));
     }
     for (const Escolha& e : m_c.escolhas) {
-        const QVariant v = m_dados->value(e.coluna);
+        const QVariant v = m_registro.valor(e.coluna);
         escolher(e.coluna, v);
         m_escolhasLidas.insert(e.coluna, v);
     }
     if (!m_c.caixaBloqueio.isEmpty()) {
         if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio)) {
             const QSignalBlocker b(c);
-            const QVariant status = m_dados->value(m_c.colunaStatus);
+            const QVariant status = m_registro.valor(m_t.status);
             c->setChecked(!status.isNull() && status.toInt() == 0);
             m_bloqueioLido = c->isChecked();
         }
@@ -184,7 +172,7 @@ void TformCadastroBase::mostrarTudo() {
             f->setPixmap({});
             f->setText(QStringLiteral("Sem foto"));
             // A stored picture that cannot be read leaves the placeholder.
-            const QImage imagem = QImage::fromData(m_dados->value(m_c.colunaFoto).toByteArray());
+            const QImage imagem = QImage::fromData(m_registro.valor(m_c.colunaFoto).toByteArray());
             if (!imagem.isNull())
                 f->setPixmap(QPixmap::fromImage(imagem).scaled(f->size(), Qt::KeepAspectRatio,
                                                                Qt::SmoothTransformation));
@@ -203,8 +191,7 @@ void TformCadastroBase::recarregarEscolha(const QString& coluna) {
         const QSignalBlocker b(c);
         c->clear();
         c->addItem(QString(), QVariant());
-        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, e.sql);
-        for (const auto& linha : l.linhas) c->addItem(linha.at(1).toString(), linha.at(0));
+        for (const Opcao& o : opcoes(e.lista)) c->addItem(o.nome, o.chave);
         escolher(coluna, atual);
     }
 }
@@ -240,7 +227,7 @@ bool TformCadastroBase::vazia(const QString& coluna) const {
         }
     QWidget* caixa = m_campos->caixa(coluna);
     if (auto* e = qobject_cast<QLineEdit*>(caixa)) {
-        const auto info = plataforma::fieldInfo(m_c.tabela, coluna);
+        const auto info = plataforma::fieldInfo(m_t.tabela, coluna);
         if (info && info->kind == K::Money) {
             const ValorDigitado d = lerValorDigitado(e->text());
             return !d || d->zero();
@@ -303,13 +290,8 @@ void TformCadastroBase::focoMudou(QWidget* antes, QWidget* agora) {
 }
 
 bool TformCadastroBase::nomeRepetido() {
-    const QString nome = textoDe(m_c.colunaNome);
-    if (nome.trimmed().isEmpty()) return false;
     try {
-        return sql::valor(TformBanco::CONEXAO_BANCO,
-                          QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :nome").arg(m_c.tabela, m_c.colunaNome),
-                          {{QStringLiteral("nome"), nome}})
-            .isValid();
+        return nomeJaUsado(m_c.cadastro, textoDe(m_t.nome));
     } catch (const plataforma::DbError&) {
         return false;  // the save itself will tell about a database that cannot be read
     }
@@ -335,7 +317,7 @@ bool TformCadastroBase::eventFilter(QObject* o, QEvent* e) {
         if (caixaEscolha(esc) == caixa) coluna = esc.coluna;
     if (!coluna.isEmpty()) {
         if (coluna == m_c.colunaFantasia && vazia(coluna)) {
-            m_campos->mostrarValor(coluna, regras::sugerirFantasia(textoDe(m_c.colunaNome)));
+            m_campos->mostrarValor(coluna, regras::sugerirFantasia(textoDe(m_t.nome)));
             if (auto* le = qobject_cast<QLineEdit*>(caixa)) plataforma::selectAllOnEntry(le);
         }
         for (const Padrao& p : m_c.padroes)
@@ -357,15 +339,19 @@ void TformCadastroBase::fotoClick() {
         mostrar(QString::fromStdString(e.what()), Kind::Warning);
         return;
     }
-    m_dados->setValue(m_c.colunaFoto, jpeg);
+    definirFoto(jpeg);
+}
+
+void TformCadastroBase::definirFoto(const QByteArray& jpeg) {
+    m_registro.definir(m_c.colunaFoto, jpeg);
     if (auto* f = findChild<QLabel*>(QStringLiteral("foto")))
         f->setPixmap(QPixmap::fromImage(QImage::fromData(jpeg, "JPG"))
                          .scaled(f->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool TformCadastroBase::gravar(bool novoDepois) {
-    QWidget* nome = m_campos->caixa(m_c.colunaNome);
-    if (textoDe(m_c.colunaNome).trimmed().isEmpty()) {
+    QWidget* nome = m_campos->caixa(m_t.nome);
+    if (textoDe(m_t.nome).trimmed().isEmpty()) {
         mostrar(m_c.mensagemNomeVazio, Kind::Warning);
         if (nome) nome->setFocus();
         return false;
@@ -373,7 +359,7 @@ bool TformCadastroBase::gravar(bool novoDepois) {
     if (!validar(novoDepois)) return false;
     // What a column cannot hold is refused before anything is written.
     for (const QString& coluna : m_campos->colunas()) {
-        const auto info = plataforma::fieldInfo(m_c.tabela, coluna);
+        const auto info = plataforma::fieldInfo(m_t.tabela, coluna);
         if (!info) continue;
         bool valido = true;
         const QVariant v = m_campos->valorDaCaixa(coluna, &valido);
@@ -384,7 +370,7 @@ bool TformCadastroBase::gravar(bool novoDepois) {
         else if (!valido)
             recusa = QStringLiteral("O valor informado em \"%1\" não é válido. Corrija-o ou deixe o campo em branco.")
                          .arg(info->label);
-        else if (info->required && coluna != m_c.colunaNome && !m_campos->vazias({coluna}).isEmpty())
+        else if (info->required && coluna != m_t.nome && !m_campos->vazias({coluna}).isEmpty())
             recusa = QStringLiteral("Informe o campo \"%1\".").arg(info->label);
         if (!recusa.isEmpty()) {
             mostrar(recusa, Kind::Warning);
@@ -398,64 +384,69 @@ bool TformCadastroBase::gravar(bool novoDepois) {
         return false;
     }
 
-    const QVariant chave = m_dados->value(m_c.colunaChave);
     try {
-        m_campos->gravarNoRegistro();
-        for (const Escolha& e : m_c.escolhas) {
-            QComboBox* c = caixaEscolha(e);
-            const QVariant v = c ? c->currentData() : QVariant();
-            const QVariant lido = m_escolhasLidas.value(e.coluna);
-            if (v.isNull() != lido.isNull() || (!v.isNull() && v.toLongLong() != lido.toLongLong()))
-                m_dados->setValue(e.coluna, v.isNull() ? QVariant() : v);
-        }
-        if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio); c && QVariant(c->isChecked()) != m_bloqueioLido)
-            m_dados->setValue(m_c.colunaStatus, c->isChecked() ? 0 : 1);
-        if (!m_c.colunaDocumento.isEmpty()) {
-            // The number is kept as its digits alone.
-            const QString digitos = funcaoSoNumeros(m_dados->value(m_c.colunaDocumento).toString());
-            m_dados->setValue(m_c.colunaDocumento, digitos.isEmpty() ? QVariant() : QVariant(digitos));
-        }
-        antesDeGravar();
-        m_dados->setValue(m_c.colunaAlteracao, QDate::currentDate());
-        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-            m_dados->post();
-            plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, regras::entidadeDaTabela(m_c.tabela),
-                                           m_dados->value(m_c.colunaChave).toLongLong());
-            // The record may have been deleted at another workstation: then nothing was saved.
-            if (!chave.isNull() &&
-                !sql::valor(TformBanco::CONEXAO_BANCO,
-                            QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :chave").arg(m_c.tabela, m_c.colunaChave),
-                            {{QStringLiteral("chave"), chave}})
-                     .isValid())
-                throw plataforma::DbError(QStringLiteral(
-                    "O cadastro foi excluído em outra estação; nada foi gravado."));
-        });
+        const Registro gravado = gravarRegistro(m_c.cadastro, m_lido, registroDigitado());
+        // The record as stored is what the window holds from now on.
+        m_lido = gravado;
+        m_registro = gravado;
+        m_mostrados.clear();
+        for (const QString& coluna : m_campos->colunas()) m_mostrados.insert(coluna, m_campos->valorDaCaixa(coluna));
+        m_escolhasLidas.clear();
+        for (const Escolha& e : m_c.escolhas) m_escolhasLidas.insert(e.coluna, gravado.valor(e.coluna));
+        if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio)) m_bloqueioLido = c->isChecked();
     } catch (const plataforma::ConflitoDeGravacao& c) {
-        if (m_dados->state() == Dataset::State::Browse) m_dados->edit();
         conflito(c);
         return false;
     } catch (const plataforma::DbError& e) {
-        // The row stays as typed, for another try or a cancel.
-        if (m_dados->state() == Dataset::State::Browse) m_dados->edit();
+        // Nothing was saved: the boxes stay as typed, for another try or a cancel.
         plataforma::erroDeBanco(m_c.legendaMensagens(),
                                 novoDepois ? QStringLiteral("Erro ao salvar cadastro")
                                            : QStringLiteral("Erro ao salvar cadastro."),
                                 e, m_c.aspaDeAbertura);
         return false;
     }
-    m_chaveSalva = m_dados->value(m_c.colunaChave);
+    m_chaveSalva = m_lido.chave;
     mostrar(m_c.sucesso, Kind::Information);
     return true;
 }
 
+Registro TformCadastroBase::registroDigitado() {
+    Registro depois = m_registro;
+    for (const QString& coluna : m_campos->colunas()) {
+        bool valido = true;
+        const QVariant v = m_campos->valorDaCaixa(coluna, &valido);
+        const QVariant mostrado = m_mostrados.value(coluna);
+        const bool igual = v.isNull() == mostrado.isNull() && (v.isNull() || v == mostrado);
+        if (valido && !igual) depois.definir(coluna, v);
+    }
+    for (const Escolha& e : m_c.escolhas) {
+        const QVariant v = valorDaEscolha(e);
+        const QVariant lido = m_escolhasLidas.value(e.coluna);
+        if (v.isNull() != lido.isNull() || (!v.isNull() && v.toLongLong() != lido.toLongLong()))
+            depois.definir(e.coluna, v);
+    }
+    if (auto* c = filho<QCheckBox>(m_c.caixaBloqueio); c && QVariant(c->isChecked()) != m_bloqueioLido)
+        depois.definir(m_t.status, c->isChecked() ? 0 : 1);
+    if (!m_c.colunaDocumento.isEmpty()) {
+        // The number is kept as its digits alone.
+        const QString digitos = funcaoSoNumeros(depois.valor(m_c.colunaDocumento).toString());
+        depois.definir(m_c.colunaDocumento, digitos.isEmpty() ? QVariant() : QVariant(digitos));
+    }
+    antesDeGravar(depois);
+    return depois;
+}
+
+QVariant TformCadastroBase::valorDaEscolha(const Escolha& e) const {
+    QComboBox* c = caixaEscolha(e);
+    const QVariant v = c ? c->currentData() : QVariant();
+    return v.isNull() || !v.isValid() ? QVariant() : v;
+}
+
 void TformCadastroBase::conflito(const plataforma::ConflitoDeGravacao& c) {
-    const QVariant chave = m_dados->value(m_c.colunaChave);
+    const QVariant chave = m_lido.chave;
     std::optional<QList<plataforma::CampoEmConflito>> mudados;
     try {
-        mudados = plataforma::camposMudadosEmOutraEstacao(
-            TformBanco::CONEXAO_BANCO,
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_c.tabela, m_c.colunaChave),
-            {{QStringLiteral("chave"), chave}}, c.campos());
+        mudados = camposMudados(m_c.cadastro, chave, c.campos());
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_c.legendaMensagens(), QStringLiteral("Erro ao salvar cadastro."), e,
                                 m_c.aspaDeAbertura);
@@ -475,7 +466,6 @@ void TformCadastroBase::conflito(const plataforma::ConflitoDeGravacao& c) {
             }
         return;
     }
-    m_dados->cancel();
     abrir(chave);
 }
 
@@ -496,7 +486,6 @@ void TformCadastroBase::bntCancelarEdicaoClick() { reject(); }
 bool TformCadastroBase::podeFechar() {
     if (m_fechar) return true;
     if (!mensagens().question(m_c.legendaMensagens(), m_c.perguntaCancelar)) return false;
-    if (m_dados->state() != Dataset::State::Browse) m_dados->cancel();
     m_fechar = true;
     return true;
 }

@@ -25,7 +25,7 @@ protected:
     void mostrarRegistro() override;
     void novoRegistro() override;
     bool validar(bool salvarENovo) override;
-    void antesDeGravar() override;
+    void antesDeGravar(Registro& depois) override;
     void caixaEntrou(QWidget* caixa) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

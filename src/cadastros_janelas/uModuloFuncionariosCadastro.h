@@ -20,7 +20,7 @@ public:
 protected:
     void mostrarRegistro() override;
     bool validar(bool salvarENovo) override;
-    void antesDeGravar() override;
+    void antesDeGravar(Registro& depois) override;
 
 public:
     void ChecaBloqueadoClick(bool marcado);

@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "CamposLigados.h"
-#include "Dataset.h"
 #include "Dinheiro.h"
 #include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
@@ -22,12 +21,6 @@ const ConfigCadastro& configuracao() {
         c.nomeJanela = QStringLiteral("formModuloClientesCadastro");
         c.legenda = QStringLiteral(".:: Vorn Controle Financeiro :: Cadastro de Clientes ::.");
         c.legendaMensagens = legendaSimples;
-        c.tabela = QStringLiteral("CLIENTES");
-        c.colunaChave = QStringLiteral("CLI_CODIGO");
-        c.colunaNome = QStringLiteral("CLI_NOME");
-        c.colunaCadastro = QStringLiteral("CLI_CADASTRO");
-        c.colunaAlteracao = QStringLiteral("CLI_ALTERACAO");
-        c.colunaStatus = QStringLiteral("CLI_STATUS");  // the "Bloqueado?" box stays hidden
         c.mensagemNomeVazio = QStringLiteral("Informe ao menos o campo \"Nome / Razão Social\".");
         c.sucesso = QStringLiteral("Cliente salvo com sucesso!");
         c.colunaDocumento = QStringLiteral("CLI_DOC_FIN");
@@ -46,8 +39,7 @@ const ConfigCadastro& configuracao() {
             {QStringLiteral("CLI_CASA"), QStringLiteral("formClientesCadastro_CASA"), T::Texto, true},
             {QStringLiteral("CLI_GRUPO"), QStringLiteral("formClientesCadastro_GRUPO"), T::Escolha, true},
         };
-        c.escolhas = {{QStringLiteral("CLI_GRUPO"), QStringLiteral("ed_grupo"),
-                       QStringLiteral("SELECT CLI_GRUPO_ID, CLI_GRUPO_NOME FROM CLIENTES_GRUPO ORDER BY CLI_GRUPO_ID")}};
+        c.escolhas = {{QStringLiteral("CLI_GRUPO"), QStringLiteral("ed_grupo"), Lista::GruposDeClientes}};
         return c;
     }();
     return c;

@@ -12,8 +12,6 @@
 
 #include "AjusteDeColunas.h"
 #include "Assinatura.h"
-#include "Consultas.h"
-#include "Dataset.h"
 #include "ExportarPlanilha.h"
 #include "DelegadoSimples.h"
 #include "GradeJanelada.h"
@@ -22,14 +20,13 @@
 #include "Planilha.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "Registros.h"
 #include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
 #include "Textos.h"
-#include "Transaction.h"
 #include "uBanco.h"
 #include "ui_uPesquisaCadastro.h"
 
-using plataforma::Dataset;
 using plataforma::mensagens;
 using Kind = plataforma::MessageBoxes::Kind;
 
@@ -288,11 +285,8 @@ bool TformPesquisaCadastro::FormShow() {
     ui->caixaCategoria->addItem(kTodasCategorias);
     if (!m_config.sqlGrupos.isEmpty()) {
         try {
-            const sql::Linhas g = sql::linhas(TformBanco::CONEXAO_BANCO, m_config.sqlGrupos);
-            for (int i = 0; i < g.quantidade(); ++i)
-                ui->caixaCategoria->addItem(g.valor(i, m_config.colunaGrupoId).toString() +
-                                            QStringLiteral(" - ") +
-                                            g.valor(i, m_config.colunaGrupoNome).toString());
+            for (const Opcao& g : categorias(m_config.cadastro))
+                ui->caixaCategoria->addItem(g.chave.toString() + QStringLiteral(" - ") + g.nome);
         } catch (const plataforma::DbError& e) {
             plataforma::erroDeBanco(m_config.legendaMensagens(),
                                     QStringLiteral("Erro ao ler as categorias."), e);
@@ -537,13 +531,7 @@ void TformPesquisaCadastro::bntApagarClick() {
         mostrar(m_config.mensagemCodigoUm, Kind::Warning);
         return;
     }
-    const auto emUso = [&]() -> const Relacao* {
-        for (const Relacao& r : m_config.relacoes)
-            if (sql::valor(TformBanco::CONEXAO_BANCO, r.sql, {{QStringLiteral("codigo"), codigo}}).isValid())
-                return &r;
-        return nullptr;
-    };
-    if (const Relacao* r = emUso()) {
+    if (const Relacao* r = relacaoQueUsa(m_config.cadastro, codigo)) {
         mostrar(r->mensagem, r->icone);
         return;
     }
@@ -552,32 +540,21 @@ void TformPesquisaCadastro::bntApagarClick() {
     if (!mensagens().question(legenda, m_config.perguntaExcluir)) return;
     // The checks run again with the delete, in one transaction: a row that started using
     // the record while the question was open stops the delete.
-    const Relacao* usada = nullptr;
-    int apagadas = 0;
+    Exclusao exclusao;
     try {
-        plataforma::inTransaction(TformBanco::CONEXAO_BANCO, [&] {
-            usada = emUso();
-            if (!usada)
-                apagadas = sql::executar(
-                    TformBanco::CONEXAO_BANCO,
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = :codigo").arg(m_config.tabela, m_config.colunaChave),
-                    {{QStringLiteral("codigo"), codigo}});
-            if (apagadas > 0)
-                plataforma::Notifier::announce(TformBanco::CONEXAO_BANCO, cadastros::regras::entidadeDaTabela(m_config.tabela),
-                                               codigo.toLongLong());
-        });
+        exclusao = excluirRegistro(m_config.cadastro, codigo);
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroExcluir, e,
                                 !m_config.erroExcluirSemAspasAbrindo);
         return;
     }
-    if (usada) {
-        mostrar(usada->mensagem, usada->icone);
+    if (exclusao.emUso) {
+        mostrar(exclusao.emUso->mensagem, exclusao.emUso->icone);
         return;
     }
     // The row that took the deleted one's place becomes current.
     atualizarLista();
-    if (apagadas == 0) {
+    if (!exclusao.excluido) {
         mostrar(QStringLiteral("Este registro já havia sido excluído em outra estação."), Kind::Warning);
         return;
     }
@@ -650,11 +627,9 @@ std::optional<QVariantMap> TformPesquisaCadastro::registroEscolhido() {
     const QVariant chave = chaveAtual();
     if (chave.isNull()) return std::nullopt;
     try {
-        Dataset registro(TformBanco::CONEXAO_BANCO);
-        registro.openSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave").arg(m_config.tabela, m_config.colunaChave),
-                         {{QStringLiteral(":chave"), chave}});
-        if (registro.isEmpty()) return std::nullopt;  // deleted meanwhile elsewhere
-        return registro.currentRecord();
+        const std::optional<Registro> registro = lerRegistro(m_config.cadastro, chave);
+        if (!registro) return std::nullopt;  // deleted meanwhile elsewhere
+        return registro->valores;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(m_config.legendaMensagens(), m_config.erroSelecionar, e);
         return std::nullopt;
