@@ -418,10 +418,9 @@ void TformInicial::atualizarAvisos(const QDate& hoje) {
     for (QLabel* l : rotulos) l->setVisible(true);
     if (!formBanco) return;
 
-    const cadastros::FiltroFixo estoque = cadastros::filtroEstoqueAbaixoDoMinimo();
     avisos::Avisos a;
     try {
-        a = avisos::lerAvisos(TformBanco::CONEXAO_BANCO, hoje, {estoque.condicao, estoque.valores});
+        a = avisos::lerAvisos(TformBanco::CONEXAO_BANCO, hoje);
     } catch (const plataforma::DbError&) {
         return;  // the notices keep what they showed
     }

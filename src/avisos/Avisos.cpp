@@ -1,11 +1,13 @@
 #include "Avisos.h"
 
+#include "ConfigPesquisa.h"
 #include "Consultas.h"
 #include "Esquema.h"
 
 namespace avisos {
 
-Avisos lerAvisos(const QString& conexao, const QDate& hoje, const CondicaoEstoque& estoqueBaixo) {
+Avisos lerAvisos(const QString& conexao, const QDate& hoje) {
+    const cadastros::FiltroFixo estoqueBaixo = cadastros::filtroEstoqueAbaixoDoMinimo();
     const QDate inicioMes(hoje.year(), hoje.month(), 1);
     const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
     const QVariantMap dia = {{QStringLiteral("de"), hoje}, {QStringLiteral("ate"), hoje}};

@@ -4,18 +4,10 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariantMap>
 
 #include "Dinheiro.h"
 
 namespace avisos {
-
-// Which products hold too little stock: a condition over PRODUTOS with its named values
-// (the same the product search opens on when the notice is clicked).
-struct CondicaoEstoque {
-    QString condicao;
-    QVariantMap valores;
-};
 
 struct Avisos {
     int aniversariantesHoje = 0;
@@ -29,7 +21,9 @@ struct Avisos {
     int produtosAbaixoDoMinimo = 0;
 };
 
-// Every figure for the day `hoje`. Throws plataforma::DbError when one cannot be read.
-Avisos lerAvisos(const QString& conexao, const QDate& hoje, const CondicaoEstoque& estoqueBaixo);
+// Every figure for the day `hoje`; the products below their minimum are those the product
+// search opens on when the notice is clicked. Throws plataforma::DbError when one cannot be
+// read.
+Avisos lerAvisos(const QString& conexao, const QDate& hoje);
 
 }  // namespace avisos

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "Conflito.h"
 #include "Consultas.h"
 #include "Dataset.h"
 #include "Notifier.h"
@@ -36,35 +37,6 @@ FieldInfo infoDa(const TabelaDoCadastro& t, const QString& coluna) {
     return plataforma::fieldInfo(t.tabela, coluna).value_or(FieldInfo{});
 }
 
-// A value as the driver takes it for a column of this kind (money as an exact amount, a
-// fixed-width text without the blanks the database pads it with).
-QVariant paraOBanco(const QVariant& v, const FieldInfo& info) {
-    if (!v.isValid() || v.isNull()) return QVariant();
-    switch (info.kind) {
-        case K::Money: return plataforma::fromCents(plataforma::toCents(v));
-        case K::Date: return v.toDate();
-        case K::FixedText: {
-            QString s = v.toString();
-            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-            return s;
-        }
-        default: return v;
-    }
-}
-
-// Whether two values of a column are the same as the database stores them.
-bool mesmoValor(const QVariant& a, const QVariant& b, const FieldInfo& info) {
-    const QVariant x = paraOBanco(a, info), y = paraOBanco(b, info);
-    if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
-    switch (info.kind) {
-        case K::Money: return plataforma::toCents(x) == plataforma::toCents(y);
-        case K::Integer: return x.toLongLong() == y.toLongLong();
-        case K::Number: return x.toDouble() == y.toDouble();
-        case K::Blob: return x.toByteArray() == y.toByteArray();
-        default: return x == y || x.toString() == y.toString();
-    }
-}
-
 std::optional<Registro> lerNaConexao(const TabelaDoCadastro& t, const QVariant& chave) {
     plataforma::Dataset d(conexao());
     d.openSql(selecaoDoRegistro(t), {{QStringLiteral(":chave"), chave}});
@@ -80,7 +52,7 @@ QVariant inserir(const TabelaDoCadastro& t, const Registro& depois) {
         const QString marca = QStringLiteral("v%1").arg(colunas.size());
         colunas << coluna(it.key());
         marcas << QLatin1Char(':') + marca;
-        valores.insert(marca, paraOBanco(it.value(), infoDa(t, it.key())));
+        valores.insert(marca, plataforma::paraOBanco(it.value(), infoDa(t, it.key())));
     }
     return sql::inserirRetornando(conexao(),
                                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
@@ -96,18 +68,18 @@ void atualizar(const TabelaDoCadastro& t, const Registro& antes, const Registro&
     for (auto it = depois.valores.cbegin(); it != depois.valores.cend(); ++it) {
         const QString& c = coluna(it.key());
         const FieldInfo info = infoDa(t, c);
-        if (c == t.chave || c == t.alteracao || mesmoValor(antes.valor(c), it.value(), info)) continue;
+        if (c == t.chave || c == t.alteracao || plataforma::mesmoValor(antes.valor(c), it.value(), info.kind)) continue;
         const QString n = QString::number(partes.size());
         partes << QStringLiteral("%1 = :v%2").arg(c, n);
-        valores.insert(QStringLiteral("v") + n, paraOBanco(it.value(), info));
+        valores.insert(QStringLiteral("v") + n, plataforma::paraOBanco(it.value(), info));
         condicoes << plataforma::condicaoInalterado(c, info.kind, QStringLiteral(":l") + n);
-        valores.insert(QStringLiteral("l") + n, plataforma::valorDaCondicao(paraOBanco(antes.valor(c), info), info.kind));
+        valores.insert(QStringLiteral("l") + n, plataforma::valorDaCondicao(plataforma::paraOBanco(antes.valor(c), info), info.kind));
         conferidos.append({c, info, antes.valor(c), it.value()});
     }
     // The day of the change goes with every write (whatever another workstation left there: it
     // is never a conflict); alone, only when the record read shows another day.
     const QVariant hoje = depois.valor(t.alteracao);
-    if (!partes.isEmpty() || !mesmoValor(antes.valor(t.alteracao), hoje, infoDa(t, t.alteracao))) {
+    if (!partes.isEmpty() || !plataforma::mesmoValor(antes.valor(t.alteracao), hoje, infoDa(t, t.alteracao).kind)) {
         partes << t.alteracao + QStringLiteral(" = :alteracao");
         valores.insert(QStringLiteral("alteracao"), hoje);
     }

@@ -13,7 +13,7 @@
 #include "AjusteDeColunas.h"
 #include "Assinatura.h"
 #include "ExportarPlanilha.h"
-#include "DelegadoSimples.h"
+#include "PrepararGrade.h"
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "MessageBoxes.h"
@@ -139,8 +139,6 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     });
     ui->PesquisaData->installEventFilter(this);
     ui->ExibeDados->installEventFilter(this);
-    ui->ExibeDados->verticalHeader()->setDefaultSectionSize(ui->ExibeDados->fontMetrics().height() + 8);
-    ui->ExibeDados->verticalHeader()->hide();
     ui->ExibeDados->horizontalHeader()->setHighlightSections(false);
 
     PopMenu = new QMenu(this);
@@ -207,9 +205,10 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     // on an attachment of its own: a listing of a hundred thousand clients opens at once.
     m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
     ui->ExibeDados->setModel(m_grade);
-    ui->ExibeDados->setItemDelegate(new plataforma::DelegadoSimples(ui->ExibeDados));
-    ui->ExibeDados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->ExibeDados->setSelectionMode(QAbstractItemView::SingleSelection);
+    plataforma::OpcoesGrade grade;
+    grade.folgaDaLinha = 8;
+    grade.desenhoSimples = true;
+    plataforma::prepararGrade(ui->ExibeDados, grade);
     connect(m_grade, &QAbstractItemModel::modelReset, this, &TformPesquisaCadastro::largurasPadrao);
     connect(m_grade, &plataforma::GradeJanelada::falhou, this, [this](const QString& erro) {
         plataforma::erroDeBanco(m_config.legendaMensagens(),
@@ -484,6 +483,7 @@ bool TformPesquisaCadastro::atualizarLista() {
         plataforma::erroDeBanco(m_config.legendaMensagens(), QStringLiteral("Erro ao ler a lista."), e);
         return false;
     }
+    plataforma::Assinatura::janelaAtualizada(this);  // what this window just saved is read
     return true;
 }
 

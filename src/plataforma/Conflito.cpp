@@ -11,7 +11,8 @@ namespace {
 
 using K = FieldInfo::Kind;
 
-// Whether two values of a field are the same as the database compares them.
+}  // namespace
+
 bool mesmoValor(const QVariant& a, const QVariant& b, K kind) {
     const bool nuloA = a.isNull() || !a.isValid();
     const bool nuloB = b.isNull() || !b.isValid();
@@ -36,6 +37,8 @@ bool mesmoValor(const QVariant& a, const QVariant& b, K kind) {
     }
     return a == b;
 }
+
+namespace {
 
 QString mostrado(const QVariant& v, const CampoConferido& c) {
     if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty()) {

@@ -29,6 +29,10 @@ QString condicaoInalterado(const QString& coluna, FieldInfo::Kind kind,
                            const QString& marcador = QStringLiteral("?"));
 QVariant valorDaCondicao(const QVariant& lido, FieldInfo::Kind kind);
 
+// Whether two values of a field are the same as the database compares them (money in cents,
+// a text without its trailing blanks, null only equal to null).
+bool mesmoValor(const QVariant& a, const QVariant& b, FieldInfo::Kind kind);
+
 // A save that changed no row because a field it writes no longer holds what was read (or
 // the row is gone). Nothing was written.
 class ConflitoDeGravacao : public DbError {

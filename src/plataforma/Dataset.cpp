@@ -697,7 +697,7 @@ void Dataset::edit() {
     setState(State::Edit);
 }
 
-QVariant Dataset::toDriver(const QVariant& v, const FieldInfo& info) const {
+QVariant paraOBanco(const QVariant& v, const FieldInfo& info) {
     if (!v.isValid() || v.isNull()) return QVariant();
     switch (info.kind) {
         case FieldInfo::Kind::Money: return fromCents(toCents(v));
@@ -753,7 +753,7 @@ void Dataset::post() {
             if (i == kc && m_buffer[i].isNull()) continue;  // the database gives the key
             cols << m_fields[i].name;
             marks << QStringLiteral("?");
-            vals << toDriver(m_buffer[i], m_fields[i].info);
+            vals << paraOBanco(m_buffer[i], m_fields[i].info);
         }
         QString stmt = cols.isEmpty()
                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
@@ -783,10 +783,10 @@ void Dataset::post() {
             if (!m_changed[i] || sameValue(m_buffer[i], m_original[i], false, false)) continue;
             const Field& f = m_fields[i];
             sets << f.name + QStringLiteral(" = ?");
-            vals << toDriver(m_buffer[i], f.info);
+            vals << paraOBanco(m_buffer[i], f.info);
             if (!m_requireUnchanged || m_unchangedIgnored.contains(f.name, Qt::CaseInsensitive)) continue;
             unchanged << condicaoInalterado(f.name, f.info.kind);
-            unchangedVals << valorDaCondicao(toDriver(m_original[i], f.info), f.info.kind);
+            unchangedVals << valorDaCondicao(paraOBanco(m_original[i], f.info), f.info.kind);
             checked.append({f.name, f.info, m_original[i], m_buffer[i]});
         }
         if (!sets.isEmpty()) {
@@ -806,7 +806,7 @@ void Dataset::post() {
                     const auto k = m_fields[i].info.kind;
                     if (k == FieldInfo::Kind::Blob || k == FieldInfo::Kind::TextBlob) continue;
                     conds << m_fields[i].name + same;
-                    whereVals << toDriver(m_original[i], m_fields[i].info);
+                    whereVals << paraOBanco(m_original[i], m_fields[i].info);
                 }
                 where = conds.join(QStringLiteral(" AND "));
             }
@@ -951,7 +951,7 @@ void Dataset::remove() {
             const auto k = m_fields[i].info.kind;
             if (k == FieldInfo::Kind::Blob || k == FieldInfo::Kind::TextBlob) continue;
             conds << m_fields[i].name + same;
-            vals << toDriver(row[i], m_fields[i].info);
+            vals << paraOBanco(row[i], m_fields[i].info);
         }
         stmt = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, conds.join(QStringLiteral(" AND ")));
         if (!q.prepare(stmt)) throw DbError(q.lastError(), stmt);

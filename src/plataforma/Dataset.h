@@ -48,6 +48,10 @@ QString applyMask(const QString& mask, const QString& digits);
 // Display text of a value by its field description ("R$ 1.234,50", "00042", "31/12/2026").
 QString formatValue(const QVariant& v, const FieldInfo& info);
 
+// A value as the driver takes it for a field of this kind (money as an exact amount, a
+// fixed-width text without the blanks the database pads it with; null stays null).
+QVariant paraOBanco(const QVariant& v, const FieldInfo& info);
+
 class Dataset : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -209,7 +213,6 @@ private:
     void remember(Pending p);
     void rolledBack();
     int rowOfKey(const QVariant& key) const;
-    QVariant toDriver(const QVariant& v, const FieldInfo& info) const;
 
     QString m_connection;
     QString m_sql;
