@@ -2,10 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,120 +33,18 @@ namespace {
 const QString kLegenda = QStringLiteral("Mensagem");
 QString conexao() { return TformBanco::CONEXAO_BANCO; }
 
-QLineEdit* somenteLeitura(const char* nome) {
-    QLineEdit* e = caixaDeTexto(nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
 }  // namespace
 
 formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("formModuloFuncionariosPagar"));
-    setWindowTitle(QStringLiteral(".:: Funcionários - Realizar Pagamento ::."));
-    auto* principal = new QVBoxLayout(this);
-
-    auto* dados = new QGroupBox(QStringLiteral("Funcionário"));
-    auto* g = new QGridLayout(dados);
-    ed_codigo_funcionario = caixaDeTexto("ed_codigo_funcionario", 9);
-    ed_funcionario = caixaDeTexto("ed_funcionario");
+    setupUi(this);
     prepararCodigoENome(ed_codigo_funcionario, ed_funcionario);
     plataforma::setEnterMovesFocus(ed_codigo_funcionario, false);
-    bntPesquisarFuncionario = new QToolButton;
-    bntPesquisarFuncionario->setObjectName(QStringLiteral("bntPesquisarFuncionario"));
-    bntPesquisarFuncionario->setText(QStringLiteral("..."));
-    bntPesquisarFuncionario->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
-    bntPesquisarFuncionario->setToolTip(QStringLiteral("Pesquisar funcionário"));
-    DBEdit3 = somenteLeitura("DBEdit3");
-    xxxxxx = somenteLeitura("xxxxxx");
-    xxxxxx->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DBEdit6 = somenteLeitura("DBEdit6");
-    DBEdit7 = somenteLeitura("DBEdit7");
-    DBEdit8 = somenteLeitura("DBEdit8");
-    g->addWidget(new QLabel(QStringLiteral("Cod. Ved.")), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Nome do Funcionário")), 0, 1, 1, 3);
-    g->addWidget(ed_codigo_funcionario, 1, 0);
-    auto* nome = new QHBoxLayout;
-    nome->addWidget(ed_funcionario, 1);
-    nome->addWidget(bntPesquisarFuncionario);
-    g->addLayout(nome, 1, 1, 1, 3);
-    const char* rotulos[] = {"CPF", "Salário", "Dt. Admissão", "Carteira de Trabalho", "Número do PIS"};
-    QLineEdit* caixas[] = {DBEdit3, xxxxxx, DBEdit6, DBEdit7, DBEdit8};
-    for (int i = 0; i < 5; ++i) {
-        const int linha = 2 + (i / 3) * 2, coluna = i % 3;
-        g->addWidget(new QLabel(QString::fromUtf8(rotulos[i])), linha, coluna);
-        g->addWidget(caixas[i], linha + 1, coluna);
-    }
-    principal->addWidget(dados);
-
-    auto* periodo = new QGroupBox(QStringLiteral("Calcular Comissão Entre as Datas:"));
-    auto* p = new QHBoxLayout(periodo);
-    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
-    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
     plataforma::setEnterMovesFocus(datafinal, false);
-    bntFiltrarDatas = new QPushButton(QStringLiteral("&Calcular Comissão Entre as Datas"));
-    bntFiltrarDatas->setObjectName(QStringLiteral("bntFiltrarDatas"));
-    p->addWidget(datainicial);
-    p->addWidget(new QLabel(QStringLiteral("até")));
-    p->addWidget(datafinal);
-    p->addWidget(bntFiltrarDatas);
-    p->addStretch(1);
-    principal->addWidget(periodo);
-
-    auto* valores = new QFormLayout;
-    ed_salario = caixaDeTexto("ed_salario", 20);
-    ed_comissao = caixaDeTexto("ed_comissao", 20);
-    ed_extras = caixaDeTexto("ed_extras", 20);
+    bntPesquisarFuncionario->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
     for (QLineEdit* c : {ed_salario, ed_comissao, ed_extras}) {
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        c->setMaximumWidth(180);
         c->installEventFilter(this);
     }
-    ed_obs = new QPlainTextEdit;
-    ed_obs->setObjectName(QStringLiteral("ed_obs"));
-    ed_obs->setMaximumHeight(70);
-    valores->addRow(QStringLiteral("Salário ($)"), ed_salario);
-    // The services' commission is offered beside the box, never put into it by itself.
-    lb_comissao_servicos = new QLabel;
-    lb_comissao_servicos->setObjectName(QStringLiteral("lb_comissao_servicos"));
-    lb_comissao_servicos->setWordWrap(true);
-    lb_comissao_servicos->setToolTip(QStringLiteral(
-        "Comissão ainda não paga dos serviços que o funcionário realizou nos atendimentos finalizados no "
-        "período. Não entra no pagamento a menos que você clique em \"Usar\"; ao pagar esse valor, os "
-        "serviços ficam marcados como pagos e não são oferecidos de novo."));
-    bntUsarComissaoServicos = new QPushButton(QStringLiteral("&Usar"));
-    bntUsarComissaoServicos->setObjectName(QStringLiteral("bntUsarComissaoServicos"));
-    bntUsarComissaoServicos->setToolTip(QStringLiteral("Usar a comissão dos serviços como comissão deste pagamento"));
-    auto* linhaComissao = new QHBoxLayout;
-    linhaComissao->addWidget(ed_comissao);
-    linhaComissao->addWidget(bntUsarComissaoServicos);
-    linhaComissao->addStretch(1);
-    valores->addRow(QStringLiteral("Comissão ($)"), linhaComissao);
-    // The offer takes the whole width under the box: it names the payments that paid before.
-    valores->addRow(QString(), lb_comissao_servicos);
-    valores->addRow(QStringLiteral("Custos Extras ($)"), ed_extras);
-    valores->addRow(QStringLiteral("Observações"), ed_obs);
-    principal->addLayout(valores);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("&Realizar Pagamento"));
-    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelarEdicao = new QPushButton(QStringLiteral("Ca&ncelar"));
-    bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
-    for (QPushButton* b : {bntFiltrarDatas, bntConfirmar, bntCancelarEdicao, bntUsarComissaoServicos})
-        b->setAutoDefault(false);
-    botoes->addWidget(bntConfirmar);
-    botoes->addWidget(bntCancelarEdicao);
-    principal->addLayout(botoes);
-
-    QWidget* ordem[] = {ed_codigo_funcionario, bntPesquisarFuncionario, datainicial, datafinal, bntFiltrarDatas,
-                        ed_salario, ed_comissao, bntUsarComissaoServicos, ed_extras, ed_obs, bntConfirmar,
-                        bntCancelarEdicao};
-    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-
     ed_codigo_funcionario->installEventFilter(this);
     datafinal->installEventFilter(this);
     connect(ed_codigo_funcionario, &QLineEdit::textChanged, this, &formModuloFuncionariosPagar::mostrarFuncionario);
@@ -167,7 +61,6 @@ formModuloFuncionariosPagar::formModuloFuncionariosPagar(QWidget* parent) : QDia
     connect(datafinal, &QDateEdit::dateChanged, this, &formModuloFuncionariosPagar::limparSugestao);
     limparSugestao();
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::close);
-    resize(640, 520);
 }
 
 void formModuloFuncionariosPagar::FormShow() {

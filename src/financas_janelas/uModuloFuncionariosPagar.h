@@ -8,15 +8,14 @@
 
 #include "Comissoes.h"
 #include "PagamentoFuncionarios.h"
+#include "ui_uModuloFuncionariosPagar.h"
 
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 
-class formModuloFuncionariosPagar : public QDialog {
+// The controls are the form's (ed_codigo_funcionario, ed_comissao, lb_comissao_servicos,
+// bntConfirmar...).
+class formModuloFuncionariosPagar : public QDialog, public Ui::formModuloFuncionariosPagar {
     Q_OBJECT
 public:
     explicit formModuloFuncionariosPagar(QWidget* parent = nullptr);
@@ -36,16 +35,6 @@ public:
     // Stores the payment and its cash row, then shows the confirmation.
     void bntConfirmarClick();
 
-    QLineEdit* ed_codigo_funcionario;
-    QToolButton* bntPesquisarFuncionario;
-    QLineEdit *ed_funcionario, *DBEdit3, *xxxxxx, *DBEdit6, *DBEdit7, *DBEdit8;
-    QDateEdit *datainicial, *datafinal;
-    QPushButton* bntFiltrarDatas;
-    QLineEdit *ed_salario, *ed_comissao, *ed_extras;
-    QLabel* lb_comissao_servicos;
-    QPushButton* bntUsarComissaoServicos;
-    QPlainTextEdit* ed_obs;
-    QPushButton *bntConfirmar, *bntCancelarEdicao;
     bool fechar = false;
 
     // The payment stored by the last "Realizar Pagamento" (code 0: none).

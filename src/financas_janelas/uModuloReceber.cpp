@@ -3,19 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -52,38 +47,21 @@ const QColor kQuitada(213, 255, 213);
 const QColor kAtrasada(255, 191, 191);
 const QColor kEmDia(255, 232, 185);
 
-QPushButton* botao(const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
     : QDialog(parent), m_j(j) {
-    setObjectName(QStringLiteral("TformModuloReceber"));
+    setupUi(this);
     setWindowTitle(j.titulo);
-    resize(1180, 640);
     const financas::DescricaoContas& d = *j.dados;
 
-    auto* principal = new QVBoxLayout(this);
-    exibindo = new QLabel(QStringLiteral("Exibindo todas as contas existentes."));
-    exibindo->setObjectName(QStringLiteral("exibindo"));
-    QFont f = exibindo->font();
-    f.setBold(true);
-    exibindo->setFont(f);
-    principal->addWidget(exibindo);
-
-    auto* filtros = new QHBoxLayout;
-    auto* grupoSituacao = new QGroupBox(QStringLiteral("Opções de filtro..."));
-    auto* gs = new QGridLayout(grupoSituacao);
+    // What is the side's own: the status boxes, the party's search and the settle button.
+    QCheckBox* const caixas[] = {checaTodas, checaReceber, checaRecebidas, ChecaAtrasadas, checaVenceHoje, checaEmDias};
     for (int i = 0; i < 6; ++i) {
-        checas[i] = new QCheckBox(j.rotulosSituacao.value(i));
+        checas[i] = caixas[i];
+        checas[i]->setText(j.rotulosSituacao.value(i));
         checas[i]->setObjectName(j.nomesSituacao[i]);
         plataforma::setEnterMovesFocus(checas[i], true);
-        gs->addWidget(checas[i], i / 3, i % 3);
         connect(checas[i], &QCheckBox::toggled, this,
                 [this, i](bool marcada) { situacaoMarcada(i, marcada); });
     }
@@ -92,105 +70,33 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         checas[0]->setChecked(true);
     }
     for (int i = 1; i < 6; ++i) checas[i]->setEnabled(false);
-    filtros->addWidget(grupoSituacao);
-
-    auto* grupoDatas = new QGroupBox(QStringLiteral("Filtro entre Datas (Vencimento/Emissão)..."));
-    auto* gd = new QGridLayout(grupoDatas);
-    datainicial = plataforma::newDateBox(QStringLiteral("datainicial"));
-    datafinal = plataforma::newDateBox(QStringLiteral("datafinal"));
-    for (QDateEdit* de : {datainicial, datafinal}) de->setMinimumWidth(110);
-    bntFiltrarDatas = botao(QStringLiteral("bntFiltrarDatas"), QStringLiteral("&Vencimento"));
-    bntFiltrarEmissao = botao(QStringLiteral("bntFiltrarEmissao"), QStringLiteral("E&missão"));
-    gd->addWidget(datainicial, 0, 0);
-    gd->addWidget(datafinal, 0, 1);
-    gd->addWidget(bntFiltrarDatas, 1, 0);
-    gd->addWidget(bntFiltrarEmissao, 1, 1);
-    filtros->addWidget(grupoDatas);
-
-    auto* coluna = new QVBoxLayout;
-    auto* grupoDoc = new QGroupBox(QStringLiteral("Pesquisar por Documento..."));
-    auto* gdoc = new QHBoxLayout(grupoDoc);
-    ed_documento = new QLineEdit;
-    ed_documento->setObjectName(QStringLiteral("ed_documento"));
-    ed_documento->setPlaceholderText(QStringLiteral("Documento..."));
-    ed_documento->setToolTip(QStringLiteral("Documento..."));
-    ed_documento->setMaxLength(d.tamanhoDocumento);
-    bntPesquisaNumero = botao(QStringLiteral("bntPesquisaNumero"), QStringLiteral("Pes&quisar"));
-    gdoc->addWidget(ed_documento);
-    gdoc->addWidget(bntPesquisaNumero);
-    coluna->addWidget(grupoDoc);
-    auto* grupoConta = new QGroupBox(QStringLiteral("Pesquisar por Conta..."));
-    auto* gc = new QHBoxLayout(grupoConta);
-    ed_conta = new QComboBox;
-    ed_conta->setObjectName(QStringLiteral("ed_conta"));
-    ed_conta->setEditable(true);
-    ed_conta->setMinimumWidth(180);
-    ed_conta->lineEdit()->setMaxLength(30);
-    PesquisarConta = new QToolButton;
-    PesquisarConta->setObjectName(QStringLiteral("PesquisarConta"));
-    PesquisarConta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    PesquisarConta->setToolTip(QStringLiteral("Pesquisar"));
-    gc->addWidget(ed_conta, 1);
-    gc->addWidget(PesquisarConta);
-    coluna->addWidget(grupoConta);
-    filtros->addLayout(coluna);
-
-    auto* grupoParte = new QGroupBox(j.grupoParte);
-    auto* gp = new QHBoxLayout(grupoParte);
-    ed_cliente_nome = new QLineEdit;
+    grupoParte->setTitle(j.grupoParte);
     ed_cliente_nome->setObjectName(j.nomeCaixaParte);
-    ed_cliente_nome->setReadOnly(true);
     ed_cliente_nome->setText(QStringLiteral("CLIQUE AQUI PARA ALTERAR O %1...").arg(j.palavraParte.toUpper()));
     // The invitation is read whole.
     ed_cliente_nome->setMinimumWidth(std::max(240, ed_cliente_nome->fontMetrics().horizontalAdvance(ed_cliente_nome->text()) + 16));
     ed_cliente_nome->installEventFilter(this);
     if (j.enterNaParteProcura) plataforma::setEnterMovesFocus(ed_cliente_nome, false);
-    PesquisarCliente = new QToolButton;
     PesquisarCliente->setObjectName(j.nomeBotaoParte);
-    PesquisarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    PesquisarCliente->setToolTip(QStringLiteral("Pesquisar"));
-    gp->addWidget(ed_cliente_nome, 1);
-    gp->addWidget(PesquisarCliente);
-    filtros->addWidget(grupoParte, 1);
-    principal->addLayout(filtros);
+    bntReceber->setObjectName(j.nomeBotaoQuitar);
+    bntReceber->setText(j.rotuloQuitar);
+    Recebidas->setText(j.rotuloLegendaQuitadas);
+    bntDocumentos->setVisible(j.temDocumentos);
 
-    ExibeDados = new QTableView;
-    ExibeDados->setObjectName(QStringLiteral("ExibeDados"));
-    ExibeDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    principal->addWidget(ExibeDados, 1);
-
-    auto* botoes = new QHBoxLayout;
+    ed_documento->setMaxLength(d.tamanhoDocumento);
+    ed_conta->lineEdit()->setMaxLength(30);
+    for (QToolButton* b : {PesquisarConta, PesquisarCliente})
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     const struct {
-        const char* nome;
-        QString texto;
+        QLabel* rotulo;
         QColor cor;
-    } legendas[] = {{"Recebidas", j.rotuloLegendaQuitadas, kQuitada},
-                    {"Atrasadas", QStringLiteral("  Atrasadas"), kAtrasada},
-                    {"Em_Dias", QStringLiteral("  Em Dias"), kEmDia}};
+    } legendas[] = {{Recebidas, kQuitada}, {Atrasadas, kAtrasada}, {Em_Dias, kEmDia}};
     for (const auto& l : legendas) {
-        auto* r = new QLabel(l.texto);
-        r->setObjectName(QLatin1String(l.nome));
-        r->setMinimumSize(90, 24);
-        r->setAutoFillBackground(true);
-        QPalette lp = r->palette();
+        QPalette lp = l.rotulo->palette();
         lp.setColor(QPalette::Window, l.cor);
         lp.setColor(QPalette::WindowText, Qt::black);
-        r->setPalette(lp);
-        r->setFrameShape(QFrame::Box);
-        botoes->addWidget(r);
+        l.rotulo->setPalette(lp);
     }
-    botoes->addStretch(1);
-    bntReceber = botao(j.nomeBotaoQuitar, j.rotuloQuitar);
-    bntAdicionar = botao(QStringLiteral("bntAdicionar"), QStringLiteral("&Adicionar"));
-    bntEditar = botao(QStringLiteral("bntEditar"), QStringLiteral("&Editar"));
-    bntApagar = botao(QStringLiteral("bntApagar"), QStringLiteral("Apa&gar"));
-    Button5 = botao(QStringLiteral("Button5"), QStringLiteral("Re&latórios"));
-    bntDocumentos = botao(QStringLiteral("bntDocumentos"), QStringLiteral("&Documentos"));
-    bntTodos = botao(QStringLiteral("bntTodos"), QStringLiteral("Exibir &Todos"));
-    for (QPushButton* b : {bntReceber, bntAdicionar, bntEditar, bntApagar, Button5, bntDocumentos, bntTodos})
-        botoes->addWidget(b);
-    bntDocumentos->setVisible(j.temDocumentos);
-    principal->addLayout(botoes);
 
     // Menus.
     PopAdicionar = new QMenu(this);
@@ -281,8 +187,6 @@ TformModuloReceber::TformModuloReceber(const JanelaContas& j, QWidget* parent)
         plataforma::setEnterMovesFocus(w, false);
         w->installEventFilter(this);
     }
-    setTabOrder(datainicial, datafinal);
-
     connect(bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloReceber::bntFiltrarDatasClick);
     connect(bntFiltrarEmissao, &QPushButton::clicked, this, &TformModuloReceber::bntFiltrarEmissaoClick);
     connect(bntPesquisaNumero, &QPushButton::clicked, this, &TformModuloReceber::bntPesquisaNumeroClick);

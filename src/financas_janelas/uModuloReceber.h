@@ -8,22 +8,17 @@
 
 #include "FiltroReceber.h"
 #include "JanelaContas.h"
+#include "ui_uModuloReceber.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QAction;
-class QPushButton;
-class QTableView;
-class QToolButton;
 namespace plataforma {
 class GradeJanelada;
 }
 
-class TformModuloReceber : public QDialog {
+// The controls are the form's (exibindo, datainicial, ExibeDados, bntReceber...), drawn with
+// the receivables' names; the payables' list renames the ones its description names.
+class TformModuloReceber : public QDialog, public Ui::TformModuloReceber {
     Q_OBJECT
 public:
     explicit TformModuloReceber(const JanelaContas& j, QWidget* parent = nullptr);
@@ -49,20 +44,7 @@ public:
     plataforma::GradeJanelada* grade() const { return m_grade; }
     int codigoAtual() const;  // 0 when the list has no rows
 
-    QLabel* exibindo = nullptr;
-    QCheckBox* checas[6] = {};
-    QDateEdit *datainicial = nullptr, *datafinal = nullptr;
-    QPushButton *bntFiltrarDatas = nullptr, *bntFiltrarEmissao = nullptr;
-    QLineEdit* ed_documento = nullptr;
-    QPushButton* bntPesquisaNumero = nullptr;
-    QComboBox* ed_conta = nullptr;
-    QToolButton* PesquisarConta = nullptr;
-    QLineEdit* ed_cliente_nome = nullptr;
-    QToolButton* PesquisarCliente = nullptr;
-    QTableView* ExibeDados = nullptr;
-    QPushButton *bntReceber = nullptr, *bntAdicionar = nullptr, *bntEditar = nullptr,
-                *bntApagar = nullptr, *Button5 = nullptr, *bntDocumentos = nullptr,
-                *bntTodos = nullptr;
+    QCheckBox* checas[6] = {};  // the status boxes, in the order of financas::Situacao
     QMenu *PopAdicionar = nullptr, *PopRelatorios = nullptr, *PopPagamento = nullptr;
     QAction *AdicionarApenasUmLanamento1 = nullptr, *AdicionarLanamentosemParcelas1 = nullptr,
             *ListaSimplificada1 = nullptr;

@@ -2,14 +2,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Consultas.h"
 #include "DbError.h"
@@ -35,108 +32,39 @@ TformModuloReceberEditar::TformModuloReceberEditar(int codigo, QWidget* parent)
 
 TformModuloReceberEditar::TformModuloReceberEditar(const JanelaContas& j, int codigo, QWidget* parent)
     : QDialog(parent), m_j(j), m_codigo(codigo) {
+    setupUi(this);
     const financas::DescricaoContas& dc = *j.dados;
-    setObjectName(dc.saida ? QStringLiteral("TformModuloPagarEditar") : QStringLiteral("TformModuloReceberEditar"));
+    if (dc.saida) setObjectName(QStringLiteral("TformModuloPagarEditar"));
     setWindowTitle(j.tituloEdicao);
-    auto* principal = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    ed_conta = new QComboBox;
-    ed_conta->setObjectName(QStringLiteral("ed_conta"));
-    ed_conta->setEditable(true);
-    ed_conta->lineEdit()->setMaxLength(30);
-    ed_parcela = caixaDeTexto("ed_parcela", 5);
-    ed_documento = caixaDeTexto("ed_documento", dc.tamanhoDocumento);
-    ed_codigo_cliente = caixaDeTexto("", 9);
+    // The party, the settled day, time and amount are the side's.
+    rotuloParte->setText(j.rotuloParteEdicao);
     ed_codigo_cliente->setObjectName(j.nomeCodigoParteEdicao);
-    ed_nome_cliente = caixaDeTexto("");
     ed_nome_cliente->setObjectName(j.nomeNomeParteEdicao);
-    ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
-    ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
+    ed_nome_cliente->setToolTip(j.rotuloParteNome);
+    Image1->setToolTip(QStringLiteral("Pesquisar %1").arg(j.palavraParte));
+    rotuloDtQuitacao->setText(j.rotuloDtQuitacao);
+    ed_dt_recebimento->setObjectName(j.nomeDtQuitacao);
+    rotuloHrQuitacao->setText(j.rotuloHrQuitacao);
+    ed_hr_recimento->setObjectName(j.nomeHrQuitacao);
+    rotuloCusto->setText(j.rotuloCusto);
+    rotuloTotal->setText(j.rotuloTotal);
+    rotuloQuitado->setText(j.rotuloQuitado);
+    valor_recebido->setObjectName(j.nomeQuitado);
+    valor_recebido->setToolTip(j.dicaQuitado);
+
+    ed_conta->lineEdit()->setMaxLength(30);
+    ed_documento->setMaxLength(dc.tamanhoDocumento);
     prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
     prepararCodigoENome(ed_funcionario_codigo, ed_funcionario_nome);
-    Image1 = new QToolButton;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setText(QStringLiteral("..."));
-    Image1->setToolTip(QStringLiteral("Pesquisar %1").arg(j.palavraParte));
-    Image2 = new QToolButton;
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setText(QStringLiteral("..."));
-    Image2->setToolTip(QStringLiteral("Pesquisar funcionário"));
-    ed_dt_emissao = new QDateEdit;
-    ed_dt_emissao->setObjectName(QStringLiteral("ed_dt_emissao"));
-    ed_hr_emissao = new QTimeEdit;
-    ed_hr_emissao->setObjectName(QStringLiteral("ed_hr_emissao"));
-    ed_dt_vencimento = new QDateEdit;
-    ed_dt_vencimento->setObjectName(QStringLiteral("ed_dt_vencimento"));
-    ed_dt_vencimento->setCalendarPopup(true);
-    ed_dt_recebimento = new QDateEdit;
-    ed_dt_recebimento->setObjectName(j.nomeDtQuitacao);
-    ed_hr_recimento = new QTimeEdit;
-    ed_hr_recimento->setObjectName(j.nomeHrQuitacao);
-    for (QAbstractSpinBox* s : std::initializer_list<QAbstractSpinBox*>{ed_dt_emissao, ed_hr_emissao, ed_dt_recebimento, ed_hr_recimento}) {
-        s->setReadOnly(true);
-        s->setFocusPolicy(Qt::NoFocus);
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    }
-    for (QDateEdit* d : {ed_dt_emissao, ed_dt_vencimento, ed_dt_recebimento}) d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    for (QTimeEdit* t : {ed_hr_emissao, ed_hr_recimento}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    ed_valor_custo = caixaDeTexto("ed_valor_custo", 20);
-    ed_valor_total = caixaDeTexto("ed_valor_total", 20);
-    ed_vr_comissao = caixaDeTexto("ed_vr_comissao", 20);
-    valor_recebido = caixaDeTexto("");
-    valor_recebido->setObjectName(j.nomeQuitado);
-    valor_recebido->setReadOnly(true);
-    valor_recebido->setFocusPolicy(Qt::NoFocus);
-    valor_recebido->setToolTip(j.dicaQuitado);
-    for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao, valor_recebido}) {
-        if (c != valor_recebido) plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    ed_obs = new QPlainTextEdit;
-    ed_obs->setObjectName(QStringLiteral("ed_obs"));
-    ed_obs->setMaximumHeight(80);
-
-    f->addRow(QStringLiteral("Conta"), ed_conta);
-    f->addRow(QStringLiteral("Parc."), ed_parcela);
-    f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(j.rotuloParteEdicao, linhaComBotao(ed_codigo_cliente, ed_nome_cliente, Image1));
-    ed_nome_cliente->setToolTip(j.rotuloParteNome);
-    f->addRow(QStringLiteral("Dt. Emissão"), ed_dt_emissao);
-    f->addRow(QStringLiteral("Hr. Emissão"), ed_hr_emissao);
-    f->addRow(QStringLiteral("Dt. Vencimento"), ed_dt_vencimento);
-    f->addRow(j.rotuloDtQuitacao, ed_dt_recebimento);
-    f->addRow(j.rotuloHrQuitacao, ed_hr_recimento);
-    f->addRow(j.rotuloCusto, ed_valor_custo);
-    f->addRow(j.rotuloTotal, ed_valor_total);
-    f->addRow(j.rotuloQuitado, valor_recebido);
-    if (dc.temFuncionario()) {
-        f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, Image2));
-        f->addRow(QStringLiteral("Comissão"), ed_vr_comissao);
-    } else {
+    for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao})
+        plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
+    if (!dc.temFuncionario()) {
         // A side with no employee nor commission: the boxes exist, never shown nor read.
-        for (QWidget* w : std::initializer_list<QWidget*>{ed_funcionario_codigo, ed_funcionario_nome, Image2, ed_vr_comissao}) {
-            w->setParent(this);
-            w->hide();
+        formulario->setRowVisible(linhaFuncionario, false);
+        formulario->setRowVisible(ed_vr_comissao, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{ed_funcionario_codigo, ed_funcionario_nome, Image2, ed_vr_comissao})
             w->setEnabled(false);
-        }
     }
-    f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
-    principal->addLayout(f);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar"));
-    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
-    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
-    for (QPushButton* b : {bntConfirmar, bntCancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    principal->addLayout(botoes);
-    QWidget* ordem[] = {ed_conta, ed_parcela, ed_documento, ed_codigo_cliente, Image1, ed_dt_vencimento,
-                        ed_valor_custo, ed_valor_total, ed_funcionario_codigo, Image2, ed_vr_comissao,
-                        ed_obs, bntConfirmar, bntCancelar};
-    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
         mostrarNome(ed_codigo_cliente, ed_nome_cliente, [this](int c) {

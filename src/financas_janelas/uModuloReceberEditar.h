@@ -9,18 +9,14 @@
 #include <optional>
 
 #include "Receber.h"
+#include "ui_uModuloReceberEditar.h"
 
 struct JanelaContas;
 
-class QComboBox;
-class QDateEdit;
-class QTimeEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-
-class TformModuloReceberEditar : public QDialog {
+// The controls are the form's (ed_conta, ed_valor_total, bntConfirmar...); the party boxes
+// (client or supplier), the settled day, time and amount are named by the side's description
+// (ed_for_codigo, ed_dt_pagamento, valor_pago...).
+class TformModuloReceberEditar : public QDialog, public Ui::TformModuloReceberEditar {
     Q_OBJECT
 public:
     // codigo 0: a new single charge.
@@ -33,18 +29,6 @@ public:
     void done(int r) override;
     int codigoGravado() const { return m_codigo; }
 
-    // The party boxes (client or supplier), the settled day, time and amount are named by
-    // the side's description (ed_for_codigo, ed_dt_pagamento, valor_pago...).
-    QComboBox* ed_conta = nullptr;
-    QLineEdit *ed_parcela = nullptr, *ed_documento = nullptr, *ed_codigo_cliente = nullptr,
-              *ed_nome_cliente = nullptr, *ed_valor_custo = nullptr, *ed_valor_total = nullptr,
-              *valor_recebido = nullptr, *ed_funcionario_codigo = nullptr,
-              *ed_funcionario_nome = nullptr, *ed_vr_comissao = nullptr;
-    QDateEdit *ed_dt_emissao = nullptr, *ed_dt_vencimento = nullptr, *ed_dt_recebimento = nullptr;
-    QTimeEdit *ed_hr_emissao = nullptr, *ed_hr_recimento = nullptr;
-    QToolButton *Image1 = nullptr, *Image2 = nullptr;
-    QPlainTextEdit* ed_obs = nullptr;
-    QPushButton *bntConfirmar = nullptr, *bntCancelar = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -2,13 +2,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,7 +12,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Consultas.h"
 #include "Dinheiro.h"
@@ -77,121 +71,37 @@ TformModuloReceberParcelas::TformModuloReceberParcelas(QWidget* parent)
 
 TformModuloReceberParcelas::TformModuloReceberParcelas(const JanelaContas& j, QWidget* parent)
     : QDialog(parent), m_j(j) {
+    setupUi(this);
     const financas::DescricaoContas& dc = *j.dados;
-    setObjectName(dc.saida ? QStringLiteral("TformModuloPagarParcelas") : QStringLiteral("TformModuloReceberParcelas"));
+    if (dc.saida) setObjectName(QStringLiteral("TformModuloPagarParcelas"));
     setWindowTitle(j.tituloParcelas);
-    resize(900, 640);
-    auto* principal = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    ed_conta = new QComboBox;
-    ed_conta->setObjectName(QStringLiteral("ed_conta"));
-    ed_conta->setEditable(true);
-    ed_conta->lineEdit()->setMaxLength(30);
-    // The field takes no more than the column holds: a plan is never cut when stored.
-    ed_documento = caixaDeTexto("ed_documento", dc.tamanhoDocumento);
-    ed_codigo_cliente = caixaDeTexto("", 9);
+    // The party's boxes are the side's.
+    rotuloParte->setText(j.rotuloParteParcelas);
     ed_codigo_cliente->setObjectName(j.nomeCodigoParteParcelas);
-    ed_codigo_cliente->setToolTip(QStringLiteral("Código..."));
-    ed_nome_cliente = caixaDeTexto("");
     ed_nome_cliente->setObjectName(j.nomeNomeParteParcelas);
     ed_nome_cliente->setToolTip(j.rotuloParteNome);
-    ed_funcionario_codigo = caixaDeTexto("ed_funcionario_codigo", 9);
-    ed_funcionario_nome = caixaDeTexto("ed_funcionario_nome");
+    ImageCliente->setObjectName(j.nomeBotaoParteParcelas);
+    // The field takes no more than the column holds: a plan is never cut when stored.
+    ed_documento->setMaxLength(dc.tamanhoDocumento);
+    ed_conta->lineEdit()->setMaxLength(30);
     prepararCodigoENome(ed_codigo_cliente, ed_nome_cliente);
     prepararCodigoENome(ed_funcionario_codigo, ed_funcionario_nome);
-    ImageCliente = new QToolButton;
-    ImageCliente->setObjectName(j.nomeBotaoParteParcelas);
-    ImageCliente->setText(QStringLiteral("..."));
-    ImageFuncionario = new QToolButton;
-    ImageFuncionario->setObjectName(QStringLiteral("ImageFuncionario"));
-    ImageFuncionario->setText(QStringLiteral("..."));
-    ed_valor_custo = caixaDeTexto("ed_valor_custo", 20);
-    ed_valor_total = caixaDeTexto("ed_valor_total", 20);
-    ed_vr_comissao = caixaDeTexto("ed_vr_comissao", 20);
     for (QLineEdit* c : {ed_valor_custo, ed_valor_total, ed_vr_comissao}) {
         plataforma::applyMoneyKeys(c, plataforma::MoneyKeys::Finance);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setText(QStringLiteral("0,00"));
     }
-    ed_obs = new QPlainTextEdit;
-    ed_obs->setObjectName(QStringLiteral("ed_obs"));
-    ed_obs->setMaximumHeight(70);
-    f->addRow(QStringLiteral("Conta"), ed_conta);
-    f->addRow(QStringLiteral("Documento"), ed_documento);
-    f->addRow(j.rotuloParteParcelas, linhaComBotao(ed_codigo_cliente, ed_nome_cliente, ImageCliente));
-    auto* valores = new QHBoxLayout;
-    for (auto [rotulo, caixa] : {std::pair{"Vr. de Custo", ed_valor_custo}, std::pair{"Vr. Total", ed_valor_total},
-                                 std::pair{"Comissão", ed_vr_comissao}}) {
-        if (caixa == ed_vr_comissao && !dc.temFuncionario()) continue;
-        valores->addWidget(new QLabel(QString::fromUtf8(rotulo)));
-        valores->addWidget(caixa);
-    }
-    f->addRow(QString(), valores);
-    f->addRow(QStringLiteral("Observação/Descrição/Motivo:"), ed_obs);
-    if (dc.temFuncionario()) {
-        f->addRow(QStringLiteral("Funcionario"), linhaComBotao(ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario));
-    } else {
+    if (!dc.temFuncionario()) {
         // A side with no employee nor commission: the boxes exist, never shown nor read.
-        for (QWidget* w : std::initializer_list<QWidget*>{ed_funcionario_codigo, ed_funcionario_nome, ImageFuncionario, ed_vr_comissao}) {
-            w->setParent(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{rotuloComissao, ed_vr_comissao})
             w->hide();
-        }
+        formulario->setRowVisible(linhaFuncionario, false);
     }
-    principal->addLayout(f);
-
-    auto* grupo = new QGroupBox(QStringLiteral("Configure as opções abaixo para gerar pagamento parcelado para esta Venda"));
-    grupo->setObjectName(QStringLiteral("grupo_parcelado"));
-    auto* g = new QHBoxLayout(grupo);
-    parcelas = caixaDeTexto("parcelas", 2);
-    parcelas->setText(QStringLiteral("1"));
-    parcelas->setToolTip(QStringLiteral("N° Parc."));
     parcelas->setValidator(new QIntValidator(0, 99, parcelas));
-    parcelas->setMaximumWidth(50);
-    vencimento = new QDateEdit;
-    vencimento->setObjectName(QStringLiteral("vencimento"));
-    vencimento->setCalendarPopup(true);
-    vencimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Intervalo = new QComboBox;
-    Intervalo->setObjectName(QStringLiteral("Intervalo"));
     Intervalo->addItems(financas::nomesDosCiclos());
     Intervalo->setCurrentText(QStringLiteral("MENSAL"));
-    bntAddPagmento = new QPushButton(QStringLiteral("Confirmar &Parcelas"));
-    bntAddPagmento->setObjectName(QStringLiteral("bntAddPagmento"));
-    bntLimpar = new QPushButton(QStringLiteral("&Limpar Parcelas"));
-    bntLimpar->setObjectName(QStringLiteral("bntLimpar"));
-    g->addWidget(new QLabel(QStringLiteral("Parc.:")));
-    g->addWidget(parcelas);
-    g->addWidget(new QLabel(QStringLiteral("1° Vencimento")));
-    g->addWidget(vencimento);
-    g->addWidget(new QLabel(QStringLiteral("Clico")));
-    g->addWidget(Intervalo);
-    g->addStretch(1);
-    g->addWidget(bntAddPagmento);
-    g->addWidget(bntLimpar);
-    principal->addWidget(grupo);
-
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     plataforma::prepararGrade(DBGrid1, {.selecao = QAbstractItemView::ExtendedSelection});
     m_modelo = new ModeloDoPlano(dc.temFuncionario(), this);
     DBGrid1->setModel(m_modelo);
-    principal->addWidget(DBGrid1, 1);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bntConfirmar = new QPushButton(QStringLiteral("&Confirmar (Salvar)"));
-    bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
-    bntConfirmar->setEnabled(false);
-    bntCancelar = new QPushButton(QStringLiteral("Ca&ncelar"));
-    bntCancelar->setObjectName(QStringLiteral("bntCancelar"));
-    botoes->addWidget(bntConfirmar);
-    botoes->addWidget(bntCancelar);
-    principal->addLayout(botoes);
-    for (QPushButton* b : {bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar}) b->setAutoDefault(false);
-    QWidget* ordem[] = {ed_conta, ed_documento, ed_codigo_cliente, ImageCliente, ed_valor_custo, ed_valor_total,
-                        ed_vr_comissao, ed_obs, ed_funcionario_codigo, ImageFuncionario, parcelas, vencimento,
-                        Intervalo, bntAddPagmento, bntLimpar, bntConfirmar, bntCancelar};
-    for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
     connect(ed_codigo_cliente, &QLineEdit::textChanged, this, [this] {
         bool ok = false;

@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "Receber.h"
+#include "ui_uModuloReceberParcelas.h"
 
 struct JanelaContas;
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class QToolButton;
 class QSqlQueryModel;
 
-class TformModuloReceberParcelas : public QDialog {
+// The controls are the form's (ed_conta, parcelas, DBGrid1, bntConfirmar...); the party boxes
+// are named by the side (ed_codigo_fornecedor, ImageFornecedor...).
+class TformModuloReceberParcelas : public QDialog, public Ui::TformModuloReceberParcelas {
     Q_OBJECT
 public:
     explicit TformModuloReceberParcelas(const JanelaContas& j, QWidget* parent = nullptr);
@@ -33,17 +29,6 @@ public:
     void done(int r) override;
     bool planoGerado() const { return m_gerado; }
 
-    // The party boxes are named by the side (ed_codigo_fornecedor, ImageFornecedor...).
-    QComboBox *ed_conta = nullptr, *Intervalo = nullptr;
-    QLineEdit *ed_documento = nullptr, *ed_codigo_cliente = nullptr, *ed_nome_cliente = nullptr,
-              *ed_valor_custo = nullptr, *ed_valor_total = nullptr, *ed_vr_comissao = nullptr,
-              *ed_funcionario_codigo = nullptr, *ed_funcionario_nome = nullptr, *parcelas = nullptr;
-    QPlainTextEdit* ed_obs = nullptr;
-    QToolButton *ImageCliente = nullptr, *ImageFuncionario = nullptr;
-    QDateEdit* vencimento = nullptr;
-    QPushButton *bntAddPagmento = nullptr, *bntLimpar = nullptr, *bntConfirmar = nullptr,
-                *bntCancelar = nullptr;
-    QTableView* DBGrid1 = nullptr;
 
 private:
     void travarDivida(bool travar);
