@@ -20,6 +20,17 @@ const char* const BLOCOS =
     "WHERE %1 "
     "ORDER BY A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_CODIGO, H.HAGS_CODIGO";
 
+// The day's arrivals: the same rows with the professional's name, by start.
+const char* const CHEGADAS =
+    "SELECT A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_FIM, "
+    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, F.FUN_NOME "
+    "FROM HORARIOS_AGENDADOS A "
+    "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = A.HAG_PROFISSIONAL "
+    "LEFT JOIN AGENDA_SERVICOS H ON H.HAGS_AGENDAMENTO = A.HAGE_CODIGO "
+    "LEFT JOIN SERVICOS S ON S.SER_CODIGO = H.HAGS_SERVICO "
+    "WHERE A.HAGE_DATA = :d "
+    "ORDER BY A.HAGE_INICIO, F.FUN_NOME, A.HAGE_CODIGO, H.HAGS_CODIGO";
+
 std::vector<BlocoDaAgenda> blocos(const sql::Linhas& l) {
     std::vector<BlocoDaAgenda> v;
     for (const auto& r : l.linhas) {
@@ -34,6 +45,7 @@ std::vector<BlocoDaAgenda> blocos(const sql::Linhas& l) {
             if (!r[5].isNull()) b.cliente = r[5].toInt();
             b.descricao = r[6].toString().trimmed();
             b.status = r[7].toInt();
+            if (r.size() > 9) b.profissionalNome = r[9].toString().trimmed();
             v.push_back(std::move(b));
         }
         // A service removed from the register since is left out of the names.
@@ -63,6 +75,17 @@ std::vector<BlocoDaAgenda> semanaDoProfissional(const QString& c, int profission
         {{QStringLiteral("p"), profissional},
          {QStringLiteral("d1"), inicio},
          {QStringLiteral("d2"), inicio.addDays(6)}}));
+}
+
+std::vector<BlocoDaAgenda> chegadasDoDia(const QString& c, const QDate& dia) {
+    if (!dia.isValid()) return {};
+    return blocos(sql::linhas(c, QString::fromLatin1(CHEGADAS), {{QStringLiteral("d"), dia}}));
+}
+
+std::optional<int> proximaChegada(const std::vector<BlocoDaAgenda>& chegadas, const QTime& agora) {
+    for (const BlocoDaAgenda& b : chegadas)
+        if (b.aguardado() && b.inicio >= agora) return b.agendamento;
+    return std::nullopt;
 }
 
 QString chaveProfissionaisDaAgenda() { return QStringLiteral("AGENDA_PROFISSIONAIS"); }

@@ -1,12 +1,15 @@
 #include "uAgendaEquipe.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -109,20 +112,50 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
         legenda->addWidget(nome, linha++, 1);
     }
     legenda->setColumnStretch(1, 1);
-    auto* teclas = new QLabel(QStringLiteral("Enter: abrir ou agendar\nInsert: agendar\nDelete: cancelar\n"
-                                             "F4: escolher o cliente\nCtrl+setas: mover\n"
-                                             "Page Up/Down: outro dia"),
+    auto* teclas = new QLabel(QStringLiteral("Enter: abrir ou agendar   Insert: agendar\n"
+                                             "Delete: cancelar   F4: escolher o cliente\n"
+                                             "Ctrl+setas: mover   Page Up/Down: outro dia\n"
+                                             "Menu ou Shift+F10: ações do agendamento"),
                               this);
     teclas->setObjectName(QStringLiteral("lb_teclas"));
     teclas->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
+
+    // The front desk.
+    lista_chegadas = new QListWidget(this);
+    lista_chegadas->setObjectName(QStringLiteral("lista_chegadas"));
+    lista_chegadas->setFixedWidth(250);
+    lista_chegadas->setWordWrap(true);
+    lista_chegadas->setTextElideMode(Qt::ElideRight);
+    lista_chegadas->setStyleSheet(QStringLiteral(
+        "QListWidget::item { border-bottom: 1px solid rgb(200, 200, 200); padding: 2px; }"
+        "QListWidget::item:selected { background-color: rgb(0, 128, 255); color: white; }"));
+    lista_chegadas->installEventFilter(this);
+    lb_chegadas = new QLabel(QStringLiteral("Che&gadas de hoje"), this);
+    lb_chegadas->setObjectName(QStringLiteral("lb_chegadas"));
+    lb_chegadas->setBuddy(lista_chegadas);
+    QFont negrito = lb_chegadas->font();
+    negrito.setBold(true);
+    lb_chegadas->setFont(negrito);
+    lb_proxima = new QLabel(this);
+    lb_proxima->setObjectName(QStringLiteral("lb_proxima"));
+    lb_proxima->setWordWrap(true);
+    lb_proxima->setFixedWidth(250);
+    btnChegou = botao(QStringLiteral("&Chegou"), "btnChegou", this);
+    btnChegou->setToolTip(QStringLiteral("Inicia o atendimento da chegada escolhida (Enter na lista)"));
 
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(MonthCalendar1);
     esquerda->addLayout(legenda);
     esquerda->addWidget(chkMostrarFaltas);
-    esquerda->addSpacing(8);
+    esquerda->addSpacing(6);
+    auto* tituloChegadas = new QHBoxLayout;
+    tituloChegadas->addWidget(lb_chegadas);
+    tituloChegadas->addStretch();
+    tituloChegadas->addWidget(btnChegou);
+    esquerda->addLayout(tituloChegadas);
+    esquerda->addWidget(lb_proxima);
+    esquerda->addWidget(lista_chegadas, 1);
     esquerda->addWidget(teclas);
-    esquerda->addStretch();
 
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(lb_data_extenso);
@@ -152,6 +185,11 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
 
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { carregarDia(); });
     connect(chkMostrarFaltas, &QCheckBox::toggled, visao, &VisaoDoDia::definirMostrarFaltas);
+    connect(chkMostrarFaltas, &QCheckBox::toggled, this, [this] { mostrarChegadas(); });
+    connect(btnChegou, &QPushButton::clicked, this, &TformAgendaEquipe::chegou);
+    connect(lista_chegadas, &QListWidget::itemDoubleClicked, this, &TformAgendaEquipe::chegou);
+    connect(&m_relogio, &QTimer::timeout, this, &TformAgendaEquipe::conferirRelogio);
+    m_relogio.setInterval(30 * 1000);
     connect(btnAnterior, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? -7 : -1)); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? 7 : 1)); });
     connect(btnHoje, &QPushButton::clicked, this, [this] { definirDia(QDate::currentDate()); });
@@ -177,6 +215,21 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     connect(visao, &VisaoDoDia::moverPedido, this, &TformAgendaEquipe::mover);
     connect(visao, &VisaoDoDia::cabecalhoClicado, this, &TformAgendaEquipe::abrirAgendaDoProfissional);
 
+    // The booking's menu, as in the per-professional book.
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("menuDoAgendamento"));
+    m_confirmar = m_menu->addAction(QStringLiteral("&Marcar como Confirmado..."), this, &TformAgendaEquipe::confirmarDaCelula);
+    m_iniciar = m_menu->addAction(QStringLiteral("&Iniciar Atendimento..."), this, &TformAgendaEquipe::iniciarDaCelula);
+    m_faltou = m_menu->addAction(QStringLiteral("Não &Compareceu..."), this, &TformAgendaEquipe::faltaDaCelula);
+    m_cancelar = m_menu->addAction(QStringLiteral("Cancelar A&gendamento..."), this, &TformAgendaEquipe::cancelarDaCelula);
+    m_mover = m_menu->addAction(QStringLiteral("Mo&ver para..."), this, &TformAgendaEquipe::moverDaCelula);
+    m_menu->addSeparator();
+    m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaEquipe::novoNaCelula);
+    m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaEquipe::abrirCelula);
+    connect(visao, &VisaoDoDia::menuPedido, this, [this](const QPoint& onde) {
+        if (QMenu* m = menuDaCelula()) m->popup(onde);
+    });
+
     // Committed changes, from this window or another: the bookings read again; a change of
     // the team or of the settings reads the columns again too. The focused cell stays.
     new plataforma::Assinatura(this,
@@ -191,6 +244,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
                                            break;
                                        }
                                    carregarDia();
+                                   carregarChegadas();
                                });
 
     setTabOrder(visao, btnProfissional);
@@ -205,8 +259,111 @@ void TformAgendaEquipe::showEvent(QShowEvent* e) {
     m_mostrada = true;
     carregarGrade();
     carregarDia();
+    carregarChegadas();
+    m_relogio.start();
     visao->definirCelula(0, 0);
     visao->setFocus();
+}
+
+bool TformAgendaEquipe::eventFilter(QObject* o, QEvent* e) {
+    if (o == lista_chegadas && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            chegou();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+QDateTime TformAgendaEquipe::agora() const { return m_agora.isValid() ? m_agora : QDateTime::currentDateTime(); }
+
+void TformAgendaEquipe::definirAgora(const QDateTime& a) {
+    m_agora = a;
+    conferirRelogio();
+}
+
+void TformAgendaEquipe::conferirRelogio() {
+    if (!m_mostrada) return;
+    if (agora().date() != m_diaDasChegadas) return carregarChegadas();
+    mostrarChegadas();
+}
+
+void TformAgendaEquipe::carregarChegadas() {
+    if (!m_mostrada) return;
+    m_diaDasChegadas = agora().date();
+    try {
+        m_chegadas = agenda::chegadasDoDia(conexao(), m_diaDasChegadas);
+    } catch (const plataforma::DbError& e) {
+        m_chegadas.clear();
+        falhou(QStringLiteral("Não foi possível ler as chegadas de hoje."), e);
+    }
+    mostrarChegadas();
+}
+
+int TformAgendaEquipe::chegadaNaLinha(int linha) const {
+    const QListWidgetItem* i = lista_chegadas->item(linha);
+    return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+void TformAgendaEquipe::mostrarChegadas() {
+    const int escolhida = chegadaNaLinha(lista_chegadas->currentRow());
+    m_proxima = agenda::proximaChegada(m_chegadas, agora().time());
+    lb_chegadas->setText(QStringLiteral("Che&gadas de hoje (%1)").arg(m_diaDasChegadas.toString(QStringLiteral("dd/MM"))));
+    const QSignalBlocker bloqueio(lista_chegadas);
+    lista_chegadas->clear();
+    int linhaEscolhida = -1, linhaProxima = -1;
+    for (const agenda::BlocoDaAgenda& b : m_chegadas) {
+        const bool falta = !b.ocupa();
+        if (falta && !chkMostrarFaltas->isChecked()) continue;
+        const QString servicos = b.servicos.isEmpty() ? QString() : b.servicos.join(QStringLiteral(", "));
+        const bool proxima = m_proxima && *m_proxima == b.agendamento;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1%2  %3\n%4%5 · %6")
+                .arg(proxima ? QStringLiteral("► ") : QString(), hhmm(b.inicio), b.descricao, b.profissionalNome,
+                     servicos.isEmpty() ? QString() : QStringLiteral(" · ") + servicos, agenda::nomeDoStatus(b.status)),
+            lista_chegadas);
+        item->setData(Qt::UserRole, b.agendamento);
+        item->setToolTip(QStringLiteral("%1 (%2)").arg(VisaoDoDia::textoCompleto(b), b.profissionalNome));
+        item->setBackground(proxima ? QColor(255, 236, 130) : VisaoDoDia::corDoStatus(b.status));
+        QFont f = lista_chegadas->font();
+        f.setBold(proxima);
+        f.setStrikeOut(falta);
+        item->setFont(f);
+        if (falta) item->setForeground(QColor(110, 110, 110));
+        if (b.agendamento == escolhida) linhaEscolhida = lista_chegadas->count() - 1;
+        if (proxima) linhaProxima = lista_chegadas->count() - 1;
+    }
+    if (lista_chegadas->count() == 0) {
+        lb_proxima->setText(QStringLiteral("Nenhum agendamento para hoje."));
+    } else if (linhaProxima >= 0) {
+        const auto& b = *std::find_if(m_chegadas.begin(), m_chegadas.end(),
+                                      [&](const auto& c) { return c.agendamento == *m_proxima; });
+        lb_proxima->setText(QStringLiteral("Próxima: %1 %2 (%3)").arg(hhmm(b.inicio), b.descricao, b.profissionalNome));
+    } else {
+        lb_proxima->setText(QStringLiteral("Nenhuma chegada aguardada a partir de agora."));
+    }
+    // The chosen arrival stays chosen; otherwise the next one is.
+    const int linha = linhaEscolhida >= 0 ? linhaEscolhida : linhaProxima >= 0 ? linhaProxima : 0;
+    if (lista_chegadas->count() > 0) lista_chegadas->setCurrentRow(linha);
+    btnChegou->setEnabled(lista_chegadas->count() > 0);
+}
+
+void TformAgendaEquipe::chegou() {
+    const int codigo = chegadaNaLinha(lista_chegadas->currentRow());
+    const auto b = std::find_if(m_chegadas.begin(), m_chegadas.end(),
+                                [&](const auto& c) { return c.agendamento == codigo; });
+    if (codigo == 0 || b == m_chegadas.end()) {
+        QApplication::beep();
+        return;
+    }
+    QWidget* antes = QApplication::focusWidget();
+    iniciarAtendimentoDoAgendamento(this, codigo, b->status);
+    carregarDia();
+    carregarChegadas();
+    visao->localizar(codigo);
+    if (antes && antes->window() == this) antes->setFocus();
 }
 
 void TformAgendaEquipe::keyPressEvent(QKeyEvent* e) {
@@ -328,6 +485,54 @@ void TformAgendaEquipe::novoNaCelula() {
     editar(a);
 }
 
+QMenu* TformAgendaEquipe::menuDaCelula() {
+    if (visao->colunas().empty() || !visao->horaDaLinha(visao->linha()).isValid()) return nullptr;
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    const bool marcado = b && (b->status == agenda::kMarcado || b->status == 0);
+    const bool aguardado = b && b->aguardado();
+    const bool vivo = b && b->ocupa();
+    m_confirmar->setVisible(marcado);
+    m_iniciar->setVisible(b != nullptr);
+    m_faltou->setVisible(aguardado);
+    m_cancelar->setVisible(aguardado);
+    m_mover->setVisible(vivo);
+    // A no-show or a cancelled booking left its time free for another.
+    m_novo->setVisible(!vivo);
+    m_editar->setVisible(b != nullptr);
+    return m_menu;
+}
+
+void TformAgendaEquipe::depoisDaAcao(int agendamento) {
+    carregarDia();
+    carregarChegadas();
+    visao->localizar(agendamento);
+    if (isActiveWindow() || !QApplication::focusWidget()) visao->setFocus();
+}
+
+void TformAgendaEquipe::confirmarDaCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b) return;
+    const int codigo = b->agendamento;
+    confirmarAgendamento(codigo);
+    depoisDaAcao(codigo);
+}
+
+void TformAgendaEquipe::iniciarDaCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b) return;
+    const int codigo = b->agendamento;
+    iniciarAtendimentoDoAgendamento(this, codigo, b->status);
+    depoisDaAcao(codigo);
+}
+
+void TformAgendaEquipe::faltaDaCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b) return;
+    const int codigo = b->agendamento;
+    marcarFaltaDoAgendamento(codigo, b->status, agenda::kNaoCompareceu, b->descricao, b->inicio);
+    depoisDaAcao(codigo);
+}
+
 void TformAgendaEquipe::cancelarDaCelula() {
     const agenda::BlocoDaAgenda* b = visao->blocoAtual();
     if (!b) {
@@ -335,23 +540,16 @@ void TformAgendaEquipe::cancelarDaCelula() {
         return;
     }
     const int codigo = b->agendamento;
-    if (b->status != 0 && b->status != agenda::kMarcado && b->status != agenda::kConfirmado) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMarcarFalta());
-        return;
-    }
-    if (!mensagens().question(legendaComTitulo(),
-                              QStringLiteral("Cancelar o agendamento de %1 às %2?").arg(b->descricao, hhmm(b->inicio))))
-        return;
-    try {
-        agenda::marcarFalta(conexao(), codigo, agenda::kCancelado, globais().funcionarioCodigo,
-                            QDateTime::currentDateTime());
-    } catch (const atendimento::Recusa& r) {
-        mensagens().warning(MENSAGEM, r.texto());
-    } catch (const plataforma::DbError& e) {
-        falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
-    }
-    carregarDia();
-    visao->localizar(codigo);
+    marcarFaltaDoAgendamento(codigo, b->status, agenda::kCancelado, b->descricao, b->inicio);
+    depoisDaAcao(codigo);
+}
+
+void TformAgendaEquipe::moverDaCelula() {
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    if (!b) return;
+    const int codigo = b->agendamento;
+    moverAgendamentoNaJanela(this, codigo, b->status);
+    depoisDaAcao(codigo);
 }
 
 void TformAgendaEquipe::escolherCliente() {

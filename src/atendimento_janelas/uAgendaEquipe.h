@@ -3,7 +3,10 @@
 // with the calendar, the status legend and the way into one professional's book. Every change
 // is one operation of agenda (Agenda.h); the bookings come from DiaDaEquipe.h.
 
+#include <QDateTime>
 #include <QDialog>
+#include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "Agenda.h"
@@ -12,6 +15,8 @@
 class QCalendarWidget;
 class QCheckBox;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace atendimento_janelas {
@@ -39,8 +44,27 @@ public:
     void escolherCliente();      // F4
     void mover(int agendamento, const QDate& dia, const QTime& inicio, int profissional, const QRect& ondeCaiu,
                bool peloMouse);
+    // The booking's menu of the focused cell, its entries shown as the booking allows (as the
+    // per-professional book's); nothing without a cell.
+    QMenu* menuDaCelula();
+    void confirmarDaCelula();
+    void iniciarDaCelula();
+    void faltaDaCelula();
+    void moverDaCelula();
+
     // One professional's book (the focused column's, or the clicked one's) on the day shown.
     void abrirAgendaDoProfissional(int coluna);
+
+    // The front desk: today's arrivals, whoever the professional, by start. "Chegou" (and
+    // Enter on the list) starts the attendance of the chosen one as "Iniciar Atendimento..."
+    // does; the next arrival (the first still to come at or after now) is highlighted.
+    void chegou();
+    const std::vector<agenda::BlocoDaAgenda>& chegadas() const { return m_chegadas; }
+    std::optional<int> proximaChegada() const { return m_proxima; }
+    // The booking of the list's row; 0 on none.
+    int chegadaNaLinha(int linha) const;
+    // The clock the front desk goes by (tests set their own moment; empty: the system's).
+    void definirAgora(const QDateTime& agora);
 
     VisaoDoDia* visao;
     QCalendarWidget* MonthCalendar1;
@@ -49,10 +73,15 @@ public:
     QCheckBox* chkMostrarFaltas;
     QPushButton *btnAnterior, *btnHoje, *btnProximo, *btnSemana;
     QPushButton *btnProfissional, *Button2, *bntRelatorios, *Button1;
+    QLabel* lb_chegadas;   // the front desk's title, its mnemonic focusing the list
+    QListWidget* lista_chegadas;
+    QLabel* lb_proxima;    // "Próxima: 10:30 MARIA SOUZA (ANA)"
+    QPushButton* btnChegou;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // The professionals, the slots and their interval; then the bookings.
@@ -64,6 +93,23 @@ private:
     // A booking window over this one, then the view read again on the booking.
     void editar(const agenda::Agendamento& a);
 
+    QDateTime agora() const;
+    // Today's arrivals read again (the chosen one stays chosen), and the list drawn.
+    void carregarChegadas();
+    void mostrarChegadas();
+    // The highlight follows the clock; a new day reads its arrivals.
+    void conferirRelogio();
+
+    // Reads the view again on the booking, and gives the focus back to the view.
+    void depoisDaAcao(int agendamento);
+
+    QMenu* m_menu;
+    QAction *m_confirmar, *m_iniciar, *m_faltou, *m_cancelar, *m_mover, *m_novo, *m_editar;
+    std::vector<agenda::BlocoDaAgenda> m_chegadas;
+    std::optional<int> m_proxima;
+    QDate m_diaDasChegadas;
+    QDateTime m_agora;  // set by tests
+    QTimer m_relogio;
     std::vector<agenda::Profissional> m_profissionais;
     std::vector<QTime> m_horarios;
     int m_intervalo = 15;
