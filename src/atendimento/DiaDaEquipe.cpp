@@ -13,8 +13,9 @@ namespace {
 // one row with none), ordered so that a booking's rows come together, its services in order.
 const char* const BLOCOS =
     "SELECT A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_FIM, "
-    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME "
+    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, C.CLI_CELULAR, C.CLI_TELEFONE "
     "FROM HORARIOS_AGENDADOS A "
+    "LEFT JOIN CLIENTES C ON C.CLI_CODIGO = A.HAGE_CLIENTE "
     "LEFT JOIN AGENDA_SERVICOS H ON H.HAGS_AGENDAMENTO = A.HAGE_CODIGO "
     "LEFT JOIN SERVICOS S ON S.SER_CODIGO = H.HAGS_SERVICO "
     "WHERE %1 "
@@ -23,8 +24,9 @@ const char* const BLOCOS =
 // The day's arrivals: the same rows with the professional's name, by start.
 const char* const CHEGADAS =
     "SELECT A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_FIM, "
-    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, F.FUN_NOME "
+    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, C.CLI_CELULAR, C.CLI_TELEFONE, F.FUN_NOME "
     "FROM HORARIOS_AGENDADOS A "
+    "LEFT JOIN CLIENTES C ON C.CLI_CODIGO = A.HAGE_CLIENTE "
     "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = A.HAG_PROFISSIONAL "
     "LEFT JOIN AGENDA_SERVICOS H ON H.HAGS_AGENDAMENTO = A.HAGE_CODIGO "
     "LEFT JOIN SERVICOS S ON S.SER_CODIGO = H.HAGS_SERVICO "
@@ -45,7 +47,9 @@ std::vector<BlocoDaAgenda> blocos(const sql::Linhas& l) {
             if (!r[5].isNull()) b.cliente = r[5].toInt();
             b.descricao = r[6].toString().trimmed();
             b.status = r[7].toInt();
-            if (r.size() > 9) b.profissionalNome = r[9].toString().trimmed();
+            b.celular = r[9].toString().trimmed();
+            b.telefone = r[10].toString().trimmed();
+            if (r.size() > 11) b.profissionalNome = r[11].toString().trimmed();
             v.push_back(std::move(b));
         }
         // A service removed from the register since is left out of the names.

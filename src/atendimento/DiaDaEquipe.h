@@ -22,6 +22,7 @@ struct BlocoDaAgenda {
     QTime inicio, fim;  // [inicio, fim); an end not after the start is midnight
     std::optional<int> cliente;
     QString descricao;  // the client's name as booked
+    QString celular, telefone;  // the client's, as registered (empty without a client)
     QStringList servicos;  // the services' names, in the order they were named
     int status = 0;
     QString profissionalNome;  // only where the read names it (the day's arrivals)

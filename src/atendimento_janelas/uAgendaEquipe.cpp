@@ -20,6 +20,8 @@
 #include "Relatorios.h"
 #include "Textos.h"
 #include "VisaoDoDia.h"
+#include "Visualizador.h"
+#include "funcaoFormatarTelefone.h"
 #include "funcaoVersaoExe.h"
 #include "uAgendaSalao.h"
 #include "uBanco.h"
@@ -57,6 +59,38 @@ QPushButton* botao(const QString& texto, const char* nome, QWidget* pai) {
 
 }  // namespace
 
+QString modeloDoDia() { return QStringLiteral("relatorios/AgendaDoDia.fr3"); }
+
+relatorios::Fontes fontesDoDia(const QDate& dia, const std::vector<agenda::Profissional>& profissionais,
+                               const std::vector<agenda::BlocoDaAgenda>& blocos, bool comFaltas) {
+    auto t = std::make_shared<relatorios::Tabela>();
+    t->colunas = {QStringLiteral("PROFISSIONAL_CODIGO"), QStringLiteral("PROFISSIONAL"), QStringLiteral("DIA"), QStringLiteral("HORARIO"),
+                  QStringLiteral("CLIENTE"), QStringLiteral("TELEFONE"), QStringLiteral("SERVICOS"),
+                  QStringLiteral("SITUACAO")};
+    t->info.resize(size_t(t->colunas.size()));
+    const QString porExtenso = dataPorExtenso(dia);
+    for (const agenda::Profissional& p : profissionais) {
+        std::vector<const agenda::BlocoDaAgenda*> dele;
+        for (const auto& b : blocos)
+            if (b.profissional == p.codigo && b.data == dia && (comFaltas || b.ocupa())) dele.push_back(&b);
+        std::stable_sort(dele.begin(), dele.end(), [](auto* a, auto* b) { return a->inicio < b->inicio; });
+        for (const agenda::BlocoDaAgenda* b : dele) {
+            QStringList fones;
+            for (const QString& f : {b->celular, b->telefone})
+                if (!f.isEmpty()) fones << funcaoFormatarTelefone(f);
+            // Each professional's page goes by the code: two of the same name get a page each.
+            t->linhas << QVariantList{p.codigo, p.nome, porExtenso,
+                                      QStringLiteral("%1 - %2").arg(hhmm(b->inicio), hhmm(b->fim)), b->descricao,
+                                      fones.join(QStringLiteral(" / ")), b->servicos.join(QStringLiteral(", ")),
+                                      agenda::nomeDoStatus(b->status)};
+        }
+    }
+    relatorios::Fontes f;
+    f.insert(QStringLiteral("Dia"), relatorios::Fonte{{}, {}, {}, {}, t});
+    f.insert(QStringLiteral("Empresa"), relatorios::fonteDaEmpresa());
+    return f;
+}
+
 TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formAgendaEquipe"));
     setWindowTitle(QStringLiteral(".:: Agendamento de Clientes ::."));
@@ -85,8 +119,10 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     btnProfissional->setToolTip(QStringLiteral("A agenda do profissional da coluna em foco, neste dia"));
     Button2 = botao(QStringLiteral("A&tendimento"), "Button2", this);
     bntRelatorios = botao(QStringLiteral("&Relatório"), "bntRelatorios", this);
+    btnImprimirDia = botao(QStringLiteral("&Imprimir o dia"), "btnImprimirDia", this);
+    btnImprimirDia->setToolTip(QStringLiteral("Uma página por profissional com os agendamentos do dia"));
     Button1 = botao(QStringLiteral("&Fechar Janela"), "Button1", this);
-    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, Button1}) b->setMinimumWidth(120);
+    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, btnImprimirDia, Button1}) b->setMinimumWidth(120);
 
     // The legend of the blocks' colours.
     auto* legenda = new QGridLayout;
@@ -177,6 +213,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(btnProfissional);
     botoes->addWidget(Button2);
     botoes->addWidget(bntRelatorios);
+    botoes->addWidget(btnImprimirDia);
     botoes->addStretch();
     botoes->addWidget(Button1);
     auto* tudo = new QVBoxLayout(this);
@@ -206,6 +243,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     });
     connect(bntRelatorios, &QPushButton::clicked, this,
             [this] { relatorios::imprimirAgendamentos(QDate::currentDate(), this); });
+    connect(btnImprimirDia, &QPushButton::clicked, this, &TformAgendaEquipe::imprimirDia);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(visao, &VisaoDoDia::abrirPedido, this, &TformAgendaEquipe::abrirCelula);
@@ -604,6 +642,20 @@ void TformAgendaEquipe::mover(int agendamento, const QDate& d, const QTime& inic
     }
     carregarDia();
     visao->localizar(agendamento);
+}
+
+void TformAgendaEquipe::imprimirDia() {
+    std::vector<agenda::BlocoDaAgenda> blocos;
+    std::vector<int> codigos;
+    for (const auto& p : m_profissionais) codigos.push_back(p.codigo);
+    try {
+        blocos = agenda::diaDaEquipe(conexao(), dia(), codigos);
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler a agenda."), e);
+        return;
+    }
+    relatorios::mostrarRelatorio(modeloDoDia(), fontesDoDia(dia(), m_profissionais, blocos, chkMostrarFaltas->isChecked()),
+                                 this);
 }
 
 void TformAgendaEquipe::abrirAgendaDoProfissional(int coluna) {

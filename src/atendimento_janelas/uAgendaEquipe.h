@@ -11,6 +11,7 @@
 
 #include "Agenda.h"
 #include "DiaDaEquipe.h"
+#include "Relatorio.h"
 
 class QCalendarWidget;
 class QCheckBox;
@@ -22,6 +23,13 @@ class QPushButton;
 namespace atendimento_janelas {
 
 class VisaoDoDia;
+
+// The printed day ("relatorios/AgendaDoDia.fr3"): the record set "Dia", one row per booking
+// of these professionals (in their order, each booking by start) with the time, the client,
+// the client's phones and the services; without no-shows and cancellations unless `comFaltas`.
+relatorios::Fontes fontesDoDia(const QDate& dia, const std::vector<agenda::Profissional>& profissionais,
+                               const std::vector<agenda::BlocoDaAgenda>& blocos, bool comFaltas);
+QString modeloDoDia();
 
 class TformAgendaEquipe : public QDialog {
     Q_OBJECT
@@ -63,6 +71,10 @@ public:
     std::optional<int> proximaChegada() const { return m_proxima; }
     // The booking of the list's row; 0 on none.
     int chegadaNaLinha(int linha) const;
+    // "Imprimir o dia": one page per professional of the team with bookings on the day shown
+    // (no-shows and cancellations as the view shows them), previewed by the report engine.
+    void imprimirDia();
+
     // The clock the front desk goes by (tests set their own moment; empty: the system's).
     void definirAgora(const QDateTime& agora);
 
@@ -77,6 +89,7 @@ public:
     QListWidget* lista_chegadas;
     QLabel* lb_proxima;    // "Próxima: 10:30 MARIA SOUZA (ANA)"
     QPushButton* btnChegou;
+    QPushButton* btnImprimirDia;
 
 protected:
     void showEvent(QShowEvent* e) override;

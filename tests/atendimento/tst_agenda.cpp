@@ -38,6 +38,8 @@
 #include "Relatorio.h"
 #include "Relatorios.h"
 #include "Impressos.h"
+#include "Modelo.h"
+#include "Plataforma.h"
 #include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
@@ -1583,6 +1585,82 @@ private slots:
         j.definirAgora(QDateTime(hoje, QTime(13, 1)));
         QCOMPARE(j.proximaChegada(), std::nullopt);
         QCOMPARE(j.lb_proxima->text(), QStringLiteral("Nenhuma chegada aguardada a partir de agora."));
+    }
+
+    // "Imprimir o dia": one page per professional with bookings, in the book's order, each
+    // with its bookings by start (time, client, phones, services); cancellations only while
+    // the view shows them. The button (Alt+I) previews it.
+    void diaImpresso() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        sql::executar(con(), QStringLiteral("UPDATE CLIENTES SET CLI_CELULAR = '19987654321', CLI_TELEFONE = '1932345678' "
+                                            "WHERE CLI_CODIGO = :c"), {{QStringLiteral("c"), s.cliente}});
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 45);
+        const int unha = servico(QStringLiteral("MANICURE"), 25.5, 15);
+        agenda::Agendamento a = s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA D'ÁVILA"));
+        a.cliente = s.cliente;
+        a.servicos = std::vector<int>{escova, unha};
+        a.fim = QTime(11, 0);
+        agenda::agendar(con(), a, false);
+        agenda::agendar(con(), s.em(s.ana, QTime(8, 30), QStringLiteral("PRIMEIRA")), false);
+        const int cancelada = agenda::agendar(con(), s.em(s.bia, QTime(9, 0), QStringLiteral("CANCELADA")), false);
+        agenda::marcarFalta(con(), cancelada, agenda::kCancelado, 1, QDateTime::currentDateTime());
+        agenda::agendar(con(), s.em(s.bia, QTime(15, 0), QStringLiteral("JOANA")), false);
+        agenda::Agendamento outroDia = s.em(s.bia, QTime(9, 0), QStringLiteral("OUTRO DIA"));
+        outroDia.data = DIA.addDays(1);
+        agenda::agendar(con(), outroDia, false);
+        sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('CARLA SEM AGENDA') RETURNING FUN_CODIGO"));
+
+        const auto equipe = agenda::profissionaisDaEquipe(con());
+        QVERIFY(equipe.size() >= 3);  // the default employee too
+        std::vector<int> codigos;
+        for (const auto& p : equipe) codigos.push_back(p.codigo);
+        const auto blocos = agenda::diaDaEquipe(con(), DIA, codigos);
+        const QString arquivo = relatorios::arquivoDoModelo(plataforma::programFolder(), modeloDoDia());
+        auto texto = [&](bool comFaltas) {
+            relatorios::Relatorio r;
+            QString erro;
+            const QString destino = pasta.caminho(QStringLiteral("dia.pdf"));
+            if (!r.preparar(arquivo, fontesDoDia(DIA, equipe, blocos, comFaltas), erro)) return QStringLiteral("<preparar: %1>").arg(erro);
+            if (!r.gravarPdf(destino, erro)) return QStringLiteral("<pdf: %1>").arg(erro);
+            return teste::textoDoPdf(destino);
+        };
+        const QStringList paginas = texto(false).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(paginas.size(), 2);
+        const QString ana = paginas[0], bia = paginas[1];
+        QVERIFY2(ana.contains(QStringLiteral("Agenda de ANA CABELEIREIRA - sábado, 14 de março de 2026")), qPrintable(ana));
+        QVERIFY(ana.indexOf(QStringLiteral("08:30 - 09:00")) < ana.indexOf(QStringLiteral("10:00 - 11:00")));
+        QVERIFY(ana.contains(QStringLiteral("MARIA D'ÁVILA")));
+        QVERIFY2(ana.contains(QStringLiteral("(19) 987654321 / (19) 32345678")), qPrintable(ana));
+        QVERIFY(ana.contains(QStringLiteral("ESCOVA, MANICURE")));
+        QVERIFY(ana.contains(QStringLiteral("Agendamentos de ANA CABELEIREIRA: 2")));
+        QVERIFY(!ana.contains(QStringLiteral("JOANA")));
+        QVERIFY(bia.contains(QStringLiteral("Agenda de BIA MANICURE")));
+        QVERIFY(bia.contains(QStringLiteral("15:00 - 15:30")) && bia.contains(QStringLiteral("JOANA")));
+        QVERIFY(!bia.contains(QStringLiteral("CANCELADA")) && !bia.contains(QStringLiteral("OUTRO DIA")));
+        QVERIFY(bia.contains(QStringLiteral("Página 2 de 2")));
+        QVERIFY(texto(true).split(QLatin1Char('\f'), Qt::SkipEmptyParts).at(1).contains(QStringLiteral("CANCELADO")));
+        // Kept to be looked at (pdftoppm) after the run.
+        QFile::remove(QDir::temp().filePath(QStringLiteral("agenda_dia_impresso.pdf")));
+        QFile::copy(pasta.caminho(QStringLiteral("dia.pdf")), QDir::temp().filePath(QStringLiteral("agenda_dia_impresso.pdf")));
+
+        // From the team's book: Alt+I previews it; closing the preview returns to the view.
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        QVERIFY(mostrarEquipeNoDia(j));
+        bool previa = false;
+        quandoAbrirDoMenu<relatorios::TformVisualizarRelatorio>([&](relatorios::TformVisualizarRelatorio* v) {
+            previa = true;
+            v->bntFechar->click();
+        });
+        tecla(Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(previa);
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), j.visao);
     }
 
     // The main menu's "Agenda..." and "Horários.." open these windows; the book's
