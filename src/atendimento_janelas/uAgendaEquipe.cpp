@@ -547,47 +547,40 @@ void TformAgendaEquipe::depoisDaAcao(int agendamento) {
     if (isActiveWindow() || !QApplication::focusWidget()) visao->setFocus();
 }
 
-void TformAgendaEquipe::confirmarDaCelula() {
-    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
-    if (!b) return;
-    const int codigo = b->agendamento;
-    confirmarAgendamento(codigo);
-    depoisDaAcao(codigo);
-}
-
-void TformAgendaEquipe::iniciarDaCelula() {
-    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
-    if (!b) return;
-    const int codigo = b->agendamento;
-    iniciarAtendimentoDoAgendamento(this, codigo, b->status);
-    depoisDaAcao(codigo);
-}
-
-void TformAgendaEquipe::faltaDaCelula() {
-    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
-    if (!b) return;
-    const int codigo = b->agendamento;
-    marcarFaltaDoAgendamento(codigo, b->status, agenda::kNaoCompareceu, b->descricao, b->inicio);
-    depoisDaAcao(codigo);
-}
-
-void TformAgendaEquipe::cancelarDaCelula() {
+void TformAgendaEquipe::naCelula(const std::function<void(const agenda::BlocoDaAgenda&)>& acao) {
     const agenda::BlocoDaAgenda* b = visao->blocoAtual();
     if (!b) {
         QApplication::beep();
         return;
     }
-    const int codigo = b->agendamento;
-    marcarFaltaDoAgendamento(codigo, b->status, agenda::kCancelado, b->descricao, b->inicio);
-    depoisDaAcao(codigo);
+    // A copy: the view is read again while the action runs.
+    const agenda::BlocoDaAgenda bloco = *b;
+    acao(bloco);
+    depoisDaAcao(bloco.agendamento);
+}
+
+void TformAgendaEquipe::confirmarDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) { confirmarAgendamento(b.agendamento); });
+}
+
+void TformAgendaEquipe::iniciarDaCelula() {
+    naCelula([this](const agenda::BlocoDaAgenda& b) { iniciarAtendimentoDoAgendamento(this, b.agendamento, b.status); });
+}
+
+void TformAgendaEquipe::faltaDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) {
+        marcarFaltaDoAgendamento(b.agendamento, b.status, agenda::kNaoCompareceu, b.descricao, b.inicio);
+    });
+}
+
+void TformAgendaEquipe::cancelarDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) {
+        marcarFaltaDoAgendamento(b.agendamento, b.status, agenda::kCancelado, b.descricao, b.inicio);
+    });
 }
 
 void TformAgendaEquipe::moverDaCelula() {
-    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
-    if (!b) return;
-    const int codigo = b->agendamento;
-    moverAgendamentoNaJanela(this, codigo, b->status);
-    depoisDaAcao(codigo);
+    naCelula([this](const agenda::BlocoDaAgenda& b) { moverAgendamentoNaJanela(this, b.agendamento, b.status); });
 }
 
 void TformAgendaEquipe::escolherCliente() {

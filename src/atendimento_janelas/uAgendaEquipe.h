@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -113,7 +114,9 @@ private:
     // The highlight follows the clock; a new day reads its arrivals.
     void conferirRelogio();
 
-    // Reads the view again on the booking, and gives the focus back to the view.
+    // Runs an action on the focused cell's booking (a beep without one), then reads the view
+    // again on it and gives the focus back to the view.
+    void naCelula(const std::function<void(const agenda::BlocoDaAgenda&)>& acao);
     void depoisDaAcao(int agendamento);
 
     QMenu* m_menu;
