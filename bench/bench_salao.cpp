@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -1003,6 +1004,22 @@ void medirAgendaDaEquipe(fbc::Banco& banco, int repeticoes) {
     atendimento_janelas::VisaoDoDia* visao = janela->visao;
     if (int(visao->colunas().size()) != 20 || visao->horarios().size() != 40)
         throw fbc::Erro("a agenda da equipe não abriu com 20 profissionais e 40 horários");
+
+    // The front desk on the busiest day (as if it were today): its one statement and the list
+    // drawn, from a clock set on the day before to that day.
+    repetirJanela(QStringLiteral("Abrir as chegadas de hoje (recepção) no dia mais cheio"), repeticoes, [&] {
+        janela->definirAgora(QDateTime(dia.addDays(-1), QTime(10, 0)));
+        QCoreApplication::processEvents();
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                janela->definirAgora(QDateTime(dia, QTime(10, 0)));
+                return janela->lista_chegadas;
+            },
+            [] { return 0.0; });
+        if (janela->chegadas().empty()) throw fbc::Erro("as chegadas do dia mais cheio não foram lidas");
+        t.motor = motorDaJanela(banco, m, registro());
+        return t;
+    });
 
     repetirJanela(QStringLiteral("Dia seguinte na agenda da equipe (PageDown)"), repeticoes, [&] {
         janela->definirDia(dia);

@@ -13,12 +13,25 @@ namespace {
 // one row with none), ordered so that a booking's rows come together, its services in order.
 const char* const BLOCOS =
     "SELECT A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_FIM, "
-    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME "
+    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, C.CLI_CELULAR, C.CLI_TELEFONE "
     "FROM HORARIOS_AGENDADOS A "
+    "LEFT JOIN CLIENTES C ON C.CLI_CODIGO = A.HAGE_CLIENTE "
     "LEFT JOIN AGENDA_SERVICOS H ON H.HAGS_AGENDAMENTO = A.HAGE_CODIGO "
     "LEFT JOIN SERVICOS S ON S.SER_CODIGO = H.HAGS_SERVICO "
     "WHERE %1 "
     "ORDER BY A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_CODIGO, H.HAGS_CODIGO";
+
+// The day's arrivals: the same rows with the professional's name, by start.
+const char* const CHEGADAS =
+    "SELECT A.HAGE_CODIGO, A.HAG_PROFISSIONAL, A.HAGE_DATA, A.HAGE_INICIO, A.HAGE_FIM, "
+    "A.HAGE_CLIENTE, A.HAGE_DESCRICAO, A.HAGE_STATUS, S.SER_NOME, C.CLI_CELULAR, C.CLI_TELEFONE, F.FUN_NOME "
+    "FROM HORARIOS_AGENDADOS A "
+    "LEFT JOIN CLIENTES C ON C.CLI_CODIGO = A.HAGE_CLIENTE "
+    "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = A.HAG_PROFISSIONAL "
+    "LEFT JOIN AGENDA_SERVICOS H ON H.HAGS_AGENDAMENTO = A.HAGE_CODIGO "
+    "LEFT JOIN SERVICOS S ON S.SER_CODIGO = H.HAGS_SERVICO "
+    "WHERE A.HAGE_DATA = :d "
+    "ORDER BY A.HAGE_INICIO, F.FUN_NOME, A.HAGE_CODIGO, H.HAGS_CODIGO";
 
 std::vector<BlocoDaAgenda> blocos(const sql::Linhas& l) {
     std::vector<BlocoDaAgenda> v;
@@ -34,6 +47,9 @@ std::vector<BlocoDaAgenda> blocos(const sql::Linhas& l) {
             if (!r[5].isNull()) b.cliente = r[5].toInt();
             b.descricao = r[6].toString().trimmed();
             b.status = r[7].toInt();
+            b.celular = r[9].toString().trimmed();
+            b.telefone = r[10].toString().trimmed();
+            if (r.size() > 11) b.profissionalNome = r[11].toString().trimmed();
             v.push_back(std::move(b));
         }
         // A service removed from the register since is left out of the names.
@@ -63,6 +79,17 @@ std::vector<BlocoDaAgenda> semanaDoProfissional(const QString& c, int profission
         {{QStringLiteral("p"), profissional},
          {QStringLiteral("d1"), inicio},
          {QStringLiteral("d2"), inicio.addDays(6)}}));
+}
+
+std::vector<BlocoDaAgenda> chegadasDoDia(const QString& c, const QDate& dia) {
+    if (!dia.isValid()) return {};
+    return blocos(sql::linhas(c, QString::fromLatin1(CHEGADAS), {{QStringLiteral("d"), dia}}));
+}
+
+std::optional<int> proximaChegada(const std::vector<BlocoDaAgenda>& chegadas, const QTime& agora) {
+    for (const BlocoDaAgenda& b : chegadas)
+        if (b.aguardado() && b.inicio >= agora) return b.agendamento;
+    return std::nullopt;
 }
 
 QString chaveProfissionaisDaAgenda() { return QStringLiteral("AGENDA_PROFISSIONAIS"); }

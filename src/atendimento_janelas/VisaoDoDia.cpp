@@ -1,6 +1,7 @@
 #include "VisaoDoDia.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -539,6 +540,13 @@ void VisaoDoDia::keyPressEvent(QKeyEvent* e) {
         if (!nada) break;
         emit clientePedido();
         return;
+    case Qt::Key_Menu:
+    case Qt::Key_F10: {
+        if (e->key() == Qt::Key_Menu ? !nada : mod != Qt::ShiftModifier) break;
+        const QRect r = retanguloDaCelula(m_coluna, m_linha);
+        emit menuPedido(viewport()->mapToGlobal(r.isEmpty() ? QPoint() : r.bottomLeft()));
+        return;
+    }
     default:
         break;
     }
@@ -547,6 +555,14 @@ void VisaoDoDia::keyPressEvent(QKeyEvent* e) {
 }
 
 // ---- mouse ----
+
+void VisaoDoDia::contextMenuEvent(QContextMenuEvent* e) {
+    // The keyboard's menu came as its key (keyPressEvent).
+    if (e->reason() != QContextMenuEvent::Mouse) return;
+    const QPoint p = viewport()->mapFromGlobal(e->globalPos());
+    if (colunaEm(p.x()) < 0 || linhaEm(p.y()) < 0) return;
+    emit menuPedido(e->globalPos());
+}
 
 void VisaoDoDia::mousePressEvent(QMouseEvent* e) {
     if (!m_recusa.isEmpty()) mostrarRecusa({}, {});

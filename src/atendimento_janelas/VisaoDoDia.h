@@ -74,6 +74,9 @@ signals:
     void moverPedido(int agendamento, const QDate& dia, const QTime& inicio, int profissional,
                      const QRect& ondeCaiu, bool peloMouse);
     void cabecalhoClicado(int coluna);
+    // The booking's menu for the focused cell (right click, the Menu key, Shift+F10), to be
+    // shown at `onde` (global).
+    void menuPedido(const QPoint& onde);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -83,6 +86,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool viewportEvent(QEvent* e) override;

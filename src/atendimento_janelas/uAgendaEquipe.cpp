@@ -1,12 +1,15 @@
 #include "uAgendaEquipe.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,6 +20,8 @@
 #include "Relatorios.h"
 #include "Textos.h"
 #include "VisaoDoDia.h"
+#include "Visualizador.h"
+#include "funcaoFormatarTelefone.h"
 #include "funcaoVersaoExe.h"
 #include "uAgendaSalao.h"
 #include "uBanco.h"
@@ -54,6 +59,38 @@ QPushButton* botao(const QString& texto, const char* nome, QWidget* pai) {
 
 }  // namespace
 
+QString modeloDoDia() { return QStringLiteral("relatorios/AgendaDoDia.fr3"); }
+
+relatorios::Fontes fontesDoDia(const QDate& dia, const std::vector<agenda::Profissional>& profissionais,
+                               const std::vector<agenda::BlocoDaAgenda>& blocos, bool comFaltas) {
+    auto t = std::make_shared<relatorios::Tabela>();
+    t->colunas = {QStringLiteral("PROFISSIONAL_CODIGO"), QStringLiteral("PROFISSIONAL"), QStringLiteral("DIA"), QStringLiteral("HORARIO"),
+                  QStringLiteral("CLIENTE"), QStringLiteral("TELEFONE"), QStringLiteral("SERVICOS"),
+                  QStringLiteral("SITUACAO")};
+    t->info.resize(size_t(t->colunas.size()));
+    const QString porExtenso = dataPorExtenso(dia);
+    for (const agenda::Profissional& p : profissionais) {
+        std::vector<const agenda::BlocoDaAgenda*> dele;
+        for (const auto& b : blocos)
+            if (b.profissional == p.codigo && b.data == dia && (comFaltas || b.ocupa())) dele.push_back(&b);
+        std::stable_sort(dele.begin(), dele.end(), [](auto* a, auto* b) { return a->inicio < b->inicio; });
+        for (const agenda::BlocoDaAgenda* b : dele) {
+            QStringList fones;
+            for (const QString& f : {b->celular, b->telefone})
+                if (!f.isEmpty()) fones << funcaoFormatarTelefone(f);
+            // Each professional's page goes by the code: two of the same name get a page each.
+            t->linhas << QVariantList{p.codigo, p.nome, porExtenso,
+                                      QStringLiteral("%1 - %2").arg(hhmm(b->inicio), hhmm(b->fim)), b->descricao,
+                                      fones.join(QStringLiteral(" / ")), b->servicos.join(QStringLiteral(", ")),
+                                      agenda::nomeDoStatus(b->status)};
+        }
+    }
+    relatorios::Fontes f;
+    f.insert(QStringLiteral("Dia"), relatorios::Fonte{{}, {}, {}, {}, t});
+    f.insert(QStringLiteral("Empresa"), relatorios::fonteDaEmpresa());
+    return f;
+}
+
 TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formAgendaEquipe"));
     setWindowTitle(QStringLiteral(".:: Agendamento de Clientes ::."));
@@ -82,8 +119,10 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     btnProfissional->setToolTip(QStringLiteral("A agenda do profissional da coluna em foco, neste dia"));
     Button2 = botao(QStringLiteral("A&tendimento"), "Button2", this);
     bntRelatorios = botao(QStringLiteral("&Relatório"), "bntRelatorios", this);
+    btnImprimirDia = botao(QStringLiteral("&Imprimir o dia"), "btnImprimirDia", this);
+    btnImprimirDia->setToolTip(QStringLiteral("Uma página por profissional com os agendamentos do dia"));
     Button1 = botao(QStringLiteral("&Fechar Janela"), "Button1", this);
-    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, Button1}) b->setMinimumWidth(120);
+    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, btnImprimirDia, Button1}) b->setMinimumWidth(120);
 
     // The legend of the blocks' colours.
     auto* legenda = new QGridLayout;
@@ -109,20 +148,50 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
         legenda->addWidget(nome, linha++, 1);
     }
     legenda->setColumnStretch(1, 1);
-    auto* teclas = new QLabel(QStringLiteral("Enter: abrir ou agendar\nInsert: agendar\nDelete: cancelar\n"
-                                             "F4: escolher o cliente\nCtrl+setas: mover\n"
-                                             "Page Up/Down: outro dia"),
+    auto* teclas = new QLabel(QStringLiteral("Enter: abrir ou agendar   Insert: agendar\n"
+                                             "Delete: cancelar   F4: escolher o cliente\n"
+                                             "Ctrl+setas: mover   Page Up/Down: outro dia\n"
+                                             "Menu ou Shift+F10: ações do agendamento"),
                               this);
     teclas->setObjectName(QStringLiteral("lb_teclas"));
     teclas->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
+
+    // The front desk.
+    lista_chegadas = new QListWidget(this);
+    lista_chegadas->setObjectName(QStringLiteral("lista_chegadas"));
+    lista_chegadas->setFixedWidth(250);
+    lista_chegadas->setWordWrap(true);
+    lista_chegadas->setTextElideMode(Qt::ElideRight);
+    lista_chegadas->setStyleSheet(QStringLiteral(
+        "QListWidget::item { border-bottom: 1px solid rgb(200, 200, 200); padding: 2px; }"
+        "QListWidget::item:selected { background-color: rgb(0, 128, 255); color: white; }"));
+    lista_chegadas->installEventFilter(this);
+    lb_chegadas = new QLabel(QStringLiteral("Che&gadas de hoje"), this);
+    lb_chegadas->setObjectName(QStringLiteral("lb_chegadas"));
+    lb_chegadas->setBuddy(lista_chegadas);
+    QFont negrito = lb_chegadas->font();
+    negrito.setBold(true);
+    lb_chegadas->setFont(negrito);
+    lb_proxima = new QLabel(this);
+    lb_proxima->setObjectName(QStringLiteral("lb_proxima"));
+    lb_proxima->setWordWrap(true);
+    lb_proxima->setFixedWidth(250);
+    btnChegou = botao(QStringLiteral("&Chegou"), "btnChegou", this);
+    btnChegou->setToolTip(QStringLiteral("Inicia o atendimento da chegada escolhida (Enter na lista)"));
 
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(MonthCalendar1);
     esquerda->addLayout(legenda);
     esquerda->addWidget(chkMostrarFaltas);
-    esquerda->addSpacing(8);
+    esquerda->addSpacing(6);
+    auto* tituloChegadas = new QHBoxLayout;
+    tituloChegadas->addWidget(lb_chegadas);
+    tituloChegadas->addStretch();
+    tituloChegadas->addWidget(btnChegou);
+    esquerda->addLayout(tituloChegadas);
+    esquerda->addWidget(lb_proxima);
+    esquerda->addWidget(lista_chegadas, 1);
     esquerda->addWidget(teclas);
-    esquerda->addStretch();
 
     auto* faixa = new QHBoxLayout;
     faixa->addWidget(lb_data_extenso);
@@ -144,6 +213,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(btnProfissional);
     botoes->addWidget(Button2);
     botoes->addWidget(bntRelatorios);
+    botoes->addWidget(btnImprimirDia);
     botoes->addStretch();
     botoes->addWidget(Button1);
     auto* tudo = new QVBoxLayout(this);
@@ -152,6 +222,11 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
 
     connect(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { carregarDia(); });
     connect(chkMostrarFaltas, &QCheckBox::toggled, visao, &VisaoDoDia::definirMostrarFaltas);
+    connect(chkMostrarFaltas, &QCheckBox::toggled, this, [this] { mostrarChegadas(); });
+    connect(btnChegou, &QPushButton::clicked, this, &TformAgendaEquipe::chegou);
+    connect(lista_chegadas, &QListWidget::itemDoubleClicked, this, &TformAgendaEquipe::chegou);
+    connect(&m_relogio, &QTimer::timeout, this, &TformAgendaEquipe::conferirRelogio);
+    m_relogio.setInterval(30 * 1000);
     connect(btnAnterior, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? -7 : -1)); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { definirDia(dia().addDays(emSemana() ? 7 : 1)); });
     connect(btnHoje, &QPushButton::clicked, this, [this] { definirDia(QDate::currentDate()); });
@@ -168,6 +243,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     });
     connect(bntRelatorios, &QPushButton::clicked, this,
             [this] { relatorios::imprimirAgendamentos(QDate::currentDate(), this); });
+    connect(btnImprimirDia, &QPushButton::clicked, this, &TformAgendaEquipe::imprimirDia);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(visao, &VisaoDoDia::abrirPedido, this, &TformAgendaEquipe::abrirCelula);
@@ -176,6 +252,21 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     connect(visao, &VisaoDoDia::clientePedido, this, &TformAgendaEquipe::escolherCliente);
     connect(visao, &VisaoDoDia::moverPedido, this, &TformAgendaEquipe::mover);
     connect(visao, &VisaoDoDia::cabecalhoClicado, this, &TformAgendaEquipe::abrirAgendaDoProfissional);
+
+    // The booking's menu, as in the per-professional book.
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("menuDoAgendamento"));
+    m_confirmar = m_menu->addAction(QStringLiteral("&Marcar como Confirmado..."), this, &TformAgendaEquipe::confirmarDaCelula);
+    m_iniciar = m_menu->addAction(QStringLiteral("&Iniciar Atendimento..."), this, &TformAgendaEquipe::iniciarDaCelula);
+    m_faltou = m_menu->addAction(QStringLiteral("Não &Compareceu..."), this, &TformAgendaEquipe::faltaDaCelula);
+    m_cancelar = m_menu->addAction(QStringLiteral("Cancelar A&gendamento..."), this, &TformAgendaEquipe::cancelarDaCelula);
+    m_mover = m_menu->addAction(QStringLiteral("Mo&ver para..."), this, &TformAgendaEquipe::moverDaCelula);
+    m_menu->addSeparator();
+    m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaEquipe::novoNaCelula);
+    m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaEquipe::abrirCelula);
+    connect(visao, &VisaoDoDia::menuPedido, this, [this](const QPoint& onde) {
+        if (QMenu* m = menuDaCelula()) m->popup(onde);
+    });
 
     // Committed changes, from this window or another: the bookings read again; a change of
     // the team or of the settings reads the columns again too. The focused cell stays.
@@ -191,6 +282,7 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
                                            break;
                                        }
                                    carregarDia();
+                                   carregarChegadas();
                                });
 
     setTabOrder(visao, btnProfissional);
@@ -205,8 +297,111 @@ void TformAgendaEquipe::showEvent(QShowEvent* e) {
     m_mostrada = true;
     carregarGrade();
     carregarDia();
+    carregarChegadas();
+    m_relogio.start();
     visao->definirCelula(0, 0);
     visao->setFocus();
+}
+
+bool TformAgendaEquipe::eventFilter(QObject* o, QEvent* e) {
+    if (o == lista_chegadas && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            chegou();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+QDateTime TformAgendaEquipe::agora() const { return m_agora.isValid() ? m_agora : QDateTime::currentDateTime(); }
+
+void TformAgendaEquipe::definirAgora(const QDateTime& a) {
+    m_agora = a;
+    conferirRelogio();
+}
+
+void TformAgendaEquipe::conferirRelogio() {
+    if (!m_mostrada) return;
+    if (agora().date() != m_diaDasChegadas) return carregarChegadas();
+    mostrarChegadas();
+}
+
+void TformAgendaEquipe::carregarChegadas() {
+    if (!m_mostrada) return;
+    m_diaDasChegadas = agora().date();
+    try {
+        m_chegadas = agenda::chegadasDoDia(conexao(), m_diaDasChegadas);
+    } catch (const plataforma::DbError& e) {
+        m_chegadas.clear();
+        falhou(QStringLiteral("Não foi possível ler as chegadas de hoje."), e);
+    }
+    mostrarChegadas();
+}
+
+int TformAgendaEquipe::chegadaNaLinha(int linha) const {
+    const QListWidgetItem* i = lista_chegadas->item(linha);
+    return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+void TformAgendaEquipe::mostrarChegadas() {
+    const int escolhida = chegadaNaLinha(lista_chegadas->currentRow());
+    m_proxima = agenda::proximaChegada(m_chegadas, agora().time());
+    lb_chegadas->setText(QStringLiteral("Che&gadas de hoje (%1)").arg(m_diaDasChegadas.toString(QStringLiteral("dd/MM"))));
+    const QSignalBlocker bloqueio(lista_chegadas);
+    lista_chegadas->clear();
+    int linhaEscolhida = -1, linhaProxima = -1;
+    for (const agenda::BlocoDaAgenda& b : m_chegadas) {
+        const bool falta = !b.ocupa();
+        if (falta && !chkMostrarFaltas->isChecked()) continue;
+        const QString servicos = b.servicos.isEmpty() ? QString() : b.servicos.join(QStringLiteral(", "));
+        const bool proxima = m_proxima && *m_proxima == b.agendamento;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1%2  %3\n%4%5 · %6")
+                .arg(proxima ? QStringLiteral("► ") : QString(), hhmm(b.inicio), b.descricao, b.profissionalNome,
+                     servicos.isEmpty() ? QString() : QStringLiteral(" · ") + servicos, agenda::nomeDoStatus(b.status)),
+            lista_chegadas);
+        item->setData(Qt::UserRole, b.agendamento);
+        item->setToolTip(QStringLiteral("%1 (%2)").arg(VisaoDoDia::textoCompleto(b), b.profissionalNome));
+        item->setBackground(proxima ? QColor(255, 236, 130) : VisaoDoDia::corDoStatus(b.status));
+        QFont f = lista_chegadas->font();
+        f.setBold(proxima);
+        f.setStrikeOut(falta);
+        item->setFont(f);
+        if (falta) item->setForeground(QColor(110, 110, 110));
+        if (b.agendamento == escolhida) linhaEscolhida = lista_chegadas->count() - 1;
+        if (proxima) linhaProxima = lista_chegadas->count() - 1;
+    }
+    if (lista_chegadas->count() == 0) {
+        lb_proxima->setText(QStringLiteral("Nenhum agendamento para hoje."));
+    } else if (linhaProxima >= 0) {
+        const auto& b = *std::find_if(m_chegadas.begin(), m_chegadas.end(),
+                                      [&](const auto& c) { return c.agendamento == *m_proxima; });
+        lb_proxima->setText(QStringLiteral("Próxima: %1 %2 (%3)").arg(hhmm(b.inicio), b.descricao, b.profissionalNome));
+    } else {
+        lb_proxima->setText(QStringLiteral("Nenhuma chegada aguardada a partir de agora."));
+    }
+    // The chosen arrival stays chosen; otherwise the next one is.
+    const int linha = linhaEscolhida >= 0 ? linhaEscolhida : linhaProxima >= 0 ? linhaProxima : 0;
+    if (lista_chegadas->count() > 0) lista_chegadas->setCurrentRow(linha);
+    btnChegou->setEnabled(lista_chegadas->count() > 0);
+}
+
+void TformAgendaEquipe::chegou() {
+    const int codigo = chegadaNaLinha(lista_chegadas->currentRow());
+    const auto b = std::find_if(m_chegadas.begin(), m_chegadas.end(),
+                                [&](const auto& c) { return c.agendamento == codigo; });
+    if (codigo == 0 || b == m_chegadas.end()) {
+        QApplication::beep();
+        return;
+    }
+    QWidget* antes = QApplication::focusWidget();
+    iniciarAtendimentoDoAgendamento(this, codigo, b->status);
+    carregarDia();
+    carregarChegadas();
+    visao->localizar(codigo);
+    if (antes && antes->window() == this) antes->setFocus();
 }
 
 void TformAgendaEquipe::keyPressEvent(QKeyEvent* e) {
@@ -328,30 +523,64 @@ void TformAgendaEquipe::novoNaCelula() {
     editar(a);
 }
 
-void TformAgendaEquipe::cancelarDaCelula() {
+QMenu* TformAgendaEquipe::menuDaCelula() {
+    if (visao->colunas().empty() || !visao->horaDaLinha(visao->linha()).isValid()) return nullptr;
+    const agenda::BlocoDaAgenda* b = visao->blocoAtual();
+    const bool marcado = b && (b->status == agenda::kMarcado || b->status == 0);
+    const bool aguardado = b && b->aguardado();
+    const bool vivo = b && b->ocupa();
+    m_confirmar->setVisible(marcado);
+    m_iniciar->setVisible(b != nullptr);
+    m_faltou->setVisible(aguardado);
+    m_cancelar->setVisible(aguardado);
+    m_mover->setVisible(vivo);
+    // A no-show or a cancelled booking left its time free for another.
+    m_novo->setVisible(!vivo);
+    m_editar->setVisible(b != nullptr);
+    return m_menu;
+}
+
+void TformAgendaEquipe::depoisDaAcao(int agendamento) {
+    carregarDia();
+    carregarChegadas();
+    visao->localizar(agendamento);
+    if (isActiveWindow() || !QApplication::focusWidget()) visao->setFocus();
+}
+
+void TformAgendaEquipe::naCelula(const std::function<void(const agenda::BlocoDaAgenda&)>& acao) {
     const agenda::BlocoDaAgenda* b = visao->blocoAtual();
     if (!b) {
         QApplication::beep();
         return;
     }
-    const int codigo = b->agendamento;
-    if (b->status != 0 && b->status != agenda::kMarcado && b->status != agenda::kConfirmado) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMarcarFalta());
-        return;
-    }
-    if (!mensagens().question(legendaComTitulo(),
-                              QStringLiteral("Cancelar o agendamento de %1 às %2?").arg(b->descricao, hhmm(b->inicio))))
-        return;
-    try {
-        agenda::marcarFalta(conexao(), codigo, agenda::kCancelado, globais().funcionarioCodigo,
-                            QDateTime::currentDateTime());
-    } catch (const atendimento::Recusa& r) {
-        mensagens().warning(MENSAGEM, r.texto());
-    } catch (const plataforma::DbError& e) {
-        falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
-    }
-    carregarDia();
-    visao->localizar(codigo);
+    // A copy: the view is read again while the action runs.
+    const agenda::BlocoDaAgenda bloco = *b;
+    acao(bloco);
+    depoisDaAcao(bloco.agendamento);
+}
+
+void TformAgendaEquipe::confirmarDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) { confirmarAgendamento(b.agendamento); });
+}
+
+void TformAgendaEquipe::iniciarDaCelula() {
+    naCelula([this](const agenda::BlocoDaAgenda& b) { iniciarAtendimentoDoAgendamento(this, b.agendamento, b.status); });
+}
+
+void TformAgendaEquipe::faltaDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) {
+        marcarFaltaDoAgendamento(b.agendamento, b.status, agenda::kNaoCompareceu, b.descricao, b.inicio);
+    });
+}
+
+void TformAgendaEquipe::cancelarDaCelula() {
+    naCelula([](const agenda::BlocoDaAgenda& b) {
+        marcarFaltaDoAgendamento(b.agendamento, b.status, agenda::kCancelado, b.descricao, b.inicio);
+    });
+}
+
+void TformAgendaEquipe::moverDaCelula() {
+    naCelula([this](const agenda::BlocoDaAgenda& b) { moverAgendamentoNaJanela(this, b.agendamento, b.status); });
 }
 
 void TformAgendaEquipe::escolherCliente() {
@@ -406,6 +635,20 @@ void TformAgendaEquipe::mover(int agendamento, const QDate& d, const QTime& inic
     }
     carregarDia();
     visao->localizar(agendamento);
+}
+
+void TformAgendaEquipe::imprimirDia() {
+    std::vector<agenda::BlocoDaAgenda> blocos;
+    std::vector<int> codigos;
+    for (const auto& p : m_profissionais) codigos.push_back(p.codigo);
+    try {
+        blocos = agenda::diaDaEquipe(conexao(), dia(), codigos);
+    } catch (const plataforma::DbError& e) {
+        falhou(QStringLiteral("Não foi possível ler a agenda."), e);
+        return;
+    }
+    relatorios::mostrarRelatorio(modeloDoDia(), fontesDoDia(dia(), m_profissionais, blocos, chkMostrarFaltas->isChecked()),
+                                 this);
 }
 
 void TformAgendaEquipe::abrirAgendaDoProfissional(int coluna) {

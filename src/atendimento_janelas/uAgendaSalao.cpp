@@ -562,25 +562,26 @@ void TformAgendaSalao::Remover1Click() {
     btnAtualizarClick();
 }
 
-void TformAgendaSalao::MarcarcomoConfirmado1Click() {
-    const agenda::Horario* h = horarioAtual();
-    if (!h || h->livre()) return;
-    const int codigo = h->agendamento;
+void confirmarAgendamento(int codigo) {
     try {
         if (!agenda::marcarComoConfirmado(conexao(), codigo))
             mensagens().warning(MENSAGEM, agenda::mensagens::naoEstaMarcado());
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível confirmar o agendamento."), e);
     }
+}
+
+void TformAgendaSalao::MarcarcomoConfirmado1Click() {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    confirmarAgendamento(codigo);
     btnAtualizarClick();
     localizar(codigo);
 }
 
-void TformAgendaSalao::IniciarAtendimento1Click() {
-    const agenda::Horario* h = horarioAtual();
-    if (!h || h->livre()) return;
-    const int codigo = h->agendamento;
-    if (!agenda::ocupaOHorario(h->status)) {
+void iniciarAtendimentoDoAgendamento(QWidget* pai, int codigo, int status) {
+    if (!agenda::ocupaOHorario(status)) {
         mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeIniciar());
         return;
     }
@@ -594,54 +595,73 @@ void TformAgendaSalao::IniciarAtendimento1Click() {
     if (at && at->finalizado) {
         // A finished attendance is only looked at: continuing it could book it again.
         if (aberturaDeDetalhes())
-            aberturaDeDetalhes()(this, at->codigo);
+            aberturaDeDetalhes()(pai, at->codigo);
         else
-            abrirDetalhesAtendimento(this, at->codigo);
+            abrirDetalhesAtendimento(pai, at->codigo);
     } else if (at) {
-        abrirAtendimento(this, at->codigo);
+        abrirAtendimento(pai, at->codigo);
     } else {
-        abrirAtendimentoDoHorario(this, codigo);
+        abrirAtendimentoDoHorario(pai, codigo);
     }
-    btnAtualizarClick();
-    localizar(codigo);
 }
 
-void TformAgendaSalao::marcarFalta(int status, const QString& pergunta) {
-    const agenda::Horario* h = horarioAtual();
-    if (!h || h->livre()) return;
-    const int codigo = h->agendamento;
-    if (!mensagens().question(legendaComTitulo(), pergunta.arg(h->descricao.trimmed(), hhmm(h->inicio)))) return;
+void marcarFaltaDoAgendamento(int codigo, int status, int falta, const QString& descricao, const QTime& inicio) {
+    if (status != 0 && status != agenda::kMarcado && status != agenda::kConfirmado) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMarcarFalta());
+        return;
+    }
+    const QString pergunta = falta == agenda::kNaoCompareceu
+                                 ? QStringLiteral("Marcar o agendamento de %1 às %2 como NÃO COMPARECEU?")
+                                 : QStringLiteral("Cancelar o agendamento de %1 às %2?");
+    if (!mensagens().question(legendaComTitulo(), pergunta.arg(descricao.trimmed(), hhmm(inicio)))) return;
     try {
-        agenda::marcarFalta(conexao(), codigo, status, globais().funcionarioCodigo, QDateTime::currentDateTime());
+        agenda::marcarFalta(conexao(), codigo, falta, globais().funcionarioCodigo, QDateTime::currentDateTime());
     } catch (const atendimento::Recusa& r) {
         mensagens().warning(MENSAGEM, r.texto());
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível gravar o agendamento."), e);
     }
+}
+
+bool moverAgendamentoNaJanela(QWidget* pai, int codigo, int status) {
+    if (status == agenda::kEmAtendimento || status == agenda::kFinalizado) {
+        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMover());
+        return false;
+    }
+    bool sumiu = false;
+    const std::optional<agenda::Agendamento> a = agendamentoParaAbrir(codigo, &sumiu);
+    if (!a) return sumiu;
+    TformAgendaMover j(*a, pai);
+    return j.exec() == QDialog::Accepted;
+}
+
+void TformAgendaSalao::IniciarAtendimento1Click() {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    iniciarAtendimentoDoAgendamento(this, codigo, h->status);
     btnAtualizarClick();
     localizar(codigo);
 }
 
-void TformAgendaSalao::NaoCompareceu1Click() {
-    marcarFalta(agenda::kNaoCompareceu, QStringLiteral("Marcar o agendamento de %1 às %2 como NÃO COMPARECEU?"));
+void TformAgendaSalao::marcarFalta(int status) {
+    const agenda::Horario* h = horarioAtual();
+    if (!h || h->livre()) return;
+    const int codigo = h->agendamento;
+    marcarFaltaDoAgendamento(codigo, h->status, status, h->descricao, h->inicio);
+    btnAtualizarClick();
+    localizar(codigo);
 }
 
-void TformAgendaSalao::CancelarAgendamento1Click() {
-    marcarFalta(agenda::kCancelado, QStringLiteral("Cancelar o agendamento de %1 às %2?"));
-}
+void TformAgendaSalao::NaoCompareceu1Click() { marcarFalta(agenda::kNaoCompareceu); }
+
+void TformAgendaSalao::CancelarAgendamento1Click() { marcarFalta(agenda::kCancelado); }
 
 void TformAgendaSalao::MoverPara1Click() {
     const agenda::Horario* h = horarioAtual();
     if (!h || h->livre()) return;
     const int codigo = h->agendamento;
-    if (h->status == agenda::kEmAtendimento || h->status == agenda::kFinalizado) {
-        mensagens().warning(MENSAGEM, agenda::mensagens::naoPodeMover());
-        return;
-    }
-    const std::optional<agenda::Agendamento> a = agendamentoLido(codigo);
-    if (!a) return;
-    TformAgendaMover j(*a, this);
-    j.exec();
+    moverAgendamentoNaJanela(this, codigo, h->status);
     btnAtualizarClick();
     localizar(codigo);
 }

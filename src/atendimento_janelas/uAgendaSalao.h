@@ -98,7 +98,7 @@ private:
     void mostrarDia(bool visivel);
     void localizar(int agendamento);
     // Sets the booking's no-show or cancellation after asking.
-    void marcarFalta(int status, const QString& pergunta);
+    void marcarFalta(int status);
     void abrirMenuPeloTeclado();
     // The booking as stored; nothing (told, and the day read again) when it is gone.
     std::optional<agenda::Agendamento> agendamentoLido(int codigo);
@@ -194,6 +194,20 @@ PecasDoDia criarPecasDoDia(QWidget* janela);
 // A booking to open as stored; nothing when it could not be read or is gone (told; `sumiu`
 // says it is gone, for the window to read its day again).
 std::optional<agenda::Agendamento> agendamentoParaAbrir(int codigo, bool* sumiu);
+
+// A booking's actions as both views of the book run them, with the same questions and
+// refusals; the caller reads its day again afterwards.
+// "Marcar como Confirmado...": only while it is still booked (told otherwise).
+void confirmarAgendamento(int codigo);
+// "Iniciar Atendimento...": the booking's attendance (started now, or the one it has; a
+// finished one only looked at); refused on a no-show or a cancelled booking.
+void iniciarAtendimentoDoAgendamento(QWidget* pai, int codigo, int status);
+// "Não Compareceu..." (falta kNaoCompareceu) or "Cancelar Agendamento..." (kCancelado): asks
+// first; refused unless the booking is still booked or confirmed.
+void marcarFaltaDoAgendamento(int codigo, int status, int falta, const QString& descricao, const QTime& inicio);
+// "Mover para...": the move window over pai; refused on a started or finalized booking.
+// True when the booking moved, or is gone.
+bool moverAgendamentoNaJanela(QWidget* pai, int codigo, int status);
 
 // The day in words: "sábado, 14 de março de 2026".
 QString dataPorExtenso(const QDate& d);

@@ -3,6 +3,7 @@
 #include "Estados.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,6 +23,7 @@
 #include "ConfigPesquisa.h"
 #include "Comissoes.h"
 #include "Configuracoes.h"
+#include "DiaDaEquipe.h"
 #include "DbError.h"
 #include "DescricaoContas.h"
 #include "Esquema.h"
@@ -223,11 +226,48 @@ QWidget* TformModuloConfig::paginaPrincipal() {
     lFundo->addWidget(ImagemFundoWeb, 1);
     lFundo->addWidget(bntTrocarImagem, 0, Qt::AlignHCenter);
 
+    auto* agenda_ = new QGroupBox(QStringLiteral("Profissionais da agenda (vazia: todos os ativos)"));
+    agenda_->setToolTip(QStringLiteral("As colunas da agenda da equipe, nesta ordem. Lista vazia: todos os "
+                                       "funcionários ativos, em ordem de nome."));
+    agenda_->setObjectName(QStringLiteral("grupoProfissionaisAgenda"));
+    auto* lAgenda = new QGridLayout(agenda_);
+    ed_profissional_agenda = new QComboBox;
+    ed_profissional_agenda->setObjectName(QStringLiteral("ed_profissional_agenda"));
+    ed_profissional_agenda->setEditable(false);
+    lista_profissionais_agenda = new QListWidget;
+    lista_profissionais_agenda->setObjectName(QStringLiteral("lista_profissionais_agenda"));
+    lista_profissionais_agenda->setMinimumHeight(lista_profissionais_agenda->fontMetrics().height() * 4 + 8);
+    lista_profissionais_agenda->setMaximumHeight(lista_profissionais_agenda->fontMetrics().height() * 6 + 8);
+    auto botaoAgenda = [this](const QString& t, const char* nome) {
+        auto* b = new QPushButton(t);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    bntIncluirProfissional = botaoAgenda(QStringLiteral("&Incluir"), "bntIncluirProfissional");
+    bntRemoverProfissional = botaoAgenda(QStringLiteral("R&emover"), "bntRemoverProfissional");
+    bntSubirProfissional = botaoAgenda(QStringLiteral("S&ubir"), "bntSubirProfissional");
+    bntDescerProfissional = botaoAgenda(QStringLiteral("Desce&r"), "bntDescerProfissional");
+    lAgenda->addWidget(plataforma::newBoxLabel(QStringLiteral("Pro&fissional"), ed_profissional_agenda), 0, 0);
+    lAgenda->addWidget(ed_profissional_agenda, 0, 1);
+    lAgenda->addWidget(bntIncluirProfissional, 0, 2);
+    lAgenda->addWidget(lista_profissionais_agenda, 1, 0, 3, 2);
+    lAgenda->addWidget(bntRemoverProfissional, 1, 2);
+    lAgenda->addWidget(bntSubirProfissional, 2, 2);
+    lAgenda->addWidget(bntDescerProfissional, 3, 2);
+    lAgenda->setColumnStretch(1, 1);
+    connect(bntIncluirProfissional, &QPushButton::clicked, this, &TformModuloConfig::incluirProfissional);
+    connect(bntRemoverProfissional, &QPushButton::clicked, this, &TformModuloConfig::removerProfissional);
+    connect(bntSubirProfissional, &QPushButton::clicked, this, [this] { moverProfissional(-1); });
+    connect(bntDescerProfissional, &QPushButton::clicked, this, [this] { moverProfissional(1); });
+    m_rotulos.insert(agenda::chaveProfissionaisDaAgenda(), QStringLiteral("Profissionais da agenda"));
+
     grade->addWidget(exibicao, 0, 0);
     grade->addWidget(comissoes, 1, 0);
     grade->addWidget(outras, 2, 0);
     grade->addWidget(auto_, 3, 0);
-    grade->addWidget(fundo, 0, 1, 5, 1);
+    grade->addWidget(fundo, 0, 1, 3, 1);
+    grade->addWidget(agenda_, 3, 1, 2, 1);
     grade->setRowStretch(4, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);
@@ -446,8 +486,26 @@ void TformModuloConfig::ler() {
     // A database without the setting (or with another value) uses the default.
     m_comissaoSobreLida = funcaoPegaConfig(atendimento::chaveBaseComissao());
     ComissaoSobre->setCurrentText(atendimento::textoDaBase(atendimento::baseDoTexto(m_comissaoSobreLida)));
+    // The team's book: every employee offered; the list as stored, employees no longer
+    // registered left out.
+    ed_profissional_agenda->clear();
+    lista_profissionais_agenda->clear();
+    try {
+        const auto todos = agenda::profissionaisDaAgenda(TformBanco::CONEXAO_BANCO);
+        for (const agenda::Profissional& p : todos) ed_profissional_agenda->addItem(p.nome, p.codigo);
+        for (int codigo : agenda::codigosDaLista(funcaoPegaConfig(agenda::chaveProfissionaisDaAgenda())))
+            for (const agenda::Profissional& p : todos)
+                if (p.codigo == codigo) {
+                    auto* item = new QListWidgetItem(p.nome, lista_profissionais_agenda);
+                    item->setData(Qt::UserRole, p.codigo);
+                }
+    } catch (const plataforma::DbError&) {
+        // the list stays empty: the book shows every active employee
+    }
+    if (lista_profissionais_agenda->count() > 0) lista_profissionais_agenda->setCurrentRow(0);
     mostrarImagem();
     m_lidos.clear();
+    m_lidos.insert(agenda::chaveProfissionaisDaAgenda(), profissionaisDaAgendaTexto());
     for (const QString& chave : configuracoes::chavesDeTexto()) m_lidos.insert(chave, textoDoCampo(chave));
     for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
         m_lidos.insert(c->objectName(), c->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -460,8 +518,56 @@ bool TformModuloConfig::alterado() const {
     for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
         if ((c->isChecked() ? QStringLiteral("true") : QStringLiteral("false")) != m_lidos.value(c->objectName()))
             return true;
+    if (profissionaisDaAgendaTexto() != m_lidos.value(agenda::chaveProfissionaisDaAgenda())) return true;
     return atendimento::baseDoTexto(m_comissaoSobreLida) !=
            atendimento::baseDoTexto(ComissaoSobre->currentText());
+}
+
+QString TformModuloConfig::profissionaisDaAgendaTexto() const {
+    QStringList codigos;
+    for (int i = 0; i < lista_profissionais_agenda->count(); ++i)
+        codigos << QString::number(lista_profissionais_agenda->item(i)->data(Qt::UserRole).toInt());
+    return codigos.join(QLatin1Char(';'));
+}
+
+void TformModuloConfig::incluirProfissional() {
+    const int codigo = ed_profissional_agenda->currentData().toInt();
+    if (codigo == 0) return;
+    for (int i = 0; i < lista_profissionais_agenda->count(); ++i)
+        if (lista_profissionais_agenda->item(i)->data(Qt::UserRole).toInt() == codigo) {
+            lista_profissionais_agenda->setCurrentRow(i);
+            plataforma::mensagens().warning(legendaComTitulo(),
+                                            QStringLiteral("Este profissional já está na agenda."));
+            return;
+        }
+    // The codes are stored in one setting, of limited length.
+    const QString texto = profissionaisDaAgendaTexto();
+    const int limite = tamanhoColuna("CONFIGURACOES", "VALOR", 100);
+    if ((texto.isEmpty() ? 0 : texto.size() + 1) + QString::number(codigo).size() > limite) {
+        plataforma::mensagens().warning(
+            legendaComTitulo(), QStringLiteral("A lista de profissionais da agenda está cheia. Remova um profissional antes."));
+        return;
+    }
+    auto* item = new QListWidgetItem(ed_profissional_agenda->currentText(), lista_profissionais_agenda);
+    item->setData(Qt::UserRole, codigo);
+    lista_profissionais_agenda->setCurrentItem(item);
+}
+
+void TformModuloConfig::removerProfissional() {
+    const int linha = lista_profissionais_agenda->currentRow();
+    if (linha < 0) return;
+    delete lista_profissionais_agenda->takeItem(linha);
+    if (lista_profissionais_agenda->count() > 0)
+        lista_profissionais_agenda->setCurrentRow(std::min(linha, lista_profissionais_agenda->count() - 1));
+}
+
+void TformModuloConfig::moverProfissional(int passo) {
+    const int linha = lista_profissionais_agenda->currentRow();
+    const int destino = linha + passo;
+    if (linha < 0 || destino < 0 || destino >= lista_profissionais_agenda->count()) return;
+    QListWidgetItem* item = lista_profissionais_agenda->takeItem(linha);
+    lista_profissionais_agenda->insertItem(destino, item);
+    lista_profissionais_agenda->setCurrentRow(destino);
 }
 
 void TformModuloConfig::reject() {
@@ -549,6 +655,8 @@ bool TformModuloConfig::bntOKClick() {
                     formPrincipal_MENU_BOTOES->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
     valores.append({QStringLiteral("formPrincipal_AVISOS"),
                     formPrincipal_AVISOS->isChecked() ? QStringLiteral("true") : QStringLiteral("false")});
+    if (profissionaisDaAgendaTexto() != m_lidos.value(agenda::chaveProfissionaisDaAgenda()))
+        valores.append({agenda::chaveProfissionaisDaAgenda(), profissionaisDaAgendaTexto()});
     // Written only when the choice is not what the stored value already means.
     if (atendimento::baseDoTexto(m_comissaoSobreLida) != atendimento::baseDoTexto(ComissaoSobre->currentText()))
         valores.append({atendimento::chaveBaseComissao(), ComissaoSobre->currentText()});

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 
@@ -47,6 +48,17 @@ public:
     QCheckBox* ChecaAutoLogin = nullptr;
     QComboBox* ed_funcionario_nome = nullptr;
     QLineEdit* ed_funcionario_senha = nullptr;
+    // "Profissionais da agenda": the columns of the team's book, in order (empty: every
+    // active employee, by name).
+    QListWidget* lista_profissionais_agenda = nullptr;
+    QComboBox* ed_profissional_agenda = nullptr;  // the employee to add
+    QPushButton *bntIncluirProfissional = nullptr, *bntRemoverProfissional = nullptr;
+    QPushButton *bntSubirProfissional = nullptr, *bntDescerProfissional = nullptr;
+    // The codes of the list as stored ("3;1;7").
+    QString profissionaisDaAgendaTexto() const;
+    void incluirProfissional();
+    void removerProfissional();
+    void moverProfissional(int passo);
     QLabel* ImagemFundoWeb = nullptr;
     QLabel* formClientesCadastro_GRUPO_TEXTO = nullptr;
     QPushButton* bntTrocarImagem = nullptr;

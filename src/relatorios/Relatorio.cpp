@@ -928,6 +928,10 @@ struct Relatorio::Dados {
                 break;
             }
             Unidade& u = e.fila.front();
+            // A group that asks for its own page starts one, unless this one is still empty.
+            if (u.tipo == Unidade::Tipo::CabGrupo && u.cortado == 0 && modelo.grupos[u.indice].cabecalho.novaPagina &&
+                y > corpo + 0.5)
+                break;
             if (modelo.porPagina > 0 && u.tipo == Unidade::Tipo::Detalhe) {
                 if (detalhes == modelo.porPagina) break;
                 // Documents: every record in its own slot of the page.

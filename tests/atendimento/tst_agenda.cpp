@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QHelpEvent>
+#include <QContextMenuEvent>
 #include <atomic>
 #include <functional>
 
@@ -37,6 +38,8 @@
 #include "Relatorio.h"
 #include "Relatorios.h"
 #include "Impressos.h"
+#include "Modelo.h"
+#include "Plataforma.h"
 #include "OutraConexao.h"
 #include "TestePrograma.h"
 #include "Transaction.h"
@@ -111,6 +114,21 @@ struct Salao {
     }
 };
 
+// Six more professionals after ANA and BIA, the eight of them the book's setting, in order.
+std::vector<int> equipeDeOito(const Salao& s) {
+    const QStringList nomes = {QStringLiteral("CARLA"), QStringLiteral("DÉBORA SANTOS"), QStringLiteral("ELAINE"),
+                               QStringLiteral("FERNANDA OLIVEIRA"), QStringLiteral("GABRIELA"), QStringLiteral("HELENA")};
+    std::vector<int> profs{s.ana, s.bia};
+    for (const QString& n : nomes)
+        profs.push_back(sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES (:n) RETURNING FUN_CODIGO"),
+                                               {{QStringLiteral("n"), n}}).toInt());
+    QStringList codigos;
+    for (int p : profs) codigos << QString::number(p);
+    sql::executar(con(), QStringLiteral("UPDATE OR INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (:k, :v, '') MATCHING (CHAVE)"),
+                  {{QStringLiteral("k"), agenda::chaveProfissionaisDaAgenda()}, {QStringLiteral("v"), codigos.join(QLatin1Char(';'))}});
+    return profs;
+}
+
 int status(int agendamento) {
     return sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS WHERE HAGE_CODIGO = :c"),
                       {{QStringLiteral("c"), agendamento}})
@@ -129,6 +147,26 @@ void quandoAbrir(std::function<void(T*)> passos) {
             timer->deleteLater();
             passos(j);
         }
+    });
+    timer->start();
+}
+
+// The same, for a window opened from a menu: offscreen, with no window manager, nothing
+// activates it when the menu closes; the test does, as a window manager would.
+template <typename T>
+void quandoAbrirDoMenu(std::function<void(T*)> passos) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, passos] {
+        auto* j = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!j) return;
+        if (!(QApplication::focusWidget() && QApplication::focusWidget()->window() == j)) {
+            j->activateWindow();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        passos(j);
     });
     timer->start();
 }
@@ -1332,16 +1370,7 @@ private slots:
         teste::PastaPrograma pasta;
         pasta.conectar();
         Salao s;
-        const QStringList nomes = {QStringLiteral("CARLA"), QStringLiteral("DÉBORA SANTOS"), QStringLiteral("ELAINE"),
-                                   QStringLiteral("FERNANDA OLIVEIRA"), QStringLiteral("GABRIELA"), QStringLiteral("HELENA")};
-        std::vector<int> profs{s.ana, s.bia};
-        for (const QString& n : nomes)
-            profs.push_back(sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES (:n) RETURNING FUN_CODIGO"),
-                                                   {{QStringLiteral("n"), n}}).toInt());
-        QStringList codigos;
-        for (int p : profs) codigos << QString::number(p);
-        sql::executar(con(), QStringLiteral("UPDATE OR INSERT INTO CONFIGURACOES (CHAVE, VALOR, DESCRICAO) VALUES (:k, :v, '') MATCHING (CHAVE)"),
-                      {{QStringLiteral("k"), agenda::chaveProfissionaisDaAgenda()}, {QStringLiteral("v"), codigos.join(QLatin1Char(';'))}});
+        const std::vector<int> profs = equipeDeOito(s);
         const int escova = servico(QStringLiteral("ESCOVA PROGRESSIVA"), 180.0, 90);
         const int corte = servico(QStringLiteral("CORTE FEMININO"), 60.0, 45);
         const int unha = servico(QStringLiteral("MANICURE E PEDICURE"), 45.0, 60);
@@ -1373,7 +1402,7 @@ private slots:
             QTest::qWait(50);
             VisaoDoDia* v = j.visao;
             QCOMPARE(int(v->colunas().size()), 8);
-            QCOMPARE(v->colunas()[2].titulo, nomes[0]);  // the setting's order
+            QCOMPARE(v->colunas()[2].titulo, QStringLiteral("CARLA"));  // the setting's order
             // All eight columns in sight, every drawn block inside its column.
             QVERIFY2(v->retanguloDoCabecalho(7).right() <= v->viewport()->width(), qPrintable(QString::number(v->viewport()->width())));
             for (const auto& b : v->blocos()) {
@@ -1384,6 +1413,254 @@ private slots:
             }
             teste::capturar(&j, QStringLiteral("agenda_equipe_%1x%2").arg(tamanho.width()).arg(tamanho.height()));
         }
+    }
+
+    // The front desk and the view's menu, a receptionist's day with a team of eight by
+    // keyboard: today's arrivals by start whoever the professional, the next one still to come
+    // highlighted and chosen; Alt+G reaches the list, arrows move in it, Enter ("Chegou")
+    // starts the attendance as "Iniciar Atendimento..." does; the menu of the focused block
+    // (Menu key, Shift+F10, right click) confirms, marks a no-show, cancels, moves and starts,
+    // with the per-professional book's questions; committed changes and the clock are followed.
+    void recepcaoDaEquipe() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        const std::vector<int> profs = equipeDeOito(s);
+        const QDate hoje = QDate::currentDate();
+        auto hojeEm = [&](int prof, const QTime& t, const QString& nome) {
+            agenda::Agendamento a = s.em(prof, t, nome);
+            a.data = hoje;
+            a.cliente = s.cliente;
+            return agenda::agendar(con(), a, false);
+        };
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 30);
+        agenda::Agendamento ac = s.em(profs[2], QTime(10, 30), QStringLiteral("MARIA D'ÁVILA"));
+        ac.data = hoje;
+        ac.cliente = s.cliente;
+        ac.servicos = std::vector<int>{escova};
+        const int carla = agenda::agendar(con(), ac, false);              // CARLA 10:30, confirmed
+        agenda::marcarComoConfirmado(con(), carla);
+        const int atrasada = hojeEm(s.ana, QTime(10, 0), QStringLiteral("ATRASADA"));  // before now
+        const int cancelada = hojeEm(s.bia, QTime(10, 30), QStringLiteral("CANCELADA"));
+        agenda::marcarFalta(con(), cancelada, agenda::kCancelado, 1, QDateTime::currentDateTime());
+        const int onze = hojeEm(profs[7], QTime(11, 0), QStringLiteral("HELENA CLIENTE"));
+        const int meioDia = hojeEm(s.ana, QTime(12, 0), QStringLiteral("LUCIA"));
+        agenda::Agendamento amanha = s.em(s.ana, QTime(9, 0), QStringLiteral("AMANHA"));
+        amanha.data = hoje.addDays(1);
+        agenda::agendar(con(), amanha, false);
+
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        j.definirAgora(QDateTime(hoje, QTime(10, 15)));
+        j.definirDia(hoje);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        VisaoDoDia* v = j.visao;
+        QCOMPARE(QApplication::focusWidget(), v);
+        QCOMPARE(int(v->colunas().size()), 8);
+        std::vector<int> ordem;
+        for (const auto& c : j.chegadas()) ordem.push_back(c.agendamento);
+        // 10:30: BIA before CARLA by name; tomorrow's not there.
+        QCOMPARE(ordem, std::vector<int>({atrasada, cancelada, carla, onze, meioDia}));
+        QCOMPARE(j.proximaChegada(), std::optional<int>(carla));
+        QCOMPARE(j.lb_proxima->text(), QStringLiteral("Próxima: 10:30 MARIA D'ÁVILA (CARLA)"));
+        const int linhaCarla = 2;
+        QCOMPARE(j.chegadaNaLinha(linhaCarla), carla);
+        QVERIFY(j.lista_chegadas->item(linhaCarla)->font().bold());
+        QVERIFY(!j.lista_chegadas->item(0)->font().bold());
+        QVERIFY(j.lista_chegadas->item(1)->font().strikeOut());
+        QVERIFY(j.lista_chegadas->item(linhaCarla)->text().contains(QStringLiteral("CARLA · ESCOVA · CONFIRMADO")));
+        teste::capturar(&j, QStringLiteral("agenda_recepcao"));
+
+        // Alt+G: the list, on the next arrival; arrows move in it.
+        tecla(Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), j.lista_chegadas);
+        QCOMPARE(j.lista_chegadas->currentRow(), linhaCarla);
+        tecla(Qt::Key_Down);
+        QCOMPARE(j.chegadaNaLinha(j.lista_chegadas->currentRow()), onze);
+        tecla(Qt::Key_Up);
+        tecla(Qt::Key_Up);
+        QCOMPARE(j.chegadaNaLinha(j.lista_chegadas->currentRow()), cancelada);
+        // "Chegou" on a cancelled booking: refused as the per-professional book refuses it.
+        tecla(Qt::Key_Return);
+        QCOMPARE(caixas.boxes.lastText(), agenda::mensagens::naoPodeIniciar());
+        QCOMPARE(QApplication::focusWidget(), j.lista_chegadas);
+        tecla(Qt::Key_Down);
+
+        // Enter on CARLA's arrival: the attendance with the client, started on confirming.
+        bool abriu = false;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* at) {
+            abriu = true;
+            QCOMPARE(at->interface()->ed_cliente->text().toInt(), s.cliente);
+            QTest::mouseClick(at->interface()->bntConfirmar, Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowActive(at));
+            tecla(Qt::Key_Escape);
+        });
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), j.lista_chegadas);
+        QCOMPARE(status(carla), agenda::kEmAtendimento);
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 1);
+        QCOMPARE(j.proximaChegada(), std::optional<int>(onze));
+        QCOMPARE(j.chegadaNaLinha(j.lista_chegadas->currentRow()), carla);  // the chosen row stays
+
+        // The view's menu by keyboard on HELENA's 11:00: confirmed (M), then a no-show asked
+        // and answered "Não", then moved to 12:30 with "Mover para..." (V).
+        v->setFocus();
+        irPara(v, 7, 6);
+        QCOMPARE(v->blocoAtual()->agendamento, onze);
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_M));
+        QCOMPARE(status(onze), agenda::kConfirmado);
+        QCOMPARE(QApplication::focusWidget(), v);
+        caixas.boxes.answers = {false};
+        QVERIFY(escolherNoMenu(&j, Qt::Key_F10, Qt::ShiftModifier, Qt::Key_C));
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Marcar o agendamento de HELENA CLIENTE às 11:00 como NÃO COMPARECEU?"));
+        QCOMPARE(status(onze), agenda::kConfirmado);
+        abriu = false;
+        quandoAbrir<TformAgendaMover>([&](TformAgendaMover* m) {
+            abriu = true;
+            QCOMPARE(QApplication::focusWidget(), m->ed_data);
+            tecla(Qt::Key_Return);
+            m->ed_inicio->selectAll();
+            digitar(QStringLiteral("1230"));
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), m->bntMover);
+            tecla(Qt::Key_Return);
+        });
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_V));
+        QVERIFY(abriu);
+        QCOMPARE(ondeEsta(onze), std::pair(QTime(12, 30), profs[7]));
+        QCOMPARE(v->blocoAtual()->agendamento, onze);
+        QCOMPARE(QApplication::focusWidget(), v);
+        // The front desk followed: 11:00 is gone from its place, LUCIA at 12:00 is next.
+        QTRY_COMPARE(j.proximaChegada(), std::optional<int>(meioDia));
+
+        // LUCIA (ANA, 12:00) by the mouse: a right click opens the menu on her block; "Cancelar
+        // Agendamento..." asks, and "Sim" cancels.
+        const QRect lucia = v->retanguloDoBloco(meioDia);
+        QVERIFY(!lucia.isEmpty());
+        QTest::mousePress(v->viewport(), Qt::RightButton, {}, lucia.center());
+        QTest::mouseRelease(v->viewport(), Qt::RightButton, {}, lucia.center());
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, lucia.center(), v->viewport()->mapToGlobal(lucia.center()));
+        QApplication::sendEvent(v->viewport(), &clique);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(visiveis(menu), QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
+                                              QStringLiteral("Não Compareceu..."), QStringLiteral("Cancelar Agendamento..."),
+                                              QStringLiteral("Mover para..."), QStringLiteral("Editar...")}));
+        caixas.boxes.answers = {true};
+        QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
+        QTest::keyClick(menu, Qt::Key_G);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de LUCIA às 12:00?"));
+        QCOMPARE(status(meioDia), agenda::kCancelado);
+        // A cancelled block's menu: no move, no cancel; a new booking in its free time.
+        QCOMPARE(visiveis(j.menuDaCelula()), QStringList({QStringLiteral("Iniciar Atendimento..."), QStringLiteral("Novo..."),
+                                                          QStringLiteral("Editar...")}));
+        QTRY_COMPARE(j.proximaChegada(), std::optional<int>(onze));
+
+        // HELENA's attendance from the view's menu (I), as the per-professional book starts it.
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        v->setFocus();
+        QVERIFY(v->localizar(onze));
+        abriu = false;
+        quandoAbrirDoMenu<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* at) {
+            abriu = true;
+            QTest::mouseClick(at->interface()->bntConfirmar, Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowActive(at));
+            tecla(Qt::Key_Escape);
+        });
+        QVERIFY(escolherNoMenu(&j, Qt::Key_Menu, Qt::NoModifier, Qt::Key_I));
+        QVERIFY(abriu);
+        QCOMPARE(status(onze), agenda::kEmAtendimento);
+        QCOMPARE(QApplication::focusWidget(), v);
+
+        // Another workstation books 13:00; the list follows. The clock moves on past it.
+        const int treze = hojeEm(profs[4], QTime(13, 0), QStringLiteral("NOVA"));
+        QTRY_COMPARE(j.proximaChegada(), std::optional<int>(treze));
+        QCOMPARE(j.chegadas().size(), size_t(6));
+        j.definirAgora(QDateTime(hoje, QTime(13, 1)));
+        QCOMPARE(j.proximaChegada(), std::nullopt);
+        QCOMPARE(j.lb_proxima->text(), QStringLiteral("Nenhuma chegada aguardada a partir de agora."));
+    }
+
+    // "Imprimir o dia": one page per professional with bookings, in the book's order, each
+    // with its bookings by start (time, client, phones, services); cancellations only while
+    // the view shows them. The button (Alt+I) previews it.
+    void diaImpresso() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
+        sql::executar(con(), QStringLiteral("UPDATE CLIENTES SET CLI_CELULAR = '19987654321', CLI_TELEFONE = '1932345678' "
+                                            "WHERE CLI_CODIGO = :c"), {{QStringLiteral("c"), s.cliente}});
+        const int escova = servico(QStringLiteral("ESCOVA"), 40.0, 45);
+        const int unha = servico(QStringLiteral("MANICURE"), 25.5, 15);
+        agenda::Agendamento a = s.em(s.ana, QTime(10, 0), QStringLiteral("MARIA D'ÁVILA"));
+        a.cliente = s.cliente;
+        a.servicos = std::vector<int>{escova, unha};
+        a.fim = QTime(11, 0);
+        agenda::agendar(con(), a, false);
+        agenda::agendar(con(), s.em(s.ana, QTime(8, 30), QStringLiteral("PRIMEIRA")), false);
+        const int cancelada = agenda::agendar(con(), s.em(s.bia, QTime(9, 0), QStringLiteral("CANCELADA")), false);
+        agenda::marcarFalta(con(), cancelada, agenda::kCancelado, 1, QDateTime::currentDateTime());
+        agenda::agendar(con(), s.em(s.bia, QTime(15, 0), QStringLiteral("JOANA")), false);
+        agenda::Agendamento outroDia = s.em(s.bia, QTime(9, 0), QStringLiteral("OUTRO DIA"));
+        outroDia.data = DIA.addDays(1);
+        agenda::agendar(con(), outroDia, false);
+        sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('CARLA SEM AGENDA') RETURNING FUN_CODIGO"));
+
+        const auto equipe = agenda::profissionaisDaEquipe(con());
+        QVERIFY(equipe.size() >= 3);  // the default employee too
+        std::vector<int> codigos;
+        for (const auto& p : equipe) codigos.push_back(p.codigo);
+        const auto blocos = agenda::diaDaEquipe(con(), DIA, codigos);
+        const QString arquivo = relatorios::arquivoDoModelo(plataforma::programFolder(), modeloDoDia());
+        auto texto = [&](bool comFaltas) {
+            relatorios::Relatorio r;
+            QString erro;
+            const QString destino = pasta.caminho(QStringLiteral("dia.pdf"));
+            if (!r.preparar(arquivo, fontesDoDia(DIA, equipe, blocos, comFaltas), erro)) return QStringLiteral("<preparar: %1>").arg(erro);
+            if (!r.gravarPdf(destino, erro)) return QStringLiteral("<pdf: %1>").arg(erro);
+            return teste::textoDoPdf(destino);
+        };
+        const QStringList paginas = texto(false).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(paginas.size(), 2);
+        const QString ana = paginas[0], bia = paginas[1];
+        QVERIFY2(ana.contains(QStringLiteral("Agenda de ANA CABELEIREIRA - sábado, 14 de março de 2026")), qPrintable(ana));
+        QVERIFY(ana.indexOf(QStringLiteral("08:30 - 09:00")) < ana.indexOf(QStringLiteral("10:00 - 11:00")));
+        QVERIFY(ana.contains(QStringLiteral("MARIA D'ÁVILA")));
+        QVERIFY2(ana.contains(QStringLiteral("(19) 987654321 / (19) 32345678")), qPrintable(ana));
+        QVERIFY(ana.contains(QStringLiteral("ESCOVA, MANICURE")));
+        QVERIFY(ana.contains(QStringLiteral("Agendamentos de ANA CABELEIREIRA: 2")));
+        QVERIFY(!ana.contains(QStringLiteral("JOANA")));
+        QVERIFY(bia.contains(QStringLiteral("Agenda de BIA MANICURE")));
+        QVERIFY(bia.contains(QStringLiteral("15:00 - 15:30")) && bia.contains(QStringLiteral("JOANA")));
+        QVERIFY(!bia.contains(QStringLiteral("CANCELADA")) && !bia.contains(QStringLiteral("OUTRO DIA")));
+        QVERIFY(bia.contains(QStringLiteral("Página 2 de 2")));
+        QVERIFY(texto(true).split(QLatin1Char('\f'), Qt::SkipEmptyParts).at(1).contains(QStringLiteral("CANCELADO")));
+        // Kept to be looked at (pdftoppm) after the run.
+        QFile::remove(QDir::temp().filePath(QStringLiteral("agenda_dia_impresso.pdf")));
+        QFile::copy(pasta.caminho(QStringLiteral("dia.pdf")), QDir::temp().filePath(QStringLiteral("agenda_dia_impresso.pdf")));
+
+        // From the team's book: Alt+I previews it; closing the preview returns to the view.
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        QVERIFY(mostrarEquipeNoDia(j));
+        bool previa = false;
+        quandoAbrirDoMenu<relatorios::TformVisualizarRelatorio>([&](relatorios::TformVisualizarRelatorio* v) {
+            previa = true;
+            v->bntFechar->click();
+        });
+        tecla(Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(previa);
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), j.visao);
     }
 
     // The main menu's "Agenda..." and "Horários.." open these windows; the book's

@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +32,9 @@
 #include "uController.h"
 #include "uInicial.h"
 #include "uModuloConfig.h"
+#include "DiaDaEquipe.h"
+#include "VisaoDoDia.h"
+#include "uAgendaEquipe.h"
 #include "ui_uInicial.h"
 
 using plataforma::MessageBoxes;
@@ -268,6 +273,81 @@ private slots:
         QCOMPARE(atendimento::baseDaComissao(TformBanco::CONEXAO_BANCO), atendimento::BaseComissao::PrecoDoServico);
         Janela j;
         QCOMPARE(j.w.ComissaoSobre->currentText(), QStringLiteral("preço do serviço"));
+    }
+
+    // "Profissionais da agenda" by keyboard: the employees offered by name; Alt+F the box,
+    // Alt+I adds, Alt+U/Alt+R move up and down, Alt+E removes; an employee twice is refused;
+    // confirming stores the codes in order, and an open team's book follows the saved
+    // setting. An emptied list means every active employee, by name (said on screen).
+    void profissionaisDaAgenda() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        auto funcionario = [](const char* nome) {
+            return sql::inserirRetornando(TformBanco::CONEXAO_BANCO,
+                                          QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES (:n) RETURNING FUN_CODIGO"),
+                                          {{QStringLiteral("n"), QString::fromUtf8(nome)}})
+                .toInt();
+        };
+        const int zelia = funcionario("ZÉLIA"), ana = funcionario("ANA"), bia = funcionario("BIA");
+        ScopedMessageBoxes caixas;
+        atendimento_janelas::TformAgendaEquipe agenda;
+        agenda.show();
+        QVERIFY(QTest::qWaitForWindowActive(&agenda));
+        auto colunas = [&] {
+            QList<int> c;
+            for (const auto& col : agenda.visao->colunas()) c << col.profissional;
+            return c;
+        };
+        QVERIFY(colunas().indexOf(ana) < colunas().indexOf(bia));  // by name without the setting
+        {
+            Janela j;
+            QCOMPARE(j.w.lista_profissionais_agenda->count(), 0);
+            QCOMPARE(j.w.findChild<QGroupBox*>(QStringLiteral("grupoProfissionaisAgenda"))->title(),
+                     QStringLiteral("Profissionais da agenda (vazia: todos os ativos)"));
+            // A button's mnemonic clicks it as the mouse does, a moment later.
+            auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(QApplication::focusWidget(), k, m);
+                QTest::qWait(150);
+            };
+            tecla(Qt::Key_F, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), j.w.ed_profissional_agenda);
+            j.w.ed_profissional_agenda->setCurrentIndex(j.w.ed_profissional_agenda->findData(zelia));
+            tecla(Qt::Key_I, Qt::AltModifier);
+            j.w.ed_profissional_agenda->setCurrentIndex(j.w.ed_profissional_agenda->findData(bia));
+            tecla(Qt::Key_I, Qt::AltModifier);
+            tecla(Qt::Key_I, Qt::AltModifier);
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Este profissional já está na agenda."));
+            j.w.ed_profissional_agenda->setCurrentIndex(j.w.ed_profissional_agenda->findData(ana));
+            tecla(Qt::Key_I, Qt::AltModifier);
+            QCOMPARE(j.w.profissionaisDaAgendaTexto(), QStringLiteral("%1;%2;%3").arg(zelia).arg(bia).arg(ana));
+            tecla(Qt::Key_U, Qt::AltModifier);  // ANA above BIA
+            tecla(Qt::Key_U, Qt::AltModifier);  // and above ZÉLIA
+            tecla(Qt::Key_U, Qt::AltModifier);  // already first
+            QCOMPARE(j.w.profissionaisDaAgendaTexto(), QStringLiteral("%1;%2;%3").arg(ana).arg(zelia).arg(bia));
+            j.w.lista_profissionais_agenda->setCurrentRow(1);
+            tecla(Qt::Key_R, Qt::AltModifier);  // ZÉLIA below BIA
+            QCOMPARE(j.w.profissionaisDaAgendaTexto(), QStringLiteral("%1;%2;%3").arg(ana).arg(bia).arg(zelia));
+            j.w.lista_profissionais_agenda->setCurrentRow(0);
+            tecla(Qt::Key_E, Qt::AltModifier);  // ANA out
+            QVERIFY(j.w.alterado());
+            teste::capturar(&j.w, QStringLiteral("config_profissionais_agenda"));
+            QVERIFY(j.w.bntOKClick());
+        }
+        QCOMPARE(valorGuardado(agenda::chaveProfissionaisDaAgenda()), QStringLiteral("%1;%2").arg(bia).arg(zelia));
+        QTRY_COMPARE(colunas(), QList<int>({bia, zelia}));
+        {
+            Janela j;
+            QCOMPARE(j.w.lista_profissionais_agenda->count(), 2);
+            QCOMPARE(j.w.lista_profissionais_agenda->item(1)->text(), QStringLiteral("ZÉLIA"));
+            QVERIFY(!j.w.alterado());
+            j.w.lista_profissionais_agenda->setCurrentRow(0);
+            j.w.removerProfissional();
+            j.w.removerProfissional();
+            QVERIFY(j.w.bntOKClick());
+        }
+        QCOMPARE(valorGuardado(agenda::chaveProfissionaisDaAgenda()), QString());
+        QTRY_VERIFY(colunas().size() >= 3);
+        QVERIFY(colunas().indexOf(ana) < colunas().indexOf(bia));
     }
 
     // The lists of the search page offer what the search and list windows read.
