@@ -636,7 +636,16 @@ void VisaoDoDia::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (e->button() != Qt::LeftButton || p.y() < m_alturaCabecalho) return;
     m_arrasto.reset();
-    if (colunaEm(p.x()) >= 0 && linhaEm(p.y()) >= 0) emit abrirPedido();
+    // The cell under the pointer, whatever the presses before it did.
+    const int c = colunaEm(p.x()), l = linhaEm(p.y());
+    if (c < 0 || l < 0) return;
+    if (const Desenho* d = desenhoEm(p)) {
+        const auto& b = m_blocos[d->bloco];
+        definirCelula(d->coluna, blocoNaCelula(d->coluna, l) == &b ? l : linhaDoInicio(b));
+    } else {
+        definirCelula(c, l);
+    }
+    emit abrirPedido();
 }
 
 }  // namespace atendimento_janelas

@@ -1587,6 +1587,67 @@ private slots:
         QCOMPARE(j.lb_proxima->text(), QStringLiteral("Nenhuma chegada aguardada a partir de agora."));
     }
 
+    // The day by the mouse: a double click on a free cell books it, the booking shows in the
+    // front desk, a click on its row and on "Chegou" starts its attendance.
+    void diaPeloMouse() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Salao s;
+        equipeDeOito(s);
+        const QDate hoje = QDate::currentDate();
+        ScopedMessageBoxes caixas;
+        TformAgendaEquipe j;
+        j.definirAgora(QDateTime(hoje, QTime(10, 15)));
+        j.definirDia(hoje);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        VisaoDoDia* v = j.visao;
+        const int ana = colunaDe(v, s.ana);
+        QVERIFY(ana >= 0);
+        const QRect celula = v->retanguloDaCelula(ana, 5);  // 10:30
+        QVERIFY(v->viewport()->rect().contains(celula.center()));
+
+        bool abriu = false;
+        quandoAbrir<TformAgendaSalaoNovo>([&](TformAgendaSalaoNovo* n) {
+            abriu = true;
+            QCOMPARE(n->DBLookupComboBox1->text(), QStringLiteral("ANA CABELEIREIRA"));
+            QCOMPARE(n->DBEdit4->text(), QStringLiteral("10:30"));
+            digitar(QString::number(s.cliente));
+            tecla(Qt::Key_Return);
+            QTest::mouseClick(n->bntConfirmar, Qt::LeftButton);
+        });
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+        QVERIFY(abriu);
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        const agenda::BlocoDaAgenda* b = v->blocoNaCelula(ana, 5);
+        QVERIFY(b);
+        const int novo = b->agendamento;
+        QCOMPARE(ondeEsta(novo), std::pair(QTime(10, 30), s.ana));
+        QTRY_COMPARE(j.proximaChegada(), std::optional<int>(novo));
+
+        int linha = -1;
+        for (int i = 0; i < j.lista_chegadas->count(); ++i)
+            if (j.chegadaNaLinha(i) == novo) linha = i;
+        QVERIFY(linha >= 0);
+        const QRect item = j.lista_chegadas->visualItemRect(j.lista_chegadas->item(linha));
+        QTest::mouseClick(j.lista_chegadas->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(j.chegadaNaLinha(j.lista_chegadas->currentRow()), novo);
+        abriu = false;
+        quandoAbrir<TformAtendimentoSalaoNovo>([&](TformAtendimentoSalaoNovo* at) {
+            abriu = true;
+            QCOMPARE(at->interface()->ed_cliente->text().toInt(), s.cliente);
+            QTest::mouseClick(at->interface()->bntConfirmar, Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowActive(at));
+            tecla(Qt::Key_Escape);
+        });
+        QTest::mouseClick(j.btnChegou, Qt::LeftButton);
+        QVERIFY(abriu);
+        QCOMPARE(status(novo), agenda::kEmAtendimento);
+        QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 1);
+        QCOMPARE(caixas.boxes.shown.size(), 0);
+    }
+
     // "Imprimir o dia": one page per professional with bookings, in the book's order, each
     // with its bookings by start (time, client, phones, services); cancellations only while
     // the view shows them. The button (Alt+I) previews it.
