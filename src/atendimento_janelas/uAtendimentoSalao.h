@@ -27,14 +27,14 @@ public:
 
     // The day filter set on today, and the unfinished attendances listed.
     void FormShow();
-    void novoAtendimentoClick();             // "Novo Atendimento"
+    void novoAtendimentoClick();     // "Novo Atendimento"
     void btnEncerrarClick();         // "Finalizar Atendimento", a double-click, Enter on the list
-    void diaChange();    // a day typed (Enter) or picked in the calendar
-    void filtroClienteClick();             // "Filtro por Cliente"
-    void filtroProfissionalClick();             // "Filtro por Profissional"
-    void mostrarTudoClick();             // "Mostrar Tudo"
+    void diaChange();                // a day typed (Enter) or picked in the calendar
+    void filtroClienteClick();       // "Filtro por Cliente"
+    void filtroProfissionalClick();  // "Filtro por Profissional"
+    void mostrarTudoClick();         // "Mostrar Tudo"
     void btnNaoFinalizadosClick();
-    void finalizadosClick();             // "Finalizados"
+    void finalizadosClick();         // "Finalizados"
     void bntRelatoriosClick();
 
     const atendimento::FiltroAtendimentos& filtro() const { return m_filtro; }

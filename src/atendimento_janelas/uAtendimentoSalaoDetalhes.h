@@ -31,7 +31,7 @@ public:
 
     void FormShow();
     void lancamentoDoCaixaDblClick();  // a cash entry: its editor, after the permission and the password
-    void contaAReceberDblClick();  // a receivable: its editor, after the permission
+    void contaAReceberDblClick();      // a receivable: its editor, after the permission
     void bntRelatoriosClick();
 
     QTabWidget* Pagina = nullptr;
