@@ -1288,7 +1288,7 @@ void medirListaAtendimentos(fbc::Banco& banco, int repeticoes) {
         janela->DateTimePicker1->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
         TempoGrade t = medirJanela(
             [&]() -> QWidget* {
-                janela->DateTimePicker1Change();
+                janela->diaChange();
                 return janela->DBCtrlGrid1->viewport();
             },
             tempoDaGrade);

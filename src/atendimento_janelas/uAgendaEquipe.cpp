@@ -117,12 +117,13 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     btnHoje->setToolTip(QStringLiteral("Home"));
     btnProfissional = botao(QStringLiteral("Agenda do &profissional"), "btnProfissional", this);
     btnProfissional->setToolTip(QStringLiteral("A agenda do profissional da coluna em foco, neste dia"));
-    Button2 = botao(QStringLiteral("A&tendimento"), "Button2", this);
+    QPushButton* btnAtendimento = Button2 = botao(QStringLiteral("A&tendimento"), "Button2", this);
     bntRelatorios = botao(QStringLiteral("&Relatório"), "bntRelatorios", this);
     btnImprimirDia = botao(QStringLiteral("&Imprimir o dia"), "btnImprimirDia", this);
     btnImprimirDia->setToolTip(QStringLiteral("Uma página por profissional com os agendamentos do dia"));
-    Button1 = botao(QStringLiteral("&Fechar Janela"), "Button1", this);
-    for (QPushButton* b : {btnProfissional, Button2, bntRelatorios, btnImprimirDia, Button1}) b->setMinimumWidth(120);
+    QPushButton* fecharJanela = Button1 = botao(QStringLiteral("&Fechar Janela"), "Button1", this);
+    for (QPushButton* b : {btnProfissional, btnAtendimento, bntRelatorios, btnImprimirDia, fecharJanela})
+        b->setMinimumWidth(120);
 
     // The legend of the blocks' colours.
     auto* legenda = new QGridLayout;
@@ -211,11 +212,11 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     meio->addLayout(direita, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnProfissional);
-    botoes->addWidget(Button2);
+    botoes->addWidget(btnAtendimento);
     botoes->addWidget(bntRelatorios);
     botoes->addWidget(btnImprimirDia);
     botoes->addStretch();
-    botoes->addWidget(Button1);
+    botoes->addWidget(fecharJanela);
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(meio, 1);
     tudo->addLayout(botoes);
@@ -237,14 +238,14 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
         visao->setFocus();
     });
     connect(btnProfissional, &QPushButton::clicked, this, [this] { abrirAgendaDoProfissional(visao->coluna()); });
-    connect(Button2, &QPushButton::clicked, this, [this] {
+    connect(btnAtendimento, &QPushButton::clicked, this, [this] {
         controller::executar(controller::Operacao::Atendimento, this);
         carregarDia();
     });
     connect(bntRelatorios, &QPushButton::clicked, this,
             [this] { relatorios::imprimirAgendamentos(QDate::currentDate(), this); });
     connect(btnImprimirDia, &QPushButton::clicked, this, &TformAgendaEquipe::imprimirDia);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(fecharJanela, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(visao, &VisaoDoDia::abrirPedido, this, &TformAgendaEquipe::abrirCelula);
     connect(visao, &VisaoDoDia::novoPedido, this, &TformAgendaEquipe::novoNaCelula);

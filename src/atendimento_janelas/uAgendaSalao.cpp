@@ -229,13 +229,13 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     btnAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
     btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
     btnAtualizar->setVisible(false);
-    Button2 = new QPushButton(QStringLiteral("A&tendimento"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    QPushButton* btnAtendimento = Button2 = new QPushButton(QStringLiteral("A&tendimento"), this);
+    btnAtendimento->setObjectName(QStringLiteral("Button2"));
     bntRelatorios = new QPushButton(QStringLiteral("&Relatório"), this);
     bntRelatorios->setObjectName(QStringLiteral("bntRelatorios"));
-    Button1 = new QPushButton(QStringLiteral("&Fechar Janela"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton* b : {Button2, bntRelatorios, Button1}) {
+    QPushButton* fecharJanela = Button1 = new QPushButton(QStringLiteral("&Fechar Janela"), this);
+    fecharJanela->setObjectName(QStringLiteral("Button1"));
+    for (QPushButton* b : {btnAtendimento, bntRelatorios, fecharJanela}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(120);
     }
@@ -298,10 +298,10 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btnAtualizar);
-    botoes->addWidget(Button2);
+    botoes->addWidget(btnAtendimento);
     botoes->addWidget(bntRelatorios);
     botoes->addStretch();
-    botoes->addWidget(Button1);
+    botoes->addWidget(fecharJanela);
 
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(topo);
@@ -336,9 +336,9 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
         if (i.isValid()) ExibeDados->selectRow(i.row());
         if (QMenu* m = menuDoHorario()) m->popup(ExibeDados->viewport()->mapToGlobal(p));
     });
-    connect(Button2, &QPushButton::clicked, this, &TformAgendaSalao::Button2Click);
+    connect(btnAtendimento, &QPushButton::clicked, this, &TformAgendaSalao::btnAtendimentoClick);
     connect(bntRelatorios, &QPushButton::clicked, this, &TformAgendaSalao::bntRelatoriosClick);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(fecharJanela, &QPushButton::clicked, this, &QDialog::accept);
 
     MonthCalendar1->setSelectedDate(QDate::currentDate());
     mostrarDia(false);
@@ -668,7 +668,7 @@ void TformAgendaSalao::MoverPara1Click() {
 
 void TformAgendaSalao::bntRelatoriosClick() { relatorios::imprimirAgendamentos(QDate::currentDate(), this); }
 
-void TformAgendaSalao::Button2Click() {
+void TformAgendaSalao::btnAtendimentoClick() {
     controller::executar(controller::Operacao::Atendimento, this);
     btnAtualizarClick();
 }
@@ -686,20 +686,20 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
         return e;
     };
     DBEdit2 = caixa("DBEdit2");
-    DBEdit2->setReadOnly(true);
-    DBEdit2->setFocusPolicy(Qt::NoFocus);
-    DBEdit2->setMaximumWidth(80);
+    caixaProfissional()->setReadOnly(true);
+    caixaProfissional()->setFocusPolicy(Qt::NoFocus);
+    caixaProfissional()->setMaximumWidth(80);
     DBLookupComboBox1 = caixa("DBLookupComboBox1");
-    DBLookupComboBox1->setReadOnly(true);
-    DBLookupComboBox1->setFocusPolicy(Qt::NoFocus);
+    caixaNomeProfissional()->setReadOnly(true);
+    caixaNomeProfissional()->setFocusPolicy(Qt::NoFocus);
     DBEdit3 = caixa("DBEdit3");
-    DBEdit3->setInputMask(QStringLiteral("99/99/9999;_"));
+    caixaData()->setInputMask(QStringLiteral("99/99/9999;_"));
     DBEdit4 = caixa("DBEdit4");
-    DBEdit4->setInputMask(QStringLiteral("99:99;_"));
+    caixaInicio()->setInputMask(QStringLiteral("99:99;_"));
     DBEdit5 = caixa("DBEdit5");
-    DBEdit5->setInputMask(QStringLiteral("99:99;_"));
-    DBEdit3->setFixedWidth(DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    for (QLineEdit* e : {DBEdit4, DBEdit5})
+    caixaFim()->setInputMask(QStringLiteral("99:99;_"));
+    caixaData()->setFixedWidth(caixaData()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    for (QLineEdit* e : {caixaInicio(), caixaFim()})
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:000")) + 16);
     ed_cliente = caixa("ed_cliente");
     ed_cliente->setValidator(new QIntValidator(0, 999999999, ed_cliente));
@@ -713,9 +713,9 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     lb_faltas->setObjectName(QStringLiteral("lb_faltas"));
     lb_faltas->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0); font-weight: bold;"));
     DBEdit7 = caixa("DBEdit7");
-    DBEdit7->setMaxLength(255);
-    DBEdit7->setMinimumWidth(360);
-    DBEdit7->installEventFilter(this);
+    caixaNomeCliente()->setMaxLength(255);
+    caixaNomeCliente()->setMinimumWidth(360);
+    caixaNomeCliente()->installEventFilter(this);
     ed_servico = caixa("ed_servico");
     ed_servico->setValidator(new QIntValidator(1, 999999999, ed_servico));
     ed_servico->setMaximumWidth(100);
@@ -750,20 +750,20 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
         l->setBuddy(b);
         return l;
     };
-    g->addWidget(rotulo(QStringLiteral("Profissional"), DBEdit2), 0, 0);
+    g->addWidget(rotulo(QStringLiteral("Profissional"), caixaProfissional()), 0, 0);
     auto* prof = new QHBoxLayout;
-    prof->addWidget(DBEdit2);
-    prof->addWidget(DBLookupComboBox1, 1);
+    prof->addWidget(caixaProfissional());
+    prof->addWidget(caixaNomeProfissional(), 1);
     g->addLayout(prof, 0, 1);
-    g->addWidget(rotulo(QStringLiteral("Data"), DBEdit3), 1, 0);
+    g->addWidget(rotulo(QStringLiteral("Data"), caixaData()), 1, 0);
     auto* horas = new QHBoxLayout;
-    horas->addWidget(DBEdit3);
+    horas->addWidget(caixaData());
     horas->addSpacing(12);
-    horas->addWidget(rotulo(QStringLiteral("Início"), DBEdit4));
-    horas->addWidget(DBEdit4);
+    horas->addWidget(rotulo(QStringLiteral("Início"), caixaInicio()));
+    horas->addWidget(caixaInicio());
     horas->addSpacing(12);
-    horas->addWidget(rotulo(QStringLiteral("Fim"), DBEdit5));
-    horas->addWidget(DBEdit5);
+    horas->addWidget(rotulo(QStringLiteral("Fim"), caixaFim()));
+    horas->addWidget(caixaFim());
     horas->addStretch();
     g->addLayout(horas, 1, 1);
     g->addWidget(rotulo(QStringLiteral("Cliente"), ed_cliente), 2, 0);
@@ -774,8 +774,8 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     cli->addWidget(lb_faltas);
     cli->addStretch();
     g->addLayout(cli, 2, 1);
-    g->addWidget(rotulo(QStringLiteral("Nome do Cliente"), DBEdit7), 3, 0);
-    g->addWidget(DBEdit7, 3, 1);
+    g->addWidget(rotulo(QStringLiteral("Nome do Cliente"), caixaNomeCliente()), 3, 0);
+    g->addWidget(caixaNomeCliente(), 3, 1);
     g->addWidget(rotulo(QStringLiteral("&Serviços"), ed_servico), 4, 0);
     auto* ser = new QHBoxLayout;
     ser->addWidget(ed_servico);
@@ -793,14 +793,14 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     tudo->addStretch();
     tudo->addLayout(botoes);
 
-    DBEdit2->setText(QString::number(a.profissional).rightJustified(4, QLatin1Char('0')));
-    DBLookupComboBox1->setText(profissionalNome);
-    DBEdit3->setText(a.data.toString(QStringLiteral("dd/MM/yyyy")));
-    DBEdit4->setText(hhmm(a.inicio));
-    DBEdit5->setText(hhmm(a.fim));
-    m_fimMostrado = DBEdit5->text();
+    caixaProfissional()->setText(QString::number(a.profissional).rightJustified(4, QLatin1Char('0')));
+    caixaNomeProfissional()->setText(profissionalNome);
+    caixaData()->setText(a.data.toString(QStringLiteral("dd/MM/yyyy")));
+    caixaInicio()->setText(hhmm(a.inicio));
+    caixaFim()->setText(hhmm(a.fim));
+    m_fimMostrado = caixaFim()->text();
     if (a.cliente) ed_cliente->setText(QString::number(*a.cliente));
-    DBEdit7->setText(a.descricao);
+    caixaNomeCliente()->setText(a.descricao);
     ed_status->setCurrentIndex(a.codigo == 0 ? -1 : std::clamp(a.status, 1, int(agenda::nomesDosStatus().size())) - 1);
 
     // The stored services, and whether the stored end is the one they give (then it follows
@@ -822,11 +822,11 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     if (lista_servicos->count() > 0) lista_servicos->setCurrentRow(lista_servicos->count() - 1);
     mostrarFaltas();
 
-    setTabOrder(DBEdit3, DBEdit4);
-    setTabOrder(DBEdit4, DBEdit5);
-    setTabOrder(DBEdit5, ed_cliente);
-    setTabOrder(ed_cliente, DBEdit7);
-    setTabOrder(DBEdit7, ed_servico);
+    setTabOrder(caixaData(), caixaInicio());
+    setTabOrder(caixaInicio(), caixaFim());
+    setTabOrder(caixaFim(), ed_cliente);
+    setTabOrder(ed_cliente, caixaNomeCliente());
+    setTabOrder(caixaNomeCliente(), ed_servico);
     setTabOrder(ed_servico, lista_servicos);
     setTabOrder(lista_servicos, btnRemoverServico);
     setTabOrder(btnRemoverServico, bntConfirmar);
@@ -835,18 +835,18 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     connect(PesquisarServico, &QToolButton::clicked, this, &TformAgendaSalaoNovo::PesquisarServicoClick);
     connect(btnRemoverServico, &QPushButton::clicked, this, &TformAgendaSalaoNovo::btnRemoverServicoClick);
     // An end the user types holds; a start typed moves an end that follows the services.
-    connect(DBEdit5, &QLineEdit::textEdited, this, [this] { m_fimSegue = false; });
-    connect(DBEdit4, &QLineEdit::textEdited, this, [this] { seguirServicos(); });
+    connect(caixaFim(), &QLineEdit::textEdited, this, [this] { m_fimSegue = false; });
+    connect(caixaInicio(), &QLineEdit::textEdited, this, [this] { seguirServicos(); });
     connect(bntConfirmar, &QPushButton::clicked, this, &TformAgendaSalaoNovo::bntConfirmarClick);
     // A new booking starts at the client; an edit at the day.
-    (a.codigo == 0 ? ed_cliente : DBEdit3)->setFocus();
+    (a.codigo == 0 ? ed_cliente : caixaData())->setFocus();
     plataforma::askBeforeDiscarding(this, MENSAGEM);
 }
 
 TformAgendaSalaoNovo::~TformAgendaSalaoNovo() = default;
 
 bool TformAgendaSalaoNovo::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBEdit7 && e->type() == QEvent::MouseButtonDblClick) {
+    if (o == caixaNomeCliente() && e->type() == QEvent::MouseButtonDblClick) {
         PesquisarClienteClick();
         return true;
     }
@@ -877,7 +877,7 @@ void TformAgendaSalaoNovo::ed_clienteExit() {
         return;
     }
     try {
-        if (const auto nome = atendimento::nomeDoCliente(TformBanco::CONEXAO_BANCO, c)) DBEdit7->setText(*nome);
+        if (const auto nome = atendimento::nomeDoCliente(TformBanco::CONEXAO_BANCO, c)) caixaNomeCliente()->setText(*nome);
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler o cliente."), e);
     }
@@ -888,7 +888,7 @@ void TformAgendaSalaoNovo::PesquisarClienteClick() {
     const auto r = cadastros::escolherNaPesquisa(cadastros::Cadastro::Clientes, this);
     if (!r) return;
     ed_cliente->setText(QString::number(r->value(QStringLiteral("CLI_CODIGO")).toInt()));
-    DBEdit7->setText(r->value(QStringLiteral("CLI_NOME")).toString());
+    caixaNomeCliente()->setText(r->value(QStringLiteral("CLI_NOME")).toString());
     mostrarFaltas();
 }
 
@@ -909,11 +909,11 @@ void TformAgendaSalaoNovo::mostrarFaltas() {
 
 void TformAgendaSalaoNovo::seguirServicos() {
     if (!m_fimSegue) return;
-    const QTime inicio = horaDe(DBEdit4->text());
+    const QTime inicio = horaDe(caixaInicio()->text());
     if (!inicio.isValid()) return;
     try {
         const int minutos = agenda::duracaoDosServicos(TformBanco::CONEXAO_BANCO, m_servicos);
-        DBEdit5->setText(hhmm(agenda::fimPelaDuracao(inicio, minutos, m_intervalo)));
+        caixaFim()->setText(hhmm(agenda::fimPelaDuracao(inicio, minutos, m_intervalo)));
     } catch (const plataforma::DbError& e) {
         falhou(QStringLiteral("Não foi possível ler a duração dos serviços."), e);
     }
@@ -968,24 +968,24 @@ void TformAgendaSalaoNovo::btnRemoverServicoClick() {
 
 void TformAgendaSalaoNovo::bntConfirmarClick() {
     if (ed_cliente->hasFocus()) ed_clienteExit();
-    if (DBEdit7->text().trimmed().isEmpty()) {
+    if (caixaNomeCliente()->text().trimmed().isEmpty()) {
         mensagens().warning(MENSAGEM, agenda::mensagens::informeCliente());
         PesquisarClienteClick();
         return;
     }
     agenda::Agendamento a = m_a;
-    a.data = QDate::fromString(DBEdit3->text(), QStringLiteral("dd/MM/yyyy"));
-    a.inicio = horaDe(DBEdit4->text());
-    a.fim = horaDe(DBEdit5->text());
+    a.data = QDate::fromString(caixaData()->text(), QStringLiteral("dd/MM/yyyy"));
+    a.inicio = horaDe(caixaInicio()->text());
+    a.fim = horaDe(caixaFim()->text());
     bool ok = false;
     const int cli = ed_cliente->text().trimmed().toInt(&ok);
     a.cliente = ok ? std::optional<int>(cli) : std::nullopt;
-    a.descricao = DBEdit7->text();
+    a.descricao = caixaNomeCliente()->text();
     a.servicos = m_servicos;
     // The end the window computed (from the services) may pass midnight; only an end the
     // user typed, or kept while typing another start, is held to come after the start.
     const bool fimDigitado =
-        !m_fimSegue && (DBEdit5->text() != m_fimMostrado || DBEdit4->text() != hhmm(m_a.inicio));
+        !m_fimSegue && (caixaFim()->text() != m_fimMostrado || caixaInicio()->text() != hhmm(m_a.inicio));
     try {
         if (a.codigo == 0)
             a.codigo = agenda::agendar(TformBanco::CONEXAO_BANCO, a, fimDigitado);
@@ -994,10 +994,10 @@ void TformAgendaSalaoNovo::bntConfirmarClick() {
     } catch (const atendimento::Recusa& r) {
         mensagens().warning(MENSAGEM, r.texto());
         // Back to the box to mend: the day, the end, or the start of a time already taken.
-        QLineEdit* caixa = r.texto() == agenda::mensagens::dataInvalida()        ? DBEdit3
-                           : r.texto() == agenda::mensagens::fimAntesDoInicio() ? DBEdit5
-                           : r.texto() == agenda::mensagens::informeCliente()   ? DBEdit7
-                                                                                : DBEdit4;
+        QLineEdit* caixa = r.texto() == agenda::mensagens::dataInvalida()        ? caixaData()
+                           : r.texto() == agenda::mensagens::fimAntesDoInicio() ? caixaFim()
+                           : r.texto() == agenda::mensagens::informeCliente()   ? caixaNomeCliente()
+                                                                                : caixaInicio();
         caixa->setFocus(Qt::OtherFocusReason);
         caixa->selectAll();
         return;

@@ -75,7 +75,7 @@ public:
     void CancelarAgendamento1Click();
     void MoverPara1Click();
     void bntRelatoriosClick();
-    void Button2Click();
+    void btnAtendimentoClick();
     // The pop-up menu with its entries shown as the current slot allows.
     QMenu* menuDoHorario();
 
@@ -149,6 +149,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The boxes by what they hold (their object names follow the form's numbering).
+    QLineEdit* caixaProfissional() const { return DBEdit2; }
+    QLineEdit* caixaNomeProfissional() const { return DBLookupComboBox1; }
+    QLineEdit* caixaData() const { return DBEdit3; }
+    QLineEdit* caixaInicio() const { return DBEdit4; }
+    QLineEdit* caixaFim() const { return DBEdit5; }
+    QLineEdit* caixaNomeCliente() const { return DBEdit7; }
+
     void adicionarServico(int codigo);
     void mostrarFaltas();
     // The end from the start and the services' length, while the user typed none.

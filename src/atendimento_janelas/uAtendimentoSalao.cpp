@@ -60,11 +60,11 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     raiz->addWidget(exibindo);
 
     DBCtrlGrid1 = new QTableView(this);
-    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    lista()->setObjectName(QStringLiteral("DBCtrlGrid1"));
     // The long lists' painter and rows; the style's selected row.
-    plataforma::prepararGrade(DBCtrlGrid1, {.folgaDaLinha = 6, .desenhoSimples = true});
-    DBCtrlGrid1->installEventFilter(this);
-    raiz->addWidget(DBCtrlGrid1, 1);
+    plataforma::prepararGrade(lista(), {.folgaDaLinha = 6, .desenhoSimples = true});
+    lista()->installEventFilter(this);
+    raiz->addWidget(lista(), 1);
 
     m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
     plataforma::GradeJanelada* g = m_grade;
@@ -76,21 +76,21 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
             [this](const QString& m) { mensagens().error(legendaComTitulo(), m); });
     new plataforma::Assinatura(this, {plataforma::Entidade::Atendimentos},
                                [this](const auto&) { if (m_grade->aberta()) recarregar(); });
-    DBCtrlGrid1->setModel(m_grade);
-    connect(DBCtrlGrid1, &QTableView::doubleClicked, this, &TformAtendimentoSalao::btnEncerrarClick);
+    lista()->setModel(m_grade);
+    connect(lista(), &QTableView::doubleClicked, this, &TformAtendimentoSalao::btnEncerrarClick);
 
     // The filters.
     filtros = new QGroupBox(QStringLiteral("Filtros..."), this);
     auto* gf = new QHBoxLayout(filtros);
     auto* rotuloData = new QLabel(QStringLiteral("Filtro por &data:"), filtros);
     DateTimePicker1 = new QLineEdit(filtros);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setInputMask(QStringLiteral("99/99/9999;_"));
-    DateTimePicker1->setFixedWidth(DateTimePicker1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    DateTimePicker1->setToolTip(QStringLiteral("Digite o dia e tecle Enter, ou escolha no calendário."));
-    rotuloData->setBuddy(DateTimePicker1);
-    plataforma::setEnterMovesFocus(DateTimePicker1, false);
-    DateTimePicker1->installEventFilter(this);
+    caixaDia()->setObjectName(QStringLiteral("DateTimePicker1"));
+    caixaDia()->setInputMask(QStringLiteral("99/99/9999;_"));
+    caixaDia()->setFixedWidth(caixaDia()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    caixaDia()->setToolTip(QStringLiteral("Digite o dia e tecle Enter, ou escolha no calendário."));
+    rotuloData->setBuddy(caixaDia());
+    plataforma::setEnterMovesFocus(caixaDia(), false);
+    caixaDia()->installEventFilter(this);
     calendario = new QToolButton(filtros);
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setText(QStringLiteral("..."));
@@ -104,64 +104,65 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     menu->addAction(acao);
     calendario->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, cal] {
-        if (const auto d = at::diaDeTexto(DateTimePicker1->text())) cal->setSelectedDate(*d);
+        if (const auto d = at::diaDeTexto(caixaDia()->text())) cal->setSelectedDate(*d);
     });
     connect(cal, &QCalendarWidget::clicked, this, [this, menu](const QDate& d) {
         menu->close();
-        DateTimePicker1->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
-        DateTimePicker1Change();
+        caixaDia()->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        diaChange();
     });
-    Button3 = new QPushButton(QStringLiteral("Filtro por &Cliente"), filtros);
-    Button4 = new QPushButton(QStringLiteral("Filtro por &Profissional"), filtros);
-    Button5 = new QPushButton(QStringLiteral("&Mostrar Tudo"), filtros);
+    QPushButton* filtroCliente = Button3 = new QPushButton(QStringLiteral("Filtro por &Cliente"), filtros);
+    QPushButton* filtroProfissional = Button4 = new QPushButton(QStringLiteral("Filtro por &Profissional"), filtros);
+    QPushButton* mostrarTudo = Button5 = new QPushButton(QStringLiteral("&Mostrar Tudo"), filtros);
     btnNaoFinalizados = new QPushButton(QStringLiteral("Nã&o Finalizados"), filtros);
-    Button6 = new QPushButton(QStringLiteral("&Finalizados"), filtros);
+    QPushButton* finalizados = Button6 = new QPushButton(QStringLiteral("&Finalizados"), filtros);
     gf->addWidget(rotuloData);
-    gf->addWidget(DateTimePicker1);
+    gf->addWidget(caixaDia());
     gf->addWidget(calendario);
     gf->addSpacing(12);
-    for (QPushButton* b : {Button3, Button4, Button5, btnNaoFinalizados, Button6}) gf->addWidget(b);
+    for (QPushButton* b : {filtroCliente, filtroProfissional, mostrarTudo, btnNaoFinalizados, finalizados})
+        gf->addWidget(b);
     gf->addStretch(1);
     raiz->addWidget(filtros);
 
     auto* botoes = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("&Novo Atendimento"), this);
+    QPushButton* novoAtendimento = Button2 = new QPushButton(QStringLiteral("&Novo Atendimento"), this);
     btnEncerrar = new QPushButton(QStringLiteral("F&inalizar Atendimento"), this);
     bntRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
     // The list has no report menu: exporting is a button of its own beside the printed list.
     bntExportarPlanilha = new QPushButton(QStringLiteral("&Exportar para Planilha..."), this);
     bntExportarPlanilha->setToolTip(QStringLiteral("Exportar os atendimentos listados para planilha (CSV)"));
-    Button1 = new QPushButton(QStringLiteral("Fechar &Janela"), this);
+    QPushButton* fecharJanela = Button1 = new QPushButton(QStringLiteral("Fechar &Janela"), this);
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
-    botoes->addWidget(Button2);
+    botoes->addWidget(novoAtendimento);
     botoes->addWidget(btnEncerrar);
     botoes->addWidget(bntRelatorios);
     botoes->addWidget(bntExportarPlanilha);
     botoes->addStretch(1);
-    botoes->addWidget(Button1);
+    botoes->addWidget(fecharJanela);
     raiz->addLayout(botoes);
 
     const std::pair<QPushButton*, const char*> nomes[] = {
-        {Button1, "Button1"}, {Button2, "Button2"}, {Button3, "Button3"}, {Button4, "Button4"},
-        {Button5, "Button5"}, {Button6, "Button6"}, {btnEncerrar, "btnEncerrar"},
+        {fecharJanela, "Button1"}, {novoAtendimento, "Button2"}, {filtroCliente, "Button3"},
+        {filtroProfissional, "Button4"}, {mostrarTudo, "Button5"}, {finalizados, "Button6"}, {btnEncerrar, "btnEncerrar"},
         {btnNaoFinalizados, "btnNaoFinalizados"}, {bntRelatorios, "bntRelatorios"},
         {bntExportarPlanilha, "bntExportarPlanilha"}};
     for (const auto& [b, n] : nomes) {
         b->setObjectName(QLatin1String(n));
         b->setAutoDefault(false);
     }
-    connect(Button2, &QPushButton::clicked, this, &TformAtendimentoSalao::Button2Click);
+    connect(novoAtendimento, &QPushButton::clicked, this, &TformAtendimentoSalao::novoAtendimentoClick);
     connect(btnEncerrar, &QPushButton::clicked, this, &TformAtendimentoSalao::btnEncerrarClick);
-    connect(Button3, &QPushButton::clicked, this, &TformAtendimentoSalao::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TformAtendimentoSalao::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TformAtendimentoSalao::Button5Click);
+    connect(filtroCliente, &QPushButton::clicked, this, &TformAtendimentoSalao::filtroClienteClick);
+    connect(filtroProfissional, &QPushButton::clicked, this, &TformAtendimentoSalao::filtroProfissionalClick);
+    connect(mostrarTudo, &QPushButton::clicked, this, &TformAtendimentoSalao::mostrarTudoClick);
     connect(btnNaoFinalizados, &QPushButton::clicked, this, &TformAtendimentoSalao::btnNaoFinalizadosClick);
-    connect(Button6, &QPushButton::clicked, this, &TformAtendimentoSalao::Button6Click);
+    connect(finalizados, &QPushButton::clicked, this, &TformAtendimentoSalao::finalizadosClick);
     connect(bntRelatorios, &QPushButton::clicked, this, &TformAtendimentoSalao::bntRelatoriosClick);
     connect(bntExportarPlanilha, &QPushButton::clicked, this, [this] {
         plataforma::exportarGradeParaPlanilha(this, legendaComTitulo(), *m_grade, QStringLiteral("atendimentos"));
     });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fecharJanela, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 600);
 }
 
@@ -169,9 +170,9 @@ TformAtendimentoSalao::~TformAtendimentoSalao() = default;
 
 void TformAtendimentoSalao::FormShow() {
     // The day filter starts on today but is applied only when the user changes it.
-    DateTimePicker1->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    caixaDia()->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     listar(at::FiltroAtendimentos{});
-    DBCtrlGrid1->setFocus();
+    lista()->setFocus();
 }
 
 void TformAtendimentoSalao::showEvent(QShowEvent* e) {
@@ -181,21 +182,21 @@ void TformAtendimentoSalao::showEvent(QShowEvent* e) {
 
 void TformAtendimentoSalao::ajustarColunas() {
     if (!isVisible() || m_ajustada || !m_grade->aberta()) return;
-    m_ajustada = plataforma::ajustarColunasDaGrade(DBCtrlGrid1, *m_grade);
+    m_ajustada = plataforma::ajustarColunasDaGrade(lista(), *m_grade);
     // The client's name takes what the other columns leave.
     const int nome = m_grade->indiceDaColuna(QStringLiteral("ATE_NOME"));
-    if (nome >= 0) DBCtrlGrid1->horizontalHeader()->setSectionResizeMode(nome, QHeaderView::Stretch);
+    if (nome >= 0) lista()->horizontalHeader()->setSectionResizeMode(nome, QHeaderView::Stretch);
 }
 
 bool TformAtendimentoSalao::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == DateTimePicker1) {
-                DateTimePicker1Change();
+            if (o == caixaDia()) {
+                diaChange();
                 return true;
             }
-            if (o == DBCtrlGrid1) {
+            if (o == lista()) {
                 btnEncerrarClick();
                 return true;
             }
@@ -215,7 +216,7 @@ bool TformAtendimentoSalao::listar(const at::FiltroAtendimentos& f, const QStrin
     m_nome = nome;
     m_ajustada = false;
     ajustarColunas();
-    if (!m_grade->vazia()) DBCtrlGrid1->setCurrentIndex(m_grade->index(0, 0));
+    if (!m_grade->vazia()) lista()->setCurrentIndex(m_grade->index(0, 0));
     exibindo->setText(QStringLiteral("Exibindo: ") + at::descricaoDaVista(f, nome));
     return true;
 }
@@ -228,17 +229,17 @@ void TformAtendimentoSalao::recarregar() {
         return;
     }
     plataforma::Assinatura::janelaAtualizada(this);
-    if (!m_grade->vazia() && !DBCtrlGrid1->currentIndex().isValid())
-        DBCtrlGrid1->setCurrentIndex(m_grade->index(0, 0));
+    if (!m_grade->vazia() && !lista()->currentIndex().isValid())
+        lista()->setCurrentIndex(m_grade->index(0, 0));
 }
 
 int TformAtendimentoSalao::codigoAtual() const {
     if (!m_grade->aberta() || m_grade->vazia()) return 0;
-    const QModelIndex i = DBCtrlGrid1->currentIndex();
+    const QModelIndex i = lista()->currentIndex();
     return m_grade->chaveDaLinha(i.isValid() ? i.row() : 0).toInt();
 }
 
-void TformAtendimentoSalao::Button2Click() {
+void TformAtendimentoSalao::novoAtendimentoClick() {
     // The list shows the unfinished ones first, where the new attendance will be.
     if (m_filtro.vista != VistaAtendimentos::NaoFinalizados) listar(at::FiltroAtendimentos{});
     abrirNovoAtendimento(this);
@@ -267,13 +268,13 @@ void TformAtendimentoSalao::btnEncerrarClick() {
     recarregar();
 }
 
-void TformAtendimentoSalao::DateTimePicker1Change() {
-    const auto dia = at::diaDeTexto(DateTimePicker1->text());
+void TformAtendimentoSalao::diaChange() {
+    const auto dia = at::diaDeTexto(caixaDia()->text());
     if (!dia) {
         mensagens().warning(legendaComTitulo(),
                             QStringLiteral("Data inválida. Informe um dia que exista, no formato dd/mm/aaaa."));
-        DateTimePicker1->setFocus();
-        DateTimePicker1->selectAll();
+        caixaDia()->setFocus();
+        caixaDia()->selectAll();
         return;
     }
     at::FiltroAtendimentos f;
@@ -282,7 +283,7 @@ void TformAtendimentoSalao::DateTimePicker1Change() {
     listar(f);
 }
 
-void TformAtendimentoSalao::Button3Click() {
+void TformAtendimentoSalao::filtroClienteClick() {
     const auto r = cadastros::escolherNaPesquisaConfirmada(cadastros::Cadastro::Clientes, this);
     if (!r) return;
     at::FiltroAtendimentos f;
@@ -291,7 +292,7 @@ void TformAtendimentoSalao::Button3Click() {
     listar(f, r->value(QStringLiteral("CLI_NOME")).toString());
 }
 
-void TformAtendimentoSalao::Button4Click() {
+void TformAtendimentoSalao::filtroProfissionalClick() {
     const auto r = cadastros::escolherNaPesquisaConfirmada(cadastros::Cadastro::Funcionarios, this);
     if (!r) return;
     at::FiltroAtendimentos f;
@@ -300,7 +301,7 @@ void TformAtendimentoSalao::Button4Click() {
     listar(f, r->value(QStringLiteral("FUN_NOME")).toString());
 }
 
-void TformAtendimentoSalao::Button5Click() {
+void TformAtendimentoSalao::mostrarTudoClick() {
     at::FiltroAtendimentos f;
     f.vista = VistaAtendimentos::Todos;
     listar(f);
@@ -308,7 +309,7 @@ void TformAtendimentoSalao::Button5Click() {
 
 void TformAtendimentoSalao::btnNaoFinalizadosClick() { listar(at::FiltroAtendimentos{}); }
 
-void TformAtendimentoSalao::Button6Click() {
+void TformAtendimentoSalao::finalizadosClick() {
     at::FiltroAtendimentos f;
     f.vista = VistaAtendimentos::Finalizados;
     listar(f);

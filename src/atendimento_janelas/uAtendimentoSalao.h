@@ -27,14 +27,14 @@ public:
 
     // The day filter set on today, and the unfinished attendances listed.
     void FormShow();
-    void Button2Click();             // "Novo Atendimento"
+    void novoAtendimentoClick();     // "Novo Atendimento"
     void btnEncerrarClick();         // "Finalizar Atendimento", a double-click, Enter on the list
-    void DateTimePicker1Change();    // a day typed (Enter) or picked in the calendar
-    void Button3Click();             // "Filtro por Cliente"
-    void Button4Click();             // "Filtro por Profissional"
-    void Button5Click();             // "Mostrar Tudo"
+    void diaChange();                // a day typed (Enter) or picked in the calendar
+    void filtroClienteClick();       // "Filtro por Cliente"
+    void filtroProfissionalClick();  // "Filtro por Profissional"
+    void mostrarTudoClick();         // "Mostrar Tudo"
     void btnNaoFinalizadosClick();
-    void Button6Click();             // "Finalizados"
+    void finalizadosClick();         // "Finalizados"
     void bntRelatoriosClick();
 
     const atendimento::FiltroAtendimentos& filtro() const { return m_filtro; }
@@ -55,6 +55,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The list and the day box by what they are (their object names follow the form's numbering).
+    QTableView* lista() const { return DBCtrlGrid1; }
+    QLineEdit* caixaDia() const { return DateTimePicker1; }
     // Shows a view; false (told) when the database refused it.
     bool listar(const atendimento::FiltroAtendimentos& f, const QString& nome = {});
     void recarregar();

@@ -77,8 +77,8 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     DBEdit9 = somenteLeitura(principal);
     DBEdit10 = somenteLeitura(principal);
     DBMemo1 = new QPlainTextEdit(principal);
-    DBMemo1->setReadOnly(true);
-    for (QLineEdit* e : {DBEdit5, DBEdit8}) {
+    caixaObservacao()->setReadOnly(true);
+    for (QLineEdit* e : {caixaSubtotal(), caixaTotal()}) {
         QFont f = e->font();
         f.setBold(true);
         e->setFont(f);
@@ -88,7 +88,7 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     }
     const auto rotulo = [principal](const QString& t) { return new QLabel(t, principal); };
     g->addWidget(rotulo(QStringLiteral("Código")), 0, 0);
-    g->addWidget(DBEdit1, 1, 0);
+    g->addWidget(caixaCodigo(), 1, 0);
     g->addWidget(rotulo(QStringLiteral("Cliente")), 2, 0);
     g->addWidget(ed_cliente, 3, 0);
     g->addWidget(rotulo(QStringLiteral("Nome do Cliente")), 2, 1, 1, 3);
@@ -98,19 +98,19 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     g->addWidget(rotulo(QStringLiteral("Nome do Profissional")), 4, 1, 1, 3);
     g->addWidget(ed_profissional_nome, 5, 1, 1, 3);
     g->addWidget(rotulo(QStringLiteral("Sub-Total")), 6, 0);
-    g->addWidget(DBEdit5, 7, 0);
+    g->addWidget(caixaSubtotal(), 7, 0);
     g->addWidget(rotulo(QStringLiteral("Desconto")), 6, 1);
-    g->addWidget(DBEdit6, 7, 1);
+    g->addWidget(caixaDesconto(), 7, 1);
     g->addWidget(rotulo(QStringLiteral("Acréscimo")), 6, 2);
-    g->addWidget(DBEdit7, 7, 2);
+    g->addWidget(caixaAcrescimo(), 7, 2);
     g->addWidget(rotulo(QStringLiteral("Total")), 6, 3);
-    g->addWidget(DBEdit8, 7, 3);
+    g->addWidget(caixaTotal(), 7, 3);
     g->addWidget(rotulo(QStringLiteral("Data e Hora de Inicio")), 8, 0, 1, 2);
-    g->addWidget(DBEdit9, 9, 0, 1, 2);
+    g->addWidget(caixaInicio(), 9, 0, 1, 2);
     g->addWidget(rotulo(QStringLiteral("Fim")), 8, 2, 1, 2);
-    g->addWidget(DBEdit10, 9, 2, 1, 2);
+    g->addWidget(caixaFim(), 9, 2, 1, 2);
     g->addWidget(rotulo(QStringLiteral("Observações")), 10, 0, 1, 4);
-    g->addWidget(DBMemo1, 11, 0, 1, 4);
+    g->addWidget(caixaObservacao(), 11, 0, 1, 4);
     for (int c = 0; c < 4; ++c) g->setColumnStretch(c, 1);
     g->setRowStretch(11, 1);
     Pagina->addTab(principal, QStringLiteral("&Principal"));
@@ -118,20 +118,20 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     DBGrid1 = grade(m_pagamentos, m_gPagamentos,
                     {QStringLiteral("APAG_VALOR"), QStringLiteral("APAG_FORMA"), QStringLiteral("APAG_CLIENTE"),
                      QStringLiteral("APAG_NOME")});
-    Pagina->addTab(DBGrid1, QStringLiteral("P&agamentos"));
+    Pagina->addTab(gradePagamentos(), QStringLiteral("P&agamentos"));
     DBGrid2 = grade(m_servicos, m_gServicos,
                     {QStringLiteral("ASER_SERVICO"), QStringLiteral("ASER_NOME"), QStringLiteral("ASER_QUANTIDADE"),
                      QStringLiteral("ASER_VR_UNITARIO"), QStringLiteral("ASER_VR_TOTAL")});
-    Pagina->addTab(DBGrid2, QStringLiteral("&Serviços"));
+    Pagina->addTab(gradeServicos(), QStringLiteral("&Serviços"));
     DBGrid3 = grade(m_produtos, m_gProdutos,
                     {QStringLiteral("APROD_PRODUTO"), QStringLiteral("APROD_NOME"), QStringLiteral("APROD_QUANTIDADE"),
                      QStringLiteral("APROD_VR_UNITARIO"), QStringLiteral("APROD_VR_TOTAL")});
-    Pagina->addTab(DBGrid3, QStringLiteral("P&rodutos"));
+    Pagina->addTab(gradeProdutos(), QStringLiteral("P&rodutos"));
     DBGrid4 = grade(m_caixa, m_gCaixa,
                     {QStringLiteral("CAIXA_CODIGO"), QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
                      QStringLiteral("CAIXA_DATA"), QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_ENTRADA"),
                      QStringLiteral("CAIXA_FPAGAMENTO")});
-    Pagina->addTab(DBGrid4, QStringLiteral("&Caixa"));
+    Pagina->addTab(gradeCaixa(), QStringLiteral("&Caixa"));
     DBGrid5 = grade(m_receber, m_gReceber,
                     {QStringLiteral("REC_CODIGO"), QStringLiteral("REC_CONTA"), QStringLiteral("REC_PARCELA"),
                      QStringLiteral("REC_DOCUMENTO"), QStringLiteral("REC_CLIENTE"), QStringLiteral("CLI_NOME"),
@@ -140,14 +140,16 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
                      QStringLiteral("REC_HR_RECEBIMENTO"), QStringLiteral("REC_VR_TOTAL"),
                      QStringLiteral("REC_VR_RECEBIDO")});
     m_receber->setFieldLabel(QStringLiteral("CLI_NOME"), QStringLiteral("Nome do Cliente"));
-    Pagina->addTab(DBGrid5, QStringLiteral("C&ontas à Receber"));
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
-    DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
-    connect(DBGrid4, &QTableView::doubleClicked, this, &TformAtendimentoSalaoDetalhes::DBGrid4DblClick);
-    connect(DBGrid5, &QTableView::doubleClicked, this, &TformAtendimentoSalaoDetalhes::DBGrid5DblClick);
+    Pagina->addTab(gradeReceber(), QStringLiteral("C&ontas à Receber"));
+    gradePagamentos()->setObjectName(QStringLiteral("DBGrid1"));
+    gradeServicos()->setObjectName(QStringLiteral("DBGrid2"));
+    gradeProdutos()->setObjectName(QStringLiteral("DBGrid3"));
+    gradeCaixa()->setObjectName(QStringLiteral("DBGrid4"));
+    gradeReceber()->setObjectName(QStringLiteral("DBGrid5"));
+    connect(gradeCaixa(), &QTableView::doubleClicked, this,
+            &TformAtendimentoSalaoDetalhes::lancamentoDoCaixaDblClick);
+    connect(gradeReceber(), &QTableView::doubleClicked, this,
+            &TformAtendimentoSalaoDetalhes::contaAReceberDblClick);
 
     auto* botoes = new QHBoxLayout;
     bntRelatorios = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -188,18 +190,18 @@ void TformAtendimentoSalaoDetalhes::lerCabecalho() {
     }
     m_encontrado = true;
     const atendimento::Atendimento& a = *lido;
-    DBEdit1->setText(codigo4(a.codigo));
+    caixaCodigo()->setText(codigo4(a.codigo));
     ed_cliente->setText(codigo4(a.cliente));
     ed_cliente_nome->setText(a.nome);
     ed_profissional->setText(codigo4(a.profissional));
     ed_profissional_nome->setText(a.profissionalNome);
-    DBEdit5->setText(a.subtotal.exibicao());
-    DBEdit6->setText(a.desconto.exibicao());
-    DBEdit7->setText(a.acrescimo.exibicao());
-    DBEdit8->setText(a.total.exibicao());
-    DBEdit9->setText(dataHora(a.inicio));
-    DBEdit10->setText(dataHora(a.fim));
-    DBMemo1->setPlainText(a.observacao);
+    caixaSubtotal()->setText(a.subtotal.exibicao());
+    caixaDesconto()->setText(a.desconto.exibicao());
+    caixaAcrescimo()->setText(a.acrescimo.exibicao());
+    caixaTotal()->setText(a.total.exibicao());
+    caixaInicio()->setText(dataHora(a.inicio));
+    caixaFim()->setText(dataHora(a.fim));
+    caixaObservacao()->setPlainText(a.observacao);
 }
 
 void TformAtendimentoSalaoDetalhes::lerDetalhes() {
@@ -209,7 +211,8 @@ void TformAtendimentoSalaoDetalhes::lerDetalhes() {
     m_produtos->openSql(c.produtos.sql, c.produtos.valores);
     m_caixa->openSql(c.caixa.sql, c.caixa.valores);
     m_receber->openSql(c.receber.sql, c.receber.valores);
-    for (QTableView* v : {DBGrid1, DBGrid2, DBGrid3, DBGrid4, DBGrid5}) v->resizeColumnsToContents();
+    for (QTableView* v : {gradePagamentos(), gradeServicos(), gradeProdutos(), gradeCaixa(), gradeReceber()})
+        v->resizeColumnsToContents();
 }
 
 void TformAtendimentoSalaoDetalhes::FormShow() {
@@ -217,7 +220,7 @@ void TformAtendimentoSalaoDetalhes::FormShow() {
     bntCancelarEdicao->setFocus();
 }
 
-void TformAtendimentoSalaoDetalhes::DBGrid4DblClick() {
+void TformAtendimentoSalaoDetalhes::lancamentoDoCaixaDblClick() {
     if (!exigirPermissao(QStringLiteral("AdicionarEditarValoresNoCaixa"), MENSAGEM)) return;
     const QVariant chave = m_gCaixa->chaveAtual();
     if (m_gCaixa->semLinhas() || chave.isNull()) return;
@@ -231,7 +234,7 @@ void TformAtendimentoSalaoDetalhes::DBGrid4DblClick() {
     }
 }
 
-void TformAtendimentoSalaoDetalhes::DBGrid5DblClick() {
+void TformAtendimentoSalaoDetalhes::contaAReceberDblClick() {
     if (!exigirPermissao(QStringLiteral("AdicionarEditarValoresDoContasReceber"), MENSAGEM)) return;
     const QVariant chave = m_gReceber->chaveAtual();
     if (m_gReceber->semLinhas() || chave.isNull()) return;

@@ -30,8 +30,8 @@ public:
     bool encontrado() const { return m_encontrado; }
 
     void FormShow();
-    void DBGrid4DblClick();  // a cash entry: its editor, after the permission and the password
-    void DBGrid5DblClick();  // a receivable: its editor, after the permission
+    void lancamentoDoCaixaDblClick();  // a cash entry: its editor, after the permission and the password
+    void contaAReceberDblClick();      // a receivable: its editor, after the permission
     void bntRelatoriosClick();
 
     QTabWidget* Pagina = nullptr;
@@ -48,6 +48,21 @@ public:
     plataforma::Dataset* receber() const { return m_receber; }
 
 private:
+    // The boxes and lists by what they show (their object names follow the form's numbering).
+    QLineEdit* caixaCodigo() const { return DBEdit1; }
+    QLineEdit* caixaSubtotal() const { return DBEdit5; }
+    QLineEdit* caixaDesconto() const { return DBEdit6; }
+    QLineEdit* caixaAcrescimo() const { return DBEdit7; }
+    QLineEdit* caixaTotal() const { return DBEdit8; }
+    QLineEdit* caixaInicio() const { return DBEdit9; }
+    QLineEdit* caixaFim() const { return DBEdit10; }
+    QPlainTextEdit* caixaObservacao() const { return DBMemo1; }
+    QTableView* gradePagamentos() const { return DBGrid1; }
+    QTableView* gradeServicos() const { return DBGrid2; }
+    QTableView* gradeProdutos() const { return DBGrid3; }
+    QTableView* gradeCaixa() const { return DBGrid4; }
+    QTableView* gradeReceber() const { return DBGrid5; }
+
     QTableView* grade(plataforma::Dataset*& dados, plataforma::GradeDados*& g, const QStringList& colunas);
     void lerCabecalho();
     void lerDetalhes();

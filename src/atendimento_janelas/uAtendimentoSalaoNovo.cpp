@@ -53,10 +53,10 @@ TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(const at::Cabecalho& inicia
     if (inicial.cliente) ui->ed_cliente->setText(QString::number(*inicial.cliente));
     ui->ed_cliente_nome->setText(inicial.nome);
     if (inicial.profissional) {
-        ui->DBEdit4->setText(QString::number(*inicial.profissional));
-        DBEdit4Exit();
+        caixaProfissional()->setText(QString::number(*inicial.profissional));
+        profissionalExit();
     }
-    ui->DBMemo1->setPlainText(inicial.observacao);
+    caixaObservacao()->setPlainText(inicial.observacao);
     mostrarPassos();
 }
 
@@ -73,6 +73,16 @@ TformAtendimentoSalaoNovo::TformAtendimentoSalaoNovo(int codigo, QWidget* parent
 
 TformAtendimentoSalaoNovo::~TformAtendimentoSalaoNovo() = default;
 
+QLineEdit* TformAtendimentoSalaoNovo::caixaCodigo() const { return ui->DBEdit1; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaProfissional() const { return ui->DBEdit4; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaInicio() const { return ui->DBEdit9; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaFim() const { return ui->DBEdit10; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaSubtotal() const { return ui->DBEdit5; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaDesconto() const { return ui->DBEdit6; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaAcrescimo() const { return ui->DBEdit7; }
+QLineEdit* TformAtendimentoSalaoNovo::caixaTotal() const { return ui->DBEdit8; }
+QPlainTextEdit* TformAtendimentoSalaoNovo::caixaObservacao() const { return ui->DBMemo1; }
+
 void TformAtendimentoSalaoNovo::preparar() {
     ui->setupUi(this);
     setObjectName(QStringLiteral("formAtendimentoSalaoNovo"));
@@ -84,26 +94,26 @@ void TformAtendimentoSalaoNovo::preparar() {
     ui->edFormadePagamentoSendoFeita->lineEdit()->setMaxLength(30);
     ui->edFormadePagamentoSendoFeita->setInsertPolicy(QComboBox::NoInsert);
     ui->edFormadePagamentoSendoFeita->installEventFilter(this);
-    for (QLineEdit* e : {ui->ed_valor_sendo_pago, ui->DBEdit6, ui->DBEdit7})
+    for (QLineEdit* e : {ui->ed_valor_sendo_pago, caixaDesconto(), caixaAcrescimo()})
         plataforma::applyMoneyKeys(e, plataforma::MoneyKeys::Amount);
-    for (QLineEdit* e : {ui->ed_cliente, ui->DBEdit4}) e->setValidator(new QIntValidator(1, 999999999, e));
-    for (QLineEdit* e : {ui->DBEdit5, ui->DBEdit6, ui->DBEdit7, ui->DBEdit8, ui->ed_valor_sendo_pago,
+    for (QLineEdit* e : {ui->ed_cliente, caixaProfissional()}) e->setValidator(new QIntValidator(1, 999999999, e));
+    for (QLineEdit* e : {caixaSubtotal(), caixaDesconto(), caixaAcrescimo(), caixaTotal(), ui->ed_valor_sendo_pago,
                          ui->ed_recebido_total, ui->ed_valor_restante})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui->DBMemo1->setProperty("caixa", QStringLiteral("nenhuma"));
-    plataforma::setCharacterLimit(ui->DBMemo1, at::kTamanhoObservacao);
+    caixaObservacao()->setProperty("caixa", QStringLiteral("nenhuma"));
+    plataforma::setCharacterLimit(caixaObservacao(), at::kTamanhoObservacao);
     ui->ed_recebido_total->setText(Dinheiro().exibicao());
     ui->ed_valor_restante->setText(Dinheiro().exibicao());
-    ui->DBEdit6->setText(Dinheiro().entrada());
-    ui->DBEdit7->setText(Dinheiro().entrada());
+    caixaDesconto()->setText(Dinheiro().entrada());
+    caixaAcrescimo()->setText(Dinheiro().entrada());
     ui->TabelaPagamentos->addAction(ui->ExcluirPagamentodaLista1);
     ui->TabelaPagamentos->setColumnCount(4);
     ui->TabelaPagamentos->setHorizontalHeaderLabels(
         {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Cliente"),
          QStringLiteral("Nome do Cliente")});
     plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 3});
-    for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(ui->DBEdit4),
-                       static_cast<QWidget*>(ui->DBEdit6), static_cast<QWidget*>(ui->DBEdit7)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(caixaProfissional()),
+                       static_cast<QWidget*>(caixaDesconto()), static_cast<QWidget*>(caixaAcrescimo())})
         w->installEventFilter(this);
 
     connect(ui->bntConfirmar, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntConfirmarClick);
@@ -116,7 +126,8 @@ void TformAtendimentoSalaoNovo::preparar() {
     connect(ui->ExcluirPagamentodaLista1, &QAction::triggered, this, &TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click);
     connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntSalvarCadastroClick);
     connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::bntCancelarEdicaoClick);
-    connect(ui->Button1, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::Button1Click);
+    QPushButton* fecharJanela = ui->Button1;
+    connect(fecharJanela, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::fecharJanelaClick);
     connect(ui->PesquisarCliente, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarClienteClick);
     connect(ui->PesquisarProfissional, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarProfissionalClick);
 }
@@ -126,19 +137,19 @@ void TformAtendimentoSalaoNovo::carregar() {
     m_semStatus = !a.status;
     m_lido = a.editaveis();
     if (a.horario) m_horario = a.horario;
-    ui->DBEdit1->setText(formatoCodigo(*m_codigo));
+    caixaCodigo()->setText(formatoCodigo(*m_codigo));
     ui->ed_cliente->setText(textoDoCodigo(a.cliente));
     ui->ed_cliente_nome->setText(a.nome);
-    ui->DBEdit4->setText(textoDoCodigo(a.profissional));
+    caixaProfissional()->setText(textoDoCodigo(a.profissional));
     ui->ed_profissional_nome->setText(a.profissionalNome);
-    ui->DBEdit6->setText(a.desconto.entrada());
-    ui->DBEdit7->setText(a.acrescimo.entrada());
-    ui->DBMemo1->setPlainText(a.observacao);
+    caixaDesconto()->setText(a.desconto.entrada());
+    caixaAcrescimo()->setText(a.acrescimo.entrada());
+    caixaObservacao()->setPlainText(a.observacao);
     const auto hora = [](const QDateTime& v) {
         return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
     };
-    ui->DBEdit9->setText(hora(a.inicio));
-    ui->DBEdit10->setText(hora(a.fim));
+    caixaInicio()->setText(hora(a.inicio));
+    caixaFim()->setText(hora(a.fim));
     bntCalcularClick();
 }
 
@@ -164,8 +175,8 @@ void TformAtendimentoSalaoNovo::showEvent(QShowEvent* e) {
 bool TformAtendimentoSalaoNovo::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         if (o == ui->ed_cliente) ed_clienteExit();
-        else if (o == ui->DBEdit4) DBEdit4Exit();
-        else if (o == ui->DBEdit6 || o == ui->DBEdit7) {
+        else if (o == caixaProfissional()) profissionalExit();
+        else if (o == caixaDesconto() || o == caixaAcrescimo()) {
             if (conferirValor(static_cast<QLineEdit*>(o)) && m_codigo && m_edicao) bntCalcularClick();
         }
     } else if (e->type() == QEvent::FocusIn && o == ui->edFormadePagamentoSendoFeita) {
@@ -187,13 +198,13 @@ bool TformAtendimentoSalaoNovo::conferirValor(QLineEdit* caixa) {
     if (valorDe(caixa)) return true;
     mensagens().warning(legenda(), at::valorDeTexto(caixa->text()).erro);
     // Back to the amount as stored.
-    const std::optional<Dinheiro> lido = caixa == ui->DBEdit6 ? m_lido.desconto : m_lido.acrescimo;
+    const std::optional<Dinheiro> lido = caixa == caixaDesconto() ? m_lido.desconto : m_lido.acrescimo;
     caixa->setText(lido.value_or(Dinheiro()).entrada());
     caixa->setFocus();
     return false;
 }
 
-bool TformAtendimentoSalaoNovo::conferirValores() { return conferirValor(ui->DBEdit6) && conferirValor(ui->DBEdit7); }
+bool TformAtendimentoSalaoNovo::conferirValores() { return conferirValor(caixaDesconto()) && conferirValor(caixaAcrescimo()); }
 
 void TformAtendimentoSalaoNovo::ed_clienteExit() {
     const std::optional<int> c = inteiroDe(ui->ed_cliente->text());
@@ -206,8 +217,8 @@ void TformAtendimentoSalaoNovo::ed_clienteExit() {
     }
 }
 
-void TformAtendimentoSalaoNovo::DBEdit4Exit() {
-    const std::optional<int> c = inteiroDe(ui->DBEdit4->text());
+void TformAtendimentoSalaoNovo::profissionalExit() {
+    const std::optional<int> c = inteiroDe(caixaProfissional()->text());
     try {
         ui->ed_profissional_nome->setText(c ? at::nomeDoFuncionario(conexao(), *c).value_or(QString()) : QString());
     } catch (const plataforma::DbError& e) {
@@ -225,29 +236,29 @@ void TformAtendimentoSalaoNovo::PesquisarClienteClick() {
 void TformAtendimentoSalaoNovo::PesquisarProfissionalClick() {
     const auto r = cadastros::escolherNaPesquisa(cadastros::Cadastro::Funcionarios, this);
     if (!r) return;
-    ui->DBEdit4->setText(QString::number(r->value(QStringLiteral("FUN_CODIGO")).toInt()));
-    DBEdit4Exit();
+    caixaProfissional()->setText(QString::number(r->value(QStringLiteral("FUN_CODIGO")).toInt()));
+    profissionalExit();
 }
 
 at::Cabecalho TformAtendimentoSalaoNovo::cabecalho() const {
     at::Cabecalho c;
     c.cliente = inteiroDe(ui->ed_cliente->text());
-    c.profissional = inteiroDe(ui->DBEdit4->text());
+    c.profissional = inteiroDe(caixaProfissional()->text());
     c.nome = ui->ed_cliente_nome->text();
     c.horario = m_horario;
-    c.observacao = ui->DBMemo1->toPlainText();
+    c.observacao = caixaObservacao()->toPlainText();
     return c;
 }
 
 void TformAtendimentoSalaoNovo::bntConfirmarClick() {
     if (ui->ed_cliente->hasFocus()) ed_clienteExit();
-    if (ui->DBEdit4->hasFocus()) DBEdit4Exit();
+    if (caixaProfissional()->hasFocus()) profissionalExit();
     if (ui->ed_cliente->text().trimmed().isEmpty()) {
         mensagens().warning(MENSAGEM, QStringLiteral("Informe o cliente."));
         PesquisarClienteClick();
         return;
     }
-    if (ui->DBEdit4->text().trimmed().isEmpty()) {
+    if (caixaProfissional()->text().trimmed().isEmpty()) {
         mensagens().warning(MENSAGEM, QStringLiteral("Informe o profissional."));
         PesquisarProfissionalClick();
         return;
@@ -285,15 +296,15 @@ void TformAtendimentoSalaoNovo::mostrarPagamentos(const std::vector<at::Pagament
 void TformAtendimentoSalaoNovo::bntCalcularClick() {
     if (!m_codigo) return;
     try {
-        m_totais = at::totaisDoBanco(conexao(), *m_codigo, valorDe(ui->DBEdit6).value_or(Dinheiro()),
-                                     valorDe(ui->DBEdit7).value_or(Dinheiro()));
+        m_totais = at::totaisDoBanco(conexao(), *m_codigo, valorDe(caixaDesconto()).value_or(Dinheiro()),
+                                     valorDe(caixaAcrescimo()).value_or(Dinheiro()));
         mostrarPagamentos(at::pagamentosDoAtendimento(conexao(), *m_codigo));
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível calcular os totais."), e);
         return;
     }
-    ui->DBEdit5->setText(m_totais.subtotal.exibicao());
-    ui->DBEdit8->setText(m_totais.total.exibicao());
+    caixaSubtotal()->setText(m_totais.subtotal.exibicao());
+    caixaTotal()->setText(m_totais.total.exibicao());
     ui->ed_recebido_total->setText(m_totais.recebido.exibicao());
     ui->ed_valor_restante->setText(m_totais.restante.exibicao());
 }
@@ -356,7 +367,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     p.nome = c.nome;
     p.receber = ui->checaContasReceber->isChecked();
     try {
-        at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(ui->DBEdit6), *valorDe(ui->DBEdit7));
+        at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(caixaDesconto()), *valorDe(caixaAcrescimo()));
     } catch (const at::Recusa& r) {
         bntCalcularClick();
         mensagens().warning(legenda(), r.texto());
@@ -389,8 +400,8 @@ void TformAtendimentoSalaoNovo::ExcluirPagamentodaLista1Click() {
 
 at::ValoresEditaveis TformAtendimentoSalaoNovo::valoresAtuais() const {
     const at::Cabecalho c = cabecalho();
-    at::ValoresEditaveis v{c.cliente, c.nome, c.profissional, c.observacao, {}, valorDe(ui->DBEdit6),
-                           valorDe(ui->DBEdit7), {}};
+    at::ValoresEditaveis v{c.cliente, c.nome, c.profissional, c.observacao, {}, valorDe(caixaDesconto()),
+                           valorDe(caixaAcrescimo()), {}};
     if (m_codigo && m_edicao) {
         v.subtotal = m_totais.subtotal;
         v.total = m_totais.total;
@@ -416,7 +427,7 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         PesquisarClienteClick();
         return;
     }
-    if (ui->DBEdit4->text().trimmed().isEmpty() || ui->ed_profissional_nome->text().trimmed().isEmpty()) {
+    if (caixaProfissional()->text().trimmed().isEmpty() || ui->ed_profissional_nome->text().trimmed().isEmpty()) {
         mensagens().warning(MENSAGEM, QStringLiteral("Informe o Profissional."));
         PesquisarProfissionalClick();
         return;
@@ -455,9 +466,9 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         m_semStatus = false;
         at::Finalizacao f;
         f.atendimento = *m_codigo;
-        f.desconto = *valorDe(ui->DBEdit6);
-        f.acrescimo = *valorDe(ui->DBEdit7);
-        f.observacao = ui->DBMemo1->toPlainText();
+        f.desconto = *valorDe(caixaDesconto());
+        f.acrescimo = *valorDe(caixaAcrescimo());
+        f.observacao = caixaObservacao()->toPlainText();
         f.funcionarioLogado = globais().funcionarioCodigo;
         f.quando = QDateTime::currentDateTime();
         at::finalizarAtendimento(conexao(), f);
@@ -542,7 +553,7 @@ std::vector<at::PagamentoGravado> TformAtendimentoSalaoNovo::pagamentosDeOutroCl
     return outros;
 }
 
-void TformAtendimentoSalaoNovo::Button1Click() { fechar(); }
+void TformAtendimentoSalaoNovo::fecharJanelaClick() { fechar(); }
 
 void TformAtendimentoSalaoNovo::reject() {
     if (m_fechando) {
@@ -556,7 +567,7 @@ void TformAtendimentoSalaoNovo::fechar() {
     if (!conferirValores()) return;
     // Esc leaves the code boxes without their exit having run: the names follow the codes.
     if (ui->ed_cliente->hasFocus()) ed_clienteExit();
-    if (ui->DBEdit4->hasFocus()) DBEdit4Exit();
+    if (caixaProfissional()->hasFocus()) profissionalExit();
     try {
         if (!m_codigo) {
             // Closed at the header step: the row as typed, unless nothing was typed at all.

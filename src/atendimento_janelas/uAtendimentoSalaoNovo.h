@@ -10,6 +10,7 @@
 #include "Atendimentos.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace Ui {
 class TformAtendimentoSalaoNovo;
@@ -40,11 +41,11 @@ public:
     void ExcluirPagamentodaLista1Click();
     void bntSalvarCadastroClick();
     void bntCancelarEdicaoClick();
-    void Button1Click();
+    void fecharJanelaClick();
     void PesquisarClienteClick();
     void PesquisarProfissionalClick();
     void ed_clienteExit();
-    void DBEdit4Exit();
+    void profissionalExit();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -52,6 +53,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The boxes by what they hold (their object names follow the form's numbering).
+    QLineEdit* caixaCodigo() const;
+    QLineEdit* caixaProfissional() const;
+    QLineEdit* caixaInicio() const;
+    QLineEdit* caixaFim() const;
+    QLineEdit* caixaSubtotal() const;
+    QLineEdit* caixaDesconto() const;
+    QLineEdit* caixaAcrescimo() const;
+    QLineEdit* caixaTotal() const;
+    QPlainTextEdit* caixaObservacao() const;
+
     void preparar();
     void carregar();
     void mostrarPassos();

@@ -80,9 +80,9 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     grade->setRowStretch(6, 1);
 
     DBGrid1 = new QListWidget(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFixedWidth(DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 60);
-    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    listaHorarios()->setObjectName(QStringLiteral("DBGrid1"));
+    listaHorarios()->setFixedWidth(listaHorarios()->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 60);
+    listaHorarios()->setFocusPolicy(Qt::NoFocus);
     bntSalvarCadastro = new QPushButton(QStringLiteral("&Modificar Horários"), this);
     bntSalvarCadastro->setObjectName(QStringLiteral("bntSalvarCadastro"));
     bntSalvarCadastro->setAutoDefault(false);
@@ -92,7 +92,7 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
     esquerda->addWidget(bntSalvarCadastro, 0, Qt::AlignLeft);
     auto* direita = new QVBoxLayout;
     direita->addWidget(new QLabel(QStringLiteral("Horários atuais"), this));
-    direita->addWidget(DBGrid1, 1);
+    direita->addWidget(listaHorarios(), 1);
     auto* tudo = new QHBoxLayout(this);
     tudo->addLayout(esquerda, 1);
     tudo->addLayout(direita);
@@ -107,10 +107,10 @@ TformHorariosConfig::TformHorariosConfig(QWidget* parent) : QDialog(parent) {
 TformHorariosConfig::~TformHorariosConfig() = default;
 
 void TformHorariosConfig::lerHorarios() {
-    DBGrid1->clear();
+    listaHorarios()->clear();
     try {
         for (const QTime& t : agenda::horariosGravados(TformBanco::CONEXAO_BANCO))
-            DBGrid1->addItem(t.toString(QStringLiteral("HH:mm")));
+            listaHorarios()->addItem(t.toString(QStringLiteral("HH:mm")));
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível ler os horários."), e);
     }

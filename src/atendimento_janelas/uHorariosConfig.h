@@ -36,6 +36,8 @@ public:
     QPushButton* bntSalvarCadastro;
 
 private:
+    // The day's times listed.
+    QListWidget* listaHorarios() const { return DBGrid1; }
     void lerHorarios();
 };
 

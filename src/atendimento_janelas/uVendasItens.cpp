@@ -64,14 +64,14 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
     }
     ui->bntSalvarCadastro->setVisible(modo == ModoItens::Estoque);
     ui->Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->DBGrid1->addAction(ui->acRemover);
+    gradeItens()->addAction(ui->acRemover);
     const QStringList titulos = {servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
                                  modo == ModoItens::Estoque ? QStringLiteral("Nome do Produto") : QStringLiteral("Nome"),
                                  QStringLiteral("Quantidade"), QStringLiteral("Vr. Unitário"),
                                  QStringLiteral("Vr. Total")};
-    ui->DBGrid1->setColumnCount(titulos.size());
-    ui->DBGrid1->setHorizontalHeaderLabels(titulos);
-    plataforma::prepararGrade(ui->DBGrid1, {.esticar = 1});
+    gradeItens()->setColumnCount(titulos.size());
+    gradeItens()->setHorizontalHeaderLabels(titulos);
+    plataforma::prepararGrade(gradeItens(), {.esticar = 1});
 
     // Quantities to the thousandth; the unit price as an amount.
     ui->ed_quantidade->setValidator(new QRegularExpressionValidator(
@@ -105,6 +105,8 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
 }
 
 TformVendasItens::~TformVendasItens() = default;
+
+QTableWidget* TformVendasItens::gradeItens() const { return ui->DBGrid1; }
 
 QString TformVendasItens::legenda() const { return legendaComTitulo(); }
 QString TformVendasItens::conexao() const { return TformBanco::CONEXAO_BANCO; }
@@ -242,9 +244,9 @@ void TformVendasItens::bntAdicionarClick() {
 }
 
 void TformVendasItens::removerClick() {
-    const int linha = ui->DBGrid1->currentRow();
+    const int linha = gradeItens()->currentRow();
     if (linha < 0) return;
-    const qint64 chave = ui->DBGrid1->item(linha, 0)->data(Qt::UserRole).toLongLong();
+    const qint64 chave = gradeItens()->item(linha, 0)->data(Qt::UserRole).toLongLong();
     plataforma::salvar({legenda(), QStringLiteral("Não foi possível excluir o item.")}, [&] {
         bool removido = true;
         switch (m_modo) {
@@ -310,20 +312,20 @@ void TformVendasItens::recarregar() {
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler os itens."), e);
     }
-    ui->DBGrid1->setRowCount(int(linhas.size()));
+    gradeItens()->setRowCount(int(linhas.size()));
     Dinheiro total;
     for (int i = 0; i < int(linhas.size()); ++i) {
         const L& l = linhas[size_t(i)];
         auto* c0 = celula(l.codigo, true);
         c0->setData(Qt::UserRole, l.chave);
-        ui->DBGrid1->setItem(i, 0, c0);
-        ui->DBGrid1->setItem(i, 1, celula(l.nome));
-        ui->DBGrid1->setItem(i, 2, celula(atendimento::textoDaQuantidade(l.q), true));
-        ui->DBGrid1->setItem(i, 3, celula(Dinheiro::deCentavos(l.u).exibicao(), true));
-        ui->DBGrid1->setItem(i, 4, celula(Dinheiro::deCentavos(l.t).exibicao(), true));
+        gradeItens()->setItem(i, 0, c0);
+        gradeItens()->setItem(i, 1, celula(l.nome));
+        gradeItens()->setItem(i, 2, celula(atendimento::textoDaQuantidade(l.q), true));
+        gradeItens()->setItem(i, 3, celula(Dinheiro::deCentavos(l.u).exibicao(), true));
+        gradeItens()->setItem(i, 4, celula(Dinheiro::deCentavos(l.t).exibicao(), true));
         total += Dinheiro::deCentavos(l.t);
     }
-    ui->DBGrid1->resizeColumnToContents(0);
+    gradeItens()->resizeColumnToContents(0);
     ui->edTotalCompra->setText(total.exibicao());
 }
 

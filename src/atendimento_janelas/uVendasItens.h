@@ -8,6 +8,8 @@
 
 #include "LeituraAtendimento.h"
 
+class QTableWidget;
+
 namespace Ui {
 class TformVendasItens;
 }
@@ -43,6 +45,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTableWidget* gradeItens() const;  // the items listed
     // Shows the item found; false when none was.
     bool escolher(const std::optional<atendimento::ItemAVenda>& item);
     atendimento::PrecoDoProduto preco() const;  // the price the products come with here

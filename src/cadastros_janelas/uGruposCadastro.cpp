@@ -60,8 +60,8 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
                                  if (ui->ComboCampo->currentIndex() == 0) return plataforma::pastedDigits(colado);
                                  return colado;
                              });
-    ui->DBGrid1->verticalHeader()->hide();
-    ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    gradeGrupos()->verticalHeader()->hide();
+    gradeGrupos()->horizontalHeader()->setStretchLastSection(true);
 
     connect(ui->bntPesquisar, &QPushButton::clicked, this, &TformGruposCadastro::bntPesquisarClick);
     connect(ui->bntAdicionar, &QPushButton::clicked, this, &TformGruposCadastro::bntAdicionarClick);
@@ -69,7 +69,7 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     connect(ui->bntSalvar, &QPushButton::clicked, this, &TformGruposCadastro::bntSalvarClick);
     connect(ui->bntExcluir, &QPushButton::clicked, this, &TformGruposCadastro::bntExcluirClick);
     connect(ui->bntCancelar, &QPushButton::clicked, this, &TformGruposCadastro::bntCancelarClick);
-    connect(ui->DBGrid1, &QTableView::clicked, this, &TformGruposCadastro::DBGrid1CellClick);
+    connect(gradeGrupos(), &QTableView::clicked, this, &TformGruposCadastro::gradeGruposCellClick);
     connect(ui->ComboCampo, &QComboBox::currentIndexChanged, this, [this] {
         ui->TextoPesquisa->clear();
         ui->TextoPesquisa->setFocus();
@@ -83,7 +83,7 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
     // The grid shows the group's code and name; the name box is bound to the name column
     // (the same window serves both group registers, so the column is the register's).
     m_grade = new plataforma::GradeDados(d, {m_tabela.codigo, m_tabela.nome}, this);
-    m_grade->ligar(ui->DBGrid1);
+    m_grade->ligar(gradeGrupos());
     ui->nome->setProperty(plataforma::CamposLigados::kPropriedade, m_tabela.nome);
     m_campos = std::make_unique<plataforma::CamposLigados>(d, this);
     connect(d, &QAbstractItemModel::modelReset, this, &TformGruposCadastro::mostrarLinha);
@@ -91,6 +91,8 @@ TformGruposCadastro::TformGruposCadastro(Grupo grupo, QWidget* parent)
 }
 
 TformGruposCadastro::~TformGruposCadastro() = default;
+
+QTableView* TformGruposCadastro::gradeGrupos() const { return ui->DBGrid1; }
 
 Dataset* TformGruposCadastro::dados() const { return listaDeGrupos(m_config.grupo); }
 
@@ -132,7 +134,7 @@ bool TformGruposCadastro::FormShow() {
     const QString ordenar = pegaConfigFacilitaPesquisa(m_config.chaveOrdenar, &existia);
     if (existia) ui->ComboCampo->setCurrentIndex(ordenar == QLatin1String("NOME") ? 1 : 0);
     ui->TextoPesquisa->clear();
-    ui->DBGrid1->resizeColumnsToContents();
+    gradeGrupos()->resizeColumnsToContents();
     mostrarLinha();
     return true;
 }
@@ -283,7 +285,7 @@ void TformGruposCadastro::bntExcluirClick() {
 
 void TformGruposCadastro::bntCancelarClick() { navegando(); }
 
-void TformGruposCadastro::DBGrid1CellClick(const QModelIndex& indice) {
+void TformGruposCadastro::gradeGruposCellClick(const QModelIndex& indice) {
     Dataset* d = dados();
     if (m_editando) return;
     try {

@@ -10,6 +10,8 @@
 #include "Grupos.h"
 #include "MessageBoxes.h"
 
+class QTableView;
+
 namespace Ui {
 class TformGruposCadastro;
 }
@@ -34,7 +36,7 @@ public:
     void bntSalvarClick();
     void bntExcluirClick();
     void bntCancelarClick();
-    void DBGrid1CellClick(const QModelIndex& indice);
+    void gradeGruposCellClick(const QModelIndex& indice);
 
     plataforma::Dataset* dados() const;
     plataforma::GradeDados* grade() const { return m_grade; }
@@ -49,6 +51,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTableView* gradeGrupos() const;  // the groups listed
     const Config& m_config;
     void mostrar(plataforma::MessageBoxes::Kind icone, const QString& texto);
     bool permitido(const QString& acao);

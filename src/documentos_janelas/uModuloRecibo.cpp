@@ -62,9 +62,9 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     ed_valor->setMaxLength(22);
     plataforma::applyMoneyKeys(ed_valor, plataforma::MoneyKeys::Amount);
     DBEdit9 = new QLineEdit;
-    DBEdit9->setObjectName(QStringLiteral("DBEdit9"));
-    DBEdit9->setReadOnly(true);
-    DBEdit9->setFocusPolicy(Qt::NoFocus);
+    caixaValorPorExtenso()->setObjectName(QStringLiteral("DBEdit9"));
+    caixaValorPorExtenso()->setReadOnly(true);
+    caixaValorPorExtenso()->setFocusPolicy(Qt::NoFocus);
     ed_data = new QDateEdit;
     ed_data->setObjectName(QStringLiteral("ed_data"));
     ed_data->setCalendarPopup(true);
@@ -76,8 +76,8 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     auto* gv = new QGridLayout(grupoValor);
     gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Valor do Recibo"), ed_valor), 0, 0);
     gv->addWidget(ed_valor, 1, 0);
-    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Valor por Extenso (Automático)"), DBEdit9), 0, 1);
-    gv->addWidget(DBEdit9, 1, 1);
+    gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Valor por Extenso (Automático)"), caixaValorPorExtenso()), 0, 1);
+    gv->addWidget(caixaValorPorExtenso(), 1, 1);
     gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Data"), ed_data), 2, 0);
     gv->addWidget(ed_data, 3, 0);
     gv->addWidget(plataforma::newBoxLabel(QStringLiteral("Referente"), ed_referente), 2, 1);
@@ -191,8 +191,8 @@ void TformModuloRecibo::ed_nomeExit() {
 
 void TformModuloRecibo::ed_valorChange() {
     const gerador::Valor v = gerador::lerValor(ed_valor->text(), QStringLiteral("valor do recibo"));
-    DBEdit9->setText(v.centavos ? funcaoMoedaExtensoCentavos(*v.centavos) : QString());
-    DBEdit9->setCursorPosition(0);
+    caixaValorPorExtenso()->setText(v.centavos ? funcaoMoedaExtensoCentavos(*v.centavos) : QString());
+    caixaValorPorExtenso()->setCursorPosition(0);
 }
 
 bool TformModuloRecibo::eventFilter(QObject* o, QEvent* e) {
@@ -257,7 +257,7 @@ bool TformModuloRecibo::bntConfirmarClick() {
         gerador::mostrarErro(QStringLiteral("Erro ao gravar o recibo, verifique suas informações."), erro.message());
         return false;
     }
-    DBEdit9->setText(funcaoMoedaExtensoCentavos(m_recibo.centavos));
+    caixaValorPorExtenso()->setText(funcaoMoedaExtensoCentavos(m_recibo.centavos));
     gerador::imprimir(gerador::modeloRecibo(ed_modelo->currentIndex()), gerador::conjuntosRecibo(m_recibo.codigo), this);
     return true;
 }

@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QLineEdit* caixaValorPorExtenso() const { return DBEdit9; }
     void FormShow();
     void aviso(const QString& texto, QWidget* foco);
 

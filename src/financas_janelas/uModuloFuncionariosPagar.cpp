@@ -118,11 +118,16 @@ void formModuloFuncionariosPagar::mostrarFuncionario() {
     const QString anterior = ed_funcionario->text();
     m_funcionario = f ? codigo : 0;
     ed_funcionario->setText(f ? f->nome : QString());
-    DBEdit3->setText(f ? funcaoCNPJCPF::formatarDocumento(f->documento) : QString());
-    xxxxxx->setText(f ? f->salario.exibicao() : QString());
-    DBEdit6->setText(f ? f->admissao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    DBEdit7->setText(f ? f->carteira : QString());
-    DBEdit8->setText(f ? f->pis : QString());
+    QLineEdit* const documento = DBEdit3;
+    QLineEdit* const salario = xxxxxx;
+    QLineEdit* const admissao = DBEdit6;
+    QLineEdit* const carteira = DBEdit7;
+    QLineEdit* const pis = DBEdit8;
+    documento->setText(f ? funcaoCNPJCPF::formatarDocumento(f->documento) : QString());
+    salario->setText(f ? f->salario.exibicao() : QString());
+    admissao->setText(f ? f->admissao.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    carteira->setText(f ? f->carteira : QString());
+    pis->setText(f ? f->pis : QString());
     // Another employee: the salary box takes that employee's salary, and a commission worked
     // out for the previous one is cleared (entering the box computes it again).
     if (ed_funcionario->text() != anterior) {
@@ -347,19 +352,19 @@ formModuloFuncionariosPagarConfirmar::formModuloFuncionariosPagarConfirmar(const
                        .arg(feito.caixa.codigo, 5, 10, QLatin1Char('0'))
                        .arg(contaPagamentoFuncionarios(), feito.caixa.saldo.exibicao()));
     l->addWidget(texto);
-    Button1 = new QPushButton(QStringLiteral("&FINALIZAR PAGAMENTO"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    QFont f = Button1->font();
+    QPushButton* finalizar = Button1 = new QPushButton(QStringLiteral("&FINALIZAR PAGAMENTO"));
+    finalizar->setObjectName(QStringLiteral("Button1"));
+    QFont f = finalizar->font();
     f.setBold(true);
-    Button1->setFont(f);
-    Button1->setMinimumHeight(40);
-    l->addWidget(Button1);
-    connect(Button1, &QPushButton::clicked, this, &formModuloFuncionariosPagarConfirmar::Button1Click);
-    Button1->setFocus();
+    finalizar->setFont(f);
+    finalizar->setMinimumHeight(40);
+    l->addWidget(finalizar);
+    connect(finalizar, &QPushButton::clicked, this, &formModuloFuncionariosPagarConfirmar::finalizarPagamentoClick);
+    finalizar->setFocus();
     resize(460, 220);
 }
 
-void formModuloFuncionariosPagarConfirmar::Button1Click() {
+void formModuloFuncionariosPagarConfirmar::finalizarPagamentoClick() {
     abrirModuloFuncionariosPagamentos(this);
     m_finalizado = true;
     accept();

@@ -67,7 +67,7 @@ public:
                                          QWidget* parent = nullptr);
 
     // Opens the payment history; when it closes, this window closes.
-    void Button1Click();
+    void finalizarPagamentoClick();
 
     int codigo_pagamento = 0;
     double valor_pagamento = 0;

@@ -439,8 +439,8 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         const QString antes = fotografia();
-        d.DBGrid4DblClick();
-        d.DBGrid5DblClick();
+        d.lancamentoDoCaixaDblClick();
+        d.contaAReceberDblClick();
         QCOMPARE(caixas.boxes.shown.size(), 2);
         for (const auto& c : caixas.boxes.shown) {
             QCOMPARE(c.text, QStringLiteral("Você não tem permissão para executar esta ação."));
@@ -448,7 +448,7 @@ private slots:
         }
         QCOMPARE(senhasPedidas, 0);
         permitidas = {QStringLiteral("AdicionarEditarValoresNoCaixa"), QStringLiteral("AdicionarEditarValoresDoContasReceber")};
-        d.DBGrid4DblClick();  // the password refused: nothing opens
+        d.lancamentoDoCaixaDblClick();  // the password refused: nothing opens
         QCOMPARE(senhasPedidas, 1);
         senha = true;
         QString aberta;
@@ -456,7 +456,7 @@ private slots:
             aberta = QString::fromLatin1(e->metaObject()->className());
             e->done(QDialog::Rejected);
         });
-        d.DBGrid4DblClick();
+        d.lancamentoDoCaixaDblClick();
         QCOMPARE(aberta, QStringLiteral("TformModuloCaixaEditar"));
         QCOMPARE(senhasPedidas, 2);
         aberta.clear();
@@ -464,7 +464,7 @@ private slots:
             aberta = QString::fromLatin1(e->metaObject()->className());
             e->done(QDialog::Rejected);
         });
-        d.DBGrid5DblClick();
+        d.contaAReceberDblClick();
         QCOMPARE(aberta, QStringLiteral("TformModuloReceberEditar"));
         QCOMPARE(senhasPedidas, 2);
         QCOMPARE(fotografia(), antes);

@@ -53,7 +53,7 @@ void fecharConfirmacaoEHistorico() {
         QTimer::singleShot(0, [] {
             if (auto* h = qobject_cast<formModuloFuncionariosPagamentos*>(QApplication::activeModalWidget())) h->close();
         });
-        c->Button1Click();
+        c->finalizarPagamentoClick();
     });
 }
 
