@@ -189,7 +189,8 @@ bool escolherNoMenu(QWidget* janela, Qt::Key abrir, Qt::KeyboardModifiers mod, Q
     tecla(abrir, mod);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return false;
-    QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
+    // The popup takes the keys once it holds the focus; the offscreen screen may never say so.
+    (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
     QTest::keyClick(menu, letra);
     if (QApplication::activePopupWidget()) return false;
     if (QGuiApplication::focusWindow() != janela->windowHandle()) janela->activateWindow();
@@ -209,6 +210,15 @@ void descer(int linhas) {
 // Shows the team's book on DIA; true when it opened with the focus on its day view.
 bool mostrarEquipeNoDia(TformAgendaEquipe& j) {
     j.definirDia(DIA);
+    j.show();
+    return QTest::qWaitForWindowActive(&j) && QApplication::focusWidget() == j.visao;
+}
+
+// Shows the team's book on today, its clock at `agora` (the front desk's next arrival follows
+// it); true when it opened with the focus on its day view.
+bool mostrarEquipeHojeAs(TformAgendaEquipe& j, const QTime& agora) {
+    j.definirAgora(QDateTime(QDate::currentDate(), agora));
+    j.definirDia(QDate::currentDate());
     j.show();
     return QTest::qWaitForWindowActive(&j) && QApplication::focusWidget() == j.visao;
 }
@@ -1451,12 +1461,8 @@ private slots:
 
         ScopedMessageBoxes caixas;
         TformAgendaEquipe j;
-        j.definirAgora(QDateTime(hoje, QTime(10, 15)));
-        j.definirDia(hoje);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarEquipeHojeAs(j, QTime(10, 15)));
         VisaoDoDia* v = j.visao;
-        QCOMPARE(QApplication::focusWidget(), v);
         QCOMPARE(int(v->colunas().size()), 8);
         std::vector<int> ordem;
         for (const auto& c : j.chegadas()) ordem.push_back(c.agendamento);
@@ -1552,7 +1558,7 @@ private slots:
                                               QStringLiteral("Não Compareceu..."), QStringLiteral("Cancelar Agendamento..."),
                                               QStringLiteral("Mover para..."), QStringLiteral("Editar...")}));
         caixas.boxes.answers = {true};
-        QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
+        (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
         QTest::keyClick(menu, Qt::Key_G);
         QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Cancelar o agendamento de LUCIA às 12:00?"));
         QCOMPARE(status(meioDia), agenda::kCancelado);
@@ -1594,13 +1600,9 @@ private slots:
         pasta.conectar();
         Salao s;
         equipeDeOito(s);
-        const QDate hoje = QDate::currentDate();
         ScopedMessageBoxes caixas;
         TformAgendaEquipe j;
-        j.definirAgora(QDateTime(hoje, QTime(10, 15)));
-        j.definirDia(hoje);
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarEquipeHojeAs(j, QTime(10, 15)));
         VisaoDoDia* v = j.visao;
         const int ana = colunaDe(v, s.ana);
         QVERIFY(ana >= 0);
