@@ -197,10 +197,11 @@ std::vector<ServicoAgendado> servicosAgendados(const QString& c, int agendamento
 
 std::vector<Profissional> profissionaisDaAgenda(const QString& c) {
     const sql::Linhas l =
-        sql::linhas(c, QStringLiteral("SELECT FUN_CODIGO, FUN_NOME FROM FUNCIONARIOS ORDER BY FUN_NOME, FUN_CODIGO"));
+        sql::linhas(c, QStringLiteral("SELECT FUN_CODIGO, FUN_NOME, COALESCE(FUN_STATUS, 1) FROM FUNCIONARIOS "
+                                      "ORDER BY FUN_NOME, FUN_CODIGO"));
     std::vector<Profissional> out;
     out.reserve(l.linhas.size());
-    for (const auto& r : l.linhas) out.push_back({r[0].toInt(), r[1].toString()});
+    for (const auto& r : l.linhas) out.push_back({r[0].toInt(), r[1].toString().trimmed(), r[2].toInt() != 0});
     return out;
 }
 

@@ -92,8 +92,9 @@ std::vector<Horario> diaDaAgenda(const QString& conexao, int profissional, const
 struct Profissional {
     int codigo = 0;
     QString nome;
+    bool ativo = true;  // not blocked (an empty status counts as active)
 };
-// Every employee, by name (and code, for two of the same name).
+// Every employee, blocked ones too, by name (and code, for two of the same name).
 std::vector<Profissional> profissionaisDaAgenda(const QString& conexao);
 // The codes of the employees with exactly this name (two when the register repeats a name).
 std::vector<int> profissionaisDeNome(const QString& conexao, const QString& nome);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "Configuracao.h"
 #include "Consultas.h"
 #include "Transaction.h"
 
@@ -48,11 +49,8 @@ BaseComissao baseDoTexto(const QString& texto) {
 }
 
 BaseComissao baseDaComissao(const QString& conexao) {
-    // Read without creating it: a database without the setting uses the default.
-    return baseDoTexto(sql::valor(conexao,
-                                  QStringLiteral("SELECT FIRST 1 VALOR FROM CONFIGURACOES WHERE UPPER(CHAVE) = :k"),
-                                  {{QStringLiteral("k"), chaveBaseComissao().toUpper()}})
-                           .toString());
+    // A database without the setting uses the default.
+    return baseDoTexto(atendimento::configuracaoGravada(conexao, chaveBaseComissao()));
 }
 
 QString explicacaoDaBase(BaseComissao b) {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "Configuracao.h"
 #include "Consultas.h"
 
 namespace agenda {
@@ -111,20 +112,14 @@ std::vector<int> codigosDaLista(const QString& texto) {
 }
 
 std::vector<Profissional> profissionaisDaEquipe(const QString& c) {
-    // Read without creating it: a database without the setting shows the whole team.
-    const std::vector<int> lista = codigosDaLista(
-        sql::valor(c, QStringLiteral("SELECT FIRST 1 VALOR FROM CONFIGURACOES WHERE UPPER(CHAVE) = :k"),
-                   {{QStringLiteral("k"), chaveProfissionaisDaAgenda().toUpper()}})
-            .toString());
-    // A blocked employee (status 0) leaves the default list; one the setting names stays.
-    const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT FUN_CODIGO, FUN_NOME, COALESCE(FUN_STATUS, 1) FROM FUNCIONARIOS "
-                          "ORDER BY FUN_NOME, FUN_CODIGO"));
-    std::vector<Profissional> todos, ativos;
-    for (const auto& r : l.linhas) {
-        todos.push_back({r[0].toInt(), r[1].toString().trimmed()});
-        if (r[2].toInt() != 0) ativos.push_back(todos.back());
-    }
+    // A database without the setting shows the whole team.
+    const std::vector<int> lista =
+        codigosDaLista(atendimento::configuracaoGravada(c, chaveProfissionaisDaAgenda()));
+    // A blocked employee leaves the default list; one the setting names stays.
+    const std::vector<Profissional> todos = profissionaisDaAgenda(c);
+    std::vector<Profissional> ativos;
+    for (const Profissional& p : todos)
+        if (p.ativo) ativos.push_back(p);
     std::vector<Profissional> escolhidos;
     for (int codigo : lista)
         for (const Profissional& p : todos)

@@ -569,8 +569,7 @@ void VisaoDoDia::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     const QPoint p = e->position().toPoint();
     if (e->button() != Qt::LeftButton) {
-        const int c = colunaEm(p.x()), l = linhaEm(p.y());
-        if (c >= 0 && l >= 0) definirCelula(c, l);
+        irParaOPonto(p);  // the menu that follows is the clicked block's
         return;
     }
     if (p.y() < m_alturaCabecalho) {
@@ -578,14 +577,20 @@ void VisaoDoDia::mousePressEvent(QMouseEvent* e) {
         if (c >= 0) emit cabecalhoClicado(c);
         return;
     }
+    if (const Desenho* d = irParaOPonto(p); d && m_blocos[d->bloco].ocupa())
+        m_arrasto = Arrasto{m_blocos[d->bloco].agendamento, p, d->area.translated(origem()), false, {}};
+}
+
+const VisaoDoDia::Desenho* VisaoDoDia::irParaOPonto(const QPoint& p) {
     const int c = colunaEm(p.x()), l = linhaEm(p.y());
     if (c >= 0 && l >= 0) definirCelula(c, l);
-    if (const Desenho* d = desenhoEm(p)) {
+    const Desenho* d = desenhoEm(p);
+    if (d) {
         const auto& b = m_blocos[d->bloco];
         // The cell clicked now shows this block (a block off the grid, or one beside another).
-        if (const int lb = linhaDoInicio(b); blocoNaCelula(d->coluna, l) != &b) definirCelula(d->coluna, lb);
-        if (b.ocupa()) m_arrasto = Arrasto{b.agendamento, p, d->area.translated(origem()), false, {}};
+        if (blocoNaCelula(d->coluna, l) != &b) definirCelula(d->coluna, linhaDoInicio(b));
     }
+    return d;
 }
 
 void VisaoDoDia::mouseMoveEvent(QMouseEvent* e) {
@@ -636,15 +641,8 @@ void VisaoDoDia::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (e->button() != Qt::LeftButton || p.y() < m_alturaCabecalho) return;
     m_arrasto.reset();
-    // The cell under the pointer, whatever the presses before it did.
-    const int c = colunaEm(p.x()), l = linhaEm(p.y());
-    if (c < 0 || l < 0) return;
-    if (const Desenho* d = desenhoEm(p)) {
-        const auto& b = m_blocos[d->bloco];
-        definirCelula(d->coluna, blocoNaCelula(d->coluna, l) == &b ? l : linhaDoInicio(b));
-    } else {
-        definirCelula(c, l);
-    }
+    if (colunaEm(p.x()) < 0 || linhaEm(p.y()) < 0) return;
+    irParaOPonto(p);  // the cell under the pointer, whatever the presses before it did
     emit abrirPedido();
 }
 

@@ -106,6 +106,9 @@ private:
     int colunaEm(int x) const;   // viewport x; -1 outside
     int linhaEm(int y) const;    // viewport y; -1 outside
     const Desenho* desenhoEm(const QPoint& p) const;
+    // Makes the cell under a viewport point the focused one (the block's own cell when the
+    // point is on a block); the block drawn there, if any.
+    const Desenho* irParaOPonto(const QPoint& p);
     int colunaDoBloco(const agenda::BlocoDaAgenda& b) const;
     int linhaDoInicio(const agenda::BlocoDaAgenda& b) const;
     // Where a booking goes when moved `linhas` rows down and into column `coluna`.
