@@ -204,6 +204,11 @@ const std::vector<Tabela>& tabelasDefinidas() {
         // The moment the attendance was finalized; empty on attendances finalized before it
         // was recorded (their end, or their start, stands in for it).
         {"ATE_FINALIZADO", Tipo::DataHora, 0, false, "Data e Hora da Finalização", "", "", true},
+        // A reversed visit (status 2): when and by which employee, and the booking it came
+        // from, moved here so the booking can start a new attendance.
+        {"ATE_ESTORNADO", Tipo::DataHora, 0, false, "Data e Hora do Estorno", "", "", true},
+        {"ATE_ESTORNADO_POR", Tipo::Inteiro, 0, false, "Estornado por", "0000", "", true},
+        {"ATE_HORARIO_ESTORNADO", Tipo::Inteiro, 0, false, "Horário do Atendimento Estornado", "", "", true},
     }},
     {"ATENDIMENTOS_SERVICOS", "ASER_CODIGO", Base::Principal, {
         {"ASER_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -220,6 +225,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         // paid for the line (empty on lines an upgrade marked as paid by an older payment).
         {"ASER_COMISSAO_FPAG", Tipo::Inteiro, 0, false, "Pagamento da Comissão", "00000", "", true},
         {"ASER_COMISSAO_PAGA", Tipo::Moeda, 0, false, "Comissão Paga", "", "", true},
+        // Who performed the service; empty: the attendance's professional (read with
+        // COALESCE, so a later change of the header carries over to such lines).
+        {"ASER_PROFISSIONAL", Tipo::Inteiro, 0, false, "Profissional", "0000", "", true},
     }},
     {"ATENDIMENTOS_PRODUTOS", "APROD_CODIGO", Base::Principal, {
         {"APROD_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -239,6 +247,12 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"APAG_CLIENTE", Tipo::Inteiro, 0, false, "Cliente", "", ""},
         {"APAG_NOME", Tipo::Texto, 100, false, "Nome do Cliente", "", ""},
         {"APAG_DESTINO", Tipo::Inteiro, 0, false, "Destino", "", ""},
+        // A deferred payment's plan, chosen at the counter and made at finalization: the
+        // count (empty: 1), the first due date (empty: counted from the finalization) and
+        // the cycle (empty: MENSAL).
+        {"APAG_PARCELAS", Tipo::Inteiro, 0, false, "Parcelas", "", "", true},
+        {"APAG_PRIMEIRO_VENCIMENTO", Tipo::Data, 0, false, "1º Vencimento", "", "", true},
+        {"APAG_CICLO", Tipo::Texto, 15, false, "Ciclo", "", "", true},
     }},
     {"HORARIOS_AGENDADOS", "HAGE_CODIGO", Base::Principal, {
         {"HAGE_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -299,6 +313,8 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"REC_FUNCIONARIO", Tipo::Inteiro, 0, false, "Funcionario", "000", ""},
         {"REC_COMISSAO", Tipo::Moeda, 0, false, "Comissão", "", ""},
         {"REC_OBS", Tipo::TextoLongo, 0, false, "Observações", "", ""},
+        // The attendance whose deferred payment made the receivable (empty on any other).
+        {"REC_ATENDIMENTO", Tipo::Inteiro, 0, false, "Atendimento", "0000", "", true},
     }},
     {"PAGAR", "PAG_CODIGO", Base::Principal, {
         {"PAG_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},

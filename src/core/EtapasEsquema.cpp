@@ -229,6 +229,24 @@ void agendaSemSobreposicao(const QString& c) {
     for (const QString& d : ddlRegraDaAgenda()) ddl(c, d);
 }
 
+// Deferred payments in instalments, reversed visits, a professional per service line and the
+// client's card: the new columns and indexes; payments stored before keep their one
+// instalment; receivables made by an attendance (account ATENDIMENTO, the attendance's code
+// as document) get the link to it.
+void crediarioEEstorno(const QString& c) {
+    sincronizarCatalogo(c);
+    ddl(c, QStringLiteral("UPDATE ATENDIMENTOS_PAGAMENTOS SET APAG_PARCELAS = 1 WHERE APAG_PARCELAS IS NULL"));
+    ddl(c, QStringLiteral("UPDATE ATENDIMENTOS_PAGAMENTOS SET APAG_CICLO = 'MENSAL' WHERE APAG_CICLO IS NULL"));
+    // The document read as a code only where it is one: each receivable looks its
+    // attendance up by key.
+    const QString codigo = QStringLiteral(
+        "CAST(IIF(TRIM(R.REC_DOCUMENTO) SIMILAR TO '[0-9]{1,9}', TRIM(R.REC_DOCUMENTO), NULL) AS INTEGER)");
+    ddl(c, QStringLiteral("UPDATE RECEBER R SET R.REC_ATENDIMENTO = %1 WHERE R.REC_ATENDIMENTO IS NULL "
+                          "AND TRIM(R.REC_CONTA) = 'ATENDIMENTO' AND EXISTS (SELECT 1 FROM ATENDIMENTOS A "
+                          "WHERE A.ATE_CODIGO = %1)")
+               .arg(codigo));
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -256,6 +274,9 @@ const std::vector<Etapa>& etapas() {
         {19, "Senhas dos funcionários guardadas como resumo (PBKDF2-SHA256 com sal)", senhasCifradas},
         {20, "Duração dos serviços, serviços, faltas e cancelamentos dos agendamentos; "
              "agendamentos de um profissional sem sobreposição", agendaSemSobreposicao},
+        {21, "Parcelas dos pagamentos a receber do atendimento, contas a receber ligadas ao "
+             "atendimento, estorno, profissional de cada serviço e índices da ficha do cliente",
+         crediarioEEstorno},
     };
     return lista;
 }
