@@ -578,6 +578,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
                 r.total = p.valor;
                 r.funcionario = f.funcionarioLogado;
                 r.observacao = l.observacao;
+                r.atendimento = f.atendimento;
                 feito.receber.push_back(financas::criarContaReceber(c, r));
             }
         }

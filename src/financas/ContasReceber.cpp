@@ -63,6 +63,11 @@ int criarConta(const DescricaoContas& d, const QString& conexao, const NovaConta
         valores.insert(QStringLiteral("funcionario"), inteiroOuNulo(c.funcionario));
         valores.insert(QStringLiteral("comissao"), c.comissao.paraBanco());
     }
+    if (c.atendimento) {
+        colunas << QStringLiteral("REC_ATENDIMENTO");
+        marcas << QStringLiteral(":atendimento");
+        valores.insert(QStringLiteral("atendimento"), *c.atendimento);
+    }
     const QString instrucao = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                                   .arg(d.tabela, colunas.join(QStringLiteral(", ")),
                                        marcas.join(QStringLiteral(", ")), d.chave);

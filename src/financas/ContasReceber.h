@@ -27,6 +27,7 @@ struct NovaContaReceber {
     std::optional<int> funcionario;   // REC_FUNCIONARIO
     Dinheiro comissao;                // REC_COMISSAO
     QString observacao;               // REC_OBS
+    std::optional<int> atendimento;   // REC_ATENDIMENTO: the attendance whose payment made it
 };
 
 // Stores the receivable (in the caller's transaction when one is open) and returns the
