@@ -66,8 +66,9 @@ std::optional<ContatoDoCliente> contatoDoCliente(const QString& conexao, int cli
 
 PaginaDeVisitas visitasDoCliente(const QString& conexao, int cliente, const std::optional<PosicaoDasVisitas>& depoisDe,
                                  int quantas) {
-    // One range of the client's visits by start, newest first, cut to one row more than the
-    // page (to know whether older ones remain); names and lines are read for those rows only.
+    // The client's visits read in order off the index (client, start, code), newest first,
+    // cut to one row more than the page (to know whether older ones remain); names and lines
+    // are read for those rows only.
     QVariantMap valores{{P_C, cliente}, {QStringLiteral("n"), quantas + 1}};
     QString depois;
     if (depoisDe) {
@@ -81,7 +82,7 @@ PaginaDeVisitas visitasDoCliente(const QString& conexao, int cliente, const std:
                        "(SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = V.ATE_PROFISSIONAL), %1, %2 "
                        "FROM (SELECT FIRST :n A.ATE_CODIGO, A.ATE_INICIO, A.ATE_STATUS, A.ATE_TOTAL, A.ATE_PROFISSIONAL "
                        "FROM ATENDIMENTOS A WHERE A.ATE_CLIENTE = :c%3 "
-                       "ORDER BY A.ATE_INICIO DESC, A.ATE_CODIGO DESC) V "
+                       "ORDER BY A.ATE_CLIENTE DESC, A.ATE_INICIO DESC, A.ATE_CODIGO DESC) V "
                        "ORDER BY V.ATE_INICIO DESC, V.ATE_CODIGO DESC")
             .arg(nomesDasLinhas("ATENDIMENTOS_SERVICOS", "ASER_NOME", "ASER_ATENDIMENTO", "ASER_CODIGO"),
                  nomesDasLinhas("ATENDIMENTOS_PRODUTOS", "APROD_NOME", "APROD_ATENDIMENTO", "APROD_CODIGO"), depois);

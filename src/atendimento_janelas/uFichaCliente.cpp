@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "DbError.h"
@@ -221,6 +222,15 @@ TformFichaCliente::TformFichaCliente(int cliente, QWidget* parent)
     connect(bntImprimir, &QPushButton::clicked, this, &TformFichaCliente::bntImprimirClick);
     connect(bntFechar, &QPushButton::clicked, this, &QDialog::reject);
     resize(900, 680);
+}
+
+void TformFichaCliente::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Opened from a menu, the window the menu belonged to may take the activation back as
+    // the menu closes: the card keeps it (and the keyboard stays on its list).
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow()) activateWindow();
+    });
 }
 
 bool TformFichaCliente::carregar(const QDate& hoje) {

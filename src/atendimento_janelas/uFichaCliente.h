@@ -43,6 +43,9 @@ public:
 
     const atendimento::FichaDoCliente& ficha() const { return m_ficha; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void mostrar();
     void acrescentarVisitas(const std::vector<atendimento::VisitaDoCliente>& visitas);

@@ -119,7 +119,12 @@ void quandoAbrir(const std::function<void(T*)>& passo, QString& problema) {
             problema = QStringLiteral("a janela não abriu");
             return;
         }
-        if (!QTest::qWaitForWindowActive(j)) problema = QStringLiteral("a janela não ficou ativa");
+        // The window the menu belonged to may take the activation back for a moment as the
+        // menu closes; the new window takes it again.
+        QTest::qWait(50);
+        if (!QTest::qWaitFor([j] { return j->isActiveWindow() && QApplication::focusWidget() &&
+                                          QApplication::focusWidget()->window() == j; }, 3000))
+            problema = QStringLiteral("a janela não ficou ativa");
         passo(j);
     });
     relogio->start(10);
