@@ -26,10 +26,11 @@ QDateTime momentoDe(const QVariant& v) {
 QDateTime inicioDoDia(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
 // The lines' names of one visit, in the order they were added, as one text (a text column,
-// not a blob: the card reads fifty of them at once).
+// not a blob: the card reads fifty of them at once). The visit's few lines are sorted by key
+// ("+ 0": never by walking the whole table's primary key in order).
 QString nomesDasLinhas(const char* tabela, const char* nome, const char* atendimento, const char* chave) {
     return QStringLiteral("(SELECT CAST(LIST(L.N, ', ') AS VARCHAR(4000)) FROM (SELECT TRIM(X.%2) AS N FROM %1 X "
-                          "WHERE X.%3 = V.ATE_CODIGO ORDER BY X.%4) L)")
+                          "WHERE X.%3 = V.ATE_CODIGO ORDER BY X.%4 + 0) L)")
         .arg(QLatin1String(tabela), QLatin1String(nome), QLatin1String(atendimento), QLatin1String(chave));
 }
 
