@@ -21,6 +21,20 @@ namespace {
 
 QString codigo4(int v) { return QString::number(v).rightJustified(4, QLatin1Char('0')); }
 
+// Runs a read or the reversal; a refusal or a database failure is told, and false returned.
+template <typename Trabalho>
+bool tentar(const QString& legenda, const QString& falhou, Trabalho&& trabalho) {
+    try {
+        trabalho();
+        return true;
+    } catch (const at::Recusa& r) {
+        mensagens().warning(legenda, r.texto());
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda, falhou, e);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool estornarAtendimentoPerguntando(QWidget* pai, int codigo) {
@@ -28,15 +42,9 @@ bool estornarAtendimentoPerguntando(QWidget* pai, int codigo) {
     if (!exigirPermissao(QLatin1String(kAcaoEstornar), legenda)) return false;
     // The state as stored now: another workstation may have reversed it meanwhile.
     at::Atendimento a;
-    try {
-        a = at::ler(TformBanco::CONEXAO_BANCO, codigo);
-    } catch (const at::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
+    if (!tentar(legenda, QStringLiteral("Não foi possível ler o atendimento."),
+                [&] { a = at::ler(TformBanco::CONEXAO_BANCO, codigo); }))
         return false;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, QStringLiteral("Não foi possível ler o atendimento."), e);
-        return false;
-    }
     if (!a.finalizado()) {
         mensagens().warning(legenda, a.status == at::kEstornado ? at::mensagens::jaEstornado()
                                                                 : at::mensagens::naoFinalizado());
@@ -62,15 +70,9 @@ bool estornarAtendimentoPerguntando(QWidget* pai, int codigo) {
                            "ou continua \"FINALIZADO\"?"),
             QStringLiteral("Voltar para &MARCADO"), QStringLiteral("Continuar &FINALIZADO"));
     at::Estornado feito;
-    try {
-        feito = at::estornarAtendimento(TformBanco::CONEXAO_BANCO, p);
-    } catch (const at::Recusa& r) {
-        mensagens().warning(legenda, r.texto());
+    if (!tentar(legenda, QStringLiteral("Não foi possível estornar o atendimento; nada foi alterado."),
+                [&] { feito = at::estornarAtendimento(TformBanco::CONEXAO_BANCO, p); }))
         return false;
-    } catch (const plataforma::DbError& e) {
-        plataforma::erroDeBanco(legenda, QStringLiteral("Não foi possível estornar o atendimento; nada foi alterado."), e);
-        return false;
-    }
     QString texto = QStringLiteral("Atendimento N° %1 estornado!").arg(codigo4(codigo));
     if (!feito.caixa.empty())
         texto += QStringLiteral("\r\n\r\nSaíram do caixa %1 em %2 lançamento(s).")

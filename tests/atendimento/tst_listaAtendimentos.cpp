@@ -136,6 +136,25 @@ void copiarModelo(const teste::PastaPrograma& pasta) {
                         pasta.caminho(QStringLiteral("relatorios/AtendimentosLista.vrel"))));
 }
 
+// The permission check and the password prompt as a test sets them: the actions allowed, the
+// password's answer and how many times it was asked; both go back to the defaults at the end.
+struct Guardas {
+    QSet<QString> permitidas;
+    bool senha = false;
+    int senhasPedidas = 0;
+    Guardas() {
+        definirVerificadorDePermissao([this](const QString& acao) { return permitidas.contains(acao); });
+        definirPedidoDeSenha([this](QWidget*) {
+            ++senhasPedidas;
+            return senha;
+        });
+    }
+    ~Guardas() {
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
+    }
+};
+
 void filtrarDia(TformAtendimentoSalao& j, const QString& dia) {
     QTest::mouseClick(j.DateTimePicker1, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), j.DateTimePicker1);
@@ -425,14 +444,8 @@ private slots:
         globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
         const int a = finalizado(cliente(QStringLiteral("BEATRIZ")), QStringLiteral("BEATRIZ"),
                                  QStringLiteral("2026-03-10 09:00"));
-        QSet<QString> permitidas;
-        bool senha = false;
-        int senhasPedidas = 0;
-        definirVerificadorDePermissao([&](const QString& acao) { return permitidas.contains(acao); });
-        definirPedidoDeSenha([&](QWidget*) {
-            ++senhasPedidas;
-            return senha;
-        });
+        Guardas g;
+        auto& [permitidas, senha, senhasPedidas] = g;
         ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;
         TformAtendimentoSalaoDetalhes d(a);
@@ -469,8 +482,6 @@ private slots:
         QCOMPARE(aberta, QStringLiteral("TformModuloReceberEditar"));
         QCOMPARE(senhasPedidas, 2);
         QCOMPARE(fotografia(), antes);
-        definirVerificadorDePermissao({});
-        definirPedidoDeSenha({});
     }
 
     // "Estornar atendimento" from the list with the keyboard: refused without the permission
@@ -483,38 +494,21 @@ private slots:
         globais().funcionarioCodigo = 1;
         const QDate hoje = QDate::currentDate();
         const int bia = cliente(QStringLiteral("BEATRIZ"));
+        const QString inicio = hoje.toString(Qt::ISODate) + QStringLiteral(" 09:15:00");
+        const int a = finalizado(bia, QStringLiteral("BEATRIZ"), inicio);
+        // It came from a booking, finalized with it.
         const int horario = sql::inserirRetornando(con(), QStringLiteral(
             "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
-            "VALUES (CURRENT_DATE, '09:00', '10:00', 'BEATRIZ', 3) RETURNING HAGE_CODIGO")).toInt();
-        const QString inicio = hoje.toString(Qt::ISODate) + QStringLiteral(" 09:15:00");
-        const int a = aberto(bia, QStringLiteral("BEATRIZ"), inicio);
+            "VALUES (CURRENT_DATE, '09:00', '10:00', 'BEATRIZ', 4) RETURNING HAGE_CODIGO")).toInt();
         sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_HORARIO = :h WHERE ATE_CODIGO = :a"),
                       {{QStringLiteral("h"), horario}, {QStringLiteral("a"), a}});
-        at::Finalizacao f;
-        f.atendimento = a;
-        f.funcionarioLogado = 1;
-        f.quando = QDateTime::currentDateTime();
-        const int servico = sql::inserirRetornando(
-            con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO) VALUES ('CORTE', 50) RETURNING SER_CODIGO")).toInt();
-        at::adicionarServico(con(), a, {servico, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(5000)});
-        at::NovoPagamento p;
-        p.valor = Dinheiro::deCentavos(5000);
-        p.forma = QStringLiteral("DINHEIRO");
-        at::adicionarPagamento(con(), a, p, {}, {});
-        at::finalizarAtendimento(con(), f);
         const auto statusDe = [](int atendimento) {
             return sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
                               {{QStringLiteral("a"), atendimento}}).toInt();
         };
 
-        QSet<QString> permitidas;
-        bool senha = false;
-        int senhasPedidas = 0;
-        definirVerificadorDePermissao([&](const QString& acao) { return permitidas.contains(acao); });
-        definirPedidoDeSenha([&](QWidget*) {
-            ++senhasPedidas;
-            return senha;
-        });
+        Guardas g;
+        auto& [permitidas, senha, senhasPedidas] = g;
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
         j.FormShow();
@@ -555,8 +549,9 @@ private slots:
         QCOMPARE(caixas.boxes.shown[1].buttons,
                  (QStringList{QStringLiteral("Voltar para &MARCADO"), QStringLiteral("Continuar &FINALIZADO")}));
         QCOMPARE(caixas.boxes.shown[2].kind, plataforma::MessageBoxes::Kind::Information);
-        QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral("R$ 50,00")), qPrintable(caixas.boxes.lastText()));
+        QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral("R$ 30,00")), qPrintable(caixas.boxes.lastText()));
         QCOMPARE(statusDe(a), at::kEstornado);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM RECEBER")).toInt(), 0);
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 1);
         QCOMPARE(QApplication::focusWidget(), j.DBCtrlGrid1);
         QTRY_COMPARE(j.grade()->valor(0, QStringLiteral("FINALIZADO")).toString(), QStringLiteral("ESTORNADO"));
@@ -604,8 +599,6 @@ private slots:
         QCOMPARE(d.DBGrid4->model()->rowCount(), 2);
         QCOMPARE(d.DBGrid5->model()->rowCount(), 0);
         QCOMPARE(QApplication::focusWidget(), d.bntCancelarEdicao);
-        definirVerificadorDePermissao({});
-        definirPedidoDeSenha({});
     }
 };
 
