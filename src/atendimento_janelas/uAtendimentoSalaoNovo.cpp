@@ -125,6 +125,7 @@ void TformAtendimentoSalaoNovo::preparar() {
          QStringLiteral("Cliente"), QStringLiteral("Nome do Cliente")});
     plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 4});
     ui->ed_parcelas->setMaximum(financas::kMaximoDeParcelas);
+    ui->ed_parcelas->setMinimumWidth(ui->ed_parcelas->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     ui->ed_ciclo->addItems(financas::nomesDosCiclos());
     connect(ui->ed_parcelas, &QSpinBox::valueChanged, this, [this] { sugerirVencimento(); });
     connect(ui->ed_primeiro_vencimento, &QDateEdit::dateChanged, this, [this] {
@@ -425,6 +426,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
         if (const auto* r = std::get_if<at::Recusa>(&plano)) {
             mensagens().warning(legenda(), r->texto());
             ui->ed_parcelas->setFocus();
+            ui->ed_parcelas->selectAll();
             return;
         }
     }
