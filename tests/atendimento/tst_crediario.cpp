@@ -72,19 +72,11 @@ void gravarVisualizacaoQuandoAbrir(const QString& destino, QString& problema, in
     });
 }
 
-// Runs `passos` on the next modal item window once it has the keyboard.
-void quandoAbrirItens(std::function<void(TformVendasItens*)> passos) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, passos] {
-        auto* j = qobject_cast<TformVendasItens*>(QApplication::activeModalWidget());
-        if (j && j->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == j) {
-            timer->stop();
-            timer->deleteLater();
-            passos(j);
-        }
-    });
-    timer->start();
+// Shows a window and waits until it has the keyboard.
+bool mostrar(QWidget& janela) {
+    janela.show();
+    janela.activateWindow();
+    return QTest::qWaitForWindowActive(&janela);
 }
 
 qint64 estoque(int produto) {
@@ -113,9 +105,7 @@ private slots:
         ScopedMessageBoxes caixas;
         TformAtendimentoSalaoNovo janela(a);
         auto* ui = janela.interface();
-        janela.show();
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
         QCOMPARE(ui->DBEdit8->text(), QStringLiteral("R$ 200,00"));
         // Not deferred: the instalment boxes are out of the way.
@@ -224,9 +214,7 @@ private slots:
         ScopedMessageBoxes caixas;
         TformAtendimentoSalaoNovo janela(a);
         auto* ui = janela.interface();
-        janela.show();
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         digitar(QStringLiteral("0,10"));
         tecla(Qt::Key_Return);
         tecla(Qt::Key_Return);
@@ -318,9 +306,7 @@ private slots:
         caixas.boxes.answers = {resposta};
         TformVendasItens janela(ModoItens::Produtos, a);
         auto* u = janela.interface();
-        janela.show();
-        janela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(mostrar(janela));
         QCOMPARE(QApplication::focusWidget(), u->ed_codigo_barras);
         digitar(QStringLiteral("4455"));
         tecla(Qt::Key_Tab);
