@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -65,7 +66,7 @@ void gravarVisualizacaoQuandoAbrir(const QString& destino, QString& problema, in
             else problema = QStringLiteral("<a visualização não abriu>");
             return;
         }
-        teste::capturar(v, QStringLiteral("atendimento_carne"));
+        teste::capturar(v, QStringLiteral("atendimento_") + QFileInfo(destino).baseName());
         QString erro;
         if (!v->relatorio().gravarPdf(destino, erro)) problema = QStringLiteral("<pdf: %1>").arg(erro);
         v->bntFechar->click();
@@ -205,10 +206,11 @@ private slots:
 
     // A date typed in the first due date box is kept (a later count does not move it) and
     // stored; a plan that cannot be made is refused at "Adicionar" with the plan's text, the
-    // focus in the count; "Não" to printing prints nothing.
+    // focus in the count; the promissory notes print one per instalment.
     void vencimentoDigitadoEPlanoRecusado() {
         teste::PastaPrograma pasta;
         pasta.conectar();
+        teste::copiarModelos(pasta, QStringLiteral(VORN_MODELOS_DIR));
         globais().funcionarioCodigo = 1;
         const int a = atendimentoDe(novoCliente(), 10);
         ScopedMessageBoxes caixas;
@@ -251,11 +253,21 @@ private slots:
         QCOMPARE(pg.valor(0, QStringLiteral("APAG_PARCELAS")).toInt(), 2);
         QCOMPARE(pg.valor(0, QStringLiteral("APAG_PRIMEIRO_VENCIMENTO")).toDate(), escolhida);
         QCOMPARE(pg.valor(0, QStringLiteral("APAG_CICLO")).toString().trimmed(), QStringLiteral("QUINZENAL"));
+        // "Sim", then "Promissórias": one note per instalment.
         caixas.boxes.clear();
-        caixas.boxes.answers = {false};
+        caixas.boxes.answers = {true, false};
+        const QString pdf = pasta.caminho(QStringLiteral("promissorias.pdf"));
+        QString problema;
+        gravarVisualizacaoQuandoAbrir(pdf, problema);
         QTest::mouseClick(ui->bntSalvarCadastro, Qt::LeftButton);
+        QVERIFY2(problema.isEmpty(), qPrintable(problema));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
-        QCOMPARE(caixas.boxes.shown.size(), 1);  // the print question alone, answered "Não"
+        QCOMPARE(caixas.boxes.shown.size(), 2);
+        QCOMPARE(caixas.boxes.shown[0].text, QStringLiteral("O atendimento foi finalizado com 2 parcelas no contas à "
+                                                             "receber.\r\n\r\nImprimir o carnê ou as promissórias agora?"));
+        const QString texto = teste::textoDoPdf(pdf);
+        QVERIFY2(texto.contains(QStringLiteral("1/2")) && texto.contains(QStringLiteral("2/2")), qPrintable(texto));
+        QVERIFY2(texto.contains(escolhida.addDays(14).toString(QStringLiteral("dd/MM/yyyy"))), qPrintable(texto));
         const sql::Linhas rc = sql::linhas(con(), QStringLiteral(
             "SELECT REC_VR_TOTAL, REC_DT_VENCIMENTO FROM RECEBER ORDER BY REC_CODIGO"));
         QCOMPARE(rc.quantidade(), 2);
