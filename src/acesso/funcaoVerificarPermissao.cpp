@@ -24,7 +24,11 @@ bool permissaoConcedida(int funcionario, const QString& acao) {
 bool funcaoVerificarPermissao(const QString& acao) {
     const int codigo = globais().funcionarioCodigo;
     if (codigo == 1) return true;
-    return permissaoConcedida(codigo, acao);
+    if (permissaoConcedida(codigo, acao)) return true;
+    // Reversing an attendance came after employees were given full access: full access
+    // stored before it still covers it.
+    return acao == QLatin1String("EstornarAtendimentos") &&
+           permissaoConcedida(codigo, QStringLiteral("AcessoTotalAoSistema"));
 }
 
 void gravarPermissoes(int funcionario, const QStringList& acoes, const QSet<QString>& concedidas) {
@@ -71,6 +75,7 @@ const QStringList& acoesDaJanela() {
         QStringLiteral("ExcluirContasPagar"),
         QStringLiteral("RealizarPagamentoParaFuncionarios"),
         QStringLiteral("ApagarMovimentacoesDoCaixa"),
+        QStringLiteral("EstornarAtendimentos"),
         QStringLiteral("RealizarBackupDoBancoDeDados"),
         QStringLiteral("RestaurarBackupDoBancoDeDados"),
         QStringLiteral("AcessarAsConfiguracoesDoSistema"),

@@ -55,6 +55,17 @@ namespace {
 
 const QString P_ATE = QStringLiteral("a");
 
+// A payment row's instalment choices, with the defaults of rows stored before they existed.
+const QString COLUNAS_DO_CREDIARIO = QStringLiteral(
+    "COALESCE(APAG_PARCELAS, 1), APAG_PRIMEIRO_VENCIMENTO, COALESCE(NULLIF(TRIM(APAG_CICLO), ''), 'MENSAL')");
+Crediario crediarioDe(const std::vector<QVariant>& linha, int primeira) {
+    Crediario cr;
+    cr.parcelas = linha[size_t(primeira)].toInt();
+    if (!linha[size_t(primeira) + 1].isNull()) cr.primeiroVencimento = linha[size_t(primeira) + 1].toDate();
+    cr.ciclo = linha[size_t(primeira) + 2].toString().trimmed();
+    return cr;
+}
+
 QVariant inteiroOuNulo(const std::optional<int>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
 }
@@ -454,12 +465,51 @@ bool removerProduto(const QString& c, int atendimento, int item) {
     return removido;
 }
 
+QDate primeiroVencimentoPadrao(QDate dia, int parcelas) {
+    return parcelas > 1 ? dia.addMonths(1) : dia.addDays(7);
+}
+
+std::variant<std::vector<financas::ParcelaDoPlano>, Recusa> planoDoCrediario(Dinheiro valor, const Crediario& cr,
+                                                                             QDate dia) {
+    if (!financas::nomesDosCiclos().contains(cr.ciclo.trimmed().toUpper()))
+        return Recusa(QStringLiteral("Escolha o ciclo das parcelas: %1.")
+                          .arg(financas::nomesDosCiclos().join(QStringLiteral(", "))));
+    financas::DadosDoPlano d;
+    d.total = valor;
+    d.quantidade = cr.parcelas;
+    d.primeiroVencimento = cr.primeiroVencimento.value_or(primeiroVencimentoPadrao(dia, cr.parcelas));
+    d.ciclo = financas::cicloDoNome(cr.ciclo);
+    return financas::gerarPlano(d);
+}
+
+namespace {
+
+// The plan of a deferred payment, or its refusal thrown.
+std::vector<financas::ParcelaDoPlano> planoOuRecusa(Dinheiro valor, const Crediario& cr, QDate dia) {
+    auto plano = planoDoCrediario(valor, cr, dia);
+    if (const auto* r = std::get_if<Recusa>(&plano)) throw *r;
+    return std::get<std::vector<financas::ParcelaDoPlano>>(std::move(plano));
+}
+
+QVariant dataOuNula(const std::optional<QDate>& d) {
+    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+}  // namespace
+
 int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p, Dinheiro desconto,
                        Dinheiro acrescimo) {
     if (!p.valor.positivo()) throw Recusa(mensagens::informeValorPago());
     if (p.forma.trimmed().isEmpty()) throw Recusa(mensagens::informeFormaPagamento());
     if (p.forma.size() > 30)
         throw Recusa(QStringLiteral("A forma de pagamento aceita no máximo 30 caracteres."));
+    // A payment received now has no instalments: the row keeps the defaults.
+    const Crediario cr = p.receber ? p.crediario : Crediario{};
+    if (p.receber) {
+        if (cr.primeiroVencimento && !cr.primeiroVencimento->isValid())
+            throw Recusa(QStringLiteral("Informe a data do primeiro vencimento."));
+        planoOuRecusa(p.valor, cr, QDate::currentDate());
+    }
     int codigo = 0;
     inTransaction(c, [&] {
         travarAberto(c, atendimento);
@@ -468,14 +518,18 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
         if (p.valor > t.restante) throw Recusa(mensagens::valorMaiorQueRestante());
         codigo = sql::inserirRetornando(
                      c, QStringLiteral("INSERT INTO ATENDIMENTOS_PAGAMENTOS (APAG_ATENDIMENTO, APAG_VALOR, "
-                                       "APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO) VALUES (:a, :v, "
-                                       ":f, :c, :n, :d) RETURNING APAG_CODIGO"),
+                                       "APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, APAG_PARCELAS, "
+                                       "APAG_PRIMEIRO_VENCIMENTO, APAG_CICLO) VALUES (:a, :v, :f, :c, :n, :d, "
+                                       ":parcelas, :primeiro, :ciclo) RETURNING APAG_CODIGO"),
                      {{P_ATE, atendimento},
                       {QStringLiteral("v"), p.valor.paraBanco()},
                       {QStringLiteral("f"), p.forma.toUpper()},
                       {QStringLiteral("c"), inteiroOuNulo(p.cliente)},
                       {QStringLiteral("n"), textoOuNulo(p.nome.left(100))},
-                      {QStringLiteral("d"), p.receber ? kDestinoReceber : kDestinoCaixa}})
+                      {QStringLiteral("d"), p.receber ? kDestinoReceber : kDestinoCaixa},
+                      {QStringLiteral("parcelas"), cr.parcelas},
+                      {QStringLiteral("primeiro"), dataOuNula(cr.primeiroVencimento)},
+                      {QStringLiteral("ciclo"), cr.ciclo.trimmed().toUpper()}})
                      .toInt();
     });
     return codigo;
@@ -483,17 +537,22 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
 
 std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& c, int atendimento) {
     const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME FROM "
-                          "ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
+        c, QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, "
+                          "COALESCE(APAG_DESTINO, 1), %1 FROM ATENDIMENTOS_PAGAMENTOS WHERE "
+                          "APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
+               .arg(COLUNAS_DO_CREDIARIO),
         {{P_ATE, atendimento}});
     std::vector<PagamentoGravado> out;
     for (int i = 0; i < l.quantidade(); ++i) {
+        const auto& r = l.linhas[size_t(i)];
         PagamentoGravado p;
-        p.codigo = l.linhas[size_t(i)][0].toInt();
+        p.codigo = r[0].toInt();
         p.valor = Dinheiro::deCentavos(l.centavos(i, QStringLiteral("APAG_VALOR")));
-        p.forma = l.linhas[size_t(i)][2].toString();
-        if (!l.linhas[size_t(i)][3].isNull()) p.cliente = l.linhas[size_t(i)][3].toInt();
-        p.nome = l.linhas[size_t(i)][4].toString();
+        p.forma = r[2].toString();
+        if (!r[3].isNull()) p.cliente = r[3].toInt();
+        p.nome = r[4].toString();
+        p.destino = r[5].toInt();
+        p.crediario = crediarioDe(r, 6);
         out.push_back(p);
     }
     return out;
@@ -550,8 +609,9 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
         if (mudou != 1) throw Recusa(mensagens::jaFinalizado());
 
         const sql::Linhas pag = sql::linhas(
-            c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO "
-                              "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"),
+            c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, %1 "
+                              "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
+                   .arg(COLUNAS_DO_CREDIARIO),
             {{P_ATE, f.atendimento}});
         std::vector<financas::Lancamento> lancamentos;
         for (int i = 0; i < pag.quantidade(); ++i) {
@@ -566,20 +626,25 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
             if (destino == kDestinoCaixa) {
                 lancamentos.push_back(l);
             } else if (destino == kDestinoReceber) {
-                financas::NovaContaReceber r;
-                r.conta = QStringLiteral("ATENDIMENTO");
-                r.parcela = QStringLiteral("1/1");
-                r.documento = QString::number(f.atendimento);
-                const QVariant cli = pag.valor(i, QStringLiteral("APAG_CLIENTE"));
-                if (!cli.isNull()) r.cliente = cli.toInt();
-                r.emissao = f.quando.date();
-                r.horaEmissao = f.quando.time();
-                r.vencimento = f.quando.date().addDays(7);
-                r.total = p.valor;
-                r.funcionario = f.funcionarioLogado;
-                r.observacao = l.observacao;
-                r.atendimento = f.atendimento;
-                feito.receber.push_back(financas::criarContaReceber(c, r));
+                // One receivable per instalment of the payment's plan; cost and commission
+                // stay 0 on each.
+                const Crediario cr = crediarioDe(pag.linhas[size_t(i)], 5);
+                for (const financas::ParcelaDoPlano& parcela : planoOuRecusa(p.valor, cr, f.quando.date())) {
+                    financas::NovaContaReceber r;
+                    r.conta = QStringLiteral("ATENDIMENTO");
+                    r.parcela = parcela.rotulo;
+                    r.documento = QString::number(f.atendimento);
+                    const QVariant cli = pag.valor(i, QStringLiteral("APAG_CLIENTE"));
+                    if (!cli.isNull()) r.cliente = cli.toInt();
+                    r.emissao = f.quando.date();
+                    r.horaEmissao = f.quando.time();
+                    r.vencimento = parcela.vencimento;
+                    r.total = parcela.total;
+                    r.funcionario = f.funcionarioLogado;
+                    r.observacao = l.observacao;
+                    r.atendimento = f.atendimento;
+                    feito.receber.push_back(financas::criarContaReceber(c, r));
+                }
             }
         }
         const QVariant horario = sql::valor(

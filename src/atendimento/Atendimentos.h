@@ -12,9 +12,11 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "Dinheiro.h"
+#include "PlanoParcelas.h"
 #include "Recusa.h"
 
 namespace atendimento {
@@ -135,15 +137,35 @@ int adicionarProduto(const QString& conexao, int atendimento, const NovoProduto&
 bool removerServico(const QString& conexao, int atendimento, int item);
 bool removerProduto(const QString& conexao, int atendimento, int item);
 
+// How a deferred payment is split into receivables. It is kept on the payment row because
+// the finalization may come on another day or workstation.
+struct Crediario {
+    int parcelas = 1;
+    // Empty: counted from the finalization's date (see primeiroVencimentoPadrao).
+    std::optional<QDate> primeiroVencimento;
+    QString ciclo = QStringLiteral("MENSAL");  // one of financas::nomesDosCiclos()
+    bool operator==(const Crediario&) const = default;
+};
+// The first due date when none was chosen: a week after `dia` for a single instalment, a
+// month after it for more.
+QDate primeiroVencimentoPadrao(QDate dia, int parcelas);
+// The instalments of a deferred payment finalized on `dia`: the receivables plan's rules
+// (five-centavo instalments, the last taking the remainder, no cost nor commission), or the
+// plan's refusal (too many instalments, an amount too small for them, an unknown cycle).
+std::variant<std::vector<financas::ParcelaDoPlano>, Recusa> planoDoCrediario(Dinheiro valor, const Crediario& c,
+                                                                             QDate dia);
+
 struct NovoPagamento {
     Dinheiro valor;
     QString forma;
     std::optional<int> cliente;
     QString nome;
     bool receber = false;  // deferred: to accounts receivable
+    Crediario crediario;   // read only when deferred
 };
 // Adds a payment after checking it against the stored items and payments (with the given
-// discount and increase). Returns APAG_CODIGO.
+// discount and increase); a deferred one also against its plan (refused with the plan's
+// text). Returns APAG_CODIGO.
 int adicionarPagamento(const QString& conexao, int atendimento, const NovoPagamento& p,
                        Dinheiro desconto, Dinheiro acrescimo);
 bool removerPagamento(const QString& conexao, int atendimento, int pagamento);
@@ -155,6 +177,9 @@ struct PagamentoGravado {
     QString forma;
     std::optional<int> cliente;
     QString nome;
+    int destino = kDestinoCaixa;
+    Crediario crediario;  // 1 instalment, MENSAL for payments received now
+    bool receber() const { return destino == kDestinoReceber; }
 };
 std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& conexao, int atendimento);
 // Whether the payment names this client: the same code; with no code on either side, the
@@ -171,13 +196,15 @@ struct Finalizacao {
 struct Finalizado {
     Totais totais;
     std::vector<int> caixa;    // CAIXA_CODIGO of each payment received now
-    std::vector<int> receber;  // REC_CODIGO of each deferred payment
+    std::vector<int> receber;  // REC_CODIGO of each instalment of the deferred payments, in order
 };
 // "Finalizar Atendimento", all or nothing: re-reads the items and payments, requires the
 // remaining amount to be exactly 0 and the total not negative, marks the attendance
-// finalized at `quando` (only if it was not), creates one receivable per deferred payment, moves the
-// appointment to "FINALIZADO" and books one cash row per payment received now. An
-// attendance without a start gets its end time as start, or else `quando`.
+// finalized at `quando` (only if it was not), turns each deferred payment into its plan of
+// receivables ("1/3", "2/3", "3/3"; the attendance's code as their document and their link;
+// a plan that cannot be made refuses the whole finalization), moves the appointment to
+// "FINALIZADO" and books one cash row per payment received now. An attendance without a
+// start gets its end time as start, or else `quando`.
 Finalizado finalizarAtendimento(const QString& conexao, const Finalizacao& f);
 
 }  // namespace atendimento

@@ -125,6 +125,31 @@ std::optional<ItemAVenda> produtoPorBarras(const QString& c, const QString& barr
     return produto(c, "PRO_BARRAS", barras, preco);
 }
 
+std::optional<EstoqueDoProduto> estoqueDoProduto(const QString& c, int produto) {
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT PRO_NOME, PRO_CON_ESTOQUE, PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"),
+        {{QStringLiteral("p"), produto}});
+    if (l.vazio()) return std::nullopt;
+    const auto& r = l.linhas[0];
+    return EstoqueDoProduto{r[0].toString().trimmed(), r[1].toInt() == 1, quantidadeDoBanco(r[2])};
+}
+
+QString avisoDeEstoque(const EstoqueDoProduto& e, qint64 vendida) {
+    const qint64 depois = e.quantidade - vendida;
+    if (!e.controlado || depois >= 0) return {};
+    // The minus sign as printed, not the hyphen typed.
+    const auto texto = [](qint64 q) {
+        return (q < 0 ? QStringLiteral("\u2212") : QString()) + textoDaQuantidade(qAbs(q));
+    };
+    return QStringLiteral("Estoque de %1: %2; esta venda deixa %3. Continuar?")
+        .arg(e.nome, texto(e.quantidade), texto(depois));
+}
+
+Consulta consultaDasParcelas(int atendimento) {
+    return {QStringLiteral("SELECT * FROM RECEBER WHERE REC_ATENDIMENTO = :p0 ORDER BY REC_CODIGO"),
+            {{QStringLiteral("p0"), atendimento}}};
+}
+
 ConsultasDosDetalhes consultasDosDetalhes(int atendimento) {
     const QVariantMap a{{P_A, atendimento}};
     const QVariantMap d{{QStringLiteral("d"), QString::number(atendimento)}};

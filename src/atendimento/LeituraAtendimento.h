@@ -79,6 +79,24 @@ std::optional<ItemAVenda> servicoAVenda(const QString& conexao, int codigo);
 std::optional<ItemAVenda> produtoPorCodigo(const QString& conexao, int codigo, PrecoDoProduto preco);
 std::optional<ItemAVenda> produtoPorBarras(const QString& conexao, const QString& barras, PrecoDoProduto preco);
 
+// A product's stock as a sale sees it before its transaction.
+struct EstoqueDoProduto {
+    QString nome;
+    bool controlado = false;  // only a controlled stock leaves with a sale
+    qint64 quantidade = 0;    // thousandths; may be below zero
+};
+// Nothing when no product has this code.
+std::optional<EstoqueDoProduto> estoqueDoProduto(const QString& conexao, int produto);
+// The question asked before a sale of `vendida` (thousandths) that leaves a controlled stock
+// below zero ("Estoque de ESMALTE: 2; esta venda deixa −1. Continuar?"); empty when the stock
+// is not controlled or stays at zero or above. The sale may still go on: stock may be
+// negative.
+QString avisoDeEstoque(const EstoqueDoProduto& estoque, qint64 vendida);
+
+// The receivables a finalized attendance made (a statement over RECEBER, every column), in
+// the order they were made: what the payment documents (booklet, promissory notes) print.
+Consulta consultaDasParcelas(int atendimento);
+
 // The grids of a finished attendance's details: its payments, services and products, and the
 // cash rows and receivables it produced (they carry the attendance's code as their document).
 // Every column of the rows, and the client's name of each receivable as CLI_NOME.

@@ -17,7 +17,7 @@ plataforma::OrdemGrade ordemDaLista(const FiltroAtendimentos& f) {
         {QStringLiteral("PROFISSIONAL_NOME"),
          QStringLiteral("(SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = ATE_PROFISSIONAL)"),
          QStringLiteral("Profissional")},
-        {QStringLiteral("FINALIZADO"), QStringLiteral("IIF(ATE_STATUS = 1, 'SIM', 'NÃO')"),
+        {QStringLiteral("FINALIZADO"), QStringLiteral("DECODE(ATE_STATUS, 1, 'SIM', 2, 'ESTORNADO', 'NÃO')"),
          QStringLiteral("Finalizado")}};
     o.titulos = {{QStringLiteral("ATE_NOME"), QStringLiteral("Cliente")},
                  {QStringLiteral("ATE_TOTAL"), QStringLiteral("Vr. Total")},

@@ -21,6 +21,8 @@
 #include "Assinatura.h"
 #include "Atendimentos.h"
 #include "DbError.h"
+#include "Estorno.h"
+#include "EstornoAtendimento.h"
 #include "PrepararGrade.h"
 #include "ExportarPlanilha.h"
 #include "GradeJanelada.h"
@@ -128,6 +130,7 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     auto* botoes = new QHBoxLayout;
     QPushButton* novoAtendimento = Button2 = new QPushButton(QStringLiteral("&Novo Atendimento"), this);
     btnEncerrar = new QPushButton(QStringLiteral("F&inalizar Atendimento"), this);
+    btnEstornar = new QPushButton(QStringLiteral("Es&tornar atendimento"), this);
     bntRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
     // The list has no report menu: exporting is a button of its own beside the printed list.
     bntExportarPlanilha = new QPushButton(QStringLiteral("&Exportar para Planilha..."), this);
@@ -136,6 +139,7 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
     botoes->addWidget(novoAtendimento);
     botoes->addWidget(btnEncerrar);
+    botoes->addWidget(btnEstornar);
     botoes->addWidget(bntRelatorios);
     botoes->addWidget(bntExportarPlanilha);
     botoes->addStretch(1);
@@ -144,7 +148,7 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
 
     const std::pair<QPushButton*, const char*> nomes[] = {
         {fecharJanela, "Button1"}, {novoAtendimento, "Button2"}, {filtroCliente, "Button3"},
-        {filtroProfissional, "Button4"}, {mostrarTudo, "Button5"}, {finalizados, "Button6"}, {btnEncerrar, "btnEncerrar"},
+        {filtroProfissional, "Button4"}, {mostrarTudo, "Button5"}, {finalizados, "Button6"}, {btnEncerrar, "btnEncerrar"}, {btnEstornar, "btnEstornar"},
         {btnNaoFinalizados, "btnNaoFinalizados"}, {bntRelatorios, "bntRelatorios"},
         {bntExportarPlanilha, "bntExportarPlanilha"}};
     for (const auto& [b, n] : nomes) {
@@ -153,6 +157,10 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     }
     connect(novoAtendimento, &QPushButton::clicked, this, &TformAtendimentoSalao::novoAtendimentoClick);
     connect(btnEncerrar, &QPushButton::clicked, this, &TformAtendimentoSalao::btnEncerrarClick);
+    connect(btnEstornar, &QPushButton::clicked, this, [this] {
+        if (const int codigo = codigoAtual(); codigo != 0 && estornarAtendimentoPerguntando(this, codigo)) recarregar();
+        lista()->setFocus();
+    });
     connect(filtroCliente, &QPushButton::clicked, this, &TformAtendimentoSalao::filtroClienteClick);
     connect(filtroProfissional, &QPushButton::clicked, this, &TformAtendimentoSalao::filtroProfissionalClick);
     connect(mostrarTudo, &QPushButton::clicked, this, &TformAtendimentoSalao::mostrarTudoClick);
@@ -250,9 +258,10 @@ void TformAtendimentoSalao::btnEncerrarClick() {
     const int codigo = codigoAtual();
     if (codigo == 0) return;
     // The state as stored now: another workstation may have finalized it meanwhile.
-    bool finalizado = false;
+    bool finalizado = false;  // finalized or reversed: only its details open
     try {
-        finalizado = at::ler(conexao(), codigo).finalizado();
+        const at::Atendimento a = at::ler(conexao(), codigo);
+        finalizado = a.finalizado() || a.status == at::kEstornado;
     } catch (const at::Recusa& r) {
         mensagens().warning(legendaComTitulo(), r.texto());
         recarregar();

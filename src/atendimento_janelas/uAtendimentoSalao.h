@@ -46,6 +46,7 @@ public:
     QGroupBox* filtros = nullptr;
     QLineEdit* DateTimePicker1 = nullptr;
     QToolButton* calendario = nullptr;
+    QPushButton* btnEstornar = nullptr;  // "Estornar atendimento", the current one
     QPushButton *Button2 = nullptr, *btnEncerrar = nullptr, *Button3 = nullptr, *Button4 = nullptr,
                 *Button5 = nullptr, *btnNaoFinalizados = nullptr, *Button6 = nullptr,
                 *bntRelatorios = nullptr, *bntExportarPlanilha = nullptr, *Button1 = nullptr;

@@ -15,6 +15,8 @@
 #include "Dataset.h"
 #include "DbError.h"
 #include "Dinheiro.h"
+#include "Estorno.h"
+#include "EstornoAtendimento.h"
 #include "GradeDados.h"
 #include "ImpressaoAtendimentos.h"
 #include "LeituraAtendimento.h"
@@ -130,7 +132,7 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     DBGrid4 = grade(m_caixa, m_gCaixa,
                     {QStringLiteral("CAIXA_CODIGO"), QStringLiteral("CAIXA_CONTA"), QStringLiteral("CAIXA_DOCUMENTO"),
                      QStringLiteral("CAIXA_DATA"), QStringLiteral("CAIXA_HORA"), QStringLiteral("CAIXA_ENTRADA"),
-                     QStringLiteral("CAIXA_FPAGAMENTO")});
+                     QStringLiteral("CAIXA_RJUROS"), QStringLiteral("CAIXA_FPAGAMENTO")});
     Pagina->addTab(gradeCaixa(), QStringLiteral("&Caixa"));
     DBGrid5 = grade(m_receber, m_gReceber,
                     {QStringLiteral("REC_CODIGO"), QStringLiteral("REC_CONTA"), QStringLiteral("REC_PARCELA"),
@@ -157,12 +159,17 @@ TformAtendimentoSalaoDetalhes::TformAtendimentoSalaoDetalhes(int codigo, QWidget
     bntRelatorios->setEnabled(bool(impressaoDeAtendimentos()));
     bntCancelarEdicao = new QPushButton(QStringLiteral("&Voltar"), this);
     bntCancelarEdicao->setObjectName(QStringLiteral("bntCancelarEdicao"));
+    bntEstornar = new QPushButton(QStringLiteral("Es&tornar atendimento"), this);
+    bntEstornar->setObjectName(QStringLiteral("bntEstornar"));
+    for (QPushButton* b : {bntRelatorios, bntEstornar, bntCancelarEdicao}) b->setAutoDefault(false);
     botoes->addWidget(bntRelatorios);
+    botoes->addWidget(bntEstornar);
     botoes->addStretch(1);
     botoes->addWidget(bntCancelarEdicao);
     raiz->addLayout(botoes);
     connect(bntRelatorios, &QPushButton::clicked, this, &TformAtendimentoSalaoDetalhes::bntRelatoriosClick);
     connect(bntCancelarEdicao, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bntEstornar, &QPushButton::clicked, this, &TformAtendimentoSalaoDetalhes::bntEstornarClick);
     resize(1040, 540);
 
     lerCabecalho();
@@ -202,6 +209,11 @@ void TformAtendimentoSalaoDetalhes::lerCabecalho() {
     caixaInicio()->setText(dataHora(a.inicio));
     caixaFim()->setText(dataHora(a.fim));
     caixaObservacao()->setPlainText(a.observacao);
+    // Only a finalized attendance can be reversed; a reversed one says so in the title.
+    const bool estornado = a.status == atendimento::kEstornado;
+    bntEstornar->setEnabled(a.finalizado());
+    setWindowTitle(estornado ? QStringLiteral(".:: Atendimento - Detalhes (ESTORNADO) ::.")
+                             : QStringLiteral(".:: Atendimento - Detalhes ::."));
 }
 
 void TformAtendimentoSalaoDetalhes::lerDetalhes() {
@@ -244,6 +256,17 @@ void TformAtendimentoSalaoDetalhes::contaAReceberDblClick() {
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível ler as contas do atendimento."), e);
     }
+}
+
+void TformAtendimentoSalaoDetalhes::bntEstornarClick() {
+    if (!estornarAtendimentoPerguntando(this, m_codigo)) return;
+    lerCabecalho();
+    try {
+        lerDetalhes();
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível ler o atendimento estornado."), e);
+    }
+    bntCancelarEdicao->setFocus();
 }
 
 void TformAtendimentoSalaoDetalhes::bntRelatoriosClick() {

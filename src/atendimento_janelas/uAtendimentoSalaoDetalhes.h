@@ -1,8 +1,8 @@
 #pragma once
-// The details of a finalized attendance, read-only: its header, payments, services and
+// The details of a finalized (or reversed) attendance, read-only: its header, payments, services and
 // products, and the cash entries and receivables it produced (linked by the attendance's
 // code written as their document). A cash entry or receivable opens in its own window, under
-// the permission of each; nothing else is written from here.
+// the permission of each; nothing else is written from here, but the reversal of the whole attendance.
 
 #include <QDialog>
 
@@ -33,6 +33,7 @@ public:
     void lancamentoDoCaixaDblClick();  // a cash entry: its editor, after the permission and the password
     void contaAReceberDblClick();      // a receivable: its editor, after the permission
     void bntRelatoriosClick();
+    void bntEstornarClick();           // "Estornar atendimento", after the permission and the password
 
     QTabWidget* Pagina = nullptr;
     QLineEdit *DBEdit1 = nullptr, *ed_cliente = nullptr, *ed_cliente_nome = nullptr,
@@ -42,7 +43,7 @@ public:
     QPlainTextEdit* DBMemo1 = nullptr;
     QTableView *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid4 = nullptr,
                *DBGrid5 = nullptr;
-    QPushButton *bntCancelarEdicao = nullptr, *bntRelatorios = nullptr;
+    QPushButton *bntCancelarEdicao = nullptr, *bntRelatorios = nullptr, *bntEstornar = nullptr;
 
     plataforma::Dataset* caixa() const { return m_caixa; }
     plataforma::Dataset* receber() const { return m_receber; }

@@ -6,6 +6,7 @@
 
 #include "DbError.h"
 #include "Agenda.h"
+#include "ImpressaoFinanceira.h"
 #include "InputHelpers.h"
 #include "LeituraAtendimento.h"
 #include "Lancamento.h"
@@ -44,6 +45,17 @@ QString formatoCodigo(const std::optional<int>& v) {
 }
 
 QString textoDoCodigo(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
+
+// "3x MENSAL", "1x", with the first due date when one was chosen; empty for a payment
+// received now.
+QString textoDoCrediario(const at::PagamentoGravado& p) {
+    if (!p.receber()) return {};
+    QString t = p.crediario.parcelas > 1 ? QStringLiteral("%1x %2").arg(p.crediario.parcelas).arg(p.crediario.ciclo)
+                                         : QStringLiteral("1x");
+    if (p.crediario.primeiroVencimento)
+        t += QStringLiteral(", 1º venc. %1").arg(p.crediario.primeiroVencimento->toString(QStringLiteral("dd/MM/yyyy")));
+    return t;
+}
 
 }  // namespace
 
@@ -108,11 +120,19 @@ void TformAtendimentoSalaoNovo::preparar() {
     caixaDesconto()->setText(Dinheiro().entrada());
     caixaAcrescimo()->setText(Dinheiro().entrada());
     ui->TabelaPagamentos->addAction(ui->ExcluirPagamentodaLista1);
-    ui->TabelaPagamentos->setColumnCount(4);
+    ui->TabelaPagamentos->setColumnCount(5);
     ui->TabelaPagamentos->setHorizontalHeaderLabels(
-        {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Cliente"),
-         QStringLiteral("Nome do Cliente")});
-    plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 3});
+        {QStringLiteral("Valor"), QStringLiteral("Forma de Pagamento"), QStringLiteral("Parcelas"),
+         QStringLiteral("Cliente"), QStringLiteral("Nome do Cliente")});
+    plataforma::prepararGrade(ui->TabelaPagamentos, {.esticar = 4});
+    ui->ed_parcelas->setMaximum(financas::kMaximoDeParcelas);
+    ui->ed_parcelas->setMinimumWidth(ui->ed_parcelas->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    ui->ed_ciclo->addItems(financas::nomesDosCiclos());
+    connect(ui->ed_parcelas, &QSpinBox::valueChanged, this, [this] { sugerirVencimento(); });
+    connect(ui->ed_primeiro_vencimento, &QDateEdit::dateChanged, this, [this] {
+        if (!m_sugerindoVencimento) m_vencimentoDigitado = true;
+    });
+    prepararCrediario(false);
     for (QWidget* w : {static_cast<QWidget*>(ui->ed_cliente), static_cast<QWidget*>(caixaProfissional()),
                        static_cast<QWidget*>(caixaDesconto()), static_cast<QWidget*>(caixaAcrescimo())})
         w->installEventFilter(this);
@@ -289,11 +309,11 @@ void TformAtendimentoSalaoNovo::mostrarPagamentos(const std::vector<at::Pagament
         v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui->TabelaPagamentos->setItem(i, 0, v);
         ui->TabelaPagamentos->setItem(i, 1, new QTableWidgetItem(p.forma));
-        ui->TabelaPagamentos->setItem(i, 2, new QTableWidgetItem(formatoCodigo(p.cliente)));
-        ui->TabelaPagamentos->setItem(i, 3, new QTableWidgetItem(p.nome));
+        ui->TabelaPagamentos->setItem(i, 2, new QTableWidgetItem(textoDoCrediario(p)));
+        ui->TabelaPagamentos->setItem(i, 3, new QTableWidgetItem(formatoCodigo(p.cliente)));
+        ui->TabelaPagamentos->setItem(i, 4, new QTableWidgetItem(p.nome));
     }
-    ui->TabelaPagamentos->resizeColumnToContents(0);
-    ui->TabelaPagamentos->resizeColumnToContents(1);
+    for (int coluna : {0, 1, 2}) ui->TabelaPagamentos->resizeColumnToContents(coluna);
 }
 
 void TformAtendimentoSalaoNovo::bntCalcularClick() {
@@ -333,7 +353,35 @@ void TformAtendimentoSalaoNovo::checaContasReceberClick() {
         forma->setEditText(QString());
         forma->setEnabled(true);
     }
+    prepararCrediario(ui->checaContasReceber->isChecked());
     ui->ed_valor_sendo_pago->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::prepararCrediario(bool receber) {
+    for (QWidget* w : {static_cast<QWidget*>(ui->ed_parcelas), static_cast<QWidget*>(ui->ed_primeiro_vencimento),
+                       static_cast<QWidget*>(ui->ed_ciclo)})
+        w->setEnabled(receber);
+    if (receber) return;
+    m_vencimentoDigitado = false;
+    ui->ed_parcelas->setValue(1);
+    ui->ed_ciclo->setCurrentText(QStringLiteral("MENSAL"));
+    sugerirVencimento();
+}
+
+void TformAtendimentoSalaoNovo::sugerirVencimento() {
+    if (m_vencimentoDigitado) return;
+    m_sugerindoVencimento = true;
+    ui->ed_primeiro_vencimento->setDate(at::primeiroVencimentoPadrao(QDate::currentDate(), ui->ed_parcelas->value()));
+    m_sugerindoVencimento = false;
+}
+
+at::Crediario TformAtendimentoSalaoNovo::crediarioDigitado() const {
+    at::Crediario c;
+    c.parcelas = ui->ed_parcelas->value();
+    // A date left as suggested is counted again from the day of the finalization.
+    if (m_vencimentoDigitado) c.primeiroVencimento = ui->ed_primeiro_vencimento->date();
+    c.ciclo = ui->ed_ciclo->currentText();
+    return c;
 }
 
 void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
@@ -369,6 +417,22 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     p.cliente = c.cliente;
     p.nome = c.nome;
     p.receber = ui->checaContasReceber->isChecked();
+    if (p.receber) {
+        p.crediario = crediarioDigitado();
+        if (p.crediario.primeiroVencimento && *p.crediario.primeiroVencimento < QDate::currentDate()) {
+            mensagens().warning(legenda(), QStringLiteral("O primeiro vencimento não pode ser anterior a hoje."));
+            ui->ed_primeiro_vencimento->setFocus();
+            return;
+        }
+        // The plan is checked here too, so the focus goes where it can be mended.
+        const auto plano = at::planoDoCrediario(p.valor, p.crediario, QDate::currentDate());
+        if (const auto* r = std::get_if<at::Recusa>(&plano)) {
+            mensagens().warning(legenda(), r->texto());
+            ui->ed_parcelas->setFocus();
+            ui->ed_parcelas->selectAll();
+            return;
+        }
+    }
     try {
         at::adicionarPagamento(conexao(), *m_codigo, p, *valorDe(caixaDesconto()), *valorDe(caixaAcrescimo()));
     } catch (const at::Recusa& r) {
@@ -386,6 +450,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     ui->checaContasReceber->setChecked(false);
     ui->edFormadePagamentoSendoFeita->setEnabled(true);
     ui->edFormadePagamentoSendoFeita->setEditText(QString());
+    prepararCrediario(false);
     if (m_totais.restante.positivo()) ui->ed_valor_sendo_pago->setFocus();
     else ui->bntSalvarCadastro->setFocus();
 }
@@ -460,6 +525,7 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
                                                  .arg(linhas.join(QStringLiteral("\r\n")))))
             return;
     }
+    at::Finalizado feito;
     try {
         // The header as typed, then the closing: the figures are checked again inside it.
         if (m_semStatus) extras.confirmarEm = QDateTime::currentDateTime();
@@ -474,7 +540,7 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         f.observacao = caixaObservacao()->toPlainText();
         f.funcionarioLogado = globais().funcionarioCodigo;
         f.quando = QDateTime::currentDateTime();
-        at::finalizarAtendimento(conexao(), f);
+        feito = at::finalizarAtendimento(conexao(), f);
     } catch (const at::Recusa& r) {
         bntCalcularClick();
         mensagens().warning(legenda(), r.texto());
@@ -488,8 +554,26 @@ void TformAtendimentoSalaoNovo::bntSalvarCadastroClick() {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível finalizar o atendimento."), e);
         return;
     }
+    oferecerDocumentos(feito);
     m_fechando = true;
     accept();
+}
+
+void TformAtendimentoSalaoNovo::oferecerDocumentos(const at::Finalizado& feito) {
+    const financas::ImpressaoDeDocumento& imprimir = financas::impressaoDeDocumentos();
+    if (feito.receber.empty() || !imprimir) return;
+    const int n = int(feito.receber.size());
+    const QString parcelas = n == 1 ? QStringLiteral("uma parcela") : QStringLiteral("%1 parcelas").arg(n);
+    if (!mensagens().question(legenda(), QStringLiteral("O atendimento foi finalizado com %1 no contas à receber."
+                                                        "\r\n\r\nImprimir o carnê ou as promissórias agora?")
+                                             .arg(parcelas)))
+        return;
+    const bool carne = mensagens().ask(plataforma::MessageBoxes::Kind::Question, legenda(),
+                                       QStringLiteral("Qual documento imprimir para %1?").arg(parcelas),
+                                       QStringLiteral("&Carnê"), QStringLiteral("&Promissórias"));
+    const at::Consulta c = at::consultaDasParcelas(*m_codigo);
+    imprimir(carne ? financas::DocumentoReceber::Carne : financas::DocumentoReceber::Promissoria, c.sql, c.valores,
+             this);
 }
 
 void TformAtendimentoSalaoNovo::bntCancelarEdicaoClick() {

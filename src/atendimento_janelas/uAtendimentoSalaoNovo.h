@@ -72,6 +72,13 @@ private:
     // The discount or increase typed (its box); nothing when the text is not an amount.
     std::optional<Dinheiro> valorDe(const QLineEdit* caixa) const;
     void mostrarPagamentos(const std::vector<atendimento::PagamentoGravado>& pagamentos);
+    // The deferred payment's boxes (instalments, first due date, cycle): enabled with the
+    // check box, back to their defaults when cleared.
+    void prepararCrediario(bool receber);
+    void sugerirVencimento();  // the default first due date for the count, unless one was typed
+    atendimento::Crediario crediarioDigitado() const;
+    // After the finalization made receivables: offers their booklet or promissory notes.
+    void oferecerDocumentos(const atendimento::Finalizado& feito);
     // False (told, the box back to the stored amount and focused) when the box holds no amount.
     bool conferirValor(QLineEdit* caixa);
     bool conferirValores();  // the discount, then the increase
@@ -92,6 +99,8 @@ private:
     // Stored without status by an older version with items already: opens at the working
     // step and its first save confirms it.
     bool m_semStatus = false;
+    bool m_vencimentoDigitado = false;  // the user chose the first due date
+    bool m_sugerindoVencimento = false;
 };
 
 // The openers.

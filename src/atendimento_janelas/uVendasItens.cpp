@@ -224,6 +224,7 @@ void TformVendasItens::bntAdicionarClick() {
         return;
     }
     const QString nome = ui->ed_produto_nome->text();
+    if (m_modo == ModoItens::Produtos && !estoqueBastaOuContinuar(*q)) return;
     if (!plataforma::salvar({legenda(), QStringLiteral("Não foi possível adicionar o item.")}, [&] {
             switch (m_modo) {
                 case ModoItens::Servicos:
@@ -241,6 +242,20 @@ void TformVendasItens::bntAdicionarClick() {
     limparLinha();
     recarregar();
     ui->ed_codigo_barras->setFocus();
+}
+
+bool TformVendasItens::estoqueBastaOuContinuar(qint64 quantidade) {
+    QString aviso;
+    try {
+        if (const auto estoque = atendimento::estoqueDoProduto(conexao(), *m_codigo))
+            aviso = atendimento::avisoDeEstoque(*estoque, quantidade);
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o estoque do produto."), e);
+        return false;
+    }
+    if (aviso.isEmpty() || mensagens().question(legenda(), aviso)) return true;
+    ui->ed_quantidade->setFocus();
+    return false;
 }
 
 void TformVendasItens::removerClick() {

@@ -50,6 +50,8 @@ private:
     bool escolher(const std::optional<atendimento::ItemAVenda>& item);
     atendimento::PrecoDoProduto preco() const;  // the price the products come with here
     void limparLinha();
+    // A sale that takes a controlled stock below zero goes on only when the user says so.
+    bool estoqueBastaOuContinuar(qint64 quantidade);
     void recarregar();
     QString legenda() const;
     QString conexao() const;

@@ -272,8 +272,14 @@ std::optional<Lancamento> TformModuloCaixaEditar::lancamentoDasCaixas(std::optio
          "Juros Recebidos"},
         {ui->ed_juros_pagos, &Lancamento::jurosPagos, "Informe os juros pagos, ou deixe zerado!", "Juros Pagos"},
     };
+    // A reversing row stores its amounts negated: an amount read negative may stay so when the
+    // row is corrected; any other amount typed negative is refused.
+    const auto lidoNegativo = [this](Dinheiro Lancamento::*campo) {
+        return m_lido && (m_lido->lancamento.*campo).centavos() < 0;
+    };
     for (const CampoDeValor& c : valores) {
-        const auto d = lerValor(c.caixa, QString::fromUtf8(c.vazio), QString::fromUtf8(c.rotulo));
+        const auto d = lerValor(c.caixa, QString::fromUtf8(c.vazio), QString::fromUtf8(c.rotulo),
+                                lidoNegativo(c.campo));
         if (!d) return std::nullopt;
         l.*c.campo = *d;
     }
@@ -293,7 +299,7 @@ std::optional<Lancamento> TformModuloCaixaEditar::lancamentoDasCaixas(std::optio
     l.funcionario = funcionario;
     const auto comissao = lerValor(ui->ed_comissao,
                                    QStringLiteral("Informe se houve valor de comissão, ou deixe zerado!"),
-                                   QStringLiteral("Comissão"));
+                                   QStringLiteral("Comissão"), lidoNegativo(&Lancamento::comissao));
     if (!comissao) return std::nullopt;
     l.comissao = *comissao;
     l.formaPagamento = ui->ed_pagamento->currentText().trimmed();
@@ -310,7 +316,8 @@ void TformModuloCaixaEditar::bntConfirmarClick() {
     std::optional<Dinheiro> saldoDigitado;
     const std::optional<Lancamento> l = lancamentoDasCaixas(&saldoDigitado);
     if (!l) return;
-    if (!l->entrada.positivo() && !l->saida.positivo()) {
+    // Amounts are never negative here but on a reversing row (read so): a row must move money.
+    if (l->entrada.zero() && l->saida.zero()) {
         mensagens().warning(legendaComVersao(),
                             QStringLiteral("ATENÇÃO: O valor de Entrada ou Saída tem que ser maior que zero!"));
         return;

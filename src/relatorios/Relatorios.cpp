@@ -226,7 +226,7 @@ void imprimirAgendamentos(const QDate& desde, QWidget* pai) {
 
 Fontes fontesAtendimentos(const Consulta& atendimentos) {
     const Consulta a{QStringLiteral("SELECT L.*, (SELECT F.FUN_NOME FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = L.ATE_PROFISSIONAL) "
-                                    "AS PROFISSIONAL_NOME, IIF(L.ATE_STATUS = 1, 'SIM', 'NÃO') AS FINALIZADO FROM (%1) L")
+                                    "AS PROFISSIONAL_NOME, DECODE(L.ATE_STATUS, 1, 'SIM', 2, 'ESTORNADO', 'NÃO') AS FINALIZADO FROM (%1) L")
                          .arg(atendimentos.sql),
                      atendimentos.valores};
     const QMap<QString, QString> doAtendimento{{QStringLiteral("atendimento"), QStringLiteral("ATE_CODIGO")}};

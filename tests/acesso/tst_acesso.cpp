@@ -495,6 +495,12 @@ private slots:
         gravarPermissoes(2, acoesDaJanela(), {QStringLiteral("PesquisarClientes")});
         QVERIFY(funcaoVerificarPermissao(QStringLiteral("PesquisarClientes")));
         QVERIFY(!funcaoVerificarPermissao(QStringLiteral("ExcluirClientes")));
+        // Full access stored before reversing attendances existed covers reversing them.
+        QVERIFY(!funcaoVerificarPermissao(QStringLiteral("EstornarAtendimentos")));
+        gravarPermissoes(2, {QStringLiteral("AcessoTotalAoSistema")}, {QStringLiteral("AcessoTotalAoSistema")});
+        QVERIFY(funcaoVerificarPermissao(QStringLiteral("EstornarAtendimentos")));
+        QVERIFY(!funcaoVerificarPermissao(QStringLiteral("ExcluirClientes")));
+        gravarPermissoes(2, {QStringLiteral("AcessoTotalAoSistema")}, {});
         // The same token copied to another employee, or to another action, grants nothing.
         executar(QStringLiteral("INSERT INTO PERMISSOES (PER_FUNCIONARIO, PER_ACAO, PER_PERMISSAO) "
                                 "SELECT 3, PER_ACAO, PER_PERMISSAO FROM PERMISSOES WHERE PER_FUNCIONARIO = 2"));
@@ -515,8 +521,8 @@ private slots:
         const QStringList umaETotal = {QStringLiteral("ExcluirClientes"), QStringLiteral("AcessoTotalAoSistema")};
         QTest::newRow("funcionário") << int(PresetPermissoes::Funcionario) << umaETotal << 6 << false;
         QTest::newRow("supervisor") << int(PresetPermissoes::Supervisor) << nada << 16 << false;
-        QTest::newRow("gerente") << int(PresetPermissoes::Gerente) << umaETotal << 27 << false;
-        QTest::newRow("administrador") << int(PresetPermissoes::Administrador) << nada << 30 << true;
+        QTest::newRow("gerente") << int(PresetPermissoes::Gerente) << umaETotal << 28 << false;
+        QTest::newRow("administrador") << int(PresetPermissoes::Administrador) << nada << 31 << true;
         QTest::newRow("administrador já marcado") << int(PresetPermissoes::Administrador) << umaETotal << 2 << true;
     }
     void presets() {
@@ -529,7 +535,7 @@ private slots:
         QCOMPARE(r.contains(QStringLiteral("AcessoTotalAoSistema")), total);
     }
 
-    void janelaDePermissoesGravaAsTrinta() {
+    void janelaDePermissoesGravaTodas() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         executar(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('BIA')"));
@@ -539,8 +545,10 @@ private slots:
             janela.funcionario_sendo_editado = 2;
             janela.FormShow();
             QTest::mouseClick(janela.ui->bntGerente, Qt::LeftButton);
+            QVERIFY(janela.ui->EstornarAtendimentos->isChecked());
+            teste::capturar(&janela, QStringLiteral("permissoes"));
             janela.ui->AcessoTotalAoSistema->setChecked(true);
-            janela.ui->AcessoTotalAoSistema->setChecked(false);  // the other 29 stay ticked
+            janela.ui->AcessoTotalAoSistema->setChecked(false);  // the other 30 stay ticked
             QVERIFY(janela.ui->RestaurarBackupDoBancoDeDados->isChecked());
             QTest::mouseClick(janela.ui->bntAplicar, Qt::LeftButton);
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Suas preferências foram salvas com sucesso!"));
@@ -548,8 +556,8 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(NULLIF(PER_PERMISSAO, '')) FROM PERMISSOES WHERE PER_FUNCIONARIO = 2")));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 30);
-        QCOMPARE(q.value(1).toInt(), 29);
+        QCOMPARE(q.value(0).toInt(), 31);
+        QCOMPARE(q.value(1).toInt(), 30);
         // Reopened, the window shows what was saved.
         TformModuloPermissoes outra;
         outra.funcionario_sendo_editado = 2;

@@ -252,6 +252,112 @@ private slots:
         QCOMPARE(ate.centavos(0, QStringLiteral("ATE_TOTAL")), (comItens ? qint64(6543) : qint64(0)) - desconto);
     }
 
+    // A deferred payment in instalments becomes its plan at the finalization: five-centavo
+    // instalments, the last taking the remainder, due dates from the chosen first date (or
+    // from the finalization's day) by the cycle, each receivable linked to the attendance.
+    // A plan that cannot be made is refused when the payment is added, and again at the
+    // finalization, which then writes nothing.
+    void crediarioEmParcelas_data() {
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("parcelas");
+        QTest::addColumn<QDate>("primeiro");  // invalid: none chosen
+        QTest::addColumn<QString>("ciclo");
+        QTest::addColumn<QList<qint64>>("totais");
+        QTest::addColumn<QList<QDate>>("vencimentos");
+        const QDate d = AGORA.date();
+        QTest::newRow("150,00 em 3") << qint64(15000) << 3 << QDate() << "MENSAL" << QList<qint64>{5000, 5000, 5000}
+                                     << QList<QDate>{d.addMonths(1), d.addMonths(2), d.addMonths(3)};
+        QTest::newRow("100,00 em 3: a última leva o resto")
+            << qint64(10000) << 3 << QDate() << "MENSAL" << QList<qint64>{3335, 3335, 3330}
+            << QList<QDate>{d.addMonths(1), d.addMonths(2), d.addMonths(3)};
+        QTest::newRow("uma parcela: 1/1 em 7 dias") << qint64(2543) << 1 << QDate() << "MENSAL" << QList<qint64>{2543}
+                                                    << QList<QDate>{d.addDays(7)};
+        QTest::newRow("primeiro vencimento escolhido, quinzenal")
+            << qint64(9000) << 3 << QDate(2026, 4, 1) << "QUINZENAL" << QList<qint64>{3000, 3000, 3000}
+            << QList<QDate>{QDate(2026, 4, 1), QDate(2026, 4, 15), QDate(2026, 4, 29)};
+        QTest::newRow("fim de mês") << qint64(20000) << 2 << QDate(2026, 3, 31) << "MENSAL" << QList<qint64>{10000, 10000}
+                                    << QList<QDate>{QDate(2026, 3, 31), QDate(2026, 4, 30)};
+        QTest::newRow("0,10 em 3: recusado") << qint64(10) << 3 << QDate() << "MENSAL" << QList<qint64>{}
+                                             << QList<QDate>{};
+        QTest::newRow("100 parcelas: recusado") << qint64(100000) << 100 << QDate() << "MENSAL" << QList<qint64>{}
+                                                << QList<QDate>{};
+    }
+    void crediarioEmParcelas() {
+        QFETCH(qint64, valor);
+        QFETCH(int, parcelas);
+        QFETCH(QDate, primeiro);
+        QFETCH(QString, ciclo);
+        QFETCH(QList<qint64>, totais);
+        QFETCH(QList<QDate>, vencimentos);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir(true);
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 1000, c(valor)});
+        NovoPagamento p = pagamento(valor, true);
+        p.crediario.parcelas = parcelas;
+        if (primeiro.isValid()) p.crediario.primeiroVencimento = primeiro;
+        p.crediario.ciclo = ciclo;
+        if (totais.isEmpty()) {
+            const auto plano = planoDoCrediario(c(valor), p.crediario, AGORA.date());
+            QVERIFY(std::holds_alternative<Recusa>(plano));
+            const QString texto = std::get<Recusa>(plano).texto();
+            QVERIFY_THROWS_EXCEPTION(Recusa, adicionarPagamento(con(), a, p, {}, {}));
+            try {
+                adicionarPagamento(con(), a, p, {}, {});
+            } catch (const Recusa& r) {
+                QCOMPARE(r.texto(), texto);
+            }
+            QCOMPARE(contar(QStringLiteral("ATENDIMENTOS_PAGAMENTOS")), 0);
+            // Stored so by other means (an older version, another tool): the finalization
+            // refuses it with the same text and writes nothing.
+            p.crediario.parcelas = 1;
+            adicionarPagamento(con(), a, p, {}, {});
+            teste::executar(QStringLiteral("UPDATE ATENDIMENTOS_PAGAMENTOS SET APAG_PARCELAS = %1").arg(parcelas));
+            try {
+                finalizarAtendimento(con(), fim(a));
+                QFAIL("a finalização foi aceita");
+            } catch (const Recusa& r) {
+                QCOMPARE(r.texto(), texto);
+            }
+            QCOMPARE(status(a), kAberto);
+            QCOMPARE(contar(QStringLiteral("CAIXA")) + contar(QStringLiteral("RECEBER")), 0);
+            QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 3);
+            return;
+        }
+        adicionarPagamento(con(), a, p, {}, {});
+        // The choices are on the payment row, for a finalization on another day or workstation.
+        const PagamentoGravado gravado = pagamentosDoAtendimento(con(), a).at(0);
+        QVERIFY(gravado.receber());
+        QCOMPARE(gravado.crediario, p.crediario);
+        const Finalizado feito = finalizarAtendimento(con(), fim(a));
+        QCOMPARE(int(feito.receber.size()), parcelas);
+        QVERIFY(feito.caixa.empty());
+        const sql::Linhas rc = sql::linhas(con(), QStringLiteral(
+            "SELECT REC_CODIGO, REC_PARCELA, REC_DOCUMENTO, REC_ATENDIMENTO, REC_CLIENTE, REC_VR_TOTAL, REC_VR_CUSTO, "
+            "REC_COMISSAO, REC_VR_RECEBIDO, REC_DT_EMISSAO, REC_DT_VENCIMENTO FROM RECEBER ORDER BY REC_CODIGO"));
+        QCOMPARE(rc.quantidade(), parcelas);
+        qint64 soma = 0;
+        for (int i = 0; i < rc.quantidade(); ++i) {
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_CODIGO")).toInt(), feito.receber[size_t(i)]);
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_PARCELA")).toString(), QStringLiteral("%1/%2").arg(i + 1).arg(parcelas));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_DOCUMENTO")).toString(), QString::number(a));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_ATENDIMENTO")).toInt(), a);
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_CLIENTE")).toInt(), 1);
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_VR_TOTAL")), totais[i]);
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_VR_CUSTO")), qint64(0));
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_COMISSAO")), qint64(0));
+            QCOMPARE(rc.centavos(i, QStringLiteral("REC_VR_RECEBIDO")), qint64(0));
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_DT_EMISSAO")).toDate(), AGORA.date());
+            QCOMPARE(rc.valor(i, QStringLiteral("REC_DT_VENCIMENTO")).toDate(), vencimentos[i]);
+            soma += rc.centavos(i, QStringLiteral("REC_VR_TOTAL"));
+        }
+        QCOMPARE(soma, valor);
+        // The payment documents print exactly these receivables.
+        const Consulta doc = consultaDasParcelas(a);
+        QCOMPARE(sql::linhas(con(), doc.sql, doc.valores).quantidade(), parcelas);
+    }
+
     // Payments are checked against the stored figures: exact cents add up, more than the
     // remaining amount and anything once it is paid are refused.
     void pagamentosConferidos() {

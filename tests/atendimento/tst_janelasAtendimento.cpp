@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
         // The deferred part by keyboard alone: amount, Enter, Enter past the form, Space on
         // "Adicionar ao Contas à Receber" (the amount takes the focus back), then Enter past
-        // the check box to the button and Enter to press it.
+        // the check box and the instalment boxes (one, as suggested) to the button and Enter
+        // to press it.
         digitar(QStringLiteral("25,23"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -183,8 +184,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), ui->adicionarPagamento);
+        for (QWidget* proximo : {static_cast<QWidget*>(ui->ed_parcelas), static_cast<QWidget*>(ui->ed_primeiro_vencimento),
+                                 static_cast<QWidget*>(ui->ed_ciclo), static_cast<QWidget*>(ui->adicionarPagamento)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), proximo);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 0,00"));
         QCOMPARE(ui->ed_recebido_total->text(), QStringLiteral("R$ 45,23"));

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Atendimentos.h"
+#include "Estorno.h"
 #include "Consultas.h"
 #include "GradeJanelada.h"
 #include "ListaAtendimentos.h"
@@ -134,6 +135,25 @@ void copiarModelo(const teste::PastaPrograma& pasta) {
     QVERIFY(QFile::copy(QStringLiteral(VORN_MODELOS_DIR "/AtendimentosLista.vrel"),
                         pasta.caminho(QStringLiteral("relatorios/AtendimentosLista.vrel"))));
 }
+
+// The permission check and the password prompt as a test sets them: the actions allowed, the
+// password's answer and how many times it was asked; both go back to the defaults at the end.
+struct Guardas {
+    QSet<QString> permitidas;
+    bool senha = false;
+    int senhasPedidas = 0;
+    Guardas() {
+        definirVerificadorDePermissao([this](const QString& acao) { return permitidas.contains(acao); });
+        definirPedidoDeSenha([this](QWidget*) {
+            ++senhasPedidas;
+            return senha;
+        });
+    }
+    ~Guardas() {
+        definirVerificadorDePermissao({});
+        definirPedidoDeSenha({});
+    }
+};
 
 void filtrarDia(TformAtendimentoSalao& j, const QString& dia) {
     QTest::mouseClick(j.DateTimePicker1, Qt::LeftButton);
@@ -424,14 +444,8 @@ private slots:
         globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
         const int a = finalizado(cliente(QStringLiteral("BEATRIZ")), QStringLiteral("BEATRIZ"),
                                  QStringLiteral("2026-03-10 09:00"));
-        QSet<QString> permitidas;
-        bool senha = false;
-        int senhasPedidas = 0;
-        definirVerificadorDePermissao([&](const QString& acao) { return permitidas.contains(acao); });
-        definirPedidoDeSenha([&](QWidget*) {
-            ++senhasPedidas;
-            return senha;
-        });
+        Guardas g;
+        auto& [permitidas, senha, senhasPedidas] = g;
         ScopedMessageBoxes caixas;
         caixas.boxes.defaultAnswer = true;
         TformAtendimentoSalaoDetalhes d(a);
@@ -468,8 +482,123 @@ private slots:
         QCOMPARE(aberta, QStringLiteral("TformModuloReceberEditar"));
         QCOMPARE(senhasPedidas, 2);
         QCOMPARE(fotografia(), antes);
-        definirVerificadorDePermissao({});
-        definirPedidoDeSenha({});
+    }
+
+    // "Estornar atendimento" from the list with the keyboard: refused without the permission
+    // or the password, and when the confirmation is answered No; then reversed, the booking
+    // back to "MARCADO", the list showing it reversed and Enter opening its details with the
+    // reversing row. The details window reverses another visit the same way.
+    void estornoPelaListaComOTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;
+        const QDate hoje = QDate::currentDate();
+        const int bia = cliente(QStringLiteral("BEATRIZ"));
+        const QString inicio = hoje.toString(Qt::ISODate) + QStringLiteral(" 09:15:00");
+        const int a = finalizado(bia, QStringLiteral("BEATRIZ"), inicio);
+        // It came from a booking, finalized with it.
+        const int horario = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO HORARIOS_AGENDADOS (HAGE_DATA, HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) "
+            "VALUES (CURRENT_DATE, '09:00', '10:00', 'BEATRIZ', 4) RETURNING HAGE_CODIGO")).toInt();
+        sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_HORARIO = :h WHERE ATE_CODIGO = :a"),
+                      {{QStringLiteral("h"), horario}, {QStringLiteral("a"), a}});
+        const auto statusDe = [](int atendimento) {
+            return sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),
+                              {{QStringLiteral("a"), atendimento}}).toInt();
+        };
+
+        Guardas g;
+        auto& [permitidas, senha, senhasPedidas] = g;
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTest::mouseClick(j.Button6, Qt::LeftButton);
+        j.DBCtrlGrid1->setFocus();
+        QCOMPARE(listados(j), QList<int>{a});
+        const QString antes = fotografia();
+        // Alt+T clicks the button after its short press animation: wait for what it does.
+        const auto estornar = [&] {
+            const qsizetype caixasAntes = caixas.boxes.shown.size();
+            const int senhasAntes = senhasPedidas;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+            QTRY_VERIFY(caixas.boxes.shown.size() != caixasAntes || senhasPedidas != senhasAntes);
+        };
+        estornar();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Você não tem permissão para executar esta ação."));
+        QCOMPARE(senhasPedidas, 0);
+        permitidas = {QStringLiteral("EstornarAtendimentos")};
+        caixas.boxes.clear();
+        estornar();  // the password refused
+        QCOMPARE(senhasPedidas, 1);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        senha = true;
+        caixas.boxes.answers = {false};  // "Estornar ...?" No
+        estornar();
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral("BEATRIZ")) &&
+                     caixas.boxes.lastText().contains(QStringLiteral("R$ 50,00")),
+                 qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(fotografia(), antes);
+
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true, true};  // confirmed; the booking back to "MARCADO"
+        estornar();
+        QTRY_COMPARE(caixas.boxes.shown.size(), 3);
+        QCOMPARE(caixas.boxes.shown[1].buttons,
+                 (QStringList{QStringLiteral("Voltar para &MARCADO"), QStringLiteral("Continuar &FINALIZADO")}));
+        QCOMPARE(caixas.boxes.shown[2].kind, plataforma::MessageBoxes::Kind::Information);
+        QVERIFY2(caixas.boxes.lastText().contains(QStringLiteral("R$ 30,00")), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(statusDe(a), at::kEstornado);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM RECEBER")).toInt(), 0);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT HAGE_STATUS FROM HORARIOS_AGENDADOS")).toInt(), 1);
+        QCOMPARE(QApplication::focusWidget(), j.DBCtrlGrid1);
+        QTRY_COMPARE(j.grade()->valor(0, QStringLiteral("FINALIZADO")).toString(), QStringLiteral("ESTORNADO"));
+        teste::capturar(&j, QStringLiteral("atendimentos_lista_estornado"));
+
+        // Again: refused, already reversed, nothing asked.
+        caixas.boxes.clear();
+        estornar();
+        QCOMPARE(caixas.boxes.lastText(), at::mensagens::jaEstornado());
+
+        // Enter on it: the details, its reversing row in "Caixa", no second reversal.
+        bool abriu = false;
+        quandoAbrir<TformAtendimentoSalaoDetalhes>([&](TformAtendimentoSalaoDetalhes* d) {
+            abriu = true;
+            QCOMPARE(d->codigo(), a);
+            QCOMPARE(QApplication::focusWidget(), d->bntCancelarEdicao);
+            QCOMPARE(d->windowTitle(), QStringLiteral(".:: Atendimento - Detalhes (ESTORNADO) ::."));
+            QVERIFY(!d->bntEstornar->isEnabled());
+            QCOMPARE(d->DBGrid4->model()->rowCount(), 2);
+            d->Pagina->setCurrentIndex(4);
+            teste::capturar(d, QStringLiteral("atendimento_detalhes_estornado"));
+            QTest::mouseClick(d->bntCancelarEdicao, Qt::LeftButton);
+        });
+        j.DBCtrlGrid1->setFocus();
+        tecla(Qt::Key_Return);
+        QVERIFY(abriu);
+
+        // The details window's own action, on another visit.
+        const int outro = finalizado(bia, QStringLiteral("BEATRIZ"), inicio);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        j.hide();
+        TformAtendimentoSalaoDetalhes d(outro);
+        d.FormShow();
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(d.bntEstornar->isEnabled());
+        QCOMPARE(d.DBGrid5->model()->rowCount(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(caixas.boxes.shown.size(), 2);  // no booking: no question about it
+        QCOMPARE(statusDe(outro), at::kEstornado);
+        QCOMPARE(d.windowTitle(), QStringLiteral(".:: Atendimento - Detalhes (ESTORNADO) ::."));
+        QVERIFY(!d.bntEstornar->isEnabled());
+        QCOMPARE(d.DBGrid4->model()->rowCount(), 2);
+        QCOMPARE(d.DBGrid5->model()->rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), d.bntCancelarEdicao);
     }
 };
 

@@ -146,6 +146,52 @@ private slots:
             if (e.numero == ultima) QVERIFY2(texto.contains(QString::fromUtf8(e.descricao)), qPrintable(texto));
     }
 
+    // Receivables an attendance made before they carried the link get it from their document,
+    // where the document is the code of an existing attendance and the account is the
+    // attendance's; payments stored before keep their one instalment.
+    void bancoAnteriorLigaContasAoAtendimento() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString c = TformBanco::CONEXAO_BANCO;
+        const auto inserir = [&](const QString& instrucao) { return sql::inserirRetornando(c, instrucao, {}).toInt(); };
+        const int a = inserir(QStringLiteral("INSERT INTO ATENDIMENTOS (ATE_NOME, ATE_STATUS) VALUES ('ANA', 1) "
+                                             "RETURNING ATE_CODIGO"));
+        inserir(QStringLiteral("INSERT INTO ATENDIMENTOS_PAGAMENTOS (APAG_ATENDIMENTO, APAG_VALOR, APAG_DESTINO) "
+                               "VALUES (%1, 10, 2) RETURNING APAG_CODIGO").arg(a));
+        const auto receber = [&](const QString& conta, const QString& documento) {
+            return inserir(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_DOCUMENTO, REC_DT_EMISSAO, "
+                                          "REC_HR_EMISSAO, REC_VR_TOTAL) VALUES ('%1', '%2', '2026-03-01', "
+                                          "'10:00', 10) RETURNING REC_CODIGO").arg(conta, documento));
+        };
+        const int doAtendimento = receber(QStringLiteral("ATENDIMENTO"), QString::number(a));
+        const int outraConta = receber(QStringLiteral("CARNÊ"), QString::number(a));
+        const int semAtendimento = receber(QStringLiteral("ATENDIMENTO"), QString::number(a + 1000));
+        const int textoLivre = receber(QStringLiteral("ATENDIMENTO"), QStringLiteral("NF 12"));
+        teste::executar(QStringLiteral("DROP INDEX IX_RECEBER_ATENDIMENTO"));
+        teste::executar(QStringLiteral("ALTER TABLE RECEBER DROP REC_ATENDIMENTO"));
+        for (const char* col : {"APAG_PARCELAS", "APAG_PRIMEIRO_VENCIMENTO", "APAG_CICLO"})
+            teste::executar(QStringLiteral("ALTER TABLE ATENDIMENTOS_PAGAMENTOS DROP %1").arg(QLatin1String(col)));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 21"));
+        formBanco->Banco().close();
+
+        plataforma::ScopedMessageBoxes caixas;
+        QCOMPARE(conectarBanco(), ResultadoConexao::Conectado);
+        QVERIFY(esquema::etapasPendentes(c).empty());
+        const auto ligacao = [&](int r) {
+            return sql::valor(c, QStringLiteral("SELECT REC_ATENDIMENTO FROM RECEBER WHERE REC_CODIGO = %1").arg(r));
+        };
+        QCOMPARE(ligacao(doAtendimento).toInt(), a);
+        QVERIFY(ligacao(outraConta).isNull());
+        QVERIFY(ligacao(semAtendimento).isNull());
+        QVERIFY(ligacao(textoLivre).isNull());
+        const sql::Linhas p = sql::linhas(
+            c, QStringLiteral("SELECT APAG_PARCELAS, APAG_CICLO, APAG_PRIMEIRO_VENCIMENTO FROM ATENDIMENTOS_PAGAMENTOS"));
+        QCOMPARE(p.quantidade(), 1);
+        QCOMPARE(p.linhas[0][0].toInt(), 1);
+        QCOMPARE(p.linhas[0][1].toString(), QStringLiteral("MENSAL"));
+        QVERIFY(p.linhas[0][2].isNull());
+    }
+
     // A database a newer program brought further is refused, unchanged and without a backup.
     void bancoMaisNovoRecusado() {
         teste::PastaPrograma pasta;

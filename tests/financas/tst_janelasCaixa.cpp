@@ -447,6 +447,36 @@ private slots:
         QCOMPARE(linha(a).centavos(0, QStringLiteral("CAIXA_ENTRADA")), 2550);
     }
 
+    // A reversing row (amounts stored negated) is corrected like any other: its negative
+    // amounts are kept; a positive one of it typed negative is still refused.
+    void linhaDeEstornoSeCorrige() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;
+        const int r = lancar(QStringLiteral("ESTORNO ATENDIMENTO"), -5000, 0, QDate::currentDate(),
+                            QStringLiteral("Estorno do lançamento 1 do atendimento N°12"), -150);
+        plataforma::ScopedMessageBoxes caixas;
+        TformModuloCaixaEditar janela(false, r);
+        QVERIFY(janela.FormShow());
+        QVERIFY(mostrar(janela));
+        janela.ui->ed_saida->setFocus();
+        redigitar(QStringLiteral("-1"), false);
+        janela.bntConfirmarClick();
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Saída de Caixa: O valor não pode ser negativo."));
+        redigitar(QStringLiteral("0"), false);
+        janela.ui->ed_documento->setFocus();
+        redigitar(QStringLiteral("12"), false);
+        caixas.boxes.clear();
+        caixas.boxes.answers = {true};
+        janela.bntConfirmarClick();
+        QVERIFY2(janela.feito(), qPrintable(caixas.boxes.lastText()));
+        const sql::Linhas l = linha(r);
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_DOCUMENTO")).toString(), QStringLiteral("12"));
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), -5000);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_RJUROS")), -150);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_VATUAL")), -5150);
+    }
+
     // Two workstations saving the same field: the second save writes nothing, names the field,
     // the value stored meanwhile and the one typed, and "Recarregar" brings the stored values
     // in while keeping the user's other changes; the save after it goes through.
