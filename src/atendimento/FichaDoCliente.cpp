@@ -3,14 +3,12 @@
 #include "Agenda.h"
 #include "Atendimentos.h"
 #include "Consultas.h"
+#include "Estorno.h"
 #include "Transaction.h"
 
 namespace atendimento {
 
 namespace {
-
-// A reversed visit keeps its rows with this status; it brought no money in.
-constexpr int kVisitaEstornada = 2;
 
 const QString P_C = QStringLiteral("c");
 
@@ -40,7 +38,7 @@ Periodo ultimosDozeMeses(const QDate& hoje) { return {hoje.addMonths(-12), hoje}
 
 QString situacaoDaVisita(const std::optional<int>& status) {
     if (status && *status == kFinalizado) return QStringLiteral("FINALIZADO");
-    if (status && *status == kVisitaEstornada) return QStringLiteral("ESTORNADO");
+    if (status && *status == kEstornado) return QStringLiteral("ESTORNADO");
     return QStringLiteral("EM ABERTO");
 }
 
