@@ -94,6 +94,9 @@ public:
     size_t lerLinhaInteira();
 
     int colunas() const;
+    // The engine's plan for the prepared statement ("PLAN (A INDEX (IX_...))"), as it
+    // prints it.
+    std::string plano();
     bool ehNulo(int c) const;
     int64_t lerInteiro(int c) const;   // integer columns; DECIMAL gives its scaled integer
     int64_t lerCentavos(int c) const;  // DECIMAL(15,2) as whole cents

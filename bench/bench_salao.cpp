@@ -6,7 +6,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|caixa|agenda|equipe]  (those rows alone)
+//                [--somente graficos|comissoes|caixa|agenda|equipe|ficha]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -27,6 +27,7 @@
 #include <QSqlDatabase>
 #include <QSysInfo>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
@@ -40,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -59,6 +61,8 @@
 #include "uAtendimentoSalaoNovo.h"
 #include "uModuloReceber.h"
 #include "uComissoesProfissionais.h"
+#include "uFichaCliente.h"
+#include "FichaDoCliente.h"
 #include "Relatorio.h"
 #include <QCheckBox>
 #include "Programa.h"
@@ -1592,6 +1596,109 @@ void medirComissoesServicos(fbc::Banco& banco, int repeticoes) {
                          .arg(total.exibicao()));
 }
 
+// The engine's plan of each statement the last action ran (told on the progress lines); a
+// statement that reads a whole table (NATURAL) is told as such.
+int planosDosComandos(fbc::Banco& banco) {
+    int naturais = 0;
+    std::set<QString> vistos;
+    fbc::Transacao t(banco);
+    for (const sql::Execucao& e : registro().comandos) {
+        if (!vistos.insert(e.sql).second) continue;
+        fbc::Comando c(t, posicional(e.sql, e.valores).sql);
+        const QString plano = QString::fromStdString(c.plano()).simplified();
+        const bool natural = plano.contains(QLatin1String("NATURAL"));
+        naturais += natural;
+        relatarProgresso(QStringLiteral("%1%2\n      %3")
+                             .arg(natural ? QStringLiteral("TABELA INTEIRA: ") : QString(), plano, e.sql.left(160)));
+    }
+    return naturais;
+}
+
+// The client's card opened (every read, the window laid out and painted) for a typical client
+// and for the walk-in client with the most visits, and its "Mostrar mais" for the latter. The
+// figures count from the newest visit's day, so the twelve months hold the data's last year.
+void medirFichaDoCliente(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const QDate hoje = dataDoCaixa(banco, "SELECT MAX(CAST(ATE_INICIO AS DATE)) FROM ATENDIMENTOS");
+    const auto doisInteiros = [&](const char* sql, int64_t valor) {
+        fbc::Transacao t(banco);
+        fbc::Comando c(t, sql);
+        if (c.parametros() > 0) c.inteiro(0, valor);
+        c.executar();
+        if (!c.proxima()) throw fbc::Erro(std::string("sem resposta: ") + sql);
+        return std::pair<int, int>(int(c.lerInteiro(0)), c.colunas() > 1 ? int(c.lerInteiro(1)) : 0);
+    };
+    const char* maisVisitas =
+        "SELECT FIRST 1 ATE_CLIENTE, COUNT(*) FROM ATENDIMENTOS WHERE ATE_CLIENTE IS NOT NULL "
+        "GROUP BY ATE_CLIENTE ORDER BY 2 DESC";
+    auto [avulso, visitas] = doisInteiros(maisVisitas, 0);
+    if (visitas < 3000) {
+        // The generated salon spreads its visits over its clients: here (in this working copy
+        // only) the busiest one becomes the counter's walk-in client, taking one visit in
+        // sixty of the whole history, with its lines and payments.
+        fbc::Transacao t(banco);
+        fbc::Comando u(t, "UPDATE ATENDIMENTOS SET ATE_CLIENTE = ? WHERE MOD(ATE_CODIGO, 60) = 7");
+        u.inteiro(0, avulso);
+        u.executar();
+        t.commit();
+        std::tie(avulso, visitas) = doisInteiros(maisVisitas, 0);
+    }
+    // A typical client: about a visit a month.
+    const int tipico = doisInteiros("SELECT FIRST 1 ATE_CLIENTE, COUNT(*) FROM ATENDIMENTOS WHERE ATE_CLIENTE IS NOT NULL "
+                                    "AND ATE_CLIENTE <> ? GROUP BY ATE_CLIENTE HAVING COUNT(*) BETWEEN 10 AND 14",
+                                    avulso)
+                           .first;
+    const int visitasTipico = doisInteiros("SELECT COUNT(*) FROM ATENDIMENTOS WHERE ATE_CLIENTE = ?", tipico).first;
+    QWidget principal;
+    principal.resize(1280, 800);
+    const struct {
+        int cliente, visitas;
+        const char* quem;
+    } clientes[] = {{tipico, visitasTipico, "de um cliente típico"}, {avulso, visitas, "do cliente avulso"}};
+    int naturais = 0;
+    for (const auto& c : clientes) {
+        std::unique_ptr<atendimento_janelas::TformFichaCliente> janela;
+        const auto abrir = [&]() -> QWidget* {
+            janela = std::make_unique<atendimento_janelas::TformFichaCliente>(c.cliente, &principal);
+            if (!janela->carregar(hoje)) throw fbc::Erro("a ficha do cliente não abriu");
+            janela->show();
+            return janela.get();
+        };
+        repetirJanela(QStringLiteral("Abrir a ficha %1 (%2 atendimentos)")
+                          .arg(QString::fromUtf8(c.quem))
+                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.visitas)),
+                      repeticoes, [&] {
+                          janela.reset();
+                          TempoGrade t = medirJanela(abrir, [] { return 0.0; });
+                          MotorDaGrade m(banco);
+                          t.motor = motorDaJanela(banco, m, registro());
+                          return t;
+                      });
+        naturais += planosDosComandos(banco);
+        relatarProgresso(QStringLiteral("ficha %1 (cliente %2): %3 linhas na grade, %4 em 12 meses")
+                             .arg(QString::fromUtf8(c.quem))
+                             .arg(c.cliente)
+                             .arg(janela->grade->rowCount())
+                             .arg(janela->ficha().resumo.gasto.exibicao()));
+    }
+    // The walk-in client's second page, then its deepest one (a page from the middle of the history).
+    const atendimento::PaginaDeVisitas primeira = atendimento::visitasDoCliente(conexao, avulso);
+    if (!primeira.haMais) return;
+    comparar(
+        QStringLiteral("Ficha do cliente avulso: \"Mostrar mais\" (os 50 anteriores)"), repeticoes,
+        [&] {
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            const atendimento::PaginaDeVisitas p = atendimento::visitasDoCliente(conexao, avulso, primeira.fim());
+            if (p.visitas.empty()) throw fbc::Erro("nenhum atendimento anterior");
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    naturais += planosDosComandos(banco);
+    if (naturais > 0) relatarProgresso(QStringLiteral("ATENÇÃO: %1 comandos da ficha leem uma tabela inteira").arg(naturais));
+}
+
 // What an owner looks at, for review: the window over the same month and the printed list's
 // first page (PNG) and whole PDF, written into the program folder.
 void amostraComissoes(fbc::Banco& banco, const QString& pasta) {
@@ -1808,7 +1915,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "caixa", "agenda" or "equipe" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "caixa", "agenda", "equipe" or "ficha" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1855,6 +1962,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             medirCorrecoesDoCaixa(banco, grande ? 3 : 5);
             return 0;
         }
+        if (somente == QLatin1String("ficha")) {
+            medirFichaDoCliente(banco, grande ? 9 : 11);
+            return 0;
+        }
         if (somente == QLatin1String("comissoes")) {
             medirComissoesServicos(banco, grande ? 9 : 11);
             amostraComissoes(banco, pasta);
@@ -1874,6 +1985,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirBalancoEComissao(banco, grande ? 9 : 11);
         medirGraficos(banco, grande ? 9 : 11);
         medirComissoesServicos(banco, grande ? 9 : 11);
+        medirFichaDoCliente(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.
@@ -2156,8 +2268,10 @@ QProcessEnvironment ambiente() {
     return env;
 }
 
+// `somente`: one group of rows (see modoMedir), without the start-up, the printed list and the
+// export.
 int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QString& trabalho,
-                   const QString& saida, int repeticoesInicio) {
+                   const QString& saida, int repeticoesInicio, const QString& somente) {
     QCoreApplication app(argc, argv);
     const QString eu = QCoreApplication::applicationFilePath();
     const QString motorExe =
@@ -2198,7 +2312,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
         // Start-up, from launching the process to the logged-in main window.
         std::vector<double> inicio, inicioMotor;
         double memoriaInicio = NADA;
-        for (int i = 0; i <= repeticoesInicio; ++i) {
+        for (int i = 0; somente.isEmpty() && i <= repeticoesInicio; ++i) {
             // A workstation that has run the program before, never on its tenth start (which
             // shows a thank-you box).
             QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
@@ -2242,18 +2356,22 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             if (i > 0) inicioMotor.push_back(ms(tm));
         }
-        const QString acaoInicio =
-            QStringLiteral("Início do programa até a janela principal com login");
-        linha(acaoInicio, QStringLiteral("inicio")).porEscala[escala] = {mediana(inicio),
-                                                                         mediana(inicioMotor)};
-        std::fprintf(stderr, "  início: %.0f ms (motor %.0f ms)\n", mediana(inicio),
-                     mediana(inicioMotor));
+        if (somente.isEmpty()) {
+            const QString acaoInicio =
+                QStringLiteral("Início do programa até a janela principal com login");
+            linha(acaoInicio, QStringLiteral("inicio")).porEscala[escala] = {mediana(inicio),
+                                                                             mediana(inicioMotor)};
+            std::fprintf(stderr, "  início: %.0f ms (motor %.0f ms)\n", mediana(inicio),
+                         mediana(inicioMotor));
+        }
 
         // Grids and search windows, in one process.
         QProcess p;
         p.setProcessEnvironment(ambiente());
-        p.start(eu, {QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
-                     QStringLiteral("--escala"), escala});
+        QStringList argumentos{QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
+                               QStringLiteral("--escala"), escala};
+        if (!somente.isEmpty()) argumentos << QStringLiteral("--somente") << somente;
+        p.start(eu, argumentos);
         QByteArray pendente, resto;
         QElapsedTimer limite;
         limite.start();
@@ -2288,8 +2406,10 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             saidaMedicao += proc.readAllStandardOutput();
         };
-        emProcessoProprio(QStringLiteral("--relatorio"), "do relatório");
-        emProcessoProprio(QStringLiteral("--exportacao"), "da exportação");
+        if (somente.isEmpty()) {
+            emProcessoProprio(QStringLiteral("--relatorio"), "do relatório");
+            emProcessoProprio(QStringLiteral("--exportacao"), "da exportação");
+        }
         for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
             if (c.value(0) != "R" || c.size() < 5) continue;
@@ -2306,8 +2426,9 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             ln.porEscala[escala] = m;
         }
-        linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
-            .porEscala[escala] = {memoriaInicio, NADA};
+        if (somente.isEmpty())
+            linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
+                .porEscala[escala] = {memoriaInicio, NADA};
         QDir(pasta).removeRecursively();
     }
     // Memory rows last.
@@ -2454,7 +2575,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "uso: bench_salao --dados pequena=PASTA [--dados grande=PASTA] [--trabalho PASTA] "
-            "[--saida ARQUIVO.md] [--repeticoes-inicio N]\n");
+            "[--saida ARQUIVO.md] [--repeticoes-inicio N] [--somente GRUPO]\n");
         return 2;
     }
     QString trabalho = valor(QStringLiteral("--trabalho"));
@@ -2466,5 +2587,5 @@ int main(int argc, char** argv) {
                         ? 5
                         : valor(QStringLiteral("--repeticoes-inicio")).toInt();
     return modoOrquestrar(argc, argv, dados, trabalho, valor(QStringLiteral("--saida")),
-                          std::max(1, rep));
+                          std::max(1, rep), valor(QStringLiteral("--somente")));
 }

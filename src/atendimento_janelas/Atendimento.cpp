@@ -6,6 +6,8 @@
 #include "uComissoesProfissionais.h"
 #include "uHorariosConfig.h"
 #include "uController.h"
+#include "uFichaCliente.h"
+#include "uPesquisaCadastro.h"
 #include "uVendasItens.h"
 
 void registrarOperacoesDeAtendimento() {
@@ -14,4 +16,9 @@ void registrarOperacoesDeAtendimento() {
     controller::registrar(controller::Operacao::Agenda, atendimento_janelas::abrirAgenda);
     controller::registrar(controller::Operacao::Horarios, atendimento_janelas::abrirHorariosConfig);
     controller::registrar(controller::Operacao::RelatorioComissoes, atendimento_janelas::abrirComissoesProfissionais);
+    // The client search offers the client's card of its current row.
+    cadastros::definirAcaoDoRegistro(cadastros::Cadastro::Clientes,
+                                     {QStringLiteral("Fic&ha do Cliente..."), [](QWidget* pai, const QVariant& chave) {
+                                          atendimento_janelas::abrirFichaDoCliente(chave.toInt(), pai);
+                                      }});
 }

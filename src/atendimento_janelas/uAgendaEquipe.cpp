@@ -21,6 +21,7 @@
 #include "Textos.h"
 #include "VisaoDoDia.h"
 #include "Visualizador.h"
+#include "uFichaCliente.h"
 #include "funcaoFormatarTelefone.h"
 #include "funcaoVersaoExe.h"
 #include "uAgendaSalao.h"
@@ -265,6 +266,10 @@ TformAgendaEquipe::TformAgendaEquipe(QWidget* parent) : QDialog(parent) {
     m_menu->addSeparator();
     m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaEquipe::novoNaCelula);
     m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaEquipe::abrirCelula);
+    m_menu->addSeparator();
+    m_ficha = m_menu->addAction(QStringLiteral("Fic&ha do Cliente..."), this, [this] {
+        if (const agenda::BlocoDaAgenda* b = visao->blocoAtual()) abrirFichaDoCliente(b->cliente, this);
+    });
     connect(visao, &VisaoDoDia::menuPedido, this, [this](const QPoint& onde) {
         if (QMenu* m = menuDaCelula()) m->popup(onde);
     });
@@ -538,6 +543,7 @@ QMenu* TformAgendaEquipe::menuDaCelula() {
     // A no-show or a cancelled booking left its time free for another.
     m_novo->setVisible(!vivo);
     m_editar->setVisible(b != nullptr);
+    m_ficha->setVisible(b && b->cliente.value_or(0) > 0);
     return m_menu;
 }
 

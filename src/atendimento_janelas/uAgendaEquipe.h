@@ -121,6 +121,7 @@ private:
 
     QMenu* m_menu;
     QAction *m_confirmar, *m_iniciar, *m_faltou, *m_cancelar, *m_mover, *m_novo, *m_editar;
+    QAction* m_ficha;  // the booking's client's card
     std::vector<agenda::BlocoDaAgenda> m_chegadas;
     std::optional<int> m_proxima;
     QDate m_diaDasChegadas;

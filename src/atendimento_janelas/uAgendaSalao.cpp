@@ -34,6 +34,7 @@
 #include "uAtendimentoSalaoDetalhes.h"
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
+#include "uFichaCliente.h"
 #include "uController.h"
 #include "uModuloVariaveisGlobais.h"
 #include "uPesquisaCadastro.h"
@@ -321,6 +322,10 @@ TformAgendaSalao::TformAgendaSalao(QWidget* parent) : QDialog(parent) {
     m_novo = m_menu->addAction(QStringLiteral("&Novo..."), this, &TformAgendaSalao::Novo1Click);
     m_editar = m_menu->addAction(QStringLiteral("&Editar..."), this, &TformAgendaSalao::Editar1Click);
     m_remover = m_menu->addAction(QStringLiteral("&Remover..."), this, &TformAgendaSalao::Remover1Click);
+    m_menu->addSeparator();
+    m_ficha = m_menu->addAction(QStringLiteral("Fic&ha do Cliente..."), this, [this] {
+        if (const agenda::Horario* h = horarioAtual()) abrirFichaDoCliente(h->cliente, this);
+    });
 
     connect(ed_profissional, &QComboBox::activated, this, [this] { ed_profissionalChange(); });
     connect(ImagePesquisarProfissional, &QToolButton::clicked, this,
@@ -460,6 +465,7 @@ QMenu* TformAgendaSalao::menuDoHorario() {
     m_novo->setVisible(!vivo);
     m_editar->setVisible(!h->livre());
     m_remover->setVisible(!h->livre());
+    m_ficha->setVisible(!h->livre() && h->cliente.value_or(0) > 0);
     return m_menu;
 }
 
@@ -785,6 +791,7 @@ TformAgendaSalaoNovo::TformAgendaSalaoNovo(const agenda::Agendamento& a, const Q
     g->addLayout(ser, 4, 1);
     g->addWidget(lista_servicos, 5, 1);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(botaoDaFicha(ed_cliente, this));
     botoes->addStretch();
     botoes->addWidget(bntConfirmar);
     auto* tudo = new QVBoxLayout(this);

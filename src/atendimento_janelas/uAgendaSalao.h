@@ -106,6 +106,7 @@ private:
     ModeloAgenda* m_modelo;
     QMenu* m_menu;
     QAction *m_marcar, *m_iniciar, *m_faltou, *m_cancelar, *m_mover, *m_novo, *m_editar, *m_remover;
+    QAction* m_ficha;  // the booking's client's card
     int m_profissional = 0;
     int m_profissionalInicial = 0;
     bool m_mostrada = false;

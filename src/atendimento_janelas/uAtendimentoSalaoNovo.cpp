@@ -16,6 +16,7 @@
 #include "Textos.h"
 #include "funcaoVersaoExe.h"
 #include "uBanco.h"
+#include "uFichaCliente.h"
 #include "uModuloVariaveisGlobais.h"
 #include "uPesquisaCadastro.h"
 #include "uVendasItens.h"
@@ -150,6 +151,8 @@ void TformAtendimentoSalaoNovo::preparar() {
     connect(fecharJanela, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::fecharJanelaClick);
     connect(ui->PesquisarCliente, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarClienteClick);
     connect(ui->PesquisarProfissional, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarProfissionalClick);
+    // The card of the attendance's client, beside the header's steps.
+    ui->vlBotoes->insertWidget(ui->vlBotoes->indexOf(ui->bntConfirmar) + 1, atendimento_janelas::botaoDaFicha(ui->ed_cliente, this));
 }
 
 void TformAtendimentoSalaoNovo::carregar() {

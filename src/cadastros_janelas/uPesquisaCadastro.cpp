@@ -44,6 +44,11 @@ ImpressaoDeLista& impressaoDeLista() {
     return f;
 }
 
+QHash<int, AcaoDoRegistro>& acoesDoRegistro() {
+    static QHash<int, AcaoDoRegistro> a;
+    return a;
+}
+
 const QString kTodasCategorias = QStringLiteral("TODAS AS CATEGORIAS");
 
 using textos::semResultado;
@@ -76,6 +81,13 @@ void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor) {
 
 void definirImpressaoDeLista(ImpressaoDeLista imprimir) {
     impressaoDeLista() = std::move(imprimir);
+}
+
+void definirAcaoDoRegistro(Cadastro cadastro, AcaoDoRegistro acao) {
+    if (acao.executar)
+        acoesDoRegistro().insert(int(cadastro), std::move(acao));
+    else
+        acoesDoRegistro().remove(int(cadastro));
 }
 
 TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
@@ -150,6 +162,20 @@ TformPesquisaCadastro::TformPesquisaCadastro(Cadastro cadastro, QWidget* parent)
     PopMenu->addSeparator();
     QAction* editarItem = PopMenu->addAction(QStringLiteral("&Editar..."));
     QAction* apagar = PopMenu->addAction(QStringLiteral("&Apagar..."));
+    if (const auto it = acoesDoRegistro().constFind(int(cadastro)); it != acoesDoRegistro().constEnd()) {
+        QAction* acao = PopMenu->addAction(it->texto);
+        acao->setObjectName(QStringLiteral("AcaoDoRegistro1"));
+        const auto executar = it->executar;
+        // Once the menu has closed (and given the keyboard back), so the window opened is
+        // the active one.
+        connect(
+            acao, &QAction::triggered, this,
+            [this, executar] {
+                const QVariant chave = chaveAtual();
+                if (!chave.isNull()) executar(this, chave);
+            },
+            Qt::QueuedConnection);
+    }
     PopMenu->addSeparator();
     QAction* todos = PopMenu->addAction(QStringLiteral("E&xibir Todos..."));
     QAction* relatorios = PopMenu->addAction(QStringLiteral("&Relatórios..."));

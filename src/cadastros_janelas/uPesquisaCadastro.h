@@ -110,5 +110,13 @@ void definirJanelaDeCadastro(Cadastro cadastro, AbridorCadastro abridor);  // em
 using ImpressaoDeLista =
     std::function<void(const QString& modelo, const QString& sql, const QVariantMap& valores, QWidget* pai)>;
 void definirImpressaoDeLista(ImpressaoDeLista imprimir);
+// An action on the current record that a higher library provides (the client's card):
+// installed at start-up, it shows in the search's menu of that register, after "Apagar";
+// empty: none again.
+struct AcaoDoRegistro {
+    QString texto;  // with its mnemonic
+    std::function<void(QWidget* pai, const QVariant& chave)> executar;
+};
+void definirAcaoDoRegistro(Cadastro cadastro, AcaoDoRegistro acao);
 
 }  // namespace cadastros

@@ -232,6 +232,10 @@ const std::vector<Indice>& indices() {
         {"IX_RECEBER_ATENDIMENTO", "RECEBER", "REC_ATENDIMENTO", false, false},
         // A client's receivables by due date: the open and overdue money of the card.
         {"IX_RECEBER_CLIENTE_VENCIMENTO", "RECEBER", "REC_CLIENTE, REC_DT_VENCIMENTO", false, false},
+        // A client's visits newest first, ties by code: a page of the client's card reads
+        // its fifty rows straight off this index (and the next page starts right after the
+        // last one), however many visits the client has.
+        {"IX_ATE_CLIENTE_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_CLIENTE, ATE_INICIO, ATE_CODIGO", true, false},
     };
     return i;
 }

@@ -29,6 +29,7 @@
 #include "Atalhos.h"
 #include "Agenda.h"
 #include "Atendimento.h"
+#include "uFichaCliente.h"
 #include "Visualizador.h"
 #include "uController.h"
 #include "Atendimentos.h"
@@ -717,7 +718,17 @@ private slots:
         QCOMPARE(visiveis(m), QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
                                            QStringLiteral("Não Compareceu..."), QStringLiteral("Cancelar Agendamento..."),
                                            QStringLiteral("Mover para..."), QStringLiteral("Editar..."),
-                                           QStringLiteral("Remover...")}));
+                                           QStringLiteral("Remover..."), QStringLiteral("Ficha do Cliente...")}));
+        // The booking's client's card, from the menu.
+        QString ficha;
+        QTimer::singleShot(0, [&] {
+            if (auto* f = qobject_cast<atendimento_janelas::TformFichaCliente*>(QApplication::activeModalWidget())) {
+                ficha = f->lb_nome->text();
+                f->close();
+            }
+        });
+        m->actions().last()->trigger();
+        QCOMPARE(ficha, QStringLiteral("MARIA D'ÁVILA (código %1)").arg(s.cliente));
         j.MarcarcomoConfirmado1Click();
         QCOMPARE(status(hage), agenda::kConfirmado);
         QCOMPARE(j.horarioAtual()->agendamento, hage);
@@ -1556,7 +1567,8 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(visiveis(menu), QStringList({QStringLiteral("Marcar como Confirmado..."), QStringLiteral("Iniciar Atendimento..."),
                                               QStringLiteral("Não Compareceu..."), QStringLiteral("Cancelar Agendamento..."),
-                                              QStringLiteral("Mover para..."), QStringLiteral("Editar...")}));
+                                              QStringLiteral("Mover para..."), QStringLiteral("Editar..."),
+                                              QStringLiteral("Ficha do Cliente...")}));
         caixas.boxes.answers = {true};
         (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, 500);
         QTest::keyClick(menu, Qt::Key_G);
@@ -1564,7 +1576,7 @@ private slots:
         QCOMPARE(status(meioDia), agenda::kCancelado);
         // A cancelled block's menu: no move, no cancel; a new booking in its free time.
         QCOMPARE(visiveis(j.menuDaCelula()), QStringList({QStringLiteral("Iniciar Atendimento..."), QStringLiteral("Novo..."),
-                                                          QStringLiteral("Editar...")}));
+                                                          QStringLiteral("Editar..."), QStringLiteral("Ficha do Cliente...")}));
         QTRY_COMPARE(j.proximaChegada(), std::optional<int>(onze));
 
         // HELENA's attendance from the view's menu (I), as the per-professional book starts it.
