@@ -225,16 +225,14 @@ const std::vector<Indice>& indices() {
         {"IX_ATENDIMENTOS_INICIO_CODIGO", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", false, false},
         {"IX_ATENDIMENTOS_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_INICIO, ATE_CODIGO", true, false},
         {"IX_ATENDIMENTOS_NAO_FINALIZADOS", "ATENDIMENTOS", "COMPUTED BY (COALESCE(ATE_STATUS, 0))", false, false},
-        // A client's visits, newest first: the client's card reads its latest visits and
-        // its last months from one range, however many visits the salon has.
-        {"IX_ATE_CLIENTE_INICIO_D", "ATENDIMENTOS", "ATE_CLIENTE, ATE_INICIO", true, false},
         // The receivables an attendance made: its reversal finds them by this link.
         {"IX_RECEBER_ATENDIMENTO", "RECEBER", "REC_ATENDIMENTO", false, false},
         // A client's receivables by due date: the open and overdue money of the card.
         {"IX_RECEBER_CLIENTE_VENCIMENTO", "RECEBER", "REC_CLIENTE, REC_DT_VENCIMENTO", false, false},
         // A client's visits newest first, ties by code: a page of the client's card reads
         // its fifty rows straight off this index (and the next page starts right after the
-        // last one), however many visits the client has.
+        // last one), and its last twelve months one range of it, however many visits the
+        // client has.
         {"IX_ATE_CLIENTE_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_CLIENTE, ATE_INICIO, ATE_CODIGO", true, false},
     };
     return i;

@@ -277,8 +277,6 @@ const std::vector<Etapa>& etapas() {
         {21, "Parcelas dos pagamentos a receber do atendimento, contas a receber ligadas ao "
              "atendimento, estorno, profissional de cada serviço e índices da ficha do cliente",
          crediarioEEstorno},
-        {25, "Índice dos atendimentos de cada cliente por início e código, do mais recente",
-         sincronizarCatalogo},
     };
     return lista;
 }
