@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "Consultas.h"
+
 namespace atendimento {
 
 plataforma::OrdemGrade ordemDaLista(const FiltroAtendimentos& f) {
@@ -59,6 +61,48 @@ QString descricaoDaVista(const FiltroAtendimentos& f, const QString& nome) {
         case VistaAtendimentos::Profissional: return QStringLiteral("Profissional: ") + nome;
     }
     return {};
+}
+
+QString sqlDosNumeros(const QString& listados) {
+    // Each amount taken as exact decimals (an older database may keep them as floating
+    // numbers); the payments of the finalized attendances only, one index probe each.
+    const QString pagos = QStringLiteral(
+        "IIF(L.ATE_STATUS = 1, (SELECT SUM(CAST(COALESCE(P.APAG_VALOR, 0) AS DECIMAL(18,2))) FROM "
+        "ATENDIMENTOS_PAGAMENTOS P WHERE P.APAG_ATENDIMENTO = L.ATE_CODIGO AND P.APAG_DESTINO = %1), 0)");
+    return QStringLiteral(
+               "SELECT COUNT(*) AS ATENDIMENTOS, "
+               "CAST(IIF(COUNT(*) = 1, 'atendimento', 'atendimentos') AS VARCHAR(20)) AS ROTULO, "
+               "CAST(COALESCE(SUM(IIF(L.ATE_STATUS = 1, CAST(COALESCE(L.ATE_TOTAL, 0) AS DECIMAL(18,2)), 0)), 0) "
+               "AS DECIMAL(18,2)) AS FINALIZADOS, "
+               "CAST(COALESCE(SUM(%2), 0) AS DECIMAL(18,2)) AS A_VISTA, "
+               "CAST(COALESCE(SUM(%3), 0) AS DECIMAL(18,2)) AS A_RECEBER, "
+               "COALESCE(SUM(IIF(COALESCE(L.ATE_STATUS, 0) = 0, 1, 0)), 0) AS EM_ABERTO, "
+               "COALESCE(SUM(IIF(L.ATE_STATUS = 2, 1, 0)), 0) AS ESTORNADOS "
+               "FROM (%1) L")
+        .arg(listados, pagos.arg(1), pagos.arg(2));
+}
+
+NumerosDaLista numerosDaLista(const QString& conexao, const FiltroAtendimentos& f) {
+    const auto [listados, valores] = plataforma::consultaDoFiltro(ordemDaLista(f));
+    const sql::Linhas l = sql::linhas(conexao, sqlDosNumeros(listados), valores);
+    NumerosDaLista n;
+    if (l.vazio()) return n;
+    n.atendimentos = l.valor(0, QStringLiteral("ATENDIMENTOS")).toInt();
+    n.finalizados = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("FINALIZADOS")));
+    n.aVista = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("A_VISTA")));
+    n.aReceber = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("A_RECEBER")));
+    n.emAberto = l.valor(0, QStringLiteral("EM_ABERTO")).toInt();
+    n.estornados = l.valor(0, QStringLiteral("ESTORNADOS")).toInt();
+    return n;
+}
+
+QString textoDosNumeros(const NumerosDaLista& n) {
+    return QStringLiteral("%1 %2 · Finalizados: %3 (à vista %4, a receber %5) · Em aberto: %6 · Estornados: %7")
+        .arg(n.atendimentos)
+        .arg(n.atendimentos == 1 ? QStringLiteral("atendimento") : QStringLiteral("atendimentos"))
+        .arg(n.finalizados.exibicao(), n.aVista.exibicao(), n.aReceber.exibicao())
+        .arg(n.emAberto)
+        .arg(n.estornados);
 }
 
 std::optional<QDate> diaDeTexto(const QString& texto) {

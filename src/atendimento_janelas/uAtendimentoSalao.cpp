@@ -65,6 +65,11 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     plataforma::prepararGrade(lista(), {.folgaDaLinha = 6, .desenhoSimples = true});
     lista()->installEventFilter(this);
     raiz->addWidget(lista(), 1);
+    numeros = new QLabel(this);
+    numeros->setObjectName(QStringLiteral("numeros"));
+    numeros->setWordWrap(true);
+    numeros->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    raiz->addWidget(numeros);
 
     m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
     plataforma::GradeJanelada* g = m_grade;
@@ -218,7 +223,17 @@ bool TformAtendimentoSalao::listar(const at::FiltroAtendimentos& f, const QStrin
     ajustarColunas();
     if (!m_grade->vazia()) lista()->setCurrentIndex(m_grade->index(0, 0));
     exibindo->setText(QStringLiteral("Exibindo: ") + at::descricaoDaVista(f, nome));
+    mostrarNumeros();
     return true;
+}
+
+void TformAtendimentoSalao::mostrarNumeros() {
+    try {
+        numeros->setText(at::textoDosNumeros(at::numerosDaLista(conexao(), m_filtro)));
+    } catch (const plataforma::DbError& e) {
+        numeros->clear();
+        plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível somar os atendimentos listados."), e);
+    }
 }
 
 void TformAtendimentoSalao::recarregar() {
@@ -228,6 +243,7 @@ void TformAtendimentoSalao::recarregar() {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível listar os atendimentos."), e);
         return;
     }
+    mostrarNumeros();
     plataforma::Assinatura::janelaAtualizada(this);
     if (!m_grade->vazia() && !lista()->currentIndex().isValid())
         lista()->setCurrentIndex(m_grade->index(0, 0));

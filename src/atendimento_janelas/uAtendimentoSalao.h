@@ -43,6 +43,7 @@ public:
 
     QTableView* DBCtrlGrid1 = nullptr;
     QLabel* exibindo = nullptr;
+    QLabel* numeros = nullptr;  // the figures of the attendances listed
     QGroupBox* filtros = nullptr;
     QLineEdit* DateTimePicker1 = nullptr;
     QToolButton* calendario = nullptr;
@@ -61,6 +62,7 @@ private:
     // Shows a view; false (told) when the database refused it.
     bool listar(const atendimento::FiltroAtendimentos& f, const QString& nome = {});
     void recarregar();
+    void mostrarNumeros();
     void ajustarColunas();
 
     plataforma::GradeJanelada* m_grade = nullptr;
