@@ -414,6 +414,7 @@ void TformVendasItens::recarregar() {
         total += Dinheiro::deCentavos(l.t);
     }
     gradeItens()->resizeColumnToContents(0);
+    if (m_modo == ModoItens::Servicos) gradeItens()->resizeColumnToContents(5);  // the professional's name whole
     ui->edTotalCompra->setText(total.exibicao());
 }
 
