@@ -204,6 +204,17 @@ Comando::Comando(Transacao& t, const std::string& sql) : m(std::make_unique<Esta
     }
 }
 
+std::string Comando::plano() const {
+    ISC_STATUS_ARRAY s;
+    const char pedido[] = {isc_info_sql_get_plan};
+    std::vector<char> resposta(32768);
+    isc_dsql_sql_info(s, &m->stmt, sizeof pedido, pedido, short(resposta.size()), resposta.data());
+    verificar(s, m->sql);
+    if (resposta[0] != isc_info_sql_get_plan) return {};
+    const int len = int(isc_vax_integer(resposta.data() + 1, 2));
+    return std::string(resposta.data() + 3, size_t(len));
+}
+
 Comando::~Comando() {
     ISC_STATUS_ARRAY s;
     if (m->stmt) isc_dsql_free_statement(s, &m->stmt, DSQL_drop);

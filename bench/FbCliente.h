@@ -93,6 +93,9 @@ public:
     // are read whole. Returns the number of bytes received (to keep the work observable).
     size_t lerLinhaInteira();
 
+    // The engine's plan for the prepared statement (as isql's SET PLAN shows it).
+    std::string plano() const;
+
     int colunas() const;
     bool ehNulo(int c) const;
     int64_t lerInteiro(int c) const;   // integer columns; DECIMAL gives its scaled integer

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "Consultas.h"
 
 namespace atendimento {
 
@@ -65,34 +64,52 @@ QString descricaoDaVista(const FiltroAtendimentos& f, const QString& nome) {
 
 QString sqlDosNumeros(const QString& listados) {
     // Each amount taken as exact decimals (an older database may keep them as floating
-    // numbers); the payments of the finalized attendances only, one index probe each.
+    // numbers) and summed in centavos; the payments of the finalized attendances only, one
+    // index probe each.
+    const QString centavos = QStringLiteral("CAST(CAST(COALESCE(%1, 0) AS DECIMAL(18,2)) * 100 AS BIGINT)");
     const QString pagos = QStringLiteral(
-        "IIF(L.ATE_STATUS = 1, (SELECT SUM(CAST(COALESCE(P.APAG_VALOR, 0) AS DECIMAL(18,2))) FROM "
-        "ATENDIMENTOS_PAGAMENTOS P WHERE P.APAG_ATENDIMENTO = L.ATE_CODIGO AND P.APAG_DESTINO = %1), 0)");
+        "IIF(L.ATE_STATUS = 1, (SELECT SUM(%1) FROM ATENDIMENTOS_PAGAMENTOS P "
+        "WHERE P.APAG_ATENDIMENTO = L.ATE_CODIGO AND P.APAG_DESTINO = %2), 0)")
+                              .arg(centavos.arg(QStringLiteral("P.APAG_VALOR")));
     return QStringLiteral(
                "SELECT COUNT(*) AS ATENDIMENTOS, "
-               "CAST(IIF(COUNT(*) = 1, 'atendimento', 'atendimentos') AS VARCHAR(20)) AS ROTULO, "
-               "CAST(COALESCE(SUM(IIF(L.ATE_STATUS = 1, CAST(COALESCE(L.ATE_TOTAL, 0) AS DECIMAL(18,2)), 0)), 0) "
-               "AS DECIMAL(18,2)) AS FINALIZADOS, "
-               "CAST(COALESCE(SUM(%2), 0) AS DECIMAL(18,2)) AS A_VISTA, "
-               "CAST(COALESCE(SUM(%3), 0) AS DECIMAL(18,2)) AS A_RECEBER, "
+               "CAST(COALESCE(SUM(IIF(L.ATE_STATUS = 1, %2, 0)), 0) AS BIGINT) AS FINALIZADOS_CENTAVOS, "
+               "CAST(COALESCE(SUM(%3), 0) AS BIGINT) AS A_VISTA_CENTAVOS, "
+               "CAST(COALESCE(SUM(%4), 0) AS BIGINT) AS A_RECEBER_CENTAVOS, "
                "COALESCE(SUM(IIF(COALESCE(L.ATE_STATUS, 0) = 0, 1, 0)), 0) AS EM_ABERTO, "
                "COALESCE(SUM(IIF(L.ATE_STATUS = 2, 1, 0)), 0) AS ESTORNADOS "
                "FROM (%1) L")
-        .arg(listados, pagos.arg(1), pagos.arg(2));
+        .arg(listados, centavos.arg(QStringLiteral("L.ATE_TOTAL")), pagos.arg(1), pagos.arg(2));
 }
 
-NumerosDaLista numerosDaLista(const QString& conexao, const FiltroAtendimentos& f) {
-    const auto [listados, valores] = plataforma::consultaDoFiltro(ordemDaLista(f));
-    const sql::Linhas l = sql::linhas(conexao, sqlDosNumeros(listados), valores);
+QString sqlDosNumerosImpressos(const QString& listados) {
+    const QString reais = QStringLiteral("CAST(N.%1_CENTAVOS AS DECIMAL(18,2)) / 100 AS %1");
+    return QStringLiteral("SELECT N.*, CAST(IIF(N.ATENDIMENTOS = 1, 'atendimento', 'atendimentos') AS VARCHAR(20)) "
+                          "AS ROTULO, %2, %3, %4 FROM (%1) N")
+        .arg(sqlDosNumeros(listados), reais.arg(QStringLiteral("FINALIZADOS")), reais.arg(QStringLiteral("A_VISTA")),
+             reais.arg(QStringLiteral("A_RECEBER")));
+}
+
+std::pair<QString, QVariantList> consultaDosNumeros(const FiltroAtendimentos& f) {
+    const plataforma::OrdemGrade o = ordemDaLista(f);
+    QString listados = QStringLiteral("SELECT * FROM ") + o.tabela;
+    if (!o.filtro.isEmpty()) listados += QStringLiteral(" WHERE ") + o.filtro;
+    return {sqlDosNumeros(listados), o.valoresFiltro};
+}
+
+NumerosDaLista numerosDaLista(plataforma::ConexaoLeitura& conexao, const FiltroAtendimentos& f) {
+    const auto [instrucao, valores] = consultaDosNumeros(f);
+    plataforma::ComandoLeitura c(conexao, instrucao);
+    c.executar(valores);
     NumerosDaLista n;
-    if (l.vazio()) return n;
-    n.atendimentos = l.valor(0, QStringLiteral("ATENDIMENTOS")).toInt();
-    n.finalizados = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("FINALIZADOS")));
-    n.aVista = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("A_VISTA")));
-    n.aReceber = Dinheiro::deCentavos(l.centavos(0, QStringLiteral("A_RECEBER")));
-    n.emAberto = l.valor(0, QStringLiteral("EM_ABERTO")).toInt();
-    n.estornados = l.valor(0, QStringLiteral("ESTORNADOS")).toInt();
+    if (!c.proxima()) return n;
+    n.atendimentos = c.valor(0).toInt();
+    n.finalizados = Dinheiro::deCentavos(c.valor(1).toLongLong());
+    n.aVista = Dinheiro::deCentavos(c.valor(2).toLongLong());
+    n.aReceber = Dinheiro::deCentavos(c.valor(3).toLongLong());
+    n.emAberto = c.valor(4).toInt();
+    n.estornados = c.valor(5).toInt();
+    c.fechar();
     return n;
 }
 

@@ -5,11 +5,13 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariantMap>
+#include <QVariantList>
 #include <optional>
+#include <utility>
 
 #include "Dinheiro.h"
 #include "GradeJanelada.h"
+#include "LeituraFirebird.h"
 
 namespace atendimento {
 
@@ -43,11 +45,18 @@ struct NumerosDaLista {
 };
 // The one statement of the figures over the attendances another statement lists (any
 // statement over ATENDIMENTOS, an ORDER BY included; its named values are the caller's).
-// One row: ATENDIMENTOS, ROTULO ("atendimento" or "atendimentos"), FINALIZADOS, A_VISTA,
-// A_RECEBER (reais with two decimals), EM_ABERTO, ESTORNADOS.
+// One row: ATENDIMENTOS, FINALIZADOS_CENTAVOS, A_VISTA_CENTAVOS, A_RECEBER_CENTAVOS,
+// EM_ABERTO, ESTORNADOS.
 QString sqlDosNumeros(const QString& listados);
-// The figures of a view, with the view's own filter.
-NumerosDaLista numerosDaLista(const QString& conexao, const FiltroAtendimentos& f);
+// The same row for a printed list: also ROTULO ("atendimento" or "atendimentos") and the
+// amounts in reais with two decimals (FINALIZADOS, A_VISTA, A_RECEBER).
+QString sqlDosNumerosImpressos(const QString& listados);
+// The figures of a view, with the view's own filter, read on a reading attachment (a window
+// sums a long view on one of its own in the background: every attendance of a large salon
+// takes the engine about a second). Throws plataforma::DbError.
+NumerosDaLista numerosDaLista(plataforma::ConexaoLeitura& conexao, const FiltroAtendimentos& f);
+// The statement numerosDaLista runs for a view, with its values for the '?' marks.
+std::pair<QString, QVariantList> consultaDosNumeros(const FiltroAtendimentos& f);
 // One line for the window: "12 atendimentos · Finalizados: R$ 1.234,00 (à vista R$ 900,00,
 // a receber R$ 334,00) · Em aberto: 2 · Estornados: 1".
 QString textoDosNumeros(const NumerosDaLista& n);

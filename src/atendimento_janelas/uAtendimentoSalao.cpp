@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "GradeJanelada.h"
 #include "ImpressaoAtendimentos.h"
 #include "InputHelpers.h"
+#include "LeituraFirebird.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
@@ -171,7 +173,13 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     resize(1000, 600);
 }
 
-TformAtendimentoSalao::~TformAtendimentoSalao() = default;
+TformAtendimentoSalao::~TformAtendimentoSalao() {
+    // A sum still running ends before the window goes (what it posts goes with the window).
+    if (m_somando) {
+        m_somando->wait();
+        delete m_somando;
+    }
+}
 
 void TformAtendimentoSalao::FormShow() {
     // The day filter starts on today but is applied only when the user changes it.
@@ -223,16 +231,47 @@ bool TformAtendimentoSalao::listar(const at::FiltroAtendimentos& f, const QStrin
     ajustarColunas();
     if (!m_grade->vazia()) lista()->setCurrentIndex(m_grade->index(0, 0));
     exibindo->setText(QStringLiteral("Exibindo: ") + at::descricaoDaVista(f, nome));
+    numeros->setText(QStringLiteral("Somando os atendimentos listados..."));
     mostrarNumeros();
     return true;
 }
 
 void TformAtendimentoSalao::mostrarNumeros() {
-    try {
-        numeros->setText(at::textoDosNumeros(at::numerosDaLista(conexao(), m_filtro)));
-    } catch (const plataforma::DbError& e) {
-        numeros->clear();
-        plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível somar os atendimentos listados."), e);
+    if (m_somando) {
+        m_somarDeNovo = true;
+        return;
+    }
+    const plataforma::FirebirdTarget alvo = formBanco->alvo();
+    const at::FiltroAtendimentos f = m_filtro;
+    m_somando = QThread::create([this, alvo, f] {
+        std::optional<at::NumerosDaLista> n;
+        QString erro;
+        try {
+            plataforma::ConexaoLeitura c(alvo);
+            n = at::numerosDaLista(c, f);
+        } catch (const plataforma::DbError& e) {
+            erro = e.message();
+        }
+        QMetaObject::invokeMethod(this, [this, n, erro] { numerosProntos(n, erro); }, Qt::QueuedConnection);
+    });
+    m_somando->start(QThread::LowPriority);
+}
+
+void TformAtendimentoSalao::numerosProntos(const std::optional<at::NumerosDaLista>& n, const QString& erro) {
+    m_somando->wait();
+    delete m_somando;
+    m_somando = nullptr;
+    if (m_somarDeNovo) {  // the view or its rows changed meanwhile
+        m_somarDeNovo = false;
+        mostrarNumeros();
+        return;
+    }
+    if (n) {
+        numeros->setText(at::textoDosNumeros(*n));
+        numeros->setToolTip(QString());
+    } else {
+        numeros->setText(QStringLiteral("Não foi possível somar os atendimentos listados."));
+        numeros->setToolTip(QStringLiteral("Dados técnicos do erro: \" %1\"").arg(erro));
     }
 }
 

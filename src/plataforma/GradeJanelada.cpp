@@ -987,14 +987,6 @@ ConsultaPlanilha GradeJanelada::consultaPlanilha() const {
 }
 
 std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o) {
-    auto [sql, valores] = consultaDoFiltro(o);
-    const QString direcao = o.descendente ? QStringLiteral(" DESC") : QString();
-    QString ordem = o.chave + direcao;
-    if (!o.colunaOrdem.isEmpty()) ordem.prepend(o.colunaOrdem + direcao + QStringLiteral(", "));
-    return {sql + QStringLiteral(" ORDER BY ") + ordem, valores};
-}
-
-std::pair<QString, QVariantMap> consultaDoFiltro(const OrdemGrade& o) {
     QString filtro;
     QVariantMap valores;
     for (const QChar ch : o.filtro) {
@@ -1006,9 +998,12 @@ std::pair<QString, QVariantMap> consultaDoFiltro(const OrdemGrade& o) {
         valores.insert(nome, o.valoresFiltro.value(int(valores.size())));
         filtro += QLatin1Char(':') + nome;
     }
+    const QString direcao = o.descendente ? QStringLiteral(" DESC") : QString();
+    QString ordem = o.chave + direcao;
+    if (!o.colunaOrdem.isEmpty()) ordem.prepend(o.colunaOrdem + direcao + QStringLiteral(", "));
     QString sql = QStringLiteral("SELECT * FROM ") + o.tabela;
     if (!filtro.isEmpty()) sql += QStringLiteral(" WHERE ") + filtro;
-    return {sql, valores};
+    return {sql + QStringLiteral(" ORDER BY ") + ordem, valores};
 }
 
 }  // namespace plataforma

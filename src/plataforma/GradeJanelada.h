@@ -264,8 +264,6 @@ private:
 // with named values (":f1"...): what a printed list reads, so it prints exactly the rows of
 // the window.
 std::pair<QString, QVariantMap> consultaDaGrade(const OrdemGrade& o);
-// The same rows in no particular order: what a sum over the grid's rows reads.
-std::pair<QString, QVariantMap> consultaDoFiltro(const OrdemGrade& o);
 
 // After the program reconnected to the database: drops the kept reading attachments and
 // gives every grid of this thread a fresh one, read again.

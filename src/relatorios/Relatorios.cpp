@@ -245,7 +245,7 @@ Fontes fontesAtendimentos(const Consulta& atendimentos) {
          {QStringLiteral("Pagamentos"),
           detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento ORDER BY APAG_CODIGO")},
          // The figures of the same attendances, for the end of the list.
-         {QStringLiteral("NumerosDaLista"), fonte({atendimento::sqlDosNumeros(atendimentos.sql), atendimentos.valores})}});
+         {QStringLiteral("NumerosDaLista"), fonte({atendimento::sqlDosNumerosImpressos(atendimentos.sql), atendimentos.valores})}});
 }
 
 void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai) {

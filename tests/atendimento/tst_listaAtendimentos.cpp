@@ -14,6 +14,7 @@
 #include "Atendimentos.h"
 #include "Consultas.h"
 #include "GradeJanelada.h"
+#include "LeituraFirebird.h"
 #include "ListaAtendimentos.h"
 #include "Programa.h"
 #include "Impressos.h"
@@ -435,7 +436,8 @@ private slots:
         filtro.vista = at::VistaAtendimentos(vista);
         filtro.dia = QDate(2026, 3, 10);
         filtro.codigo = quem == QLatin1String("ana") ? f.ana : quem == QLatin1String("bia") ? f.bia : f.carla;
-        QCOMPARE(at::textoDosNumeros(at::numerosDaLista(con(), filtro)), numeros);
+        plataforma::ConexaoLeitura leitura(formBanco->alvo());
+        QCOMPARE(at::textoDosNumeros(at::numerosDaLista(leitura, filtro)), numeros);
     }
 
     // The window shows the figures of its view, follows a change of the filter and a change
@@ -450,12 +452,14 @@ private slots:
         j.FormShow();
         j.show();
         QVERIFY(QTest::qWaitForWindowActive(&j));
-        QCOMPARE(j.numeros->text(), QStringLiteral("3 atendimentos · Finalizados: R$ 0,00 (à vista R$ 0,00, a receber "
-                                                   "R$ 0,00) · Em aberto: 3 · Estornados: 0"));
+        QTRY_COMPARE(j.numeros->text(), QStringLiteral("3 atendimentos · Finalizados: R$ 0,00 (à vista R$ 0,00, a "
+                                                       "receber R$ 0,00) · Em aberto: 3 · Estornados: 0"));
+        // Two views in a row: the figures end on the last one's.
+        QTest::mouseClick(j.Button5, Qt::LeftButton);
         filtrarDia(j, QStringLiteral("10/03/2026"));
         const QString doDia = QStringLiteral("3 atendimentos · Finalizados: R$ 100,00 (à vista R$ 60,00, a receber "
                                              "R$ 40,00) · Em aberto: 1 · Estornados: 0");
-        QCOMPARE(j.numeros->text(), doDia);
+        QTRY_COMPARE(j.numeros->text(), doDia);
         teste::capturar(&j, QStringLiteral("atendimentos_lista_numeros"));
         const QString t = imprimir(j.bntRelatorios, pasta.caminho(QStringLiteral("dia.pdf")));
         QVERIFY2(t.simplified().contains(doDia), qPrintable(t));
