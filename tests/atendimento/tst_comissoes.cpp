@@ -52,6 +52,11 @@ struct Salao {
             total += i.quantidade * i.unitario / 1000;
         }
         if (!quando) return a;
+        finalizar(a, total, desconto, *quando);
+        return a;
+    }
+    // Pays an open attendance's `total` less the discount in cash and finalizes it at `quando`.
+    static void finalizar(int a, qint64 total, qint64 desconto, const QDateTime& quando) {
         NovoPagamento p;
         p.valor = c(total - desconto);
         p.forma = QStringLiteral("DINHEIRO");
@@ -60,9 +65,8 @@ struct Salao {
         f.atendimento = a;
         f.desconto = c(desconto);
         f.funcionarioLogado = 1;
-        f.quando = *quando;
+        f.quando = quando;
         finalizarAtendimento(con(), f);
-        return a;
     }
 };
 
@@ -447,18 +451,6 @@ private slots:
             cab.profissional = profissional;
             return confirmarAtendimento(con(), cab, quando.addSecs(-3600));
         };
-        const auto finalizar = [&](int a, qint64 total, qint64 desconto, const QDateTime& quando) {
-            NovoPagamento p;
-            p.valor = c(total - desconto);
-            p.forma = QStringLiteral("DINHEIRO");
-            adicionarPagamento(con(), a, p, c(desconto), {});
-            Finalizacao f;
-            f.atendimento = a;
-            f.desconto = c(desconto);
-            f.funcionarioLogado = 1;
-            f.quando = quando;
-            finalizarAtendimento(con(), f);
-        };
         const auto quem = [&](int linha) {
             return sql::valor(con(), QStringLiteral("SELECT ASER_PROFISSIONAL FROM ATENDIMENTOS_SERVICOS WHERE ASER_CODIGO = %1")
                                          .arg(linha));
@@ -486,17 +478,17 @@ private slots:
         depois.profissional = carla;
         gravarAlteracoes(con(), a, antes, depois);
         // 40,10 less 4,10 charges 36,00: 9,02 and 17,96 (902,24 and 1.795,51), the last line 9,02.
-        finalizar(a, 4010, 410, dia14);
+        Salao::finalizar(a, 4010, 410, dia14);
         QVERIFY_THROWS_EXCEPTION(Recusa, mudarProfissionalDoServico(con(), a, daBia, carla));
         // BIA's line in an attendance that names no professional.
         const QDateTime dia15(QDate(2026, 3, 15), QTime(10, 0));
         const int semCabecalho = atenderCom(std::nullopt, dia15);
         const int soDaBia = adicionarServico(con(), semCabecalho, {s.manicure, QStringLiteral("MANICURE"), 1000, c(2000), BIA});
-        finalizar(semCabecalho, 2000, 0, dia15);
+        Salao::finalizar(semCabecalho, 2000, 0, dia15);
         // A reversed visit with a line of BIA's.
         const int estornado = atenderCom(ANA, dia15);
         adicionarServico(con(), estornado, {s.manicure, QStringLiteral("MANICURE"), 1000, c(2000), BIA});
-        finalizar(estornado, 2000, 0, dia15);
+        Salao::finalizar(estornado, 2000, 0, dia15);
         teste::executar(QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = 2 WHERE ATE_CODIGO = %1").arg(estornado));
 
         const auto r = comissoesDoPeriodo(con(), {MARCO, FIM_MARCO, std::nullopt});
