@@ -204,6 +204,19 @@ Comando::Comando(Transacao& t, const std::string& sql) : m(std::make_unique<Esta
     }
 }
 
+std::string Comando::plano() const {
+    ISC_STATUS_ARRAY s;
+    const char pedido[] = {isc_info_sql_get_plan};
+    std::vector<char> resposta(32768);
+    isc_dsql_sql_info(s, &m->stmt, sizeof pedido, pedido, short(resposta.size()), resposta.data());
+    verificar(s, m->sql);
+    if (resposta[0] != isc_info_sql_get_plan) return {};
+    const int len = int(isc_vax_integer(resposta.data() + 1, 2));
+    std::string p(resposta.data() + 3, size_t(len));
+    while (!p.empty() && (p.front() == '\n' || p.front() == ' ')) p.erase(p.begin());
+    return p;
+}
+
 Comando::~Comando() {
     ISC_STATUS_ARRAY s;
     if (m->stmt) isc_dsql_free_statement(s, &m->stmt, DSQL_drop);
@@ -303,19 +316,6 @@ bool Comando::proxima() {
     }
     verificar(s, m->sql);
     return true;
-}
-
-std::string Comando::plano() {
-    ISC_STATUS_ARRAY s;
-    const char pedido[] = {isc_info_sql_get_plan};
-    std::vector<char> resposta(32768);
-    isc_dsql_sql_info(s, &m->stmt, sizeof(pedido), pedido, short(resposta.size()), resposta.data());
-    verificar(s, m->sql);
-    if (resposta[0] != isc_info_sql_get_plan) return {};
-    const int tamanho = isc_vax_integer(resposta.data() + 1, 2);
-    std::string p(resposta.data() + 3, size_t(tamanho));
-    while (!p.empty() && (p.front() == '\n' || p.front() == ' ')) p.erase(p.begin());
-    return p;
 }
 
 int Comando::colunas() const {

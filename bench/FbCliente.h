@@ -93,10 +93,11 @@ public:
     // are read whole. Returns the number of bytes received (to keep the work observable).
     size_t lerLinhaInteira();
 
+    // The engine's plan for the prepared statement ("PLAN (A INDEX (IX_...))"), as isql's
+    // SET PLAN shows it.
+    std::string plano() const;
+
     int colunas() const;
-    // The engine's plan for the prepared statement ("PLAN (A INDEX (IX_...))"), as it
-    // prints it.
-    std::string plano();
     bool ehNulo(int c) const;
     int64_t lerInteiro(int c) const;   // integer columns; DECIMAL gives its scaled integer
     int64_t lerCentavos(int c) const;  // DECIMAL(15,2) as whole cents

@@ -2,11 +2,12 @@
 // figure beside the engine's own time for the same statements and beside the goal.
 //
 //   bench_salao --dados pequena=DIR --dados grande=DIR [--trabalho DIR] [--saida ARQ.md]
+//               [--somente GRUPO]   (only that group's rows, below; no start-up, printed list or export)
 //
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|caixa|agenda|equipe|ficha]  (those rows alone)
+//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -79,6 +80,7 @@
 #include "GradeJanelada.h"
 #include "InputHelpers.h"
 #include "Lancamento.h"
+#include "LeituraFirebird.h"
 #include "ConferenciaCaixa.h"
 #include "LivroCaixa.h"
 #include "MessageBoxes.h"
@@ -1424,6 +1426,54 @@ double motorDosComandos(fbc::Banco& banco) {
     return t;
 }
 
+// The engine's plan of each statement the last measured action ran, for the progress output:
+// which index each table is read by.
+void relatarPlanos(fbc::Banco& banco) {
+    for (const sql::Execucao& e : registro().comandos) {
+        fbc::Transacao tr(banco);
+        fbc::Comando c(tr, posicional(e.sql, e.valores).sql);
+        relatarProgresso(QStringLiteral("plano: %1").arg(QString::fromStdString(c.plano()).simplified()));
+    }
+}
+
+// The figures under the attendance list (one aggregate over the view's own filter), for the
+// view the list opens on, a day and every attendance.
+void medirNumerosDaLista(fbc::Banco& banco, int repeticoes) {
+    const QDate dia = sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT MAX(ATE_INICIO) FROM ATENDIMENTOS"))
+                          .toDateTime()
+                          .date();
+    atendimento::FiltroAtendimentos doDia;
+    doDia.vista = atendimento::VistaAtendimentos::Dia;
+    doDia.dia = dia;
+    atendimento::FiltroAtendimentos todos;
+    todos.vista = atendimento::VistaAtendimentos::Todos;
+    const std::pair<QString, atendimento::FiltroAtendimentos> vistas[] = {
+        {QStringLiteral("não finalizados"), atendimento::FiltroAtendimentos{}},
+        {QStringLiteral("um dia"), doDia},
+        {QStringLiteral("todos"), todos}};
+    // As the window sums: on a reading attachment of its own (kept here between the runs).
+    plataforma::ConexaoLeitura leitura(formBanco->alvo());
+    for (const auto& [nome, f] : vistas) {
+        atendimento::NumerosDaLista n;
+        const auto [instrucao, valores] = atendimento::consultaDosNumeros(f);
+        Posicional p;
+        p.sql = instrucao.toStdString();
+        p.valores.assign(valores.begin(), valores.end());
+        comparar(
+            QStringLiteral("Números da lista de atendimentos (%1)").arg(nome), repeticoes,
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                n = atendimento::numerosDaLista(leitura, f);
+                return ms(t);
+            },
+            [&] { return motor(banco, p, -1); });
+        relatarProgresso(QStringLiteral("números (%1): %2").arg(nome, atendimento::textoDosNumeros(n)));
+        fbc::Transacao tr(banco);
+        relatarProgresso(QStringLiteral("plano: %1").arg(QString::fromStdString(fbc::Comando(tr, p.sql).plano()).simplified()));
+    }
+}
+
 void medirBalancoEComissao(fbc::Banco& banco, int repeticoes) {
     const QString conexao = TformBanco::CONEXAO_BANCO;
     const QDate ultimo = dataDoCaixa(banco, "SELECT MAX(CAIXA_DATA) FROM CAIXA");
@@ -1587,6 +1637,7 @@ void medirComissoesServicos(fbc::Banco& banco, int repeticoes) {
             },
             [&] { return motorDosComandos(banco); });
         relatarProgresso(QStringLiteral("oferta: %1 serviços não pagos, %2").arg(oferta.aPagar.size()).arg(oferta.naoPaga.exibicao()));
+        relatarPlanos(banco);
     }
     relatarProgresso(QStringLiteral("comissões de %1 a %2: %3 profissionais, %4 serviços (%5 linhas lidas), %6")
                          .arg(f.inicio.toString(Qt::ISODate), f.fim.toString(Qt::ISODate))
@@ -1915,7 +1966,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "caixa", "agenda", "equipe" or "ficha" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe" or "ficha" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -1966,6 +2017,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             medirFichaDoCliente(banco, grande ? 9 : 11);
             return 0;
         }
+        if (somente == QLatin1String("numeros")) {
+            medirNumerosDaLista(banco, grande ? 9 : 11);
+            return 0;
+        }
         if (somente == QLatin1String("comissoes")) {
             medirComissoesServicos(banco, grande ? 9 : 11);
             amostraComissoes(banco, pasta);
@@ -1977,6 +2032,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
         medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);
         medirListaAtendimentos(banco, grande ? 5 : 7);
+        medirNumerosDaLista(banco, grande ? 9 : 11);
         medirAtendimento(banco, grande ? 7 : 9);
         medirAgenda(banco, grande ? 7 : 9);
         medirAgendamentos(banco, grande ? 9 : 11);

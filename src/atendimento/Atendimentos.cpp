@@ -90,6 +90,21 @@ Dinheiro soma(const QString& c, const QString& instrucao, int atendimento) {
     return Dinheiro::doBanco(sql::valor(c, instrucao, {{P_ATE, atendimento}}));
 }
 
+// What a service line stores as who performed it, read under the attendance's lock: nothing
+// for the attendance's own professional (the line then follows the header), else the
+// employee's code, who must exist.
+QVariant profissionalDaLinha(const QString& c, int atendimento, const std::optional<int>& profissional) {
+    if (!profissional) return inteiroOuNulo(std::nullopt);
+    const sql::Linhas l = sql::linhas(
+        c, QStringLiteral("SELECT A.ATE_PROFISSIONAL, (SELECT COUNT(*) FROM FUNCIONARIOS F WHERE F.FUN_CODIGO = :p) "
+                          "FROM ATENDIMENTOS A WHERE A.ATE_CODIGO = :a"),
+        {{QStringLiteral("p"), *profissional}, {P_ATE, atendimento}});
+    if (l.vazio()) throw Recusa(mensagens::naoEncontrado());
+    if (l.linhas[0][1].toInt() == 0) throw Recusa(QStringLiteral("Informe o profissional."));
+    const bool doAtendimento = !l.linhas[0][0].isNull() && l.linhas[0][0].toInt() == *profissional;
+    return inteiroOuNulo(doAtendimento ? std::nullopt : profissional);
+}
+
 void moverAgendamento(const QString& c, const std::optional<int>& horario, int status) {
     if (!horario) return;
     sql::executar(c, QStringLiteral("UPDATE HORARIOS_AGENDADOS SET HAGE_STATUS = :s WHERE "
@@ -380,7 +395,7 @@ int adicionarServico(const QString& c, int atendimento, const NovoServico& s) {
         codigo = sql::inserirRetornando(
                      c, QStringLiteral("INSERT INTO ATENDIMENTOS_SERVICOS (ASER_ATENDIMENTO, ASER_SERVICO, "
                                        "ASER_NOME, ASER_QUANTIDADE, ASER_VR_UNITARIO, ASER_VR_TOTAL, "
-                                       "ASER_COMISSAO) VALUES (:a, :s, :n, :q, :u, :t, :taxa) "
+                                       "ASER_COMISSAO, ASER_PROFISSIONAL) VALUES (:a, :s, :n, :q, :u, :t, :taxa, :prof) "
                                        "RETURNING ASER_CODIGO"),
                      {{P_ATE, atendimento},
                       {QStringLiteral("s"), s.servico},
@@ -388,10 +403,24 @@ int adicionarServico(const QString& c, int atendimento, const NovoServico& s) {
                       {QStringLiteral("q"), quantidadeParaBanco(s.quantidade)},
                       {QStringLiteral("u"), s.unitario.paraBanco()},
                       {QStringLiteral("t"), totalDaLinha(s.quantidade, s.unitario).paraBanco()},
-                      {QStringLiteral("taxa"), taxa.isNull() ? 0.0 : taxa.toDouble()}})
+                      {QStringLiteral("taxa"), taxa.isNull() ? 0.0 : taxa.toDouble()},
+                      {QStringLiteral("prof"), profissionalDaLinha(c, atendimento, s.profissional)}})
                      .toInt();
     });
     return codigo;
+}
+
+bool mudarProfissionalDoServico(const QString& c, int atendimento, int item, std::optional<int> profissional) {
+    bool mudou = false;
+    inTransaction(c, [&] {
+        travarAberto(c, atendimento);
+        mudou = sql::executar(c, QStringLiteral("UPDATE ATENDIMENTOS_SERVICOS SET ASER_PROFISSIONAL = :prof "
+                                                "WHERE ASER_CODIGO = :i AND ASER_ATENDIMENTO = :a"),
+                              {{QStringLiteral("prof"), profissionalDaLinha(c, atendimento, profissional)},
+                               {QStringLiteral("i"), item},
+                               {P_ATE, atendimento}}) == 1;
+    });
+    return mudou;
 }
 
 int adicionarProduto(const QString& c, int atendimento, const NovoProduto& p) {

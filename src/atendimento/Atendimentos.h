@@ -119,6 +119,9 @@ struct NovoServico {
     QString nome;
     qint64 quantidade = 0;  // thousandths
     Dinheiro unitario;
+    // Who performs it; empty, or the attendance's own professional: the attendance's, so a
+    // later change of the header carries over to the line.
+    std::optional<int> profissional = std::nullopt;
 };
 struct NovoProduto {
     int produto = 0;
@@ -132,6 +135,11 @@ struct NovoProduto {
 // meanwhile are kept). Returns the item's key.
 int adicionarServico(const QString& conexao, int atendimento, const NovoServico& s);
 int adicionarProduto(const QString& conexao, int atendimento, const NovoProduto& p);
+// Who performed a service line of an open attendance, as adicionarServico takes it (empty or
+// the attendance's own professional: the attendance's). False when the line was no longer
+// there. Throws Recusa when no employee has that code, or the attendance is finalized or gone.
+bool mudarProfissionalDoServico(const QString& conexao, int atendimento, int item,
+                                std::optional<int> profissional);
 // Removes an item; false when it was no longer there (removed by another window, whose
 // removal already returned the stock).
 bool removerServico(const QString& conexao, int atendimento, int item);

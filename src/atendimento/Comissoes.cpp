@@ -17,6 +17,9 @@ namespace {
 // statement must use exactly this expression for the index to serve the period.
 const QString kMomento = QStringLiteral("COALESCE(ATE_FINALIZADO, ATE_FIM, ATE_INICIO)");
 
+// Who performed a service line: the line's professional, or else the attendance's.
+const QString kProfissionalDaLinha = QStringLiteral("COALESCE(S.ASER_PROFISSIONAL, ATE_PROFISSIONAL)");
+
 // numerador / denominador rounded to the nearest integer, a half away from zero; the
 // denominator is positive.
 qint64 dividirArredondando(__int128 numerador, __int128 denominador) {
@@ -122,17 +125,25 @@ QString basesDasLinhas(const QString& atendimentos, BaseComissao base) {
 // Every line of the period with its figures, in no particular order.
 ConsultaComissoes linhasDoPeriodo(const FiltroComissoes& f) {
     const QString centavos = QStringLiteral("CAST(CAST(COALESCE(%1, 0) AS DECIMAL(18,2)) * 100 AS BIGINT)");
+    // Only finalized attendances (a reversed one is no longer finalized). With one
+    // professional, the attendances that name them, or that have a line they performed:
+    // every line of such an attendance is read, as the shares of what it charged need them.
     const QString atendimentos =
         QStringLiteral("SELECT ATE_CODIGO, %2 - %3 AS AJUSTE FROM ATENDIMENTOS "
-                       "WHERE %1 >= :inicio AND %1 < :depois AND ATE_STATUS = 1 AND ATE_PROFISSIONAL IS NOT NULL%4")
+                       "WHERE %1 >= :inicio AND %1 < :depois AND ATE_STATUS = 1%4")
             .arg(kMomento, centavos.arg(QStringLiteral("ATE_DESCONTO")), centavos.arg(QStringLiteral("ATE_ACRESCIMO")),
-                 f.profissional ? QStringLiteral(" AND ATE_PROFISSIONAL = :profissional") : QString());
+                 f.profissional ? QStringLiteral(" AND (ATE_PROFISSIONAL = :profissional OR EXISTS (SELECT 1 FROM "
+                                                 "ATENDIMENTOS_SERVICOS E WHERE E.ASER_ATENDIMENTO = ATE_CODIGO "
+                                                 "AND E.ASER_PROFISSIONAL = :executou))")
+                                : QString());
     // The line's total and rate are taken as exact decimals (an older database may keep them
     // as floating numbers): the base in reais times the rate in per cent is the commission
     // in centavos, rounded half away from zero.
+    // Each line is the commission of who performed it: the line's professional, or else the
+    // attendance's (a line that names nobody follows the attendance's header).
     const QString linhas = QStringLiteral(
-        "SELECT ATE_PROFISSIONAL AS PROFISSIONAL, "
-        "COALESCE(F.FUN_NOME, 'FUNCIONÁRIO ' || LPAD(CAST(ATE_PROFISSIONAL AS VARCHAR(10)), 4, '0') || ' (EXCLUÍDO)') AS PROFISSIONAL_NOME, "
+        "SELECT %5 AS PROFISSIONAL, "
+        "COALESCE(F.FUN_NOME, 'FUNCIONÁRIO ' || LPAD(CAST(%5 AS VARCHAR(10)), 4, '0') || ' (EXCLUÍDO)') AS PROFISSIONAL_NOME, "
         "ATE_CODIGO, ATE_NOME, %1 AS FINALIZADO_EM, CAST(%1 AS DATE) AS FINALIZADO_DIA, "
         "IIF(ATE_FINALIZADO IS NULL, 1, 0) AS DATA_ESTIMADA, "
         "S.ASER_CODIGO, S.ASER_SERVICO, S.ASER_NOME, S.ASER_QUANTIDADE, "
@@ -146,10 +157,12 @@ ConsultaComissoes linhasDoPeriodo(const FiltroComissoes& f) {
         "JOIN ATENDIMENTOS_SERVICOS S ON S.ASER_CODIGO = X.LINHA "
         "JOIN ATENDIMENTOS ON ATE_CODIGO = S.ASER_ATENDIMENTO "
         "LEFT JOIN SERVICOS SV ON SV.SER_CODIGO = S.ASER_SERVICO "
-        "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = ATE_PROFISSIONAL%4")
+        "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = %5 WHERE %5 %4")
                                .arg(kMomento, basesDasLinhas(atendimentos, f.base),
                                     QStringLiteral("CAST(CAST(S.ASER_COMISSAO_PAGA AS DECIMAL(18,2)) * 100 AS BIGINT)"),
-                                    f.base == BaseComissao::ValorCobrado ? QStringLiteral(" WHERE X.TIPO = 0") : QString());
+                                    QString(f.profissional ? QStringLiteral("= :daLinha") : QStringLiteral("IS NOT NULL")) +
+                                        (f.base == BaseComissao::ValorCobrado ? QStringLiteral(" AND X.TIPO = 0") : QString()),
+                                    kProfissionalDaLinha);
     ConsultaComissoes c;
     c.sql = QStringLiteral(
                 "SELECT L.*, CAST(L.VALOR_SERVICO * 100 AS BIGINT) AS VALOR_CENTAVOS, "
@@ -162,7 +175,8 @@ ConsultaComissoes linhasDoPeriodo(const FiltroComissoes& f) {
                 .arg(linhas);
     c.valores.insert(QStringLiteral("inicio"), QDateTime(f.inicio, QTime(0, 0)));
     c.valores.insert(QStringLiteral("depois"), QDateTime(f.fim.addDays(1), QTime(0, 0)));
-    if (f.profissional) c.valores.insert(QStringLiteral("profissional"), *f.profissional);
+    if (f.profissional)
+        for (const char* n : {"profissional", "executou", "daLinha"}) c.valores.insert(QLatin1String(n), *f.profissional);
     return c;
 }
 

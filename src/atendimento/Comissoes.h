@@ -69,9 +69,11 @@ struct ConsultaComissoes {
 };
 
 // One row per service line of every finalized attendance whose finalization falls in the
-// period and that names a professional, ordered by professional's name and code, moment of
-// finalization, attendance and line. Columns:
-//   PROFISSIONAL, PROFISSIONAL_NOME   the professional (a name even when the register is gone)
+// period, credited to who performed it: the line's professional, or else the attendance's
+// (lines with neither are left out; `profissional` keeps that professional's lines).
+// Ordered by professional's name and code, moment of finalization, attendance and line.
+// Reversed attendances are not finalized any more and are left out. Columns:
+//   PROFISSIONAL, PROFISSIONAL_NOME   who performed the line (a name even when the register is gone)
 //   ATE_CODIGO, ATE_NOME              the attendance and its client's name
 //   FINALIZADO_EM, FINALIZADO_DIA     the moment of finalization (recorded or estimated), its day
 //   DATA_ESTIMADA                     1 when the moment is the attendance's end or start

@@ -17,18 +17,33 @@ std::optional<int> inteiroDe(const QVariant& v) {
 QDateTime momentoDe(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
 // The lines of one of the two item tables: prefix and column of the item (ASER, SERVICO).
+// Service lines also bring who performed each (the line's professional, or else the
+// attendance's), the name and whether the line follows the attendance's.
 std::vector<ItemAtendimento> itens(const QString& c, const char* prefixo, const char* item, int atendimento) {
+    const bool servicos = qstrcmp(prefixo, "ASER") == 0;
+    const QString quem = QStringLiteral("COALESCE(L.ASER_PROFISSIONAL, A.ATE_PROFISSIONAL)");
     const sql::Linhas l = sql::linhas(
         c,
-        QStringLiteral("SELECT %1_CODIGO, %1_%2, %1_NOME, %1_QUANTIDADE, %1_VR_UNITARIO, %1_VR_TOTAL "
-                       "FROM ATENDIMENTOS_%2S WHERE %1_ATENDIMENTO = :a ORDER BY %1_CODIGO")
-            .arg(QLatin1String(prefixo), QLatin1String(item)),
+        QStringLiteral("SELECT L.%1_CODIGO, L.%1_%2, L.%1_NOME, L.%1_QUANTIDADE, L.%1_VR_UNITARIO, L.%1_VR_TOTAL%3 "
+                       "FROM ATENDIMENTOS_%2S L%4 WHERE L.%1_ATENDIMENTO = :a ORDER BY L.%1_CODIGO")
+            .arg(QLatin1String(prefixo), QLatin1String(item),
+                 servicos ? QStringLiteral(", %1, F.FUN_NOME, IIF(L.ASER_PROFISSIONAL IS NULL, 1, 0)").arg(quem)
+                          : QString(),
+                 servicos ? QStringLiteral(" JOIN ATENDIMENTOS A ON A.ATE_CODIGO = L.ASER_ATENDIMENTO "
+                                           "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = %1")
+                                .arg(quem)
+                          : QString()),
         {{P_A, atendimento}});
     std::vector<ItemAtendimento> out;
     out.reserve(l.linhas.size());
-    for (const auto& r : l.linhas)
+    for (const auto& r : l.linhas) {
         out.push_back({r[0].toInt(), r[1].toInt(), r[2].toString(), quantidadeDoBanco(r[3]),
                        Dinheiro::doBanco(r[4]), Dinheiro::doBanco(r[5])});
+        if (!servicos) continue;
+        out.back().profissional = inteiroDe(r[6]);
+        out.back().profissionalNome = r[7].toString();
+        out.back().doAtendimento = r[8].toInt() == 1;
+    }
     return out;
 }
 

@@ -28,6 +28,11 @@ struct ItemAtendimento {
     QString nome;
     qint64 quantidade = 0;  // thousandths
     Dinheiro unitario, total;
+    // Service lines: who performed it (the line's professional, or else the attendance's) and
+    // the name; doAtendimento when the line names nobody and follows the attendance's header.
+    std::optional<int> profissional = std::nullopt;
+    QString profissionalNome = {};
+    bool doAtendimento = true;
 };
 
 using PagamentoAtendimento = PagamentoGravado;

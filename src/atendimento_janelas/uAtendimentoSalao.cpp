@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include "GradeJanelada.h"
 #include "ImpressaoAtendimentos.h"
 #include "InputHelpers.h"
+#include "LeituraFirebird.h"
 #include "LeituraAtendimento.h"
 #include "MessageBoxes.h"
 #include "Textos.h"
@@ -67,6 +69,11 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     plataforma::prepararGrade(lista(), {.folgaDaLinha = 6, .desenhoSimples = true});
     lista()->installEventFilter(this);
     raiz->addWidget(lista(), 1);
+    numeros = new QLabel(this);
+    numeros->setObjectName(QStringLiteral("numeros"));
+    numeros->setWordWrap(true);
+    numeros->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    raiz->addWidget(numeros);
 
     m_grade = new plataforma::GradeJanelada(formBanco->alvo(), this);
     plataforma::GradeJanelada* g = m_grade;
@@ -174,7 +181,13 @@ TformAtendimentoSalao::TformAtendimentoSalao(QWidget* parent) : QDialog(parent) 
     resize(1000, 600);
 }
 
-TformAtendimentoSalao::~TformAtendimentoSalao() = default;
+TformAtendimentoSalao::~TformAtendimentoSalao() {
+    // A sum still running ends before the window goes (what it posts goes with the window).
+    if (m_somando) {
+        m_somando->wait();
+        delete m_somando;
+    }
+}
 
 void TformAtendimentoSalao::FormShow() {
     // The day filter starts on today but is applied only when the user changes it.
@@ -226,7 +239,48 @@ bool TformAtendimentoSalao::listar(const at::FiltroAtendimentos& f, const QStrin
     ajustarColunas();
     if (!m_grade->vazia()) lista()->setCurrentIndex(m_grade->index(0, 0));
     exibindo->setText(QStringLiteral("Exibindo: ") + at::descricaoDaVista(f, nome));
+    numeros->setText(QStringLiteral("Somando os atendimentos listados..."));
+    mostrarNumeros();
     return true;
+}
+
+void TformAtendimentoSalao::mostrarNumeros() {
+    if (m_somando) {
+        m_somarDeNovo = true;
+        return;
+    }
+    const plataforma::FirebirdTarget alvo = formBanco->alvo();
+    const at::FiltroAtendimentos f = m_filtro;
+    m_somando = QThread::create([this, alvo, f] {
+        std::optional<at::NumerosDaLista> n;
+        QString erro;
+        try {
+            plataforma::ConexaoLeitura c(alvo);
+            n = at::numerosDaLista(c, f);
+        } catch (const plataforma::DbError& e) {
+            erro = e.message();
+        }
+        QMetaObject::invokeMethod(this, [this, n, erro] { numerosProntos(n, erro); }, Qt::QueuedConnection);
+    });
+    m_somando->start(QThread::LowPriority);
+}
+
+void TformAtendimentoSalao::numerosProntos(const std::optional<at::NumerosDaLista>& n, const QString& erro) {
+    m_somando->wait();
+    delete m_somando;
+    m_somando = nullptr;
+    if (m_somarDeNovo) {  // the view or its rows changed meanwhile
+        m_somarDeNovo = false;
+        mostrarNumeros();
+        return;
+    }
+    if (n) {
+        numeros->setText(at::textoDosNumeros(*n));
+        numeros->setToolTip(QString());
+    } else {
+        numeros->setText(QStringLiteral("Não foi possível somar os atendimentos listados."));
+        numeros->setToolTip(QStringLiteral("Dados técnicos do erro: \" %1\"").arg(erro));
+    }
 }
 
 void TformAtendimentoSalao::recarregar() {
@@ -236,6 +290,7 @@ void TformAtendimentoSalao::recarregar() {
         plataforma::erroDeBanco(legendaComTitulo(), QStringLiteral("Não foi possível listar os atendimentos."), e);
         return;
     }
+    mostrarNumeros();
     plataforma::Assinatura::janelaAtualizada(this);
     if (!m_grade->vazia() && !lista()->currentIndex().isValid())
         lista()->setCurrentIndex(m_grade->index(0, 0));

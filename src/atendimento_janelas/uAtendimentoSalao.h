@@ -4,10 +4,12 @@
 // finished one in its details. Read in windows, so a table of any size opens at once.
 
 #include <QDialog>
+#include <optional>
 
 #include "ListaAtendimentos.h"
 
 class QGroupBox;
+class QThread;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +45,7 @@ public:
 
     QTableView* DBCtrlGrid1 = nullptr;
     QLabel* exibindo = nullptr;
+    QLabel* numeros = nullptr;  // the figures of the attendances listed
     QGroupBox* filtros = nullptr;
     QLineEdit* DateTimePicker1 = nullptr;
     QToolButton* calendario = nullptr;
@@ -62,12 +65,18 @@ private:
     // Shows a view; false (told) when the database refused it.
     bool listar(const atendimento::FiltroAtendimentos& f, const QString& nome = {});
     void recarregar();
+    // The figures of the view, summed in the background on an attachment of their own; a
+    // sum asked for while one runs follows it, for the view then shown.
+    void mostrarNumeros();
+    void numerosProntos(const std::optional<atendimento::NumerosDaLista>& n, const QString& erro);
     void ajustarColunas();
 
     plataforma::GradeJanelada* m_grade = nullptr;
     atendimento::FiltroAtendimentos m_filtro;
     QString m_nome;
     bool m_ajustada = false;
+    QThread* m_somando = nullptr;
+    bool m_somarDeNovo = false;
 };
 
 // The main window's "Atendimento..." and the appointment book's "Atendimento".

@@ -50,6 +50,8 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
             // The service code is a number: only digits are typed.
             ui->ed_codigo_barras->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
+            ui->ed_profissional->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
             break;
         case ModoItens::Produtos:
             setObjectName(QStringLiteral("formProdutosVendas"));
@@ -64,11 +66,17 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
     }
     ui->bntSalvarCadastro->setVisible(modo == ModoItens::Estoque);
     ui->Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    // Who performs each service: only the services have it.
+    for (QWidget* w : {static_cast<QWidget*>(ui->lbProfissional), static_cast<QWidget*>(ui->ed_profissional),
+                       static_cast<QWidget*>(ui->ed_profissional_nome), static_cast<QWidget*>(ui->PesquisarProfissional)})
+        w->setVisible(servicos);
+    ui->PesquisarProfissional->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    if (servicos) gradeItens()->addAction(ui->acProfissional);
     gradeItens()->addAction(ui->acRemover);
-    const QStringList titulos = {servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
-                                 modo == ModoItens::Estoque ? QStringLiteral("Nome do Produto") : QStringLiteral("Nome"),
-                                 QStringLiteral("Quantidade"), QStringLiteral("Vr. Unitário"),
-                                 QStringLiteral("Vr. Total")};
+    QStringList titulos = {servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto"),
+                           modo == ModoItens::Estoque ? QStringLiteral("Nome do Produto") : QStringLiteral("Nome"),
+                           QStringLiteral("Quantidade"), QStringLiteral("Vr. Unitário"), QStringLiteral("Vr. Total")};
+    if (servicos) titulos << QStringLiteral("Profissional");
     gradeItens()->setColumnCount(titulos.size());
     gradeItens()->setHorizontalHeaderLabels(titulos);
     plataforma::prepararGrade(gradeItens(), {.esticar = 1});
@@ -85,10 +93,13 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
     ui->ed_produto_nome->installEventFilter(this);
     ui->ed_quantidade->installEventFilter(this);
     ui->ed_valor_unitario->installEventFilter(this);
+    ui->ed_profissional->installEventFilter(this);
 
     connect(ui->Image1, &QToolButton::clicked, this, &TformVendasItens::Image1Click);
     connect(ui->bntAdicionar, &QPushButton::clicked, this, &TformVendasItens::bntAdicionarClick);
     connect(ui->acRemover, &QAction::triggered, this, &TformVendasItens::removerClick);
+    connect(ui->PesquisarProfissional, &QToolButton::clicked, this, &TformVendasItens::PesquisarProfissionalClick);
+    connect(ui->acProfissional, &QAction::triggered, this, &TformVendasItens::trocarProfissionalClick);
     connect(ui->bntSalvarCadastro, &QPushButton::clicked, this, &TformVendasItens::bntSalvarCadastroClick);
     // "Cancelar" closes at once, whatever the list holds.
     connect(ui->bntCancelarEdicao, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -100,11 +111,72 @@ TformVendasItens::TformVendasItens(ModoItens modo, int atendimento, QWidget* par
             plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível preparar a lista de entrada."), e);
         }
     }
+    if (servicos) {
+        try {
+            const atendimento::Atendimento a = atendimento::ler(conexao(), atendimento);
+            m_profissionalDoAtendimento = a.profissional;
+            m_nomeDoProfissionalDoAtendimento = a.profissionalNome;
+        } catch (const atendimento::Recusa&) {
+            // Gone meanwhile: adding tells it.
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o atendimento."), e);
+        }
+        profissionalPadrao();
+    }
     recarregar();
     ui->ed_codigo_barras->setFocus();
 }
 
 TformVendasItens::~TformVendasItens() = default;
+
+void TformVendasItens::profissionalPadrao() {
+    ui->ed_profissional->setText(m_profissionalDoAtendimento ? QString::number(*m_profissionalDoAtendimento) : QString());
+    ui->ed_profissional_nome->setText(m_nomeDoProfissionalDoAtendimento);
+}
+
+void TformVendasItens::profissionalExit() {
+    const QString texto = ui->ed_profissional->text().trimmed();
+    bool ok = false;
+    const int codigo = texto.toInt(&ok);
+    if (texto.isEmpty() || !ok || codigo <= 0) {
+        ui->ed_profissional_nome->clear();
+        return;
+    }
+    try {
+        // A code no employee has leaves no name: "Adicionar" then asks for one.
+        ui->ed_profissional_nome->setText(atendimento::nomeDoFuncionario(conexao(), codigo).value_or(QString()));
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler o profissional."), e);
+    }
+}
+
+// The search closed without a choice changes nothing.
+void TformVendasItens::PesquisarProfissionalClick() {
+    const auto r = cadastros::escolherNaPesquisaConfirmada(cadastros::Cadastro::Funcionarios, this);
+    if (!r) return;
+    ui->ed_profissional->setText(QString::number(r->value(QStringLiteral("FUN_CODIGO")).toInt()));
+    profissionalExit();
+    ui->ed_profissional->setFocus();
+}
+
+void TformVendasItens::trocarProfissionalClick() {
+    if (m_modo != ModoItens::Servicos) return;
+    const int linha = gradeItens()->currentRow();
+    if (linha < 0) return;
+    const int chave = gradeItens()->item(linha, 0)->data(Qt::UserRole).toInt();
+    const auto r = cadastros::escolherNaPesquisaConfirmada(cadastros::Cadastro::Funcionarios, this);
+    if (!r) return;
+    const int profissional = r->value(QStringLiteral("FUN_CODIGO")).toInt();
+    plataforma::salvar({legenda(), QStringLiteral("Não foi possível trocar o profissional do serviço.")}, [&] {
+        if (!atendimento::mudarProfissionalDoServico(conexao(), m_atendimento, chave, profissional))
+            mensagens().information(legenda(), QStringLiteral("Este item já tinha sido excluído em outro terminal."));
+    });
+    recarregar();
+    // Back on the same line.
+    for (int i = 0; i < gradeItens()->rowCount(); ++i)
+        if (gradeItens()->item(i, 0)->data(Qt::UserRole).toInt() == chave) gradeItens()->selectRow(i);
+    gradeItens()->setFocus();
+}
 
 QTableWidget* TformVendasItens::gradeItens() const { return ui->DBGrid1; }
 
@@ -128,6 +200,8 @@ bool TformVendasItens::eventFilter(QObject* o, QEvent* e) {
         return true;
     } else if ((o == ui->ed_quantidade || o == ui->ed_valor_unitario) && e->type() == QEvent::FocusOut) {
         calcularLinha();
+    } else if (o == ui->ed_profissional && e->type() == QEvent::FocusOut) {
+        profissionalExit();
     }
     return QDialog::eventFilter(o, e);
 }
@@ -223,12 +297,24 @@ void TformVendasItens::bntAdicionarClick() {
         ui->ed_valor_unitario->setFocus();
         return;
     }
+    // Who performs the service: the box empty is the attendance's professional.
+    std::optional<int> profissional;
+    if (servicos && !ui->ed_profissional->text().trimmed().isEmpty()) {
+        profissionalExit();
+        if (ui->ed_profissional_nome->text().isEmpty()) {
+            mensagens().warning(legenda(), QStringLiteral("Informe o profissional."));
+            ui->ed_profissional->setFocus();
+            ui->ed_profissional->selectAll();
+            return;
+        }
+        profissional = ui->ed_profissional->text().trimmed().toInt();
+    }
     const QString nome = ui->ed_produto_nome->text();
     if (m_modo == ModoItens::Produtos && !estoqueBastaOuContinuar(*q)) return;
     if (!plataforma::salvar({legenda(), QStringLiteral("Não foi possível adicionar o item.")}, [&] {
             switch (m_modo) {
                 case ModoItens::Servicos:
-                    atendimento::adicionarServico(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
+                    atendimento::adicionarServico(conexao(), m_atendimento, {*m_codigo, nome, *q, *u, profissional});
                     break;
                 case ModoItens::Produtos:
                     atendimento::adicionarProduto(conexao(), m_atendimento, {*m_codigo, nome, *q, *u});
@@ -240,6 +326,7 @@ void TformVendasItens::bntAdicionarClick() {
         }))
         return;
     limparLinha();
+    if (servicos) profissionalPadrao();
     recarregar();
     ui->ed_codigo_barras->setFocus();
 }
@@ -310,7 +397,7 @@ void TformVendasItens::reject() {
 }
 
 void TformVendasItens::recarregar() {
-    struct L { qint64 chave; QString codigo, nome; qint64 q; qint64 u, t; };
+    struct L { qint64 chave; QString codigo, nome; qint64 q; qint64 u, t; QString profissional = {}; };
     std::vector<L> linhas;
     try {
         if (m_modo == ModoItens::Estoque) {
@@ -322,7 +409,7 @@ void TformVendasItens::recarregar() {
                                    : atendimento::produtosDoAtendimento(conexao(), m_atendimento);
             for (const atendimento::ItemAtendimento& i : itens)
                 linhas.push_back({i.codigo, i.item ? QString::number(i.item) : QString(), i.nome, i.quantidade, i.unitario.centavos(),
-                                  i.total.centavos()});
+                                  i.total.centavos(), i.profissionalNome});
         }
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(legenda(), QStringLiteral("Não foi possível ler os itens."), e);
@@ -338,9 +425,11 @@ void TformVendasItens::recarregar() {
         gradeItens()->setItem(i, 2, celula(atendimento::textoDaQuantidade(l.q), true));
         gradeItens()->setItem(i, 3, celula(Dinheiro::deCentavos(l.u).exibicao(), true));
         gradeItens()->setItem(i, 4, celula(Dinheiro::deCentavos(l.t).exibicao(), true));
+        if (m_modo == ModoItens::Servicos) gradeItens()->setItem(i, 5, celula(l.profissional));
         total += Dinheiro::deCentavos(l.t);
     }
     gradeItens()->resizeColumnToContents(0);
+    if (m_modo == ModoItens::Servicos) gradeItens()->resizeColumnToContents(5);  // the professional's name whole
     ui->edTotalCompra->setText(total.exibicao());
 }
 

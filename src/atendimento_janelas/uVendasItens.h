@@ -37,6 +37,11 @@ public:
     void bntAdicionarClick();
     void removerClick();
     void bntSalvarCadastroClick();
+    // Services: who performs the line being added (the box), and who performed the line
+    // selected in the list (F4 on the list, or its context menu).
+    void profissionalExit();
+    void PesquisarProfissionalClick();
+    void trocarProfissionalClick();
 
     // Esc and the close box: a stock entry with lines not yet applied asks before they go.
     void reject() override;
@@ -61,6 +66,10 @@ private:
     int m_atendimento;
     std::optional<int> m_codigo;  // the chosen service or product (the hidden ed_codigo)
     QString m_codigoMostrado;     // the code or bar code that chose it
+    // Services: the attendance's professional as stored, what the professional box starts with.
+    std::optional<int> m_profissionalDoAtendimento;
+    QString m_nomeDoProfissionalDoAtendimento;
+    void profissionalPadrao();
 };
 
 // Opens the window modally over the parent.

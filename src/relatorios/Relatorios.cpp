@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "GraficosCaixa.h"
+#include "ListaAtendimentos.h"
 #include "MessageBoxes.h"
 #include "PagamentoFuncionarios.h"
 #include "Relatorio.h"
@@ -234,11 +235,17 @@ Fontes fontesAtendimentos(const Consulta& atendimentos) {
     return comEmpresa(
         {{QStringLiteral("Atendimentos"), fonte(a)},
          {QStringLiteral("Servicos"),
-          detalhe("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :atendimento ORDER BY ASER_CODIGO")},
+          // Who performed each line: the line's professional, or else the attendance's.
+          detalhe("SELECT S.*, F.FUN_NOME AS PROFISSIONAL_SERVICO FROM ATENDIMENTOS_SERVICOS S "
+                  "JOIN ATENDIMENTOS A ON A.ATE_CODIGO = S.ASER_ATENDIMENTO LEFT JOIN FUNCIONARIOS F "
+                  "ON F.FUN_CODIGO = COALESCE(S.ASER_PROFISSIONAL, A.ATE_PROFISSIONAL) "
+                  "WHERE S.ASER_ATENDIMENTO = :atendimento ORDER BY S.ASER_CODIGO")},
          {QStringLiteral("Produtos"),
           detalhe("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :atendimento ORDER BY APROD_CODIGO")},
          {QStringLiteral("Pagamentos"),
-          detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento ORDER BY APAG_CODIGO")}});
+          detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento ORDER BY APAG_CODIGO")},
+         // The figures of the same attendances, for the end of the list.
+         {QStringLiteral("NumerosDaLista"), fonte({atendimento::sqlDosNumerosImpressos(atendimentos.sql), atendimentos.valores})}});
 }
 
 void imprimirAtendimentos(const Consulta& atendimentos, QWidget* pai) {

@@ -5,6 +5,7 @@
 #include "Comissoes.h"
 #include "Consultas.h"
 #include "EtapasEsquema.h"
+#include "LeituraAtendimento.h"
 #include "PagamentoFuncionarios.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
@@ -51,6 +52,11 @@ struct Salao {
             total += i.quantidade * i.unitario / 1000;
         }
         if (!quando) return a;
+        finalizar(a, total, desconto, *quando);
+        return a;
+    }
+    // Pays an open attendance's `total` less the discount in cash and finalizes it at `quando`.
+    static void finalizar(int a, qint64 total, qint64 desconto, const QDateTime& quando) {
         NovoPagamento p;
         p.valor = c(total - desconto);
         p.forma = QStringLiteral("DINHEIRO");
@@ -59,9 +65,8 @@ struct Salao {
         f.atendimento = a;
         f.desconto = c(desconto);
         f.funcionarioLogado = 1;
-        f.quando = *quando;
+        f.quando = quando;
         finalizarAtendimento(con(), f);
-        return a;
     }
 };
 
@@ -428,6 +433,95 @@ private slots:
         o = ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
         QCOMPARE(o.naoPaga, c(101 + 97));
         QCOMPARE(int(o.pagas.size()), 1);
+    }
+
+    // A service line is the commission of who performed it: BIA's line in an attendance of
+    // ANA's (then CARLA's) is BIA's in the list, the totals and her offer, its base still
+    // its share of what the whole attendance charged; a line naming nobody follows the
+    // header, also after the header changed; naming the header's own professional stores
+    // nothing. A reversed visit is neither listed nor offered.
+    void linhaDeQuemExecutou() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int carla = inserir(QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('CARLA DIAS') RETURNING FUN_CODIGO"));
+        const auto atenderCom = [&](std::optional<int> profissional, const QDateTime& quando) {
+            Cabecalho cab;
+            cab.nome = QStringLiteral("CLIENTE DE TESTE");
+            cab.profissional = profissional;
+            return confirmarAtendimento(con(), cab, quando.addSecs(-3600));
+        };
+        const auto quem = [&](int linha) {
+            return sql::valor(con(), QStringLiteral("SELECT ASER_PROFISSIONAL FROM ATENDIMENTOS_SERVICOS WHERE ASER_CODIGO = %1")
+                                         .arg(linha));
+        };
+
+        const QDateTime dia14(QDate(2026, 3, 14), QTime(10, 0));
+        const int a = atenderCom(ANA, dia14);
+        const int doCabecalho = adicionarServico(con(), a, {s.corte, QStringLiteral("CORTE"), 1000, c(1005)});
+        const int daBia = adicionarServico(con(), a, {s.manicure, QStringLiteral("MANICURE"), 1000, c(2000), BIA});
+        const int daAna = adicionarServico(con(), a, {s.corte, QStringLiteral("CORTE"), 1000, c(1005), ANA});
+        QVERIFY(quem(doCabecalho).isNull());
+        QCOMPARE(quem(daBia).toInt(), BIA);
+        QVERIFY(quem(daAna).isNull());  // the header's own professional: the line follows the header
+        // Changed by the line window's operation; an unknown employee and a line gone are told.
+        QVERIFY_THROWS_EXCEPTION(Recusa, mudarProfissionalDoServico(con(), a, daBia, 9999));
+        QVERIFY(mudarProfissionalDoServico(con(), a, daAna, carla));
+        QCOMPARE(quem(daAna).toInt(), carla);
+        QVERIFY(mudarProfissionalDoServico(con(), a, daAna, ANA));
+        QVERIFY(quem(daAna).isNull());
+        QVERIFY(!mudarProfissionalDoServico(con(), a, daBia + 1000, BIA));
+        QCOMPARE(quem(daBia).toInt(), BIA);
+        // The header moves to CARLA before the attendance is finalized.
+        const ValoresEditaveis antes = ler(con(), a).editaveis();
+        ValoresEditaveis depois = antes;
+        depois.profissional = carla;
+        gravarAlteracoes(con(), a, antes, depois);
+        // 40,10 less 4,10 charges 36,00: 9,02 and 17,96 (902,24 and 1.795,51), the last line 9,02.
+        Salao::finalizar(a, 4010, 410, dia14);
+        QVERIFY_THROWS_EXCEPTION(Recusa, mudarProfissionalDoServico(con(), a, daBia, carla));
+        // BIA's line in an attendance that names no professional.
+        const QDateTime dia15(QDate(2026, 3, 15), QTime(10, 0));
+        const int semCabecalho = atenderCom(std::nullopt, dia15);
+        const int soDaBia = adicionarServico(con(), semCabecalho, {s.manicure, QStringLiteral("MANICURE"), 1000, c(2000), BIA});
+        Salao::finalizar(semCabecalho, 2000, 0, dia15);
+        // A reversed visit with a line of BIA's.
+        const int estornado = atenderCom(ANA, dia15);
+        adicionarServico(con(), estornado, {s.manicure, QStringLiteral("MANICURE"), 1000, c(2000), BIA});
+        Salao::finalizar(estornado, 2000, 0, dia15);
+        teste::executar(QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = 2 WHERE ATE_CODIGO = %1").arg(estornado));
+
+        const auto r = comissoesDoPeriodo(con(), {MARCO, FIM_MARCO, std::nullopt});
+        QCOMPARE(r.size(), std::size_t(2));
+        QVERIFY(!r.count(ANA));
+        QCOMPARE(r.at(carla).linhas, 2);
+        QCOMPARE(r.at(carla).comissao, c(90 + 90));  // 10 % of 9,02 each
+        QCOMPARE(r.at(BIA).nome, QStringLiteral("BIA SOUZA"));
+        QCOMPARE(r.at(BIA).linhas, 2);
+        QCOMPARE(r.at(BIA).base, c(1796 + 2000));
+        QCOMPARE(r.at(BIA).comissao, c(225 + 250));  // 12,5 % of 17,96 is 2,245
+        // One professional's list: her lines alone, with the same bases.
+        const sql::Linhas l = linhasDoRelatorio({MARCO, FIM_MARCO, BIA});
+        QCOMPARE(l.quantidade(), 2);
+        QCOMPARE(l.valor(0, QStringLiteral("ASER_CODIGO")).toInt(), daBia);
+        QCOMPARE(l.valor(0, QStringLiteral("BASE_CENTAVOS")).toLongLong(), 1796);
+        QCOMPARE(l.valor(0, QStringLiteral("PROFISSIONAL_NOME")).toString(), QStringLiteral("BIA SOUZA"));
+        QCOMPARE(l.valor(1, QStringLiteral("ASER_CODIGO")).toInt(), soDaBia);
+        QCOMPARE(linhasDoRelatorio({MARCO, FIM_MARCO, ANA}).quantidade(), 0);
+
+        // The payment window's offer follows the same lines.
+        const OfertaComissoes bia = ofertaDeComissoes(con(), BIA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        QCOMPARE(int(bia.aPagar.size()), 2);
+        QCOMPARE(bia.aPagar[0].linha, daBia);
+        QCOMPARE(bia.aPagar[1].linha, soDaBia);
+        QCOMPARE(bia.naoPaga, c(225 + 250));
+        QCOMPARE(bia.atendimentos, 2);
+        const OfertaComissoes deCarla = ofertaDeComissoes(con(), carla, MARCO, FIM_MARCO, BaseComissao::ValorCobrado);
+        QCOMPARE(int(deCarla.aPagar.size()), 2);
+        QCOMPARE(deCarla.naoPaga, c(180));
+        QVERIFY(ofertaDeComissoes(con(), ANA, MARCO, FIM_MARCO, BaseComissao::ValorCobrado).aPagar.empty());
+        // On the price of the service: BIA's line on its own total.
+        QCOMPARE(ofertaDeComissoes(con(), BIA, MARCO, FIM_MARCO, BaseComissao::PrecoDoServico).naoPaga, c(250 + 250));
     }
 
     // An older database gains the columns, and the lines of attendances finalized inside an

@@ -1,6 +1,7 @@
 // The attendance window and its item windows driven as a receptionist does: keys to the
 // focused box, buttons clicked, boxes answered, rows checked in the database.
 #include <QApplication>
+#include <QTableView>
 #include <QTimer>
 
 #include "Consultas.h"
@@ -9,8 +10,10 @@
 #include "uAtendimentoSalaoNovo.h"
 #include "uBanco.h"
 #include "uModuloVariaveisGlobais.h"
+#include "uPesquisaCadastro.h"
 #include "uVendasItens.h"
 #include "ui_uAtendimentoSalaoNovo.h"
+#include "ui_uPesquisaCadastro.h"
 #include "ui_uVendasItens.h"
 
 using namespace atendimento_janelas;
@@ -261,6 +264,115 @@ private slots:
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Atendimento cancelado com sucesso!"));
         }
         QCOMPARE(contar(QStringLiteral("ATENDIMENTOS")), 0);
+    }
+
+    // Who performed each service: the box starts on the attendance's professional and a line
+    // added as it stands follows the attendance (stored empty); another professional typed
+    // into the box (Enter goes from the price to the professional and on to "Adicionar") is
+    // stored; a code no employee has is refused. F4 on a listed line picks who performed it;
+    // picking the attendance's own professional makes the line follow the attendance again.
+    void profissionalDaLinha() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int bia = sql::inserirRetornando(con(), QStringLiteral(
+            "INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('BIA SOUZA') RETURNING FUN_CODIGO")).toInt();
+        const QString padrao = sql::valor(con(), QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = 1")).toString();
+        atendimento::Cabecalho cab;
+        cab.cliente = s.cliente;
+        cab.nome = QStringLiteral("ANA SOUZA");
+        cab.profissional = 1;
+        const int a = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
+        const auto profissionais = [] {
+            QStringList r;
+            const sql::Linhas l = sql::linhas(con(), QStringLiteral(
+                "SELECT ASER_PROFISSIONAL FROM ATENDIMENTOS_SERVICOS ORDER BY ASER_CODIGO"));
+            for (const auto& linha : l.linhas) r << (linha[0].isNull() ? QStringLiteral("-") : linha[0].toString());
+            return r;
+        };
+        // The employee search, answered with the employee of that name.
+        const auto escolherNaPesquisa = [](const QString& nome) {
+            auto* timer = new QTimer;
+            timer->setInterval(20);
+            QObject::connect(timer, &QTimer::timeout, [timer, nome] {
+                auto* p = qobject_cast<cadastros::TformPesquisaCadastro*>(QApplication::activeModalWidget());
+                if (!p || !p->isActiveWindow()) return;
+                timer->stop();
+                timer->deleteLater();
+                const QModelIndexList achados = p->ui->ExibeDados->model()->match(
+                    p->ui->ExibeDados->model()->index(0, 1), Qt::DisplayRole, nome, 1, Qt::MatchExactly);
+                QVERIFY(!achados.isEmpty());
+                p->ExibeDadosCellClick(achados.first());
+            });
+            timer->start();
+        };
+
+        ScopedMessageBoxes caixas;
+        TformVendasItens j(ModoItens::Servicos, a);
+        auto* u = j.interface();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), u->ed_codigo_barras);
+        QCOMPARE(u->ed_profissional->text(), QStringLiteral("1"));
+        QCOMPARE(u->ed_profissional_nome->text(), padrao);
+        // As it stands: the code and Enter.
+        digitar(QString::number(s.servico));
+        tecla(Qt::Key_Return);
+        QCOMPARE(profissionais(), QStringList{QStringLiteral("-")});
+        QCOMPARE(QApplication::focusWidget(), u->ed_codigo_barras);
+        // BIA: through quantity and price with Enter to the professional box.
+        digitar(QString::number(s.servico));
+        tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), u->ed_quantidade);
+        tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), u->ed_valor_unitario);
+        tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), u->ed_profissional);
+        u->ed_profissional->selectAll();
+        digitar(QString::number(bia));
+        tecla(Qt::Key_Return);
+        QCOMPARE(u->ed_profissional_nome->text(), QStringLiteral("BIA SOUZA"));
+        QCOMPARE(QApplication::focusWidget(), u->bntAdicionar);
+        tecla(Qt::Key_Return);
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+        QCOMPARE(profissionais(), (QStringList{QStringLiteral("-"), QString::number(bia)}));
+        QCOMPARE(u->ed_profissional->text(), QStringLiteral("1"));  // the next line starts on the attendance's again
+        QCOMPARE(u->DBGrid1->item(0, 5)->text(), padrao);
+        QCOMPARE(u->DBGrid1->item(1, 5)->text(), QStringLiteral("BIA SOUZA"));
+        teste::capturar(&j, QStringLiteral("atendimento_servicos_profissional"));
+        // A code no employee has.
+        digitar(QString::number(s.servico));
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);
+        u->ed_profissional->selectAll();
+        digitar(QStringLiteral("999"));
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);
+        QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Informe o profissional."));
+        QCOMPARE(QApplication::focusWidget(), u->ed_profissional);
+        QCOMPARE(profissionais().size(), 2);
+
+        // F4 on the first line: BIA performed it; then the attendance's own professional again.
+        caixas.boxes.clear();
+        caixas.boxes.defaultAnswer = true;  // "Selecionar ...?" of the search
+        u->DBGrid1->setFocus();
+        u->DBGrid1->selectRow(0);
+        QCOMPARE(QApplication::focusWidget(), u->DBGrid1);
+        escolherNaPesquisa(QStringLiteral("BIA SOUZA"));
+        tecla(Qt::Key_F4);
+        QCOMPARE(profissionais(), (QStringList{QString::number(bia), QString::number(bia)}));
+        QCOMPARE(u->DBGrid1->item(0, 5)->text(), QStringLiteral("BIA SOUZA"));
+        j.activateWindow();  // the window manager's part, once the search is gone
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(QApplication::focusWidget(), u->DBGrid1);
+        QCOMPARE(u->DBGrid1->currentRow(), 0);
+        escolherNaPesquisa(padrao);
+        tecla(Qt::Key_F4);
+        QCOMPARE(profissionais(), (QStringList{QStringLiteral("-"), QString::number(bia)}));
+        QCOMPARE(u->DBGrid1->item(0, 5)->text(), padrao);
+        // Only the "Selecionar" questions of the search were asked.
+        for (const auto& c : caixas.boxes.shown) QVERIFY2(c.kind == plataforma::MessageBoxes::Kind::Question, qPrintable(c.text));
     }
 
     // A header stored at the header step with an appointment: without items it opens at the

@@ -15,6 +15,7 @@
 #include "Estorno.h"
 #include "Consultas.h"
 #include "GradeJanelada.h"
+#include "LeituraFirebird.h"
 #include "ListaAtendimentos.h"
 #include "Programa.h"
 #include "Impressos.h"
@@ -163,6 +164,33 @@ void filtrarDia(TformAtendimentoSalao& j, const QString& dia) {
     QTest::keyClicks(QApplication::focusWidget(), QString(dia).remove(QLatin1Char('/')));
     tecla(Qt::Key_Return);
 }
+
+// The figures' fixture: on 10/03 two finalized visits (ANA's, BIA's) and ANA's open one; BIA's
+// reversed visit on 11/03; BIA's open one of 09/03 by CARLA; ANA's header left without a
+// status. Each finalized visit: 50,00, of it 30,00 now and 20,00 deferred.
+struct Figuras {
+    int ana = 0, bia = 0, carla = 0;
+    Figuras() {
+        globais().funcionarioCodigo = 1;
+        ana = cliente(QStringLiteral("ANA"));
+        bia = cliente(QStringLiteral("BIA"));
+        carla = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO FUNCIONARIOS (FUN_NOME) VALUES ('CARLA') "
+                                                             "RETURNING FUN_CODIGO")).toInt();
+        finalizado(ana, QStringLiteral("ANA"), QStringLiteral("2026-03-10 09:00"));
+        finalizado(bia, QStringLiteral("BIA"), QStringLiteral("2026-03-10 14:00"));
+        aberto(ana, QStringLiteral("ANA"), QStringLiteral("2026-03-10 16:00"));
+        const int estornado = finalizado(bia, QStringLiteral("BIA"), QStringLiteral("2026-03-11 10:00"));
+        sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_STATUS = 2 WHERE ATE_CODIGO = :a"),
+                      {{QStringLiteral("a"), estornado}});
+        const int daCarla = aberto(bia, QStringLiteral("BIA"), QStringLiteral("2026-03-09 11:00"));
+        sql::executar(con(), QStringLiteral("UPDATE ATENDIMENTOS SET ATE_PROFISSIONAL = :p WHERE ATE_CODIGO = :a"),
+                      {{QStringLiteral("p"), carla}, {QStringLiteral("a"), daCarla}});
+        at::Cabecalho c;
+        c.cliente = ana;
+        c.nome = QStringLiteral("ANA");
+        at::gravarCabecalho(con(), c);
+    }
+};
 
 }  // namespace
 
@@ -392,6 +420,86 @@ private slots:
         QTest::mouseClick(j.Button4, Qt::LeftButton);
         QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Profissional);
         QCOMPARE(listados(j), (QList<int>{daBia, daAna}));
+    }
+
+    // The figures under the list, one statement with the view's own filter: how many are
+    // listed; of the finalized ones (a reversed visit is not) the total, what came in now and
+    // what was deferred; open and reversed visits counted.
+    void numerosDaLista_data() {
+        QTest::addColumn<int>("vista");
+        QTest::addColumn<QString>("quem");  // the client or professional of the view
+        QTest::addColumn<QString>("numeros");
+        using V = at::VistaAtendimentos;
+        QTest::newRow("dia") << int(V::Dia) << QString()
+                             << "3 atendimentos · Finalizados: R$ 100,00 (à vista R$ 60,00, a receber R$ 40,00) · Em aberto: 1 · Estornados: 0";
+        QTest::newRow("cliente com estorno") << int(V::Cliente) << "bia"
+                                             << "3 atendimentos · Finalizados: R$ 50,00 (à vista R$ 30,00, a receber R$ 20,00) · Em aberto: 1 · Estornados: 1";
+        QTest::newRow("cliente com cabeçalho") << int(V::Cliente) << "ana"
+                                               << "3 atendimentos · Finalizados: R$ 50,00 (à vista R$ 30,00, a receber R$ 20,00) · Em aberto: 2 · Estornados: 0";
+        QTest::newRow("profissional") << int(V::Profissional) << "carla"
+                                      << "1 atendimento · Finalizados: R$ 0,00 (à vista R$ 0,00, a receber R$ 0,00) · Em aberto: 1 · Estornados: 0";
+        QTest::newRow("todos") << int(V::Todos) << QString()
+                               << "6 atendimentos · Finalizados: R$ 100,00 (à vista R$ 60,00, a receber R$ 40,00) · Em aberto: 3 · Estornados: 1";
+        QTest::newRow("não finalizados") << int(V::NaoFinalizados) << QString()
+                                         << "3 atendimentos · Finalizados: R$ 0,00 (à vista R$ 0,00, a receber R$ 0,00) · Em aberto: 3 · Estornados: 0";
+        QTest::newRow("finalizados") << int(V::Finalizados) << QString()
+                                     << "3 atendimentos · Finalizados: R$ 100,00 (à vista R$ 60,00, a receber R$ 40,00) · Em aberto: 0 · Estornados: 1";
+    }
+    void numerosDaLista() {
+        QFETCH(int, vista);
+        QFETCH(QString, quem);
+        QFETCH(QString, numeros);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Figuras f;
+        at::FiltroAtendimentos filtro;
+        filtro.vista = at::VistaAtendimentos(vista);
+        filtro.dia = QDate(2026, 3, 10);
+        filtro.codigo = quem == QLatin1String("ana") ? f.ana : quem == QLatin1String("bia") ? f.bia : f.carla;
+        plataforma::ConexaoLeitura leitura(formBanco->alvo());
+        QCOMPARE(at::textoDosNumeros(at::numerosDaLista(leitura, filtro)), numeros);
+    }
+
+    // The window shows the figures of its view, follows a change of the filter and a change
+    // announced by another window; the printed list ends with the same figures.
+    void numerosNaJanelaENoRelatorio() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        copiarModelo(pasta);
+        const Figuras f;
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QTRY_COMPARE(j.numeros->text(), QStringLiteral("3 atendimentos · Finalizados: R$ 0,00 (à vista R$ 0,00, a "
+                                                       "receber R$ 0,00) · Em aberto: 3 · Estornados: 0"));
+        // Two views in a row: the figures end on the last one's.
+        QTest::mouseClick(j.Button5, Qt::LeftButton);
+        filtrarDia(j, QStringLiteral("10/03/2026"));
+        const QString doDia = QStringLiteral("3 atendimentos · Finalizados: R$ 100,00 (à vista R$ 60,00, a receber "
+                                             "R$ 40,00) · Em aberto: 1 · Estornados: 0");
+        QTRY_COMPARE(j.numeros->text(), doDia);
+        teste::capturar(&j, QStringLiteral("atendimentos_lista_numeros"));
+        const QString t = imprimir(j.bntRelatorios, pasta.caminho(QStringLiteral("dia.pdf")));
+        QVERIFY2(t.simplified().contains(doDia), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Atendimentos listados: 3")));
+        // Another window finalizes ANA's open visit of the day (paid 10,00 now): the list hears it.
+        const int aberto = sql::valor(con(), QStringLiteral("SELECT ATE_CODIGO FROM ATENDIMENTOS WHERE ATE_STATUS = 0 "
+                                                            "AND ATE_INICIO >= '2026-03-10' AND ATE_INICIO < '2026-03-11'")).toInt();
+        at::adicionarServico(con(), aberto, {1, QStringLiteral("CORTE"), 1000, Dinheiro::deCentavos(1000)});
+        at::NovoPagamento p;
+        p.valor = Dinheiro::deCentavos(1000);
+        p.forma = QStringLiteral("PIX");
+        at::adicionarPagamento(con(), aberto, p, {}, {});
+        at::Finalizacao fim;
+        fim.atendimento = aberto;
+        fim.funcionarioLogado = 1;
+        fim.quando = QDateTime(QDate(2026, 3, 10), QTime(17, 0));
+        at::finalizarAtendimento(con(), fim);
+        QTRY_COMPARE(j.numeros->text(), QStringLiteral("3 atendimentos · Finalizados: R$ 110,00 (à vista R$ 70,00, a "
+                                                       "receber R$ 40,00) · Em aberto: 0 · Estornados: 0"));
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
     }
 
     // The printed list: the attendances as filtered, each with its services, products and
