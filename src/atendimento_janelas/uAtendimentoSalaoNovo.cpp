@@ -354,7 +354,13 @@ void TformAtendimentoSalaoNovo::checaContasReceberClick() {
         forma->setEnabled(true);
     }
     prepararCrediario(ui->checaContasReceber->isChecked());
-    ui->ed_valor_sendo_pago->setFocus();
+    // A deferred payment goes on to its instalments; back to cash, to the amount.
+    if (ui->checaContasReceber->isChecked()) {
+        ui->ed_parcelas->setFocus();
+        ui->ed_parcelas->selectAll();
+    } else {
+        ui->ed_valor_sendo_pago->setFocus();
+    }
 }
 
 void TformAtendimentoSalaoNovo::prepararCrediario(bool receber) {

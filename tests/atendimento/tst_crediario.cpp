@@ -128,18 +128,13 @@ private slots:
         QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 150,00"));
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
 
-        // 150,00 deferred in 3: Space ticks the check box (the amount takes the focus back),
-        // Enter goes past the disabled form and the check box into the instalment boxes.
+        // 150,00 deferred in 3: Space ticks the check box and the instalments take the focus.
         digitar(QStringLiteral("150,00"));
         tecla(Qt::Key_Return);
         tecla(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
         tecla(Qt::Key_Space);
         QVERIFY(ui->checaContasReceber->isChecked());
-        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
-        tecla(Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
-        tecla(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ui->ed_parcelas);
         const QDate hoje = QDate::currentDate();
         QCOMPARE(ui->ed_parcelas->value(), 1);
@@ -222,8 +217,6 @@ private slots:
         tecla(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
         tecla(Qt::Key_Space);
-        tecla(Qt::Key_Return);
-        tecla(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), ui->ed_parcelas);
         digitar(QStringLiteral("3"));
         tecla(Qt::Key_Return);

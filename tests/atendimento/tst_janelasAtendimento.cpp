@@ -174,9 +174,8 @@ private slots:
         QCOMPARE(ui->ed_valor_restante->text(), QStringLiteral("R$ 25,23"));
         QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
         // The deferred part by keyboard alone: amount, Enter, Enter past the form, Space on
-        // "Adicionar ao Contas à Receber" (the amount takes the focus back), then Enter past
-        // the check box and the instalment boxes (one, as suggested) to the button and Enter
-        // to press it.
+        // "Adicionar ao Contas à Receber" (the instalments take the focus), then Enter past
+        // the instalment boxes (one, as suggested) to the button and Enter to press it.
         digitar(QStringLiteral("25,23"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -184,10 +183,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("CONTAS À RECEBER"));
         QVERIFY(!ui->edFormadePagamentoSendoFeita->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), ui->checaContasReceber);
-        for (QWidget* proximo : {static_cast<QWidget*>(ui->ed_parcelas), static_cast<QWidget*>(ui->ed_primeiro_vencimento),
+        QCOMPARE(QApplication::focusWidget(), ui->ed_parcelas);
+        for (QWidget* proximo : {static_cast<QWidget*>(ui->ed_primeiro_vencimento),
                                  static_cast<QWidget*>(ui->ed_ciclo), static_cast<QWidget*>(ui->adicionarPagamento)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), proximo);
