@@ -62,13 +62,8 @@ using plataforma::ScopedMessageBoxes;
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
+using teste::contar;
 const QDate DIA(2026, 3, 14);
-
-int contar(const QString& tabela, const QString& onde = {}) {
-    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                 (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde))
-        .toInt();
-}
 
 using teste::OutraConexao;
 

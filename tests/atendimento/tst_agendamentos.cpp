@@ -16,16 +16,11 @@
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
+using teste::contar;
 const QDate DIA(2026, 3, 14);
 QTime t(const char* hhmm) { return QTime::fromString(QLatin1String(hhmm), QStringLiteral("HH:mm")); }
 
 int inserir(const QString& sql) { return sql::inserirRetornando(con(), sql).toInt(); }
-
-int contar(const QString& tabela, const QString& onde = {}) {
-    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                 (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde))
-        .toInt();
-}
 
 // Slots every 30 minutes from 08:00 to 18:00, two professionals, a client and two services.
 struct Salao {

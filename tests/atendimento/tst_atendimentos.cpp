@@ -24,20 +24,11 @@ using plataforma::DbError;
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
+using teste::contar;
+using teste::estoque;
 Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
 const QDateTime AGORA(QDate(2026, 3, 14), QTime(15, 9, 26));
 constexpr int kLogado = 7;
-
-int contar(const QString& tabela, const QString& onde = {}) {
-    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                 (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde))
-        .toInt();
-}
-
-qint64 estoque(int produto) {
-    return quantidadeDoBanco(sql::valor(con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"),
-                                        {{QStringLiteral("p"), produto}}));
-}
 
 int status(int atendimento) {
     return sql::valor(con(), QStringLiteral("SELECT ATE_STATUS FROM ATENDIMENTOS WHERE ATE_CODIGO = :a"),

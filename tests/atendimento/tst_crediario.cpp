@@ -29,6 +29,7 @@ using plataforma::ScopedMessageBoxes;
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
+using teste::estoque;
 
 void digitar(const QString& texto) {
     QWidget* f = QApplication::focusWidget();
@@ -78,11 +79,6 @@ bool mostrar(QWidget& janela) {
     janela.show();
     janela.activateWindow();
     return QTest::qWaitForWindowActive(&janela);
-}
-
-qint64 estoque(int produto) {
-    return atendimento::quantidadeDoBanco(sql::valor(
-        con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"), {{QStringLiteral("p"), produto}}));
 }
 
 }  // namespace

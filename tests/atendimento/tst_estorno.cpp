@@ -24,21 +24,12 @@ using plataforma::DbError;
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
+using teste::contar;
+using teste::estoque;
 Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
 const QDateTime FINALIZADO(QDate(2026, 3, 14), QTime(15, 9, 26));
 const QDateTime ESTORNO(QDate(2026, 3, 15), QTime(9, 0));
 constexpr int kLogado = 7;
-
-int contar(const QString& tabela, const QString& onde = {}) {
-    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                 (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde))
-        .toInt();
-}
-
-qint64 estoque(int produto) {
-    return quantidadeDoBanco(sql::valor(con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"),
-                                        {{QStringLiteral("p"), produto}}));
-}
 
 QVariant coluna(const QString& sqlTexto, int chave) {
     return sql::valor(con(), sqlTexto, {{QStringLiteral("k"), chave}});

@@ -22,10 +22,8 @@ using plataforma::ScopedMessageBoxes;
 namespace {
 
 QString con() { return TformBanco::CONEXAO_BANCO; }
-
-int contar(const QString& tabela) {
-    return sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt();
-}
+using teste::contar;
+using teste::estoque;
 
 void digitar(const QString& texto) {
     QWidget* f = QApplication::focusWidget();
@@ -64,11 +62,6 @@ struct Salao {
         globais().funcionarioCodigo = 1;
     }
 };
-
-qint64 estoque(int produto) {
-    return atendimento::quantidadeDoBanco(sql::valor(
-        con(), QStringLiteral("SELECT PRO_QTD_ESTOQUE FROM PRODUTOS WHERE PRO_CODIGO = :p"), {{QStringLiteral("p"), produto}}));
-}
 
 }  // namespace
 
@@ -452,9 +445,9 @@ private slots:
         cab.profissional = 1;
         const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
         atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
-        atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false};
+        atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false, {}};
         atendimento::adicionarPagamento(con(), codigo, p, {}, {});
-        p = {Dinheiro::deCentavos(503), QStringLiteral("PIX"), carla, QStringLiteral("CARLA"), false};
+        p = {Dinheiro::deCentavos(503), QStringLiteral("PIX"), carla, QStringLiteral("CARLA"), false, {}};
         atendimento::adicionarPagamento(con(), codigo, p, {}, {});
         const auto clienteDoPagamento = [&](const char* forma) {
             return sql::valor(con(), QStringLiteral("SELECT APAG_CLIENTE FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_FORMA = '%1'")

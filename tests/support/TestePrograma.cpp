@@ -67,6 +67,29 @@ void executar(const QString& sql) {
     QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + QStringLiteral(" em: ") + sql));
 }
 
+int contar(const QString& tabela, const QString& onde) {
+    QSqlQuery q(formBanco->Banco());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
+                        (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde);
+    if (!q.exec(sql) || !q.next()) {
+        QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(" em: ") + sql), __FILE__, __LINE__);
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+qint64 estoque(int produto) {
+    QSqlQuery q(formBanco->Banco());
+    q.prepare(QStringLiteral("SELECT CAST(ROUND(PRO_QTD_ESTOQUE * 1000) AS BIGINT) FROM PRODUTOS WHERE PRO_CODIGO = :p"));
+    q.bindValue(QStringLiteral(":p"), produto);
+    if (!q.exec() || !q.next()) {
+        QTest::qFail(qPrintable(QStringLiteral("Produto %1 não lido: ").arg(produto) + q.lastError().text()),
+                     __FILE__, __LINE__);
+        return 0;
+    }
+    return q.value(0).toLongLong();
+}
+
 void capturar(QWidget* janela, const QString& nome) {
     const QDir pasta(QStringLiteral(VORN_CAPTURAS_DIR));
     QVERIFY(pasta.mkpath(QStringLiteral(".")));

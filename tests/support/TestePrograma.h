@@ -42,6 +42,11 @@ private:
 // Runs a statement on the main connection, failing the test when the database refuses it.
 void executar(const QString& sql);
 
+// How many rows of the table (that meet `onde`, a condition in SQL) the main connection sees.
+int contar(const QString& tabela, const QString& onde = {});
+// A product's stock as stored, in thousandths.
+qint64 estoque(int produto);
+
 // The empty backup the build made.
 QString backupVazio();
 
