@@ -174,6 +174,16 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"EMP_PIX_NOME", Tipo::Texto, 25, false, "Nome do recebedor", "", "", true},
         {"EMP_PIX_CIDADE", Tipo::Texto, 15, false, "Cidade do recebedor", "", "", true},
     }},
+    // Every change of the salon's PIX key, kept in the same transaction as the change: a changed
+    // key is how payments would be diverted, so who changed it, when, and from what to what
+    // stays on record.
+    {"EMPRESA_PIX_ALTERACOES", "PIXA_CODIGO", Base::Principal, {
+        {"PIXA_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},
+        {"PIXA_MOMENTO", Tipo::DataHora, 0, true, "Data e Hora", "", ""},
+        {"PIXA_FUNCIONARIO", Tipo::Inteiro, 0, false, "Funcionário", "000", ""},
+        {"PIXA_ANTES", Tipo::Texto, 77, false, "Chave anterior", "", ""},
+        {"PIXA_DEPOIS", Tipo::Texto, 77, false, "Chave nova", "", ""},
+    }, true},
     {"CONFIGURACOES", "CHAVE", Base::Principal, {
         {"CHAVE", Tipo::Texto, 100, true, "Chave", "", ""},
         {"VALOR", Tipo::Texto, 100, false, "Valor", "", ""},

@@ -27,9 +27,14 @@ std::optional<Identificacao> lerIdentificacao(const QString& conexao) {
 }
 
 void gravar(const QString& conexao, const QVariantMap& valores, const QStringList& mudados,
-            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo) {
+            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo,
+            std::optional<int> funcionario) {
     plataforma::Transaction t(conexao);
     const bool existe = sql::valor(conexao, QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt() > 0;
+    const QString chave = QStringLiteral("EMP_PIX_CHAVE");
+    const QString chaveAntes = existe ? lidos.value(chave).toString() : QString();
+    const QString chaveDepois = valores.value(chave).toString();
+    const bool chaveMudou = (!existe || mudados.contains(chave)) && chaveAntes != chaveDepois;
     if (!existe) {
         QStringList marcadores;
         for (const QString& c : valores.keys()) marcadores << QLatin1Char(':') + c;
@@ -58,8 +63,37 @@ void gravar(const QString& conexao, const QVariantMap& valores, const QStringLis
         if (sql::executar(conexao, comando, daAtualizacao) == 0)
             throw plataforma::ConflitoDeGravacao(conferidos, comando);
     }
+    if (chaveMudou) {
+        const auto textoOuNulo = [](const QString& x) {
+            return x.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(x);
+        };
+        sql::executar(conexao,
+                      QStringLiteral("INSERT INTO EMPRESA_PIX_ALTERACOES (PIXA_MOMENTO, PIXA_FUNCIONARIO, PIXA_ANTES, "
+                                     "PIXA_DEPOIS) VALUES (:m, :f, :a, :d)"),
+                      {{QStringLiteral("m"), QDateTime::currentDateTime()},
+                       {QStringLiteral("f"), funcionario ? QVariant(*funcionario) : QVariant(QMetaType(QMetaType::Int))},
+                       {QStringLiteral("a"), textoOuNulo(chaveAntes)},
+                       {QStringLiteral("d"), textoOuNulo(chaveDepois)}});
+    }
     plataforma::Notifier::announce(conexao, plataforma::Entidade::Empresa);
     t.commit();
+}
+
+std::vector<AlteracaoDaChavePix> alteracoesDaChavePix(const QString& conexao, int quantas) {
+    const sql::Linhas l = sql::linhas(
+        conexao, QStringLiteral("SELECT FIRST %1 PIXA_MOMENTO, PIXA_FUNCIONARIO, PIXA_ANTES, PIXA_DEPOIS FROM "
+                                "EMPRESA_PIX_ALTERACOES ORDER BY PIXA_CODIGO DESC")
+                     .arg(std::max(1, quantas)));
+    std::vector<AlteracaoDaChavePix> out;
+    for (const auto& linha : l.linhas) {
+        AlteracaoDaChavePix a;
+        a.momento = linha[0].toDateTime();
+        if (!linha[1].isNull()) a.funcionario = linha[1].toInt();
+        a.antes = linha[2].toString();
+        a.depois = linha[3].toString();
+        out.push_back(a);
+    }
+    return out;
 }
 
 std::optional<QList<plataforma::CampoEmConflito>> mudadosEmOutraEstacao(

@@ -3,11 +3,13 @@
 // the user changed, on the condition that each still holds what was read.
 
 #include <QList>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "Conflito.h"
 
@@ -29,8 +31,20 @@ std::optional<Identificacao> lerIdentificacao(const QString& conexao);
 // the condition that each still holds its value in `lidos` (the row as read): when another
 // workstation changed one meanwhile nothing is written and plataforma::ConflitoDeGravacao is
 // thrown naming the fields. `rotuloSemCatalogo` names a column the catalogue does not label.
+// A PIX key that changes (set, changed or removed) is recorded, in the same transaction, with
+// the moment, `funcionario` and the key before and after.
 void gravar(const QString& conexao, const QVariantMap& valores, const QStringList& mudados,
-            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo);
+            const QVariantMap& lidos, const std::function<QString(const QString&)>& rotuloSemCatalogo,
+            std::optional<int> funcionario = {});
+
+// A change of the salon's PIX key as recorded.
+struct AlteracaoDaChavePix {
+    QDateTime momento;
+    std::optional<int> funcionario;
+    QString antes, depois;  // empty: no key
+};
+// The latest changes, newest first.
+std::vector<AlteracaoDaChavePix> alteracoesDaChavePix(const QString& conexao, int quantas = 10);
 
 // The fields of a refused save that another workstation changed, with what they hold now;
 // nothing when the row is gone.

@@ -220,9 +220,14 @@ void TformModuloEmpresa::montarPaginaPix() {
     auto* lbQr = new QLabel(QStringLiteral("Código sem valor (prévia)"));
     grade->addWidget(lbQr, 1, 2, Qt::AlignHCenter);
     grade->addWidget(qr_pix, 2, 2, 5, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Who changed the key last, from the record every change leaves.
+    lb_pix_alteracao = new QLabel;
+    lb_pix_alteracao->setObjectName(QStringLiteral("lb_pix_alteracao"));
+    lb_pix_alteracao->setWordWrap(true);
+    grade->addWidget(lb_pix_alteracao, 5, 0, 1, 2, Qt::AlignTop);
     grade->setColumnStretch(0, 3);
     grade->setColumnStretch(1, 2);
-    grade->setRowStretch(5, 1);
+    grade->setRowStretch(6, 1);
 
     // The name and city are shown as the codes will carry them once typed; left empty, the
     // company's trade name and city are used.
@@ -343,6 +348,15 @@ void TformModuloEmpresa::ler() {
     ed_pix_chave->setText(m_chavePixLida);
     ed_pix_nome->setText(linha.value(QStringLiteral("EMP_PIX_NOME")).toString().trimmed());
     ed_pix_cidade->setText(linha.value(QStringLiteral("EMP_PIX_CIDADE")).toString().trimmed());
+    const auto alteracoes = empresa::alteracoesDaChavePix(TformBanco::CONEXAO_BANCO, 1);
+    lb_pix_alteracao->setText(
+        alteracoes.empty()
+            ? QString()
+            : QStringLiteral("Última alteração da chave: %1, pelo funcionário %2 (de %3 para %4).")
+                  .arg(alteracoes.front().momento.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                       alteracoes.front().funcionario ? QString::number(*alteracoes.front().funcionario)
+                                                      : QStringLiteral("não identificado"),
+                       pix::chaveMascarada(alteracoes.front().antes), pix::chaveMascarada(alteracoes.front().depois)));
     atualizarPix();
     m_imagem = linha.value(QStringLiteral("EMP_IMAGEM")).toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
@@ -426,7 +440,7 @@ bool TformModuloEmpresa::bntSalvarCadastroClick() {
     try {
         empresa::gravar(TformBanco::CONEXAO_BANCO, valores, mudados, m_lidosNoBanco, [](const QString& c) {
             return c == QLatin1String("EMP_IMAGEM") ? QStringLiteral("Logo") : QStringLiteral("Slogan");
-        });
+        }, globais().funcionarioCodigo > 0 ? std::optional<int>(globais().funcionarioCodigo) : std::nullopt);
     } catch (const plataforma::ConflitoDeGravacao& c) {
         conflito(c);
         return false;

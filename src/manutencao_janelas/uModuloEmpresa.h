@@ -49,6 +49,7 @@ public:
     QWidget* paginaPix = nullptr;
     QLineEdit* ed_pix_chave = nullptr;
     QLabel* lb_pix_tipo = nullptr;
+    QLabel* lb_pix_alteracao = nullptr;
     QLineEdit* ed_pix_nome = nullptr;
     QLineEdit* ed_pix_cidade = nullptr;
     QLabel* qr_pix = nullptr;

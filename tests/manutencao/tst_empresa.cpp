@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include "Consultas.h"
+#include "DadosEmpresa.h"
 #include "Esquema.h"
 #include "Log.h"
 #include "OutraConexao.h"
@@ -444,6 +445,15 @@ private slots:
         QCOMPARE(log.size(), 1);
         QCOMPARE(log.first(), QStringLiteral("Chave PIX da empresa alterada pelo funcionário 1 (ADMINISTRADOR): de "
                                              "(nenhuma) para +551***4321"));
+        // The change stays on record in the database, shown on the page the next time.
+        const auto registro = empresa::alteracoesDaChavePix(TformBanco::CONEXAO_BANCO);
+        QCOMPARE(int(registro.size()), 1);
+        QCOMPARE(registro.front().funcionario, std::optional<int>(1));
+        QVERIFY(registro.front().antes.isEmpty());
+        QCOMPARE(registro.front().depois, QStringLiteral("+5511987654321"));
+        TformModuloEmpresa outra;
+        QVERIFY2(outra.lb_pix_alteracao->text().contains(QStringLiteral("pelo funcionário 1 (de (nenhuma) para +551***4321)")),
+                 qPrintable(outra.lb_pix_alteracao->text()));
     }
 
     // Removing the key asks too, and a refused password or an employee without full access
@@ -489,11 +499,16 @@ private slots:
         QCOMPARE(senhasPedidas, 1);
         QCOMPARE(chaveGuardada(), QStringLiteral("contato@belaflor.com.br"));
         QVERIFY(Log::instancia().linhas().isEmpty());
+        QCOMPARE(int(empresa::alteracoesDaChavePix(TformBanco::CONEXAO_BANCO).size()), 1);  // the first key only
         senhaCerta = true;
         QVERIFY(w.bntSalvarCadastroClick());
         QVERIFY(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_PIX_CHAVE FROM EMPRESA")).isNull());
         QCOMPARE(Log::instancia().linhas().size(), 1);
         QVERIFY(Log::instancia().linhas().first().endsWith(QStringLiteral("de cont***m.br para (nenhuma)")));
+        const auto registro = empresa::alteracoesDaChavePix(TformBanco::CONEXAO_BANCO);
+        QCOMPARE(int(registro.size()), 2);
+        QCOMPARE(registro.front().antes, QStringLiteral("contato@belaflor.com.br"));
+        QVERIFY(registro.front().depois.isEmpty());
 
         // The same key typed in another form is no change.
         senhasPedidas = 0;
@@ -507,6 +522,7 @@ private slots:
         QVERIFY(w3.bntSalvarCadastroClick());
         QCOMPARE(senhasPedidas, 1);
         QCOMPARE(chaveGuardada(), QStringLiteral("52998224725"));
+        QCOMPARE(int(empresa::alteracoesDaChavePix(TformBanco::CONEXAO_BANCO).size()), 3);
     }
 
     // From the menu: the permission is checked and the window opens. (What it saves is
