@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CodigoPix.h"
 #include "Consultas.h"
+#include "Qr.h"
 #include "Gerador.h"
 #include "Identificadores.h"
 #include "Impressao.h"
@@ -123,6 +125,78 @@ class TestePixImpressos : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(), "zbarimg ausente"); }
+
+    void modulosEmPontosInteiros_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("térmica 203 dpi") << 203;
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("jato de tinta 360 dpi") << 360;
+    }
+
+    // On paper every module is a whole number of the printer's dots, at least 0.4 mm, as many
+    // as fit the item's 30 mm; the code is the longest the program writes (an e-mail key of 77
+    // characters, every field at its limit).
+    void modulosEmPontosInteiros() {
+        QFETCH(int, dpi);
+        QTemporaryDir pasta;
+        const QString modelo = pasta.filePath(QStringLiteral("qr.vrel"));
+        QFile f(modelo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"titulo": "QR", "principal": "T", "porPagina": 1, "margem": 10, "bandas": {"detalhe": {"altura": 40,
+                   "itens": [{"qr": "[PIX_QR]", "x": 3.3, "y": 7.7, "largura": 30, "altura": 30}]}}})");
+        f.close();
+        auto tabela = std::make_shared<relatorios::Tabela>();
+        tabela->colunas = {QStringLiteral("VALOR")};
+        tabela->info = {plataforma::FieldInfo{}};
+        tabela->linhas = {{QVariant(qint64(999999999999))}};
+        relatorios::Fonte t;
+        t.tabela = tabela;
+        const pix::DadosPix dados{QString(QStringLiteral("a").repeated(65)) + QStringLiteral("@exemplo.com"),
+                                  QStringLiteral("N").repeated(25), QStringLiteral("C").repeated(15)};
+        QCOMPARE(dados.chave.size(), 77);
+        relatorios::acrescentarPix(t, dados, {QStringLiteral("VALOR")}, [](const QVariantList& v) {
+            return std::optional<pix::Cobranca>(
+                pix::Cobranca{Dinheiro::deCentavos(v.at(0).toLongLong()), QStringLiteral("X").repeated(25), {}});
+        });
+        relatorios::Relatorio r;
+        QString erro;
+        QVERIFY2(r.preparar(modelo, {{QStringLiteral("T"), t}}, erro), qPrintable(erro));
+        QVERIFY(r.paginar(60000));
+        const QImage pagina = r.imagemDaPagina(0, dpi / 254.0).convertToFormat(QImage::Format_Grayscale8);
+
+        const QString payload = pix::payload(dados, pix::Cobranca{Dinheiro::deCentavos(999999999999), QStringLiteral("X").repeated(25), {}});
+        const pix::ModulosQr qr = pix::codificarQr(payload);
+        // The dark modules' box: the finder patterns make it exactly `lado` modules wide.
+        QRect caixa;
+        for (int y = 0; y < pagina.height(); ++y) {
+            const uchar* linha = pagina.constScanLine(y);
+            for (int x = 0; x < pagina.width(); ++x)
+                if (linha[x] < 128) caixa |= QRect(x, y, 1, 1);
+        }
+        QCOMPARE(caixa.width(), caixa.height());
+        QCOMPARE(caixa.width() % qr.lado, 0);
+        const int pontos = caixa.width() / qr.lado;
+        QVERIFY2(pontos * 25.4 / dpi >= 0.4, qPrintable(QString::number(pontos)));
+        // As large as fits the item; when even 0.4 mm does not fit (a long code at 203 dpi),
+        // the smallest size that scans, spilling evenly around the item.
+        const int minimo = pix::pontosPorModulo(dpi);
+        if ((qr.lado + 8) * minimo * 254.0 / dpi <= 300) {
+            QVERIFY((qr.lado + 8) * pontos * 254.0 / dpi <= 300 + 1e-6);
+            QVERIFY((qr.lado + 8) * (pontos + 1) * 254.0 / dpi > 300);
+        } else {
+            QCOMPARE(pontos, minimo);
+        }
+        const QPointF centro = QRectF(caixa).center() * (254.0 / dpi);
+        QVERIFY2(qAbs(centro.x() - (100 + 33 + 150)) < 3 && qAbs(centro.y() - (100 + 77 + 150)) < 3, "fora do centro do item");
+        // Every module is a solid square of whole pixels, as the code says.
+        for (int my = 0; my < qr.lado; ++my)
+            for (int mx = 0; mx < qr.lado; ++mx)
+                for (const QPoint canto : {QPoint(0, 0), QPoint(pontos - 1, pontos - 1)}) {
+                    const QPoint pixel = caixa.topLeft() + QPoint(mx * pontos, my * pontos) + canto;
+                    if ((qGray(pagina.pixel(pixel)) < 128) != qr.escuro(mx, my))
+                        QFAIL(qPrintable(QStringLiteral("módulo %1,%2").arg(mx).arg(my)));
+                }
+    }
 
     void documentosDasContas_data() {
         QTest::addColumn<QString>("modelo");
