@@ -30,6 +30,7 @@
 #include <deque>
 
 #include "Dataset.h"
+#include "CodigoPix.h"
 #include "Dinheiro.h"
 #include "Modelo.h"
 #include "Qr.h"
@@ -1113,16 +1114,24 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
             for (const QString& l : it->le) usados.insert(l.toUpper());
     for (const QString& u : usados)
         if (!ordem.contains(u)) ordem << u;
+    // A column not read from the record set: worked out per row, or left empty.
+    auto semConsulta = [&](const QString& c) {
+        d->indice.insert(c, int(d->colunas.size()));
+        d->colunas << c;
+        d->posNaConsulta.push_back(-1);
+        d->info.push_back(plataforma::FieldInfo{});
+    };
     for (const QString& c : ordem) {
         if (fp.calculadas.contains(c)) {
             d->calculadas.push_back({int(d->colunas.size()), {}, fp.calculadas.value(c)});
-            d->indice.insert(c, int(d->colunas.size()));
-            d->colunas << c;
-            d->posNaConsulta.push_back(-1);
-            d->info.push_back(plataforma::FieldInfo{});
+            semConsulta(c);
             continue;
         }
         const int i = d->tabela ? int(d->tabela->colunas.indexOf(c)) : rec.indexOf(c);
+        if (i < 0 && c == QLatin1String(COLUNA_PIX)) {
+            semConsulta(c);  // a record set that offers no PIX code prints its documents without one
+            continue;
+        }
         if (i < 0) return semColuna(m.principal, c);
         d->indice.insert(c, int(d->colunas.size()));
         d->colunas << c;
