@@ -370,7 +370,8 @@ bool TformGeradorCarnes::bntConfirmarClick() {
         return false;
     }
     bntConfirmar->setText(CONFIRMAR);
-    gerador::imprimir(gerador::modeloCarne(ed_modelo->currentIndex()), gerador::conjuntosCarne(), this);
+    gerador::imprimir(gerador::modeloCarne(ed_modelo->currentIndex()),
+                      gerador::fontes(gerador::conjuntosCarne(), QStringLiteral("Receber"), gerador::pixDoCarne()), this);
     return true;
 }
 

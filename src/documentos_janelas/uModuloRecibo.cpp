@@ -94,6 +94,10 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     ed_numero->setAlignment(Qt::AlignRight);
     ChecaManual = new QCheckBox(QStringLiteral("&Número Manual ?"));
     ChecaManual->setObjectName(QStringLiteral("ChecaManual"));
+    // Offered only when the salon has a PIX key; off by default.
+    ChecaPix = new QCheckBox(QStringLiteral("Incluir QR &PIX"));
+    ChecaPix->setObjectName(QStringLiteral("ChecaPix"));
+    ChecaPix->setVisible(gerador::salaoTemPix());
     auto* grupoModelo = new QGroupBox(QStringLiteral("ESCOLHA DO MODELO"));
     auto* gm = new QGridLayout(grupoModelo);
     gm->addWidget(plataforma::newBoxLabel(QStringLiteral("Modelo"), ed_modelo), 0, 0);
@@ -101,7 +105,8 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     gm->addWidget(plataforma::newBoxLabel(QStringLiteral("Número do Recibo"), ed_numero), 0, 1);
     gm->addWidget(ed_numero, 1, 1);
     gm->addWidget(ChecaManual, 1, 2);
-    gm->setColumnStretch(3, 1);
+    gm->addWidget(ChecaPix, 1, 3);
+    gm->setColumnStretch(4, 1);
 
     bntConfirmar = new QPushButton(QStringLiteral("&CONFIRMAR E IMPRIMIR RECIBO"));
     bntConfirmar->setObjectName(QStringLiteral("bntConfirmar"));
@@ -122,7 +127,8 @@ TformModuloRecibo::TformModuloRecibo(QWidget* parent) : QDialog(parent) {
     setTabOrder(ed_referente, ed_modelo);
     setTabOrder(ed_modelo, ed_numero);
     setTabOrder(ed_numero, ChecaManual);
-    setTabOrder(ChecaManual, bntConfirmar);
+    setTabOrder(ChecaManual, ChecaPix);
+    setTabOrder(ChecaPix, bntConfirmar);
 
     // The number is taken with or without punctuation: reduced to its digits, then tested.
     m_docFin = funcaoCNPJCPF::instalarCaixaCNPJCPF(ed_doc_fin, lb_status_doc_fin, funcaoCNPJCPF::Variante::Documento);
@@ -149,6 +155,7 @@ void TformModuloRecibo::FormShow() {
     ed_modelo->setCurrentIndex(gerador::lerIndice(SECAO, CHAVE, 0, ed_modelo->count()));
     ed_data->setDate(QDate::currentDate());
     ChecaManual->setChecked(false);
+    ChecaPix->setChecked(false);
     ChecaManualClick();
 }
 
@@ -258,7 +265,10 @@ bool TformModuloRecibo::bntConfirmarClick() {
         return false;
     }
     caixaValorPorExtenso()->setText(funcaoMoedaExtensoCentavos(m_recibo.centavos));
-    gerador::imprimir(gerador::modeloRecibo(ed_modelo->currentIndex()), gerador::conjuntosRecibo(m_recibo.codigo), this);
+    gerador::imprimir(gerador::modeloRecibo(ed_modelo->currentIndex()),
+                      gerador::fontes(gerador::conjuntosRecibo(m_recibo.codigo), QStringLiteral("Recibos"),
+                                      gerador::pixDoRecibo(!ChecaPix->isHidden() && ChecaPix->isChecked())),
+                      this);
     return true;
 }
 

@@ -46,6 +46,7 @@ public:
     QComboBox* ed_modelo;
     QLineEdit* ed_numero;
     QCheckBox* ChecaManual;
+    QCheckBox* ChecaPix;  // "Incluir QR PIX": the receipt carries the code of its amount
     QPushButton* bntConfirmar;
 
     void done(int r) override;

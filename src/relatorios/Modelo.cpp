@@ -43,6 +43,8 @@ struct Leitor {
         it.borda = o.value(QLatin1String("borda")).toBool();
         it.umaLinha = o.value(QLatin1String("umaLinha")).toBool();
         it.alinhar = alinhar(o.value(QLatin1String("alinhar")));
+        it.se = o.value(QLatin1String("se")).toString();
+        it.seNao = o.value(QLatin1String("seNao")).toString();
         if (o.contains(QLatin1String("texto"))) {
             it.tipo = Item::Tipo::Texto;
             it.texto = o.value(QLatin1String("texto")).toString();
@@ -51,13 +53,16 @@ struct Leitor {
             it.imagem = o.value(QLatin1String("imagem")).toString();
             if (!it.imagem.contains(QLatin1Char('.')))
                 return falhar(onde, QStringLiteral("a imagem deve ser \"Conjunto.COLUNA\""));
+        } else if (o.contains(QLatin1String("qr"))) {
+            it.tipo = Item::Tipo::Qr;
+            it.texto = o.value(QLatin1String("qr")).toString();
         } else if (o.value(QLatin1String("linha")).toBool()) {
             it.tipo = Item::Tipo::Linha;
         } else if (o.value(QLatin1String("empresa")).toBool()) {
             it.tipo = Item::Tipo::Empresa;
             if (it.area.height() <= 0) it.area.setHeight(220);
         } else {
-            return falhar(onde, QStringLiteral("item sem \"texto\", \"imagem\", \"linha\" ou \"empresa\""));
+            return falhar(onde, QStringLiteral("item sem \"texto\", \"imagem\", \"qr\", \"linha\" ou \"empresa\""));
         }
         if (it.tipo != Item::Tipo::Empresa && it.area.width() <= 0)
             return falhar(onde, QStringLiteral("item sem largura"));

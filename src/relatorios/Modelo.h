@@ -14,10 +14,10 @@ namespace relatorios {
 enum class Alinhar { Esquerda, Centro, Direita };
 
 struct Item {
-    enum class Tipo { Texto, Imagem, Linha, Empresa };
+    enum class Tipo { Texto, Imagem, Linha, Empresa, Qr };
     Tipo tipo = Tipo::Texto;
     QRectF area;         // inside its band; a text grows down when it does not fit
-    QString texto;       // with [expressions]
+    QString texto;       // with [expressions]; a QR code's text ("qr": "[PIX_QR]")
     QString imagem;      // "Conjunto.COLUNA" of a picture
     double fonte = 9;    // points
     bool negrito = false;
@@ -25,6 +25,10 @@ struct Item {
     bool borda = false;
     bool umaLinha = false;  // an amount or a number: never wrapped, printed smaller when too wide
     Alinhar alinhar = Alinhar::Esquerda;
+    // Printed only when this expression is not empty (se), or only when it is (seNao): a slip
+    // lays its boxes out narrower beside a QR code, and as wide as ever without one.
+    QString se;
+    QString seNao;
 };
 
 struct Coluna {

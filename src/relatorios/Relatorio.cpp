@@ -30,8 +30,10 @@
 #include <deque>
 
 #include "Dataset.h"
+#include "CodigoPix.h"
 #include "Dinheiro.h"
 #include "Modelo.h"
+#include "Qr.h"
 #include "funcaoMoedaExtenso.h"
 
 namespace relatorios {
@@ -192,6 +194,13 @@ struct Relatorio::Dados {
     std::vector<int> posNaConsulta;
     std::vector<plataforma::FieldInfo> info;
     bool consultaAcabou = false;
+    // Worked-out columns: where each goes in a row, and where the columns it reads are.
+    struct ColunaCalculada {
+        int coluna = 0;
+        std::vector<int> le;
+        Calculada calculada;
+    };
+    std::vector<ColunaCalculada> calculadas;
 
     // Sub-bands' record sets, one prepared query each, bound per master row.
     struct Sub {
@@ -511,7 +520,8 @@ struct Relatorio::Dados {
             }
             const QVariantList& daTabela = tabela->linhas.at(proximaDaTabela++);
             linha.clear();
-            for (int c = 0; c < colunas.size(); ++c) linha << daTabela.value(posNaConsulta[c]);
+            for (int c = 0; c < colunas.size(); ++c)
+                linha << (posNaConsulta[c] < 0 ? QVariant() : daTabela.value(posNaConsulta[c]));
         } else if (!consulta->next()) {
             consultaAcabou = true;
             if (consulta->lastError().isValid()) {
@@ -524,6 +534,10 @@ struct Relatorio::Dados {
         } else {
             linha.clear();
             for (int c = 0; c < colunas.size(); ++c) {
+                if (posNaConsulta[c] < 0) {
+                    linha << QVariant();
+                    continue;
+                }
                 QVariant v = consulta->value(posNaConsulta[c]);
                 if (info[c].kind == plataforma::FieldInfo::Kind::TextBlob && v.typeId() == QMetaType::QByteArray)
                     v = QString::fromUtf8(v.toByteArray());
@@ -531,6 +545,11 @@ struct Relatorio::Dados {
                     v = v.toString().trimmed();
                 linha << v;
             }
+        }
+        for (const ColunaCalculada& cc : calculadas) {
+            QVariantList valores;
+            for (const int i : cc.le) valores << linha.at(i);
+            linha[cc.coluna] = cc.calculada.valor(valores);
         }
         sublinhas.assign(subs.size(), {});
         for (size_t s = 0; s < subs.size(); ++s) {
@@ -654,9 +673,15 @@ struct Relatorio::Dados {
         return it.area.top() + qMax(it.area.height(), Texto::altura(s, fonte(it.fonte, it.negrito, it.italico), it.area.width()));
     }
 
+    bool visivel(const Item& it, const Contexto& x) const {
+        return (it.se.isEmpty() || !expandir(it.se, x).trimmed().isEmpty()) &&
+               (it.seNao.isEmpty() || expandir(it.seNao, x).trimmed().isEmpty());
+    }
+
     double alturaBanda(const Banda& b, const Contexto& x) const {
         double h = b.altura;
-        for (const Item& it : b.itens) h = qMax(h, alturaItem(it, x));
+        for (const Item& it : b.itens)
+            if (visivel(it, x)) h = qMax(h, alturaItem(it, x));
         if (b.totais && !modelo.colunas.empty()) h = qMax(h, QFontMetricsF(fonte(modelo.fonte, true)).height() + 2 * kPadding);
         return h;
     }
@@ -720,8 +745,36 @@ struct Relatorio::Dados {
         fechar();
     }
 
+    // The QR code of a text, centred in its area. On paper each module is a whole number of
+    // the device's dots, as many as fit the area and never under 0.4 mm, so a printed code
+    // scans; on a screen (under 150 dots an inch) the code just fills its area.
+    static void desenharCodigoQr(QPainter& p, const QRectF& r, const QString& s) {
+        if (s.isEmpty()) return;
+        pix::ModulosQr m;
+        try {
+            m = pix::codificarQr(s);
+        } catch (const std::exception&) {
+            return;  // too long for a QR code: the slip prints without it
+        }
+        const QTransform t = p.worldTransform();
+        const double escala = std::hypot(t.m11(), t.m12());  // device dots per tenth of a millimetre
+        const int n = m.ladoComMargem();
+        const double ladoArea = qMin(r.width(), r.height());
+        if (escala <= 0 || escala * 254.0 < 150 || t.isRotating()) {
+            pix::desenharQr(p, QRectF(r.center().x() - ladoArea / 2, r.center().y() - ladoArea / 2, ladoArea, ladoArea), m);
+            return;
+        }
+        const int cabem = int(std::floor(ladoArea * escala / n + 1e-9));
+        const int pontos = qMax(pix::pontosPorModulo(escala * 254.0), cabem);
+        const double lado = n * pontos / escala;
+        QPointF canto = t.map(QPointF(r.center().x() - lado / 2, r.center().y() - lado / 2));
+        canto = QPointF(std::round(canto.x()), std::round(canto.y()));
+        pix::desenharQr(p, QRectF(t.inverted().map(canto), QSizeF(lado, lado)), m);
+    }
+
     void desenharBanda(QPainter& p, const Banda& b, double y, const Contexto& x) const {
         for (const Item& it : b.itens) {
+            if (!visivel(it, x)) continue;
             const QRectF r = it.area.translated(modelo.margem, y);
             switch (it.tipo) {
                 case Item::Tipo::Texto: {
@@ -751,6 +804,9 @@ struct Relatorio::Dados {
                 }
                 case Item::Tipo::Empresa:
                     desenharEmpresa(p, QRectF(r.left(), r.top(), r.width() > 0 ? r.width() : util(), r.height()));
+                    break;
+                case Item::Tipo::Qr:
+                    desenharCodigoQr(p, r, expandir(it.texto, x));
                     break;
             }
         }
@@ -1016,6 +1072,8 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
     auto daBanda = [&](const Banda& b) {
         for (const Item& it : b.itens) {
             d->nomesUsados(it.texto, usados, deOutros);
+            d->nomesUsados(it.se, usados, deOutros);
+            d->nomesUsados(it.seNao, usados, deOutros);
             if (it.tipo == Item::Tipo::Imagem)
                 deOutros[it.imagem.section(QLatin1Char('.'), 0, 0)].insert(it.imagem.section(QLatin1Char('.'), 1).toUpper());
             if (it.tipo == Item::Tipo::Empresa) deOutros[QStringLiteral("Empresa")];
@@ -1051,10 +1109,29 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
     }
     for (const SubDetalhe& s : m.subDetalhes)
         for (const QString& col : fontes.value(s.conjunto).mestre) usados.insert(col.toUpper());
+    for (auto it = fp.calculadas.cbegin(); it != fp.calculadas.cend(); ++it)
+        if (usados.contains(it.key()))
+            for (const QString& l : it->le) usados.insert(l.toUpper());
     for (const QString& u : usados)
         if (!ordem.contains(u)) ordem << u;
+    // A column not read from the record set: worked out per row, or left empty.
+    auto semConsulta = [&](const QString& c) {
+        d->indice.insert(c, int(d->colunas.size()));
+        d->colunas << c;
+        d->posNaConsulta.push_back(-1);
+        d->info.push_back(plataforma::FieldInfo{});
+    };
     for (const QString& c : ordem) {
+        if (fp.calculadas.contains(c)) {
+            d->calculadas.push_back({int(d->colunas.size()), {}, fp.calculadas.value(c)});
+            semConsulta(c);
+            continue;
+        }
         const int i = d->tabela ? int(d->tabela->colunas.indexOf(c)) : rec.indexOf(c);
+        if (i < 0 && c == QLatin1String(COLUNA_PIX)) {
+            semConsulta(c);  // a record set that offers no PIX code prints its documents without one
+            continue;
+        }
         if (i < 0) return semColuna(m.principal, c);
         d->indice.insert(c, int(d->colunas.size()));
         d->colunas << c;
@@ -1076,6 +1153,9 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
         }
         d->info.push_back(inf);
     }
+
+    for (Dados::ColunaCalculada& cc : d->calculadas)
+        for (const QString& l : cc.calculada.le) cc.le.push_back(d->indice.value(l.toUpper()));
 
     // Sub-bands.
     for (const SubDetalhe& s : m.subDetalhes) {

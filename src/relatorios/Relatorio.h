@@ -29,6 +29,13 @@ struct Tabela {
     QList<QVariantList> linhas;
 };
 
+// A column worked out from each row of the listed record set once it is read (a PIX code
+// from an instalment's amount and number); a template uses it as any other column.
+struct Calculada {
+    QStringList le;                                              // the columns it reads (upper case)
+    std::function<QVariant(const QVariantList& valores)> valor;  // given their values, in that order
+};
+
 // A named record set handed to a template: its statement with every value bound.
 struct Fonte {
     QString sql;
@@ -39,6 +46,8 @@ struct Fonte {
     // When set, the record set is these rows and the statement is not used (not for
     // sub-bands).
     std::shared_ptr<const Tabela> tabela = {};
+    // Of the listed record set: columns worked out from each row, by name (upper case).
+    QMap<QString, Calculada> calculadas = {};
 };
 using Fontes = QMap<QString, Fonte>;
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "CodigoPix.h"
 #include "GraficosCaixa.h"
+#include "Identificadores.h"
 #include "ListaAtendimentos.h"
 #include "MessageBoxes.h"
 #include "PagamentoFuncionarios.h"
@@ -181,8 +183,21 @@ Fontes fontesDocumentosReceber(const Consulta& receber) {
     colunas << QStringLiteral("(SELECT %1 FROM CLIENTES X WHERE X.CLI_CODIGO = L.REC_CLIENTE) AS CLIENTE_ENDERECO")
                    .arg(enderecoSql(QStringLiteral("X.CLI_")));
     const QString sql = QStringLiteral("SELECT L.*, %1 FROM (%2) L").arg(colunas.join(QStringLiteral(", ")), receber.sql);
+    Fonte contas{sql, receber.valores, {}, {}};
+    // Each open instalment carries the PIX code of its amount, named by the account and the
+    // instalment; one already received carries none, so a slip cannot be paid twice.
+    acrescentarPix(contas, dadosPixParaImpressao(),
+                   {QStringLiteral("REC_CODIGO"), QStringLiteral("REC_PARCELA"), QStringLiteral("REC_VR_TOTAL"),
+                    QStringLiteral("REC_DT_RECEBIMENTO")},
+                   [](const QVariantList& v) -> std::optional<pix::Cobranca> {
+                       const std::optional<Dinheiro> valor = valorACobrar(v.at(2));
+                       if (!valor || !v.at(3).isNull()) return std::nullopt;
+                       return pix::Cobranca{valor, pix::identificadorDaConta(v.at(0).toInt(),
+                                                                             numeroDaParcela(v.at(1).toString())),
+                                            {}};
+                   });
     Fontes f;
-    f.insert(QStringLiteral("Receber"), Fonte{sql, receber.valores, {}, {}});
+    f.insert(QStringLiteral("Receber"), contas);
     f.insert(QStringLiteral("Empresa"),
              Fonte{QStringLiteral("SELECT FIRST 1 E.*, %1 AS EMPRESA_ENDERECO FROM EMPRESA E").arg(enderecoSql(QStringLiteral("E.EMP_"))),
                    {}, {}, {}});
