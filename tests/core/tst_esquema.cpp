@@ -146,7 +146,7 @@ private slots:
             for (const esquema::Coluna& c : t.colunas) esperadas << QLatin1String(c.nome);
             QCOMPARE(colunasNoBanco(QLatin1String(t.nome)), esperadas);
         }
-        QCOMPARE(tabelas, 23);
+        QCOMPARE(tabelas, 24);
     }
 
     void dinheiroComDuasCasasEPadraoZero() {
