@@ -277,6 +277,8 @@ const std::vector<Etapa>& etapas() {
         {21, "Parcelas dos pagamentos a receber do atendimento, contas a receber ligadas ao "
              "atendimento, estorno, profissional de cada serviço e índices da ficha do cliente",
          crediarioEEstorno},
+        {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
+             "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
     };
     return lista;
 }
