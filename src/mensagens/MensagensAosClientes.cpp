@@ -404,8 +404,8 @@ void gravarModelo(const QString& conexao, Tipo tipo, const QString& t) {
     });
 }
 
-QString chaveDiasSemExpediente() { return QStringLiteral("DiasSemExpediente"); }
-QString chaveDiasDeAtraso() { return QStringLiteral("MensagensDiasDeAtraso"); }
+QString chaveDiasSemExpediente() { return QStringLiteral("DIAS_SEM_EXPEDIENTE"); }
+QString chaveDiasDeAtraso() { return QStringLiteral("MENSAGENS_DIAS_ATRASO"); }
 
 QSet<int> diasSemExpediente(const QString& configuracao) {
     if (configuracao.trimmed().isEmpty()) return {7};

@@ -4,6 +4,7 @@
 // fails nothing is recorded; "Enviar todas" asks after each one; the texts' window previews
 // a real row and asks before dropping changes; the permission guards the menu's operation.
 #include <QDateEdit>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "TestePrograma.h"
 #include "uBanco.h"
 #include "uController.h"
+#include "uFichaCliente.h"
 #include "uMensagensClientes.h"
 #include "uModuloVariaveisGlobais.h"
 
@@ -148,6 +150,18 @@ private slots:
         QVERIFY(outra.carregar());
         QVERIFY(situacao(outra, QStringLiteral("ANA")).startsWith(QStringLiteral("enviada em ")));
         QCOMPARE(situacao(outra, QStringLiteral("BIA")), QStringLiteral("a enviar"));
+
+        // Bia's card lists the message opened and answered "Não".
+        const int bia = sql::valor(con(), QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES WHERE CLI_NOME = 'BIA'")).toInt();
+        atendimento_janelas::TformFichaCliente ficha(bia);
+        QVERIFY(ficha.carregar(SABADO));
+        QCOMPARE(ficha.gradeMensagens->rowCount(), 1);
+        QCOMPARE(ficha.gradeMensagens->item(0, 1)->text(), QStringLiteral("Confirmação"));
+        QCOMPARE(ficha.gradeMensagens->item(0, 2)->text(), QStringLiteral("Não"));
+        QCOMPARE(ficha.gradeMensagens->item(0, 3)->text(), QStringLiteral("FUNCIONARIO PADRAO"));
+        QVERIFY(ficha.gradeMensagens->item(0, 4)->text().startsWith(QStringLiteral("Olá, Bia!")));
+        QCOMPARE(ficha.lb_mensagens->text(), QStringLiteral("Mensagens: 1, da mais recente"));
+        teste::capturar(&ficha, QStringLiteral("ficha-com-mensagens"));
     }
 
     // Without an opener (the offscreen desktop has none) nothing is recorded.

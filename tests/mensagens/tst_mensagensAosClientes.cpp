@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(l[1].descricaoDaSituacao(), QStringLiteral("sem celular"));
         QVERIFY(!l[1].podeEnviar());
         // The Saturday setting closed too: Friday's next working day is Monday.
-        teste::executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('DiasSemExpediente', 'SABADO, DOMINGO')"));
+        teste::executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('DIAS_SEM_EXPEDIENTE', 'SABADO, DOMINGO')"));
         QCOMPARE(proximoDiaDeExpediente(con(), QDate(2026, 12, 11)), segunda);
     }
 
@@ -320,10 +320,10 @@ private slots:
         QCOMPARE(l[0].campos.value(QStringLiteral("vencimento")), QStringLiteral("09/12/2026"));
         QCOMPARE(l[0].contas.size(), std::size_t(2));
         // Another setting: 1 day brings Bia in.
-        teste::executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('MensagensDiasDeAtraso', '1')"));
+        teste::executar(QStringLiteral("INSERT INTO CONFIGURACOES (CHAVE, VALOR) VALUES ('MENSAGENS_DIAS_ATRASO', '1')"));
         QCOMPARE(nomes(doTipo(mensagensDoDia(con(), dia, dia), Tipo::Lembrete)),
                  (QStringList{QStringLiteral("ANA"), QStringLiteral("BIA")}));
-        teste::executar(QStringLiteral("UPDATE CONFIGURACOES SET VALOR = '3' WHERE CHAVE = 'MensagensDiasDeAtraso'"));
+        teste::executar(QStringLiteral("UPDATE CONFIGURACOES SET VALOR = '3' WHERE CHAVE = 'MENSAGENS_DIAS_ATRASO'"));
         teste::executar(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = 50 WHERE REC_CLIENTE = %1").arg(bia));
         QVERIFY(registrarEnvio(con(), l[0], true, 1, QDateTime(dia, QTime(9, 0))));
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM MENSAGENS_CONTAS")).toInt(), 2);
