@@ -214,7 +214,7 @@ TformFichaCliente::TformFichaCliente(int cliente, QWidget* parent)
     plataforma::prepararGrade(gradeMensagens, {.esticar = 4});
     for (int c : {0, 1, 2}) gradeMensagens->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     gradeMensagens->setColumnWidth(3, 160);
-    gradeMensagens->setMaximumHeight(gradeMensagens->verticalHeader()->defaultSectionSize() * 5 +
+    gradeMensagens->setMaximumHeight(gradeMensagens->verticalHeader()->defaultSectionSize() * 4 +
                                      gradeMensagens->horizontalHeader()->sizeHint().height() + 4);
     principal->addWidget(gradeMensagens);
 
@@ -237,7 +237,7 @@ TformFichaCliente::TformFichaCliente(int cliente, QWidget* parent)
     connect(bntMostrarMais, &QPushButton::clicked, this, &TformFichaCliente::bntMostrarMaisClick);
     connect(bntImprimir, &QPushButton::clicked, this, &TformFichaCliente::bntImprimirClick);
     connect(bntFechar, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 680);
+    resize(900, 780);
 }
 
 void TformFichaCliente::showEvent(QShowEvent* e) {

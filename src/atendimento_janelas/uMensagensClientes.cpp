@@ -103,10 +103,10 @@ TformMensagensClientes::TformMensagensClientes(QWidget* parent, const QDate& hoj
     plataforma::prepararGrade(grade, {.esticar = 3});
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setColumnWidth(0, 200);
-    grade->setColumnWidth(1, 130);
-    grade->setColumnWidth(2, 170);
-    grade->setColumnWidth(4, 230);
+    grade->setColumnWidth(0, 180);
+    grade->setColumnWidth(1, 115);
+    grade->setColumnWidth(2, 165);
+    grade->setColumnWidth(4, 200);
     grade->setWordWrap(false);
     grade->installEventFilter(this);
     principal->addWidget(grade, 1);

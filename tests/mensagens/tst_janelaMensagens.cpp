@@ -59,8 +59,10 @@ int agendamento(int cli, int hora) {
         .toInt();
 }
 
-// Three bookings on Monday: Ana at 9, Bia at 10, Caio (landline only) at 11.
+// Three bookings on Monday: Ana at 9, Bia at 10, Caio (landline only) at 11; the default
+// employee at the workstation.
 void salao() {
+    globais().funcionarioCodigo = 1;
     teste::executar(QStringLiteral("DELETE FROM EMPRESA"));
     teste::executar(QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_DOC_FIN, EMP_TELEFONE) VALUES "
                                    "('SALAO BELA', 'SALAO BELA', '00', '1133334444')"));
@@ -92,7 +94,6 @@ private slots:
     void doisPorTeclado() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        globais().funcionarioCodigo = 1;
         salao();
         Gravador gravador;
         ScopedMessageBoxes caixas;
@@ -103,6 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QCOMPARE(QApplication::focusWidget(), janela.grade);
         QCOMPARE(janela.mensagemDaLinha(janela.grade->currentRow())->nomeDoCliente, QStringLiteral("ANA"));
+        janela.resize(900, 500);  // the help page's picture, at the width it allows
         teste::capturar(&janela, QStringLiteral("mensagens-aos-clientes"));
 
         tecla(Qt::Key_Return);
@@ -168,7 +170,6 @@ private slots:
     void abridorFalha() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        globais().funcionarioCodigo = 1;
         salao();
         ScopedMessageBoxes caixas;
         TformMensagensClientes janela(nullptr, SABADO);
@@ -183,7 +184,6 @@ private slots:
     void enviarTodas() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        globais().funcionarioCodigo = 1;
         salao();
         Gravador gravador;
         ScopedMessageBoxes caixas;
@@ -205,7 +205,6 @@ private slots:
     void modelosComPrevia() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        globais().funcionarioCodigo = 1;
         salao();
         TformMensagensClientes janela(nullptr, SABADO);
         QVERIFY(janela.carregar());
