@@ -434,8 +434,21 @@ TformModelosMensagens::TformModelosMensagens(const std::vector<Mensagem>& exempl
     connect(bntPadrao, &QPushButton::clicked, this, [this] { ed_texto->setPlainText(modeloPadrao(tipoAtual())); });
     connect(bntFechar, &QPushButton::clicked, this, &TformModelosMensagens::reject);
     mostrarTipo();
+    // Enter on the kind goes on to its text (in the text, Enter is a line break).
+    cb_tipo->installEventFilter(this);
     resize(720, 480);
     ed_texto->setFocus();
+}
+
+bool TformModelosMensagens::eventFilter(QObject* o, QEvent* e) {
+    if (o == cb_tipo && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            ed_texto->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 Tipo TformModelosMensagens::tipoAtual() const { return Tipo(cb_tipo->currentData().toInt()); }

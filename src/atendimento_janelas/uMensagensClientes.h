@@ -74,6 +74,7 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void mostrarTipo();

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QDesktopServices>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -216,6 +217,15 @@ private slots:
         modelos.show();
         QVERIFY(QTest::qWaitForWindowActive(&modelos));
         QCOMPARE(QApplication::focusWidget(), modelos.ed_texto);
+        // The kind by keyboard (Alt+T), then Enter back to the text, which shows that kind's.
+        QTest::keyClick(&modelos, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), modelos.cb_tipo);
+        tecla(Qt::Key_Down);
+        tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), modelos.ed_texto);
+        QCOMPARE(modelos.ed_texto->toPlainText(), mensageria::modeloPadrao(mensageria::Tipo::Aniversario));
+        QCOMPARE(modelos.ed_previa->toPlainText(), QStringLiteral("(Não há mensagem deste tipo no dia para a prévia.)"));
+        modelos.cb_tipo->setCurrentIndex(0);
         modelos.ed_texto->setPlainText(QStringLiteral("Oi {nome}, {hora} com {profissional} {servicos}!"));
         QCOMPARE(modelos.ed_previa->toPlainText(), QStringLiteral("Oi Ana, 09:00 com Funcionario Padrao!"));
         teste::capturar(&modelos, QStringLiteral("modelos-das-mensagens"));
