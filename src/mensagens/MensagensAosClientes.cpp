@@ -407,18 +407,21 @@ void gravarModelo(const QString& conexao, Tipo tipo, const QString& t) {
 QString chaveDiasSemExpediente() { return QStringLiteral("DIAS_SEM_EXPEDIENTE"); }
 QString chaveDiasDeAtraso() { return QStringLiteral("MENSAGENS_DIAS_ATRASO"); }
 
-QSet<int> diasSemExpediente(const QString& configuracao) {
+QSet<int> diasSemExpediente(const QString& configuracao, QStringList* desconhecidos) {
     if (configuracao.trimmed().isEmpty()) return {7};
     static const QStringList nomes = {QStringLiteral("SEG"), QStringLiteral("TER"), QStringLiteral("QUA"),
                                       QStringLiteral("QUI"), QStringLiteral("SEX"), QStringLiteral("SAB"),
                                       QStringLiteral("DOM")};
     QSet<int> dias;
     static const QRegularExpression separador(QStringLiteral("[,;/\\s]+"));
-    for (QString p : configuracao.split(separador, Qt::SkipEmptyParts)) {
-        p = p.normalized(QString::NormalizationForm_D).toUpper();
+    for (const QString& escrito : configuracao.split(separador, Qt::SkipEmptyParts)) {
+        QString p = escrito.normalized(QString::NormalizationForm_D).toUpper();
         p.remove(QRegularExpression(QStringLiteral("[^A-Z]")));
-        const int i = nomes.indexOf(p.left(3));
-        if (i >= 0) dias.insert(i + 1);
+        const int i = p.size() >= 3 ? nomes.indexOf(p.left(3)) : -1;
+        if (i >= 0)
+            dias.insert(i + 1);
+        else if (desconhecidos)
+            *desconhecidos << escrito;
     }
     return dias;
 }

@@ -70,8 +70,9 @@ void gravarModelo(const QString& conexao, Tipo tipo, const QString& texto);
 // domingo) and the days a receivable is overdue before a reminder (empty: 3).
 QString chaveDiasSemExpediente();
 QString chaveDiasDeAtraso();
-// The week days (1 Monday .. 7 Sunday) named in the setting; unknown names are ignored.
-QSet<int> diasSemExpediente(const QString& configuracao);
+// The week days (1 Monday .. 7 Sunday) named in the setting; unknown names are left out (and
+// listed in `desconhecidos` when given).
+QSet<int> diasSemExpediente(const QString& configuracao, QStringList* desconhecidos = nullptr);
 // The first day after `dia` the salon opens (the next day when it never opens).
 QDate proximoDiaDeExpediente(const QDate& dia, const QSet<int>& fechado);
 QDate proximoDiaDeExpediente(const QString& conexao, const QDate& dia);
