@@ -199,6 +199,7 @@ void TformInicial::ligarMenus() {
         {ui->acEmpresa, Operacao::Empresa},
         {ui->acAgenda, Operacao::Agenda},
         {ui->acAtendimento, Operacao::Atendimento},
+        {ui->acMensagensClientes, Operacao::MensagensClientes},
         {ui->acEntradaEstoque, Operacao::EntradaEstoque},
         {ui->acSaldoCaixa, Operacao::SaldoCaixa},
         {ui->acLivroCaixa, Operacao::LivroCaixa},

@@ -7,7 +7,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha]  (those rows alone)
+//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -63,6 +63,8 @@
 #include "uModuloReceber.h"
 #include "uComissoesProfissionais.h"
 #include "uFichaCliente.h"
+#include "uMensagensClientes.h"
+#include "MensagensAosClientes.h"
 #include "FichaDoCliente.h"
 #include "Relatorio.h"
 #include <QCheckBox>
@@ -1750,6 +1752,56 @@ void medirFichaDoCliente(fbc::Banco& banco, int repeticoes) {
     if (naturais > 0) relatarProgresso(QStringLiteral("ATENÇÃO: %1 comandos da ficha leem uma tabela inteira").arg(naturais));
 }
 
+// The outbox "Mensagens aos Clientes" opened (every read, the window laid out and painted) on
+// the day before the busiest day of bookings: its confirmations, the day's birthdays and the
+// reminders of every client with receivables overdue; and the day's list alone, without the
+// window.
+void medirMensagens(fbc::Banco& banco, int repeticoes) {
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    const QDate agendamentos =
+        dataDoCaixa(banco, "SELECT FIRST 1 HAGE_DATA FROM HORARIOS_AGENDADOS GROUP BY HAGE_DATA ORDER BY COUNT(*) DESC");
+    // The day whose next working day is that one (the window's own choice of bookings).
+    QDate dia = agendamentos.addDays(-1);
+    for (int i = 0; i < 7 && mensageria::proximoDiaDeExpediente(conexao, dia) != agendamentos; ++i) dia = dia.addDays(-1);
+    QWidget principal;
+    principal.resize(1280, 800);
+    std::unique_ptr<atendimento_janelas::TformMensagensClientes> janela;
+    const auto abrir = [&]() -> QWidget* {
+        janela = std::make_unique<atendimento_janelas::TformMensagensClientes>(&principal, dia);
+        if (!janela->carregar()) throw fbc::Erro("a janela das mensagens não abriu");
+        janela->show();
+        return janela.get();
+    };
+    repetirJanela(QStringLiteral("Abrir as mensagens aos clientes de um dia"), repeticoes, [&] {
+        janela.reset();
+        TempoGrade t = medirJanela(abrir, [] { return 0.0; });
+        MotorDaGrade m(banco);
+        t.motor = motorDaJanela(banco, m, registro());
+        return t;
+    });
+    int naturais = planosDosComandos(banco);
+    std::vector<mensageria::Mensagem> lista;
+    comparar(
+        QStringLiteral("Mensagens do dia (confirmações, aniversários e lembretes), sem a janela"), repeticoes,
+        [&] {
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            lista = mensageria::mensagensDoDia(conexao, dia, agendamentos);
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    naturais += planosDosComandos(banco);
+    int porTipo[4] = {0, 0, 0, 0};
+    for (const auto& m : lista) ++porTipo[int(m.tipo)];
+    relatarProgresso(QStringLiteral("mensagens de %1 (agendamentos de %2): %3 confirmações, %4 aniversários, %5 lembretes")
+                         .arg(dia.toString(Qt::ISODate), agendamentos.toString(Qt::ISODate))
+                         .arg(porTipo[1])
+                         .arg(porTipo[2])
+                         .arg(porTipo[3]));
+    if (naturais > 0) relatarProgresso(QStringLiteral("ATENÇÃO: %1 comandos das mensagens leem uma tabela inteira").arg(naturais));
+}
+
 // What an owner looks at, for review: the window over the same month and the printed list's
 // first page (PNG) and whole PDF, written into the program folder.
 void amostraComissoes(fbc::Banco& banco, const QString& pasta) {
@@ -1966,7 +2018,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe" or "ficha" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha" or "mensagens" runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -2017,6 +2069,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             medirFichaDoCliente(banco, grande ? 9 : 11);
             return 0;
         }
+        if (somente == QLatin1String("mensagens")) {
+            medirMensagens(banco, grande ? 9 : 11);
+            return 0;
+        }
         if (somente == QLatin1String("numeros")) {
             medirNumerosDaLista(banco, grande ? 9 : 11);
             return 0;
@@ -2042,6 +2098,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirGraficos(banco, grande ? 9 : 11);
         medirComissoesServicos(banco, grande ? 9 : 11);
         medirFichaDoCliente(banco, grande ? 9 : 11);
+        medirMensagens(banco, grande ? 9 : 11);
         // Bookings last: they add rows to the book.
         if (!grande) {
             // The routine on a book of a thousand rows, the smallest a salon has.

@@ -25,9 +25,9 @@ bool funcaoVerificarPermissao(const QString& acao) {
     const int codigo = globais().funcionarioCodigo;
     if (codigo == 1) return true;
     if (permissaoConcedida(codigo, acao)) return true;
-    // Reversing an attendance came after employees were given full access: full access
-    // stored before it still covers it.
-    return acao == QLatin1String("EstornarAtendimentos") &&
+    // Reversing an attendance and sending messages to clients came after employees were
+    // given full access: full access stored before them still covers them.
+    return (acao == QLatin1String("EstornarAtendimentos") || acao == QLatin1String("EnviarMensagensAosClientes")) &&
            permissaoConcedida(codigo, QStringLiteral("AcessoTotalAoSistema"));
 }
 
@@ -62,6 +62,7 @@ const QStringList& acoesDaJanela() {
         QStringLiteral("CadastrarFuncionarios"),
         QStringLiteral("CadastrarGruposDeClientes"),
         QStringLiteral("ModificarDadosDaEmpresa"),
+        QStringLiteral("EnviarMensagensAosClientes"),
         QStringLiteral("AdicionarEditarValoresNoCaixa"),
         QStringLiteral("AdicionarEditarValoresDoContasReceber"),
         QStringLiteral("AdicionarEditarValoresDoContasPagar"),
@@ -95,6 +96,7 @@ QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais
             return {QStringLiteral("PesquisarClientes"), QStringLiteral("PesquisarFornecedores"),
                     QStringLiteral("PesquisarGruposDeClientes"),
                     QStringLiteral("ConsultarContasReceber"), QStringLiteral("CadastrarClientes"),
+                    QStringLiteral("EnviarMensagensAosClientes"),
                     QStringLiteral("RealizarRecebimentoEmContasReceber")};
         case PresetPermissoes::Supervisor:
             return {QStringLiteral("PesquisarClientes"),
@@ -108,6 +110,7 @@ QSet<QString> aplicarPreset(PresetPermissoes preset, const QSet<QString>& atuais
                     QStringLiteral("CadastrarClientes"),
                     QStringLiteral("CadastrarFonecedores"),
                     QStringLiteral("CadastrarGruposDeClientes"),
+                    QStringLiteral("EnviarMensagensAosClientes"),
                     QStringLiteral("RealizarRecebimentoEmContasReceber"),
                     QStringLiteral("ExcluirContasReceber"),
                     QStringLiteral("ApagarMovimentacoesDoCaixa"),

@@ -17,7 +17,7 @@ bool permissaoConcedida(int funcionario, const QString& acao);
 // transaction: either every row is written or none.
 void gravarPermissoes(int funcionario, const QStringList& acoes, const QSet<QString>& concedidas);
 
-// The 31 actions of the permissions window, in the order they are saved.
+// The 32 actions of the permissions window, in the order they are saved.
 const QStringList& acoesDaJanela();
 
 enum class PresetPermissoes { Funcionario, Supervisor, Gerente, Administrador };

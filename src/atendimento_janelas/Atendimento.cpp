@@ -7,6 +7,7 @@
 #include "uHorariosConfig.h"
 #include "uController.h"
 #include "uFichaCliente.h"
+#include "uMensagensClientes.h"
 #include "uPesquisaCadastro.h"
 #include "uVendasItens.h"
 
@@ -16,6 +17,7 @@ void registrarOperacoesDeAtendimento() {
     controller::registrar(controller::Operacao::Agenda, atendimento_janelas::abrirAgenda);
     controller::registrar(controller::Operacao::Horarios, atendimento_janelas::abrirHorariosConfig);
     controller::registrar(controller::Operacao::RelatorioComissoes, atendimento_janelas::abrirComissoesProfissionais);
+    controller::registrar(controller::Operacao::MensagensClientes, atendimento_janelas::abrirMensagensClientes);
     // The client search offers the client's card of its current row.
     cadastros::definirAcaoDoRegistro(cadastros::Cadastro::Clientes,
                                      {QStringLiteral("Fic&ha do Cliente..."), [](QWidget* pai, const QVariant& chave) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "DbError.h"
+#include "MensagensAosClientes.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
 #include "PrepararGrade.h"
@@ -203,6 +204,20 @@ TformFichaCliente::TformFichaCliente(int cliente, QWidget* parent)
     grade->setColumnWidth(3, 180);
     principal->addWidget(grade, 1);
 
+    lb_mensagens = rotulo("lb_mensagens");
+    lb_mensagens->setFont(negrito);
+    principal->addWidget(lb_mensagens);
+    gradeMensagens = new QTableWidget(0, 5);
+    gradeMensagens->setObjectName(QStringLiteral("gradeMensagens"));
+    gradeMensagens->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Enviada"),
+                                               QStringLiteral("Funcionário"), QStringLiteral("Mensagem")});
+    plataforma::prepararGrade(gradeMensagens, {.esticar = 4});
+    for (int c : {0, 1, 2}) gradeMensagens->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    gradeMensagens->setColumnWidth(3, 160);
+    gradeMensagens->setMaximumHeight(gradeMensagens->verticalHeader()->defaultSectionSize() * 4 +
+                                     gradeMensagens->horizontalHeader()->sizeHint().height() + 4);
+    principal->addWidget(gradeMensagens);
+
     auto* rodape = new QHBoxLayout;
     bntMostrarMais = botao(QStringLiteral("&Mostrar mais"), "bntMostrarMais");
     bntMostrarMais->setToolTip(QStringLiteral("Os %1 atendimentos anteriores").arg(atendimento::kVisitasPorPagina));
@@ -215,13 +230,14 @@ TformFichaCliente::TformFichaCliente(int cliente, QWidget* parent)
     rodape->addWidget(bntFechar);
     principal->addLayout(rodape);
 
-    setTabOrder(grade, bntMostrarMais);
+    setTabOrder(grade, gradeMensagens);
+    setTabOrder(gradeMensagens, bntMostrarMais);
     setTabOrder(bntMostrarMais, bntImprimir);
     setTabOrder(bntImprimir, bntFechar);
     connect(bntMostrarMais, &QPushButton::clicked, this, &TformFichaCliente::bntMostrarMaisClick);
     connect(bntImprimir, &QPushButton::clicked, this, &TformFichaCliente::bntImprimirClick);
     connect(bntFechar, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 680);
+    resize(900, 780);
 }
 
 void TformFichaCliente::showEvent(QShowEvent* e) {
@@ -247,6 +263,7 @@ bool TformFichaCliente::carregar(const QDate& hoje) {
     }
     m_ficha = std::move(*f);
     mostrar();
+    mostrarMensagens();
     return true;
 }
 
@@ -291,6 +308,31 @@ void TformFichaCliente::acrescentarVisitas(const std::vector<atendimento::Visita
                                      .arg(n == 1 ? QStringLiteral("mostrado") : QStringLiteral("mostrados"),
                                           haMais ? QStringLiteral(" (há mais: \"Mostrar mais\")") : QString()));
     bntMostrarMais->setEnabled(haMais);
+}
+
+void TformFichaCliente::mostrarMensagens() {
+    std::vector<mensageria::MensagemEnviada> h;
+    try {
+        h = mensageria::historicoDoCliente(conexao(), m_cliente);
+    } catch (const plataforma::DbError& e) {
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Não foi possível ler as mensagens enviadas ao cliente."), e);
+    }
+    gradeMensagens->setRowCount(0);
+    for (const auto& m : h) {
+        const int l = gradeMensagens->rowCount();
+        gradeMensagens->insertRow(l);
+        QString texto = m.texto;
+        texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QString textos[] = {quando(m.quando), mensageria::nomeDoTipo(m.tipo),
+                                  m.enviada ? QStringLiteral("Sim") : QStringLiteral("Não"), m.funcionario, texto};
+        for (int col = 0; col < 5; ++col) {
+            auto* item = new QTableWidgetItem(textos[col]);
+            if (col == 4) item->setToolTip(m.texto);
+            gradeMensagens->setItem(l, col, item);
+        }
+    }
+    lb_mensagens->setText(h.empty() ? QStringLiteral("Mensagens: nenhuma enviada")
+                                    : QStringLiteral("Mensagens: %1, da mais recente").arg(h.size()));
 }
 
 void TformFichaCliente::bntMostrarMaisClick() {

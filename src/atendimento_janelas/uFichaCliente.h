@@ -39,6 +39,9 @@ public:
     QGroupBox* grupoReceber;
     QPlainTextEdit* ed_obs;
     QTableWidget* grade;
+    // The messages sent to the client through WhatsApp, newest first (the "no" answers too).
+    QLabel* lb_mensagens;
+    QTableWidget* gradeMensagens;
     QPushButton *bntMostrarMais, *bntImprimir, *bntFechar;
 
     const atendimento::FichaDoCliente& ficha() const { return m_ficha; }
@@ -49,6 +52,7 @@ protected:
 private:
     void mostrar();
     void acrescentarVisitas(const std::vector<atendimento::VisitaDoCliente>& visitas);
+    void mostrarMensagens();
 
     int m_cliente;
     bool m_veReceber;  // the employee may see the receivables: only then are they read

@@ -234,6 +234,14 @@ const std::vector<Indice>& indices() {
         // last one), and its last twelve months one range of it, however many visits the
         // client has.
         {"IX_ATE_CLIENTE_INICIO_CODIGO_D", "ATENDIMENTOS", "ATE_CLIENTE, ATE_INICIO, ATE_CODIGO", true, false},
+        // The messages sent to a client, newest first (the card's history); those about a
+        // booking; those of a day (the reminders already sent show in the day's outbox); the
+        // reminders that included a receivable.
+        {"IX_MENV_CLIENTE_QUANDO_D", "MENSAGENS_ENVIADAS", "MENV_CLIENTE, MENV_QUANDO, MENV_CODIGO", true, false},
+        {"IX_MENV_AGENDAMENTO", "MENSAGENS_ENVIADAS", "MENV_AGENDAMENTO", false, false},
+        {"IX_MENV_QUANDO", "MENSAGENS_ENVIADAS", "MENV_QUANDO", false, false},
+        {"IX_MCON_RECEBER", "MENSAGENS_CONTAS", "MCON_RECEBER", false, false},
+        {"IX_MCON_MENSAGEM", "MENSAGENS_CONTAS", "MCON_MENSAGEM", false, false},
     };
     return i;
 }

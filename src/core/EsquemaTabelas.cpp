@@ -42,6 +42,8 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"CLI_OBS", Tipo::TextoLongo, 0, false, "Observações", "", ""},
         {"CLI_STATUS", Tipo::Inteiro, 0, false, "Status", "", ""},
         {"CLI_FOTO", Tipo::Imagem, 0, false, "Foto", "", ""},
+        // 1: the client asked not to get messages from the salon (empty or 0: may get them).
+        {"CLI_NAO_ENVIAR_MENSAGENS", Tipo::Inteiro, 0, false, "Não enviar mensagens", "", "", true},
     }},
     {"CLIENTES_GRUPO", "CLI_GRUPO_ID", Base::Principal, {
         {"CLI_GRUPO_ID", Tipo::Inteiro, 0, false, "Código", "000", ""},
@@ -293,6 +295,33 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"HAGS_CODIGO", Tipo::Inteiro, 0, false, "Código", "", ""},
         {"HAGS_AGENDAMENTO", Tipo::Inteiro, 0, true, "Agendamento", "", ""},
         {"HAGS_SERVICO", Tipo::Inteiro, 0, true, "Serviço", "", ""},
+    }, true},
+    // The text of each kind of message to clients (1 confirmation, 2 birthday, 3 reminder) as
+    // the salon edited it; a kind without a row uses the program's own text.
+    {"MENSAGENS_MODELOS", "MMOD_TIPO", Base::Principal, {
+        {"MMOD_TIPO", Tipo::Inteiro, 0, true, "Tipo", "", ""},
+        {"MMOD_TEXTO", Tipo::TextoLongo, 0, false, "Texto", "", ""},
+    }, true},
+    // Every message to a client opened in WhatsApp, with the answer to "Mensagem enviada?":
+    // what it was about (the booking, the birthday's year; a reminder's receivables are in
+    // MENSAGENS_CONTAS), when, by whom, to which number and with which text.
+    {"MENSAGENS_ENVIADAS", "MENV_CODIGO", Base::Principal, {
+        {"MENV_CODIGO", Tipo::Inteiro, 0, false, "Código", "", ""},
+        {"MENV_TIPO", Tipo::Inteiro, 0, true, "Tipo", "", ""},
+        {"MENV_CLIENTE", Tipo::Inteiro, 0, true, "Cliente", "", ""},
+        {"MENV_AGENDAMENTO", Tipo::Inteiro, 0, false, "Agendamento", "", ""},
+        {"MENV_ANO", Tipo::Inteiro, 0, false, "Ano", "", ""},
+        {"MENV_QUANDO", Tipo::DataHora, 0, true, "Enviada em", "", ""},
+        {"MENV_FUNCIONARIO", Tipo::Inteiro, 0, false, "Funcionário", "", ""},
+        {"MENV_ENVIADA", Tipo::Inteiro, 0, true, "Enviada", "", ""},
+        {"MENV_TELEFONE", Tipo::Texto, 20, false, "Telefone", "", ""},
+        {"MENV_TEXTO", Tipo::TextoLongo, 0, false, "Texto", "", ""},
+    }, true},
+    // The receivables a reminder included.
+    {"MENSAGENS_CONTAS", "MCON_CODIGO", Base::Principal, {
+        {"MCON_CODIGO", Tipo::Inteiro, 0, false, "Código", "", ""},
+        {"MCON_MENSAGEM", Tipo::Inteiro, 0, true, "Mensagem", "", ""},
+        {"MCON_RECEBER", Tipo::Inteiro, 0, true, "Conta a Receber", "", ""},
     }, true},
     {"CAIXA", "CAIXA_CODIGO", Base::Principal, {
         {"CAIXA_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},

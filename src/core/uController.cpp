@@ -64,6 +64,8 @@ Definicao definicao(Operacao op) {
         // What each professional earned is read by those who may see what employees are paid.
         case Operacao::RelatorioComissoes:
             return {{QStringLiteral("ConsultarPagamentosDeFuncionarios")}, simples, {}};
+        case Operacao::MensagensClientes:
+            return {{QStringLiteral("EnviarMensagensAosClientes")}, comVersao, {}};
         case Operacao::Backup: return {};
         case Operacao::GraficoInadimplencia:
             return {{QStringLiteral("ConsultarContasReceber")}, comVersao, {}};

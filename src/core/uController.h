@@ -36,6 +36,7 @@ enum class Operacao {
     Atualizacoes,
     Contato,
     Sobre,
+    MensagensClientes,  // the day's messages to clients through WhatsApp
     // Windows the main window opens directly, without a check of its own.
     Servicos,
     Produtos,

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,7 @@
 #include "FiltroReceber.h"
 #include "InputHelpers.h"
 #include "Login.h"
+#include "MensagensAosClientes.h"
 #include "MessageBoxes.h"
 #include "Senhas.h"
 #include "funcaoPegaConfig.h"
@@ -445,6 +447,27 @@ QWidget* TformModuloConfig::paginaCadastros() {
                       QStringLiteral("Cadastro de Funcionarios: salário")));
     esticar(gFun);
     raiz->addWidget(funcionarios);
+
+    auto* mensagensGrupo = new QGroupBox(QStringLiteral("Mensagens aos Clientes"));
+    auto* lMensagens = new QGridLayout(mensagensGrupo);
+    ed_dias_sem_expediente = new QLineEdit;
+    ed_dias_sem_expediente->setObjectName(QStringLiteral("ed_dias_sem_expediente"));
+    ed_dias_sem_expediente->setToolTip(QStringLiteral(
+        "Os dias da semana em que o salão não abre, separados por vírgula (por exemplo: DOMINGO, SEGUNDA). "
+        "As confirmações vão para os agendamentos do primeiro dia seguinte que não esteja aqui."));
+    plataforma::setLetterCase(ed_dias_sem_expediente, plataforma::LetterCase::Upper);
+    ed_dias_atraso_lembrete = new QSpinBox;
+    ed_dias_atraso_lembrete->setObjectName(QStringLiteral("ed_dias_atraso_lembrete"));
+    ed_dias_atraso_lembrete->setRange(0, 365);
+    ed_dias_atraso_lembrete->setToolTip(QStringLiteral("Quantos dias uma conta fica vencida antes do lembrete."));
+    lMensagens->addWidget(plataforma::newBoxLabel(QStringLiteral("Dias sem e&xpediente"), ed_dias_sem_expediente), 0, 0);
+    lMensagens->addWidget(ed_dias_sem_expediente, 0, 1);
+    lMensagens->addWidget(plataforma::newBoxLabel(QStringLiteral("Lembrete após (dias de a&traso)"), ed_dias_atraso_lembrete), 0, 2);
+    lMensagens->addWidget(ed_dias_atraso_lembrete, 0, 3);
+    lMensagens->setColumnStretch(1, 1);
+    m_rotulos.insert(mensageria::chaveDiasSemExpediente(), QStringLiteral("Dias sem expediente"));
+    m_rotulos.insert(mensageria::chaveDiasDeAtraso(), QStringLiteral("Lembrete após (dias de atraso)"));
+    raiz->addWidget(mensagensGrupo);
     raiz->addStretch();
     return pagina;
 }
@@ -486,6 +509,16 @@ void TformModuloConfig::ler() {
     // A database without the setting (or with another value) uses the default.
     m_comissaoSobreLida = funcaoPegaConfig(atendimento::chaveBaseComissao());
     ComissaoSobre->setCurrentText(atendimento::textoDaBase(atendimento::baseDoTexto(m_comissaoSobreLida)));
+    // Without the settings, the defaults the outbox uses.
+    {
+        const QString dias = funcaoPegaConfig(mensageria::chaveDiasSemExpediente()).trimmed();
+        ed_dias_sem_expediente->setText(dias.isEmpty() ? QStringLiteral("DOMINGO") : dias);
+        try {
+            ed_dias_atraso_lembrete->setValue(mensageria::diasDeAtraso(TformBanco::CONEXAO_BANCO));
+        } catch (const plataforma::DbError&) {
+            ed_dias_atraso_lembrete->setValue(3);
+        }
+    }
     // The team's book: every employee offered; the list as stored, employees no longer
     // registered left out.
     ed_profissional_agenda->clear();
@@ -506,6 +539,8 @@ void TformModuloConfig::ler() {
     mostrarImagem();
     m_lidos.clear();
     m_lidos.insert(agenda::chaveProfissionaisDaAgenda(), profissionaisDaAgendaTexto());
+    m_lidos.insert(mensageria::chaveDiasSemExpediente(), ed_dias_sem_expediente->text());
+    m_lidos.insert(mensageria::chaveDiasDeAtraso(), QString::number(ed_dias_atraso_lembrete->value()));
     for (const QString& chave : configuracoes::chavesDeTexto()) m_lidos.insert(chave, textoDoCampo(chave));
     for (QCheckBox* c : {formPrincipal_MENU_BOTOES, formPrincipal_AVISOS})
         m_lidos.insert(c->objectName(), c->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -519,6 +554,8 @@ bool TformModuloConfig::alterado() const {
         if ((c->isChecked() ? QStringLiteral("true") : QStringLiteral("false")) != m_lidos.value(c->objectName()))
             return true;
     if (profissionaisDaAgendaTexto() != m_lidos.value(agenda::chaveProfissionaisDaAgenda())) return true;
+    if (ed_dias_sem_expediente->text() != m_lidos.value(mensageria::chaveDiasSemExpediente())) return true;
+    if (QString::number(ed_dias_atraso_lembrete->value()) != m_lidos.value(mensageria::chaveDiasDeAtraso())) return true;
     return atendimento::baseDoTexto(m_comissaoSobreLida) !=
            atendimento::baseDoTexto(ComissaoSobre->currentText());
 }
@@ -638,6 +675,19 @@ void TformModuloConfig::ChecaAutoLoginClick(bool marcado) {
 }
 
 bool TformModuloConfig::bntOKClick() {
+    QStringList desconhecidos;
+    mensageria::diasSemExpediente(ed_dias_sem_expediente->text(), &desconhecidos);
+    if (!desconhecidos.isEmpty()) {
+        plataforma::mensagens().warning(
+            legendaComTitulo(),
+            QStringLiteral("Dias sem expediente: \"%1\" não é um dia da semana. Use os nomes dos dias separados "
+                           "por vírgula, por exemplo: DOMINGO, SEGUNDA.")
+                .arg(desconhecidos.first()));
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(ed_dias_sem_expediente)) paginas->setCurrentIndex(i);
+        ed_dias_sem_expediente->setFocus();
+        return false;
+    }
     QStringList falhas;
     // This workstation's options that could not be written when they were changed.
     for (auto it = m_iniPendente.cbegin(); it != m_iniPendente.cend(); ++it) {
@@ -660,6 +710,10 @@ bool TformModuloConfig::bntOKClick() {
     // Written only when the choice is not what the stored value already means.
     if (atendimento::baseDoTexto(m_comissaoSobreLida) != atendimento::baseDoTexto(ComissaoSobre->currentText()))
         valores.append({atendimento::chaveBaseComissao(), ComissaoSobre->currentText()});
+    if (ed_dias_sem_expediente->text() != m_lidos.value(mensageria::chaveDiasSemExpediente()))
+        valores.append({mensageria::chaveDiasSemExpediente(), ed_dias_sem_expediente->text().trimmed()});
+    if (QString::number(ed_dias_atraso_lembrete->value()) != m_lidos.value(mensageria::chaveDiasDeAtraso()))
+        valores.append({mensageria::chaveDiasDeAtraso(), QString::number(ed_dias_atraso_lembrete->value())});
     for (const QString& chave : configuracoes::gravar(valores)) {
         falhas << QStringLiteral("%1 (%2)").arg(m_rotulos.value(chave), chave);
     }

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class QSpinBox;
 
 class TformModuloConfig : public QDialog {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     QCheckBox* formPrincipal_MENU_BOTOES = nullptr;
     QCheckBox* formPrincipal_AVISOS = nullptr;
     QComboBox* ComissaoSobre = nullptr;  // what the services' commission is worked out on
+    // Messages to clients: the week days the salon does not open ("DOMINGO, SEGUNDA") and the
+    // days a receivable is overdue before its reminder.
+    QLineEdit* ed_dias_sem_expediente = nullptr;
+    QSpinBox* ed_dias_atraso_lembrete = nullptr;
     QCheckBox* ChecaSomBemVindo = nullptr;
     QCheckBox* ChecaSomConexao = nullptr;
     QCheckBox* ChecaPeguntarBackup = nullptr;

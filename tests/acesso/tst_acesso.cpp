@@ -499,6 +499,7 @@ private slots:
         QVERIFY(!funcaoVerificarPermissao(QStringLiteral("EstornarAtendimentos")));
         gravarPermissoes(2, {QStringLiteral("AcessoTotalAoSistema")}, {QStringLiteral("AcessoTotalAoSistema")});
         QVERIFY(funcaoVerificarPermissao(QStringLiteral("EstornarAtendimentos")));
+        QVERIFY(funcaoVerificarPermissao(QStringLiteral("EnviarMensagensAosClientes")));
         QVERIFY(!funcaoVerificarPermissao(QStringLiteral("ExcluirClientes")));
         gravarPermissoes(2, {QStringLiteral("AcessoTotalAoSistema")}, {});
         // The same token copied to another employee, or to another action, grants nothing.
@@ -519,10 +520,10 @@ private slots:
         QTest::addColumn<bool>("total");
         const QStringList nada;
         const QStringList umaETotal = {QStringLiteral("ExcluirClientes"), QStringLiteral("AcessoTotalAoSistema")};
-        QTest::newRow("funcionário") << int(PresetPermissoes::Funcionario) << umaETotal << 6 << false;
-        QTest::newRow("supervisor") << int(PresetPermissoes::Supervisor) << nada << 16 << false;
-        QTest::newRow("gerente") << int(PresetPermissoes::Gerente) << umaETotal << 28 << false;
-        QTest::newRow("administrador") << int(PresetPermissoes::Administrador) << nada << 31 << true;
+        QTest::newRow("funcionário") << int(PresetPermissoes::Funcionario) << umaETotal << 7 << false;
+        QTest::newRow("supervisor") << int(PresetPermissoes::Supervisor) << nada << 17 << false;
+        QTest::newRow("gerente") << int(PresetPermissoes::Gerente) << umaETotal << 29 << false;
+        QTest::newRow("administrador") << int(PresetPermissoes::Administrador) << nada << 32 << true;
         QTest::newRow("administrador já marcado") << int(PresetPermissoes::Administrador) << umaETotal << 2 << true;
     }
     void presets() {
@@ -533,6 +534,9 @@ private slots:
         const QSet<QString> r = aplicarPreset(PresetPermissoes(preset), QSet<QString>(antes.begin(), antes.end()));
         QCOMPARE(int(r.size()), marcadas);
         QCOMPARE(r.contains(QStringLiteral("AcessoTotalAoSistema")), total);
+        // Every preset lets the employee send the messages to clients.
+        if (antes.isEmpty() || preset != int(PresetPermissoes::Administrador))
+            QVERIFY(r.contains(QStringLiteral("EnviarMensagensAosClientes")));
     }
 
     void janelaDePermissoesGravaTodas() {
@@ -546,9 +550,10 @@ private slots:
             janela.FormShow();
             QTest::mouseClick(janela.ui->bntGerente, Qt::LeftButton);
             QVERIFY(janela.ui->EstornarAtendimentos->isChecked());
+            QVERIFY(janela.ui->EnviarMensagensAosClientes->isChecked());
             teste::capturar(&janela, QStringLiteral("permissoes"));
             janela.ui->AcessoTotalAoSistema->setChecked(true);
-            janela.ui->AcessoTotalAoSistema->setChecked(false);  // the other 30 stay ticked
+            janela.ui->AcessoTotalAoSistema->setChecked(false);  // the other 31 stay ticked
             QVERIFY(janela.ui->RestaurarBackupDoBancoDeDados->isChecked());
             QTest::mouseClick(janela.ui->bntAplicar, Qt::LeftButton);
             QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Suas preferências foram salvas com sucesso!"));
@@ -556,8 +561,8 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(NULLIF(PER_PERMISSAO, '')) FROM PERMISSOES WHERE PER_FUNCIONARIO = 2")));
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 31);
-        QCOMPARE(q.value(1).toInt(), 30);
+        QCOMPARE(q.value(0).toInt(), 32);
+        QCOMPARE(q.value(1).toInt(), 31);
         // Reopened, the window shows what was saved.
         TformModuloPermissoes outra;
         outra.funcionario_sendo_editado = 2;

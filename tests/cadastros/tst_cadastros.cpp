@@ -211,6 +211,30 @@ private slots:
         QCOMPARE(contar(QStringLiteral("CLIENTES")), 1);
     }
 
+    // "Não enviar mensagens": stored with the client, shown again when the register reopens.
+    void clienteQueNaoQuerMensagens() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('ANA')"));
+        const QVariant codigo = valor(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES"));
+        ScopedMessageBoxes m;
+        {
+            TformModuloClientesCadastro janela;
+            QVERIFY(abrirNaTela(janela, codigo));
+            QVERIFY(!janela.ui->ed_nao_enviar_mensagens->isChecked());
+            QTest::keyClick(&janela, Qt::Key_M, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), janela.ui->ed_nao_enviar_mensagens);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::mouseClick(janela.ui->bntSalvarCadastro, Qt::LeftButton);
+            QCOMPARE(m.boxes.lastText(), QStringLiteral("Cliente salvo com sucesso!"));
+        }
+        QCOMPARE(valor(QStringLiteral("SELECT CLI_NAO_ENVIAR_MENSAGENS FROM CLIENTES")).toInt(), 1);
+        TformModuloClientesCadastro janela;
+        QVERIFY(abrirNaTela(janela, codigo));
+        QVERIFY(janela.ui->ed_nao_enviar_mensagens->isChecked());
+        teste::capturar(&janela, QStringLiteral("cadastro-cliente-mensagens"));
+    }
+
     void nomeRepetidoSeguraAFoco() {
         teste::PastaPrograma pasta;
         pasta.conectar();

@@ -91,9 +91,9 @@ private slots:
         QSqlQuery q(formBanco->Banco());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")));
         QVERIFY(q.next());
-        // The catalogue's 24 tables, the record of schema steps and the control rows of the
+        // The catalogue's 27 tables, the record of schema steps and the control rows of the
         // cash book and of the appointment book.
-        QCOMPARE(q.value(0).toInt(), 27);
+        QCOMPARE(q.value(0).toInt(), 30);
     }
 
     void naoNaPrimeiraVezEncerra() {

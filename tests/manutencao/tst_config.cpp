@@ -14,12 +14,14 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <unistd.h>
 
 #include "ConfigLocal.h"
 #include "Comissoes.h"
+#include "MensagensAosClientes.h"
 #include "Configuracoes.h"
 #include "Consultas.h"
 #include "DialogoArquivo.h"
@@ -273,6 +275,39 @@ private slots:
         QCOMPARE(atendimento::baseDaComissao(TformBanco::CONEXAO_BANCO), atendimento::BaseComissao::PrecoDoServico);
         Janela j;
         QCOMPARE(j.w.ComissaoSobre->currentText(), QStringLiteral("preço do serviço"));
+    }
+
+    // The outbox's settings: the defaults shown without them; an unknown day refused with the
+    // box to correct; what is confirmed is what the outbox reads.
+    void mensagensAosClientes() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        {
+            Janela j;
+            QCOMPARE(j.w.ed_dias_sem_expediente->text(), QStringLiteral("DOMINGO"));
+            QCOMPARE(j.w.ed_dias_atraso_lembrete->value(), 3);
+            QTest::keyClick(&j.w, Qt::Key_D, Qt::AltModifier);  // the registers' page
+            QTest::keyClick(&j.w, Qt::Key_X, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), j.w.ed_dias_sem_expediente);
+            j.w.ed_dias_sem_expediente->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("domingo, feriado"));
+            j.w.paginas->setCurrentIndex(0);
+            QVERIFY(!j.w.bntOKClick());
+            QVERIFY(j.w.ed_dias_sem_expediente->isVisible());
+            QCOMPARE(caixas.boxes.lastText(), QStringLiteral("Dias sem expediente: \"FERIADO\" não é um dia da semana. Use os "
+                                                             "nomes dos dias separados por vírgula, por exemplo: DOMINGO, SEGUNDA."));
+            QCOMPARE(QApplication::focusWidget(), j.w.ed_dias_sem_expediente);
+            j.w.ed_dias_sem_expediente->setText(QStringLiteral("DOMINGO, SEGUNDA"));
+            j.w.ed_dias_atraso_lembrete->setValue(5);
+            teste::capturar(&j.w, QStringLiteral("config_mensagens"));
+            QVERIFY(j.w.bntOKClick());
+        }
+        QCOMPARE(mensageria::proximoDiaDeExpediente(TformBanco::CONEXAO_BANCO, QDate(2026, 12, 12)), QDate(2026, 12, 15));
+        QCOMPARE(mensageria::diasDeAtraso(TformBanco::CONEXAO_BANCO), 5);
+        Janela j;
+        QCOMPARE(j.w.ed_dias_sem_expediente->text(), QStringLiteral("DOMINGO, SEGUNDA"));
+        QCOMPARE(j.w.ed_dias_atraso_lembrete->value(), 5);
     }
 
     // "Profissionais da agenda" by keyboard: the employees offered by name; Alt+F the box,
