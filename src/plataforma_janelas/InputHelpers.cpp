@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QHash>
+#include <QSet>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -478,8 +479,16 @@ protected:
         if (!w->isWindow() || w->windowType() != Qt::Dialog || w->isMaximized() || w->isFullScreen())
             return false;
         if (event->type() == QEvent::Show) {
+            // One forgetting per dialog, however often it shows (a lambda cannot be a unique
+            // connection).
+            if (!m_vigiados.contains(w)) {
+                m_vigiados.insert(w);
+                connect(w, &QObject::destroyed, this, [this, w] {
+                    m_shown.remove(w);
+                    m_vigiados.remove(w);
+                });
+            }
             m_shown[w].start();
-            connect(w, &QObject::destroyed, this, [this, w] { m_shown.remove(w); }, Qt::UniqueConnection);
             return false;
         }
         const auto it = m_shown.find(w);
@@ -509,6 +518,7 @@ protected:
 
 private:
     QHash<QWidget*, QElapsedTimer> m_shown;
+    QSet<QWidget*> m_vigiados;
 };
 
 // Esc and the close box of a window ask before its typed values are thrown away.
