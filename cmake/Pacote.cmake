@@ -54,7 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # buttons, the Firebird engine the client library loads for a local file (without the server
 # package, which starts a daemon and asks questions at install), gbak, and libarchive.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-ibase, libqt6sql6-sqlite, qt6-translations-l10n, firebird3.0-server-core, firebird3.0-utils, libarchive13")
+    "libqt6sql6-ibase, libqt6sql6-sqlite, qt6-translations-l10n, firebird3.0-server-core, firebird3.0-utils, libarchive13, libqrencode4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/pacote/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -10,7 +10,9 @@ PACOTES=(
   firebird3.0-server-core firebird3.0-utils firebird-dev
   firebird3.0-server  # a private server for the tests of several workstations
   libarchive-dev
-  poppler-utils  # pdftotext: the tests read the text of the PDFs the reports write
+  poppler-utils  # pdftotext, pdftoppm: the tests read the text of the PDFs the reports write and render their pages
+  libqrencode-dev  # the PIX codes' QR
+  zbar-tools  # zbarimg: the tests decode the QR codes the program draws
   desktop-file-utils  # the package check validates the menu entry
   xvfb openbox x11-utils  # the focus tests also run under a real X display with a window manager
 )

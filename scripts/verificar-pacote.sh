@@ -28,7 +28,7 @@ echo "== Campos do pacote"
 depende="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depende"
 for p in libqt6sql6-ibase libqt6sql6-sqlite qt6-translations-l10n firebird3.0-server-core \
-         firebird3.0-utils libarchive13 libfbclient2 libqt6widgets6 libqt6charts6; do
+         firebird3.0-utils libarchive13 libfbclient2 libqt6widgets6 libqt6charts6 libqrencode4; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depende" || falha "o pacote não depende de $p"
 done
 if grep -Eq "(^|, )firebird3.0-server( |,|$)" <<<"$depende"; then

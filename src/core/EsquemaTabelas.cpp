@@ -167,6 +167,12 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"EMP_PAIS", Tipo::Texto, 50, true, "País", "", ""},
         {"EMP_SLOGAN", Tipo::Texto, 255, false, "", "", ""},
         {"EMP_IMAGEM", Tipo::Imagem, 0, false, "", "", ""},
+        // The salon's PIX key (as written in the codes), its kind, and the receiver's name and
+        // city as the codes carry them (without accents, upper case, cut).
+        {"EMP_PIX_CHAVE", Tipo::Texto, 77, false, "Chave PIX", "", "", true},
+        {"EMP_PIX_TIPO", Tipo::Texto, 10, false, "Tipo da chave PIX", "", "", true},
+        {"EMP_PIX_NOME", Tipo::Texto, 25, false, "Nome do recebedor", "", "", true},
+        {"EMP_PIX_CIDADE", Tipo::Texto, 15, false, "Cidade do recebedor", "", "", true},
     }},
     {"CONFIGURACOES", "CHAVE", Base::Principal, {
         {"CHAVE", Tipo::Texto, 100, true, "Chave", "", ""},

@@ -277,6 +277,7 @@ const std::vector<Etapa>& etapas() {
         {21, "Parcelas dos pagamentos a receber do atendimento, contas a receber ligadas ao "
              "atendimento, estorno, profissional de cada serviço e índices da ficha do cliente",
          crediarioEEstorno},
+        {22, "Chave PIX da empresa, com o tipo, o nome e a cidade do recebedor", sincronizarCatalogo},
         {23, "Identificador PIX dos pagamentos do atendimento e do caixa, com o índice do caixa",
          sincronizarCatalogo},
     };
