@@ -71,13 +71,14 @@ PainelPix::PainelPix(QWidget* parent) : QWidget(parent) {
     copiaECola->setReadOnly(true);
     copiaECola->setWordWrapMode(QTextOption::WrapAnywhere);
     copiaECola->setTabChangesFocus(true);
-    copiaECola->setFixedHeight(copiaECola->fontMetrics().lineSpacing() * 3 + 12);
+    // A code of a long key and name takes four lines beside a QR of the smallest size.
+    copiaECola->setFixedHeight(copiaECola->fontMetrics().lineSpacing() * 4 + 12);
     v->addWidget(copiaECola);
     auto* h = new QHBoxLayout;
     m_copiado = new QLabel;
     m_copiado->setObjectName(QStringLiteral("lbCopiado"));
     h->addWidget(m_copiado, 1);
-    bntCopiar = new QPushButton(QStringLiteral("&Copiar"));
+    bntCopiar = new QPushButton(QStringLiteral("Co&piar"));
     bntCopiar->setObjectName(QStringLiteral("bntCopiar"));
     bntCopiar->setAutoDefault(false);
     h->addWidget(bntCopiar);

@@ -164,9 +164,11 @@ void TformModuloReceberReceber::atualizarPix() {
     const auto a = financas::valorDigitado(ed_valor_recebido->text());
     const auto j = financas::valorDigitado(ed_juros_recebidos->text());
     if (!a || !j || !a->positivo() || j->centavos() < 0) {
+        grupoPix->setTitle(QStringLiteral("PIX"));
         painelPix->semCodigo(QStringLiteral("Informe o valor recebido para mostrar o QR."));
         return;
     }
+    grupoPix->setTitle(QStringLiteral("PIX: %1").arg((*a + *j).exibicao()));
     painelPix->mostrar(*m_pix, {*a + *j, pix::identificadorDaConta(m_conta.codigo, m_conta.numeroDaParcela()), {}});
 }
 

@@ -11,6 +11,7 @@
 #include "Identificadores.h"
 #include "JanelaPix.h"
 #include "LerPix.h"
+#include "VerificarAtalhos.h"
 #include "Quantidade.h"
 #include "TestePrograma.h"
 #include "uAtendimentoSalaoNovo.h"
@@ -247,6 +248,7 @@ private slots:
         QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("PIX"));
         QVERIFY(janela.botaoMostrarPix()->isEnabled());
         teste::capturar(&janela, QStringLiteral("atendimento_pix"));
+        QStringList atalhos = teste::problemasDeAtalhos(&janela);
 
         const QString identificador = pix::identificadorDoAtendimento(codigo);
         QString mostrado;
@@ -269,8 +271,9 @@ private slots:
                      qPrintable(QString::number(j->painel->qr->pixelsPorModulo())));
             QCOMPARE(teste::lerQr(j->painel->qr->grab().toImage()), mostrado);
             teste::capturar(j, QStringLiteral("atendimento_mostrar_pix"));
+            atalhos << teste::problemasDeAtalhos(j);
             QApplication::clipboard()->clear();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
             QTRY_COMPARE(QApplication::clipboard()->text(), mostrado);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             conferido = true;
@@ -280,6 +283,7 @@ private slots:
         // A mnemonic clicks as the mouse does, after a moment.
         QTRY_VERIFY2_WITH_TIMEOUT(conferido, qPrintable(caixas.boxes.lastText()), 10000);
         QVERIFY(caixas.boxes.shown.isEmpty());
+        QVERIFY2(atalhos.isEmpty(), qPrintable(atalhos.join(QLatin1Char('\n'))));
         const QMap<QString, QString> campos = teste::camposPix(mostrado);
         QCOMPARE(campos.value(QStringLiteral("54")), QStringLiteral("10.01"));
         QCOMPARE(campos.value(QStringLiteral("62.05")), identificador);
