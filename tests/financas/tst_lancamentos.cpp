@@ -1,5 +1,6 @@
 // The money rules under the cash book, without a database: the pro-rated cost and
 // commission and what each kind of operation writes in its cash row.
+#include <QDirIterator>
 #include <QtTest>
 #include <numeric>
 
@@ -180,6 +181,28 @@ private slots:
                                  QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("DEPÓSITO BANCÁRIO"),
                                  QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"), QStringLiteral("CHEQUE"),
                                  QStringLiteral("PIX"), QStringLiteral("OUTROS")}));
+    }
+
+    // Every box, filter and report offers that list: none keeps a copy that would miss a form
+    // added to it (the sources are read for the names only the list has together).
+    void nenhumaCopiaDaLista() {
+        QStringList copias;
+        for (const QString& pasta : QStringLiteral(VORN_FONTES_DIRS).split(QLatin1Char('|'))) {
+            QDirIterator it(pasta, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"),
+                                    QStringLiteral("*.vrel")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            QVERIFY2(it.hasNext(), qPrintable(pasta));
+            while (it.hasNext()) {
+                const QString arquivo = it.next();
+                if (arquivo.endsWith(QLatin1String("/financas/Lancamento.cpp"))) continue;
+                QFile f(arquivo);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString texto = QString::fromUtf8(f.readAll());
+                if (texto.contains(QStringLiteral("CARTÃO DE DÉBITO")) || texto.contains(QStringLiteral("DEPÓSITO BANCÁRIO")))
+                    copias << arquivo;
+            }
+        }
+        QVERIFY2(copias.isEmpty(), qPrintable(copias.join(QLatin1Char('\n'))));
     }
 
     void construtores_data() {
