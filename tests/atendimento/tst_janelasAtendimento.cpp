@@ -70,6 +70,16 @@ struct Salao {
         sql::executar(con(), QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO) VALUES ('B', '55', 1)"));
         globais().funcionarioCodigo = 1;
     }
+    // An open attendance of ANA SOUZA with three ESCOVA (30,03).
+    int atendimentoComEscova() const {
+        atendimento::Cabecalho cab;
+        cab.cliente = cliente;
+        cab.nome = QStringLiteral("ANA SOUZA");
+        cab.profissional = 1;
+        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
+        atendimento::adicionarServico(con(), codigo, {servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
+        return codigo;
+    }
 };
 
 qint64 estoque(int produto) {
@@ -227,12 +237,7 @@ private slots:
         sql::executar(con(), QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_CIDADE, EMP_PIX_CHAVE, "
                                             "EMP_PIX_TIPO, EMP_PIX_NOME, EMP_PIX_CIDADE) VALUES ('Salao Flor Ltda', "
                                             "'Flor', 'Recife', 'contato@flor.com.br', 'EMAIL', 'SALAO FLOR', 'RECIFE')"));
-        atendimento::Cabecalho cab;
-        cab.cliente = s.cliente;
-        cab.nome = QStringLiteral("ANA SOUZA");
-        cab.profissional = 1;
-        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
-        atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
+        const int codigo = s.atendimentoComEscova();
         ScopedMessageBoxes caixas;
         TformAtendimentoSalaoNovo janela(codigo);
         auto* ui = janela.interface();
@@ -552,12 +557,7 @@ private slots:
         const Salao s;
         const int bia = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BIA LIMA') RETURNING CLI_CODIGO")).toInt();
         const int carla = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('CARLA') RETURNING CLI_CODIGO")).toInt();
-        atendimento::Cabecalho cab;
-        cab.cliente = s.cliente;
-        cab.nome = QStringLiteral("ANA SOUZA");
-        cab.profissional = 1;
-        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
-        atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
+        const int codigo = s.atendimentoComEscova();
         atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false};
         atendimento::adicionarPagamento(con(), codigo, p, {}, {});
         p = {Dinheiro::deCentavos(503), QStringLiteral("PIX"), carla, QStringLiteral("CARLA"), false};
