@@ -12,15 +12,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "BrCode.h"
+#include "Chave.h"
 #include "Conflito.h"
 #include "DadosEmpresa.h"
 #include "DbError.h"
 #include "Esquema.h"
+#include "InputHelpers.h"
+#include "Log.h"
 #include "MessageBoxes.h"
+#include "Permissoes.h"
+#include "Qr.h"
+#include "Recusa.h"
 #include "funcaoCNPJCPF.h"
 #include "funcaoResizeBitmap.h"
 #include "funcaoSoNumeros.h"
@@ -31,6 +39,11 @@
 namespace {
 
 const QString MENSAGEM = QStringLiteral("Mensagem");
+const QString ACESSO_TOTAL = QStringLiteral("AcessoTotalAoSistema");
+
+QVariant textoOuNulo(const QString& texto) {
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
 
 // Columns kept as digits only: the entry masks show the punctuation.
 bool somenteDigitos(const QString& coluna) {
@@ -45,7 +58,7 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("formModuloEmpresa"));
     setWindowTitle(QStringLiteral(".:: ") + globais().titulo + QLatin1Char(' ') + funcaoVersaoExe() +
                    QStringLiteral(" - Dados da Empresa ::."));
-    auto* abas = new QTabWidget(this);
+    abas = new QTabWidget(this);
     auto* pagina = new QWidget;
     abas->addTab(pagina, QStringLiteral("&Principal"));
     auto* grade = new QGridLayout(pagina);
@@ -127,6 +140,8 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
     grade->setRowStretch(14, 1);
     for (int c = 0; c < 5; ++c) grade->setColumnStretch(c, 1);
 
+    montarPaginaPix();
+
     bntSalvarCadastro = new QPushButton(QStringLiteral("&Salvar Cadastro"));
     bntSalvarCadastro->setObjectName(QStringLiteral("bntSalvarCadastro"));
     bntCancelarEdicao = new QPushButton(QStringLiteral("&Cancelar"));
@@ -153,6 +168,161 @@ TformModuloEmpresa::TformModuloEmpresa(QWidget* parent) : QDialog(parent) {
 
 TformModuloEmpresa::~TformModuloEmpresa() = default;
 
+void TformModuloEmpresa::montarPaginaPix() {
+    paginaPix = new QWidget;
+    paginaPix->setObjectName(QStringLiteral("paginaPix"));
+    abas->addTab(paginaPix, QStringLiteral("P&IX"));
+    auto* grade = new QGridLayout(paginaPix);
+
+    auto* explicacao = new QLabel(QStringLiteral(
+        "Com uma chave PIX, o programa mostra no atendimento e imprime nos carnês e recibos o código PIX "
+        "(QR e \"copia e cola\") com o valor já preenchido. Sem chave, o PIX não aparece. Alterar a chave "
+        "pede a senha de um funcionário com acesso total ao sistema."));
+    explicacao->setWordWrap(true);
+    grade->addWidget(explicacao, 0, 0, 1, 3);
+
+    ed_pix_chave = new QLineEdit;
+    ed_pix_chave->setObjectName(QStringLiteral("ed_pix_chave"));
+    ed_pix_chave->setMaxLength(pix::kTamanhoMaximoChave + 20);  // room for the punctuation typed
+    ed_pix_chave->setPlaceholderText(QStringLiteral("CPF, CNPJ, e-mail, celular (+55...) ou chave aleatória"));
+    // E-mail and random keys are lower case; CPF, CNPJ and telephone are read without regard to it.
+    plataforma::setLetterCase(ed_pix_chave, plataforma::LetterCase::Lower);
+    auto* lbChave = new QLabel(QStringLiteral("Chave PIX"));
+    lbChave->setBuddy(ed_pix_chave);
+    lb_pix_tipo = new QLabel;
+    lb_pix_tipo->setObjectName(QStringLiteral("lb_pix_tipo"));
+    lb_pix_tipo->setMinimumWidth(lb_pix_tipo->fontMetrics().horizontalAdvance(QStringLiteral("Tipo: chave incompleta ou inválida")));
+
+    ed_pix_nome = new QLineEdit;
+    ed_pix_nome->setObjectName(QStringLiteral("ed_pix_nome"));
+    ed_pix_nome->setMaxLength(pix::kTamanhoNome);
+    auto* lbNome = new QLabel(QStringLiteral("Nome do recebedor (até %1 letras, sem acentos)").arg(pix::kTamanhoNome));
+    lbNome->setBuddy(ed_pix_nome);
+    ed_pix_cidade = new QLineEdit;
+    ed_pix_cidade->setObjectName(QStringLiteral("ed_pix_cidade"));
+    ed_pix_cidade->setMaxLength(pix::kTamanhoCidade);
+    auto* lbCidade = new QLabel(QStringLiteral("Cidade do recebedor (até %1 letras)").arg(pix::kTamanhoCidade));
+    lbCidade->setBuddy(ed_pix_cidade);
+
+    grade->addWidget(lbChave, 1, 0, 1, 2);
+    grade->addWidget(ed_pix_chave, 2, 0);
+    grade->addWidget(lb_pix_tipo, 2, 1);
+    grade->addWidget(lbNome, 3, 0);
+    grade->addWidget(lbCidade, 3, 1);
+    grade->addWidget(ed_pix_nome, 4, 0);
+    grade->addWidget(ed_pix_cidade, 4, 1);
+
+    qr_pix = new QLabel;
+    qr_pix->setObjectName(QStringLiteral("qr_pix"));
+    qr_pix->setFixedSize(180, 180);
+    qr_pix->setAlignment(Qt::AlignCenter);
+    qr_pix->setWordWrap(true);
+    auto* lbQr = new QLabel(QStringLiteral("Código sem valor (prévia)"));
+    grade->addWidget(lbQr, 1, 2, Qt::AlignHCenter);
+    grade->addWidget(qr_pix, 2, 2, 5, 1, Qt::AlignTop | Qt::AlignHCenter);
+    grade->setColumnStretch(0, 3);
+    grade->setColumnStretch(1, 2);
+    grade->setRowStretch(5, 1);
+
+    // The name and city are shown as the codes will carry them once typed; left empty, the
+    // company's trade name and city are used.
+    for (QLineEdit* ed : {ed_pix_nome, ed_pix_cidade}) {
+        plataforma::setLetterCase(ed, plataforma::LetterCase::Upper);
+        connect(ed, &QLineEdit::editingFinished, this, [this, ed] {
+            const QString t = ed == ed_pix_nome ? pix::nomeDoRecebedor(ed->text()) : pix::cidadeDoRecebedor(ed->text());
+            if (t != ed->text()) ed->setText(t);
+        });
+        connect(ed, &QLineEdit::textChanged, this, &TformModuloEmpresa::atualizarPix);
+    }
+    connect(ed_pix_chave, &QLineEdit::textChanged, this, &TformModuloEmpresa::atualizarPix);
+    // A valid key is shown as it is stored once the box is left.
+    connect(ed_pix_chave, &QLineEdit::editingFinished, this, [this] {
+        const QString chave = chavePixDigitada();
+        if (!chave.isEmpty() && chave != ed_pix_chave->text()) ed_pix_chave->setText(chave);
+    });
+    connect(campo(QStringLiteral("EMP_APELIDO")), &QLineEdit::textChanged, this, &TformModuloEmpresa::atualizarPix);
+    connect(campo(QStringLiteral("EMP_CIDADE")), &QLineEdit::textChanged, this, &TformModuloEmpresa::atualizarPix);
+    // Opening the page puts the focus on the key.
+    connect(abas, &QTabWidget::currentChanged, this, [this](int) {
+        if (abas->currentWidget() == paginaPix) ed_pix_chave->setFocus(Qt::TabFocusReason);
+    });
+}
+
+QString TformModuloEmpresa::chavePixDigitada() const {
+    const QString t = ed_pix_chave->text().trimmed();
+    try {
+        return pix::conferirChave(t).chave;
+    } catch (const plataforma::Recusa&) {
+        return t;
+    }
+}
+
+void TformModuloEmpresa::atualizarPix() {
+    ed_pix_nome->setPlaceholderText(pix::nomeDoRecebedor(campo(QStringLiteral("EMP_APELIDO"))->text()));
+    ed_pix_cidade->setPlaceholderText(pix::cidadeDoRecebedor(campo(QStringLiteral("EMP_CIDADE"))->text()));
+    const QString t = ed_pix_chave->text().trimmed();
+    std::optional<pix::ChaveConferida> chave;
+    try {
+        if (!t.isEmpty()) chave = pix::conferirChave(t);
+    } catch (const plataforma::Recusa&) {
+    }
+    lb_pix_tipo->setText(t.isEmpty() ? QStringLiteral("Sem chave: o PIX não aparece no programa.")
+                         : chave ? QStringLiteral("Tipo: ") + pix::nomeDoTipo(chave->tipo)
+                                 : QStringLiteral("Tipo: chave incompleta ou inválida"));
+    QString codigo;
+    if (chave) {
+        const QString nome = ed_pix_nome->text().trimmed().isEmpty() ? ed_pix_nome->placeholderText() : ed_pix_nome->text();
+        const QString cidade =
+            ed_pix_cidade->text().trimmed().isEmpty() ? ed_pix_cidade->placeholderText() : ed_pix_cidade->text();
+        try {
+            codigo = pix::payload({chave->chave, nome, cidade}, {});
+        } catch (const plataforma::Recusa&) {
+        }
+    }
+    if (codigo.isEmpty()) {
+        qr_pix->setPixmap({});
+        qr_pix->setText(QStringLiteral("(informe a chave, o nome e a cidade)"));
+        return;
+    }
+    const pix::ModulosQr modulos = pix::codificarQr(codigo);
+    qr_pix->setPixmap(QPixmap::fromImage(pix::imagemQr(modulos, qMax(1, 176 / modulos.ladoComMargem()))));
+    qr_pix->setToolTip(codigo);
+}
+
+bool TformModuloEmpresa::conferirPix(const QVariantMap& valores) {
+    auto focar = [this](QWidget* caixa) {
+        abas->setCurrentWidget(paginaPix);
+        caixa->setFocus(Qt::OtherFocusReason);
+    };
+    const QString digitada = ed_pix_chave->text().trimmed();
+    if (!digitada.isEmpty()) {
+        try {
+            pix::conferirChave(digitada);
+        } catch (const plataforma::Recusa& r) {
+            plataforma::mensagens().warning(MENSAGEM, r.texto());
+            focar(ed_pix_chave);
+            return false;
+        }
+        if (valores.value(QStringLiteral("EMP_PIX_NOME")).isNull()) {
+            plataforma::mensagens().warning(MENSAGEM, QStringLiteral("Informe o nome do recebedor do PIX."));
+            focar(ed_pix_nome);
+            return false;
+        }
+        if (valores.value(QStringLiteral("EMP_PIX_CIDADE")).isNull()) {
+            plataforma::mensagens().warning(MENSAGEM, QStringLiteral("Informe a cidade do recebedor do PIX."));
+            focar(ed_pix_cidade);
+            return false;
+        }
+    }
+    if (chavePixDigitada() == m_chavePixLida) return true;
+    // A changed key is how payments would be diverted: only someone with full access changes it.
+    if (!exigirPermissao(ACESSO_TOTAL, MENSAGEM) || !confirmarSenha(this)) {
+        focar(ed_pix_chave);
+        return false;
+    }
+    return true;
+}
+
 void TformModuloEmpresa::ler() {
     const QVariantMap linha = empresa::ler(TformBanco::CONEXAO_BANCO);
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
@@ -169,6 +339,11 @@ void TformModuloEmpresa::ler() {
         i = ed_estado->count() - 1;
     }
     ed_estado->setCurrentIndex(qMax(0, i));
+    m_chavePixLida = linha.value(QStringLiteral("EMP_PIX_CHAVE")).toString().trimmed();
+    ed_pix_chave->setText(m_chavePixLida);
+    ed_pix_nome->setText(linha.value(QStringLiteral("EMP_PIX_NOME")).toString().trimmed());
+    ed_pix_cidade->setText(linha.value(QStringLiteral("EMP_PIX_CIDADE")).toString().trimmed());
+    atualizarPix();
     m_imagem = linha.value(QStringLiteral("EMP_IMAGEM")).toByteArray();
     // A stored logo that cannot be read leaves the placeholder, and is kept as it is.
     if (m_imagem.isEmpty()) {
@@ -201,6 +376,23 @@ QVariantMap TformModuloEmpresa::valoresDosCampos() const {
     v.insert(QStringLiteral("EMP_ESTADO"), uf.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(uf));
     v.insert(QStringLiteral("EMP_IMAGEM"),
              m_imagem.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_imagem));
+    // The PIX data as the codes carry it; with a key, an empty name or city is the company's.
+    const QString chave = chavePixDigitada();
+    QString nome = pix::nomeDoRecebedor(ed_pix_nome->text());
+    QString cidade = pix::cidadeDoRecebedor(ed_pix_cidade->text());
+    QString tipo;
+    if (!chave.isEmpty()) {
+        if (nome.isEmpty()) nome = pix::nomeDoRecebedor(campo(QStringLiteral("EMP_APELIDO"))->text());
+        if (cidade.isEmpty()) cidade = pix::cidadeDoRecebedor(campo(QStringLiteral("EMP_CIDADE"))->text());
+        try {
+            tipo = pix::codigoDoTipo(pix::conferirChave(chave).tipo);
+        } catch (const plataforma::Recusa&) {
+        }
+    }
+    v.insert(QStringLiteral("EMP_PIX_CHAVE"), textoOuNulo(chave));
+    v.insert(QStringLiteral("EMP_PIX_TIPO"), textoOuNulo(tipo));
+    v.insert(QStringLiteral("EMP_PIX_NOME"), textoOuNulo(nome));
+    v.insert(QStringLiteral("EMP_PIX_CIDADE"), textoOuNulo(cidade));
     return v;
 }
 
@@ -223,6 +415,7 @@ bool TformModuloEmpresa::faltaObrigatorio(const QVariantMap& valores) {
 bool TformModuloEmpresa::bntSalvarCadastroClick() {
     const QVariantMap valores = valoresDosCampos();
     if (faltaObrigatorio(valores)) return false;
+    if (!conferirPix(valores)) return false;
     // Only what the user changed is written, and only while it still holds what was read.
     QStringList mudados;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
@@ -243,6 +436,12 @@ bool TformModuloEmpresa::bntSalvarCadastroClick() {
                           erro.message() + QLatin1Char('"'));
         return false;
     }
+    const QString chaveNova = valores.value(QStringLiteral("EMP_PIX_CHAVE")).toString();
+    if (chaveNova != m_chavePixLida)
+        registrarLog(QStringLiteral("Chave PIX da empresa alterada pelo funcionário %1 (%2): de %3 para %4")
+                         .arg(globais().funcionarioCodigo)
+                         .arg(globais().funcionarioNome, pix::chaveMascarada(m_chavePixLida),
+                              pix::chaveMascarada(chaveNova)));
     if (formBanco && formBanco->qEmpresa && formBanco->qEmpresa->isOpen()) {
         try {
             formBanco->qEmpresa->refresh();

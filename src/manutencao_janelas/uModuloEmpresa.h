@@ -1,7 +1,7 @@
 #pragma once
 // The company data window: edits the one EMPRESA row (created by its first save) with the
 // salon's names, taxpayer number, contacts, address, the slogan printed on documents and
-// the logo.
+// the logo, and on its "PIX" page the salon's PIX key and the receiver's name and city.
 
 #include <QByteArray>
 #include <QDialog>
@@ -14,6 +14,7 @@ class ConflitoDeGravacao;
 
 class QComboBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 
@@ -42,6 +43,15 @@ public:
     QLabel* foto = nullptr;
     QPushButton* bntSalvarCadastro = nullptr;
     QPushButton* bntCancelarEdicao = nullptr;
+    QTabWidget* abas = nullptr;
+    // The "PIX" page: the key, the kind recognised as it is typed, the receiver's name and
+    // city (shown as the codes carry them), and a free-amount code made of them.
+    QWidget* paginaPix = nullptr;
+    QLineEdit* ed_pix_chave = nullptr;
+    QLabel* lb_pix_tipo = nullptr;
+    QLineEdit* ed_pix_nome = nullptr;
+    QLineEdit* ed_pix_cidade = nullptr;
+    QLabel* qr_pix = nullptr;
     bool fechar = false;
     QByteArray imagem() const { return m_imagem; }
 
@@ -56,6 +66,14 @@ protected:
 private:
     void ler();
     QVariantMap valoresDosCampos() const;
+    void montarPaginaPix();
+    // The kind of the key as typed and the preview code, again after every change.
+    void atualizarPix();
+    // The key as it will be stored: normalised when valid, as typed otherwise.
+    QString chavePixDigitada() const;
+    // Refuses a bad key or a key without a receiver (message, focus on the box) and, when the
+    // key changes, asks for the password of an employee with full access. False stops the save.
+    bool conferirPix(const QVariantMap& valores);
     // The first required column left empty: its box gets the focus and a message is shown.
     bool faltaObrigatorio(const QVariantMap& valores);
     // A save refused because another workstation changed a field meanwhile: says which, and
@@ -67,6 +85,7 @@ private:
     QVariantMap m_lidosNoBanco;  // ...on the condition that the row still holds these
     funcaoCNPJCPF::CaixaCNPJCPF* m_docFin = nullptr;
     QByteArray m_imagem;
+    QString m_chavePixLida;  // the key as stored when the window read the row
     bool m_mostrado = false;
 };
 

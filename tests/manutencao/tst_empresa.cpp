@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 
 #include "Consultas.h"
+#include "Esquema.h"
+#include "Log.h"
 #include "OutraConexao.h"
 #include "MessageBoxes.h"
 #include "Permissoes.h"
@@ -23,6 +25,8 @@
 #include "uController.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloEmpresa.h"
+#include "uModuloPedirSenha.h"
+#include "uModuloVariaveisGlobais.h"
 
 using plataforma::MessageBoxes;
 using teste::teclar;
@@ -357,6 +361,152 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(linhasEmpresa(), 0);
         QVERIFY(caixas.boxes.shown.isEmpty());
+    }
+
+    // The PIX page by keyboard: a telephone typed without +55 is refused with the check's
+    // text and the focus back on the key; a good key is stored, as the codes carry it, only
+    // after the password of an employee with full access, and the change goes to the log.
+    void chavePix() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;
+        globais().funcionarioNome = QStringLiteral("ADMINISTRADOR");
+        QStringList pedidas;
+        definirVerificadorDePermissao([&](const QString& acao) {
+            pedidas << acao;
+            return true;
+        });
+        definirPedidoDeSenha(pedirSenha);
+        Log::instancia().limpar();
+        ScopedMessageBoxes caixas;
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        preencher(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.ed_pix_chave);
+        teclar(QApplication::focusWidget(), QStringLiteral("11987654321"));
+        QCOMPARE(w.lb_pix_tipo->text(), QStringLiteral("Tipo: chave incompleta ou inválida"));
+        // A button's mnemonic clicks it a moment later, as a pressed button shows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(tipos(caixas.boxes), QList<MessageBoxes::Kind>{MessageBoxes::Kind::Warning});
+        QVERIFY2(caixas.boxes.shown.last().text.contains(QStringLiteral("para telefone use +55")),
+                 qPrintable(caixas.boxes.shown.last().text));
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.ed_pix_chave);
+        QCOMPARE(linhasEmpresa(), 0);
+        QVERIFY(pedidas.isEmpty());
+
+        // Corrected; the receiver's name typed with accents, the city left to the company's.
+        w.ed_pix_chave->selectAll();
+        teclar(QApplication::focusWidget(), QStringLiteral("+55 (11) 98765-4321"));
+        QCOMPARE(w.lb_pix_tipo->text(), QStringLiteral("Tipo: Celular"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.ed_pix_chave->text(), QStringLiteral("+5511987654321"));
+        QCOMPARE(QApplication::focusWidget(), w.ed_pix_nome);
+        teclar(QApplication::focusWidget(), QStringLiteral("Espaço Glória & Filhas Cabeleireiras"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.ed_pix_nome->text(), QStringLiteral("ESPACO GLORIA & FILHAS CA"));
+        QCOMPARE(QApplication::focusWidget(), w.ed_pix_cidade);
+        QCOMPARE(w.ed_pix_cidade->placeholderText(), QStringLiteral("SAO PAULO"));
+        QVERIFY(!w.qr_pix->pixmap().isNull());
+        teste::capturar(&w, QStringLiteral("empresa_pix"));
+
+        // The password prompt answered by keyboard with the employee's password.
+        caixas.boxes.shown.clear();
+        bool pediuSenha = false;
+        int tentativas = 0;
+        QTimer espera;
+        connect(&espera, &QTimer::timeout, [&] {
+            auto* senha = qobject_cast<TformModuloPedirSenha*>(QApplication::activeModalWidget());
+            if (!senha || pediuSenha) return;
+            // The prompt opens with the focus on the password; a prompt that never gets there
+            // is closed, and the test fails below.
+            if (QApplication::focusWidget() != senha->findChild<QLineEdit*>(QStringLiteral("ed_senha"))) {
+                if (++tentativas > 300) senha->reject();
+                return;
+            }
+            pediuSenha = true;
+            teclar(QApplication::focusWidget(), QString::fromLatin1(esquema::SENHA_PADRAO));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        espera.start(10);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(pediuSenha);
+        QCOMPARE(pedidas, QStringList{QStringLiteral("AcessoTotalAoSistema")});
+        const sql::Linhas l = sql::linhas(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT * FROM EMPRESA"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_PIX_CHAVE")).toString(), QStringLiteral("+5511987654321"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_PIX_TIPO")).toString(), QStringLiteral("CELULAR"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_PIX_NOME")).toString(), QStringLiteral("ESPACO GLORIA & FILHAS CA"));
+        QCOMPARE(l.valor(0, QStringLiteral("EMP_PIX_CIDADE")).toString(), QStringLiteral("SAO PAULO"));
+        const QStringList log = Log::instancia().linhas();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.first(), QStringLiteral("Chave PIX da empresa alterada pelo funcionário 1 (ADMINISTRADOR): de "
+                                             "(nenhuma) para +551***4321"));
+    }
+
+    // Removing the key asks too, and a refused password or an employee without full access
+    // changes nothing; other changes of the company data ask nothing.
+    void chavePixSemAutorizacao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        ScopedMessageBoxes caixas;
+        {
+            TformModuloEmpresa w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            preencher(w);
+            w.ed_pix_chave->setText(QStringLiteral("contato@belaflor.com.br"));
+            definirVerificadorDePermissao([](const QString&) { return true; });
+            definirPedidoDeSenha([](QWidget*) { return true; });
+            QVERIFY(w.bntSalvarCadastroClick());
+        }
+        Log::instancia().limpar();
+        bool acessoTotal = false, senhaCerta = false;
+        int senhasPedidas = 0;
+        definirVerificadorDePermissao([&](const QString&) { return acessoTotal; });
+        definirPedidoDeSenha([&](QWidget*) {
+            ++senhasPedidas;
+            return senhaCerta;
+        });
+        auto chaveGuardada = [] {
+            return sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_PIX_CHAVE FROM EMPRESA")).toString();
+        };
+        TformModuloEmpresa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.ed_pix_chave->text(), QStringLiteral("contato@belaflor.com.br"));
+        QCOMPARE(w.lb_pix_tipo->text(), QStringLiteral("Tipo: E-mail"));
+        w.ed_pix_chave->clear();
+        caixas.boxes.shown.clear();
+        QVERIFY(!w.bntSalvarCadastroClick());
+        QCOMPARE(caixas.boxes.shown.last().text, QStringLiteral("Você não tem permissão para executar esta ação."));
+        QCOMPARE(senhasPedidas, 0);
+        QCOMPARE(QApplication::focusWidget(), w.ed_pix_chave);
+        acessoTotal = true;
+        QVERIFY(!w.bntSalvarCadastroClick());
+        QCOMPARE(senhasPedidas, 1);
+        QCOMPARE(chaveGuardada(), QStringLiteral("contato@belaflor.com.br"));
+        QVERIFY(Log::instancia().linhas().isEmpty());
+        senhaCerta = true;
+        QVERIFY(w.bntSalvarCadastroClick());
+        QVERIFY(sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT EMP_PIX_CHAVE FROM EMPRESA")).isNull());
+        QCOMPARE(Log::instancia().linhas().size(), 1);
+        QVERIFY(Log::instancia().linhas().first().endsWith(QStringLiteral("de cont***m.br para (nenhuma)")));
+
+        // The same key typed in another form is no change.
+        senhasPedidas = 0;
+        TformModuloEmpresa w2;
+        w2.ed_pix_chave->setText(QStringLiteral("52998224725"));
+        QVERIFY(w2.bntSalvarCadastroClick());
+        QCOMPARE(senhasPedidas, 1);
+        TformModuloEmpresa w3;
+        w3.ed_pix_chave->setText(QStringLiteral("529.982.247-25"));
+        w3.campo(QStringLiteral("EMP_SLOGAN"))->setText(QStringLiteral("Outro slogan"));
+        QVERIFY(w3.bntSalvarCadastroClick());
+        QCOMPARE(senhasPedidas, 1);
+        QCOMPARE(chaveGuardada(), QStringLiteral("52998224725"));
     }
 
     // From the menu: the permission is checked and the window opens. (What it saves is
