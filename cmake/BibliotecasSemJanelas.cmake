@@ -16,7 +16,7 @@
 #
 # Not checked yet: utilities (its taxpayer-number box and picture chooser work on widgets,
 # privately).
-set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documentos)
+set(VORN_BIBLIOTECAS_DE_REGRAS plataforma financas atendimento documentos pix_identificadores)
 set(VORN_BIBLIOTECAS_DE_DESENHO pix core mensagens documentos_gerador relatorios acesso manutencao avisos cadastros)
 
 function(_vorn_links_de alvo propriedade saida)

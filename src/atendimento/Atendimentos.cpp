@@ -5,6 +5,7 @@
 #include "Consultas.h"
 #include "ContasReceber.h"
 #include "DbError.h"
+#include "Identificadores.h"
 #include "Lancamento.h"
 #include "LivroCaixa.h"
 #include "Notifier.h"
@@ -532,6 +533,12 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
     if (p.forma.trimmed().isEmpty()) throw Recusa(mensagens::informeFormaPagamento());
     if (p.forma.size() > 30)
         throw Recusa(QStringLiteral("A forma de pagamento aceita no máximo 30 caracteres."));
+    // Only a code that names something identifies the payment; a deferred payment is not
+    // paid now and keeps none.
+    const QString pixId = p.receber ? QString() : p.pixId.trimmed();
+    if (!pixId.isEmpty() && (pixId == pix::semIdentificador() || !pix::identificadorValido(pixId)))
+        throw Recusa(QStringLiteral("O identificador PIX do pagamento deve ter de 1 a %1 letras e algarismos.")
+                         .arg(pix::kTamanhoIdentificador));
     // A payment received now has no instalments: the row keeps the defaults.
     const Crediario cr = p.receber ? p.crediario : Crediario{};
     if (p.receber) {
@@ -548,8 +555,8 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
         codigo = sql::inserirRetornando(
                      c, QStringLiteral("INSERT INTO ATENDIMENTOS_PAGAMENTOS (APAG_ATENDIMENTO, APAG_VALOR, "
                                        "APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, APAG_PARCELAS, "
-                                       "APAG_PRIMEIRO_VENCIMENTO, APAG_CICLO) VALUES (:a, :v, :f, :c, :n, :d, "
-                                       ":parcelas, :primeiro, :ciclo) RETURNING APAG_CODIGO"),
+                                       "APAG_PRIMEIRO_VENCIMENTO, APAG_CICLO, APAG_PIX_ID) VALUES (:a, :v, :f, :c, :n, :d, "
+                                       ":parcelas, :primeiro, :ciclo, :pix) RETURNING APAG_CODIGO"),
                      {{P_ATE, atendimento},
                       {QStringLiteral("v"), p.valor.paraBanco()},
                       {QStringLiteral("f"), p.forma.toUpper()},
@@ -558,7 +565,8 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
                       {QStringLiteral("d"), p.receber ? kDestinoReceber : kDestinoCaixa},
                       {QStringLiteral("parcelas"), cr.parcelas},
                       {QStringLiteral("primeiro"), dataOuNula(cr.primeiroVencimento)},
-                      {QStringLiteral("ciclo"), cr.ciclo.trimmed().toUpper()}})
+                      {QStringLiteral("ciclo"), cr.ciclo.trimmed().toUpper()},
+                      {QStringLiteral("pix"), textoOuNulo(pixId)}})
                      .toInt();
     });
     return codigo;
@@ -567,7 +575,7 @@ int adicionarPagamento(const QString& c, int atendimento, const NovoPagamento& p
 std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& c, int atendimento) {
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, "
-                          "COALESCE(APAG_DESTINO, 1), %1 FROM ATENDIMENTOS_PAGAMENTOS WHERE "
+                          "COALESCE(APAG_DESTINO, 1), %1, APAG_PIX_ID FROM ATENDIMENTOS_PAGAMENTOS WHERE "
                           "APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
                .arg(COLUNAS_DO_CREDIARIO),
         {{P_ATE, atendimento}});
@@ -582,6 +590,7 @@ std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& c, int aten
         p.nome = r[4].toString();
         p.destino = r[5].toInt();
         p.crediario = crediarioDe(r, 6);
+        p.pixId = r[9].toString();
         out.push_back(p);
     }
     return out;
@@ -638,7 +647,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
         if (mudou != 1) throw Recusa(mensagens::jaFinalizado());
 
         const sql::Linhas pag = sql::linhas(
-            c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, %1 "
+            c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, %1, APAG_PIX_ID "
                               "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
                    .arg(COLUNAS_DO_CREDIARIO),
             {{P_ATE, f.atendimento}});
@@ -650,6 +659,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
             p.nomeCliente = pag.valor(i, QStringLiteral("APAG_NOME")).toString();
             p.forma = pag.valor(i, QStringLiteral("APAG_FORMA")).toString();
             p.valor = Dinheiro::deCentavos(pag.centavos(i, QStringLiteral("APAG_VALOR")));
+            p.pixId = pag.valor(i, QStringLiteral("APAG_PIX_ID")).toString();
             const financas::Lancamento l = financas::lancamentoDoAtendimento(p, f.funcionarioLogado);
             const int destino = pag.valor(i, QStringLiteral("APAG_DESTINO")).toInt();
             if (destino == kDestinoCaixa) {

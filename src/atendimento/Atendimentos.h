@@ -170,6 +170,9 @@ struct NovoPagamento {
     QString nome;
     bool receber = false;  // deferred: to accounts receivable
     Crediario crediario;   // read only when deferred
+    // The identifier of the PIX code shown for this payment (empty: none shown); kept only on
+    // a payment received now, for its cash row.
+    QString pixId = {};
 };
 // Adds a payment after checking it against the stored items and payments (with the given
 // discount and increase); a deferred one also against its plan (refused with the plan's
@@ -187,6 +190,7 @@ struct PagamentoGravado {
     QString nome;
     int destino = kDestinoCaixa;
     Crediario crediario;  // 1 instalment, MENSAL for payments received now
+    QString pixId = {};   // the identifier of the PIX code shown for it (empty: none)
     bool receber() const { return destino == kDestinoReceber; }
 };
 std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& conexao, int atendimento);

@@ -6,7 +6,10 @@
 
 #include "DbError.h"
 #include "Agenda.h"
+#include "DadosDoSalao.h"
+#include "Identificadores.h"
 #include "ImpressaoFinanceira.h"
+#include "JanelaPix.h"
 #include "InputHelpers.h"
 #include "LeituraAtendimento.h"
 #include "Lancamento.h"
@@ -151,6 +154,23 @@ void TformAtendimentoSalaoNovo::preparar() {
     connect(fecharJanela, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::fecharJanelaClick);
     connect(ui->PesquisarCliente, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarClienteClick);
     connect(ui->PesquisarProfissional, &QToolButton::clicked, this, &TformAtendimentoSalaoNovo::PesquisarProfissionalClick);
+    // With the salon's PIX key, a payment in PIX can show its code to the client.
+    try {
+        m_pix = pix::dadosPixDoSalao(conexao());
+    } catch (const plataforma::DbError&) {
+        m_pix.reset();  // no code rather than no attendance
+    }
+    if (m_pix) {
+        m_bntMostrarPix = new QPushButton(QStringLiteral("Mostrar PI&X"), this);
+        m_bntMostrarPix->setObjectName(QStringLiteral("bntMostrarPix"));
+        m_bntMostrarPix->setAutoDefault(false);
+        ui->hlCrediario->insertWidget(ui->hlCrediario->indexOf(ui->adicionarPagamento), m_bntMostrarPix);
+        connect(m_bntMostrarPix, &QPushButton::clicked, this, &TformAtendimentoSalaoNovo::mostrarPixClick);
+        connect(ui->edFormadePagamentoSendoFeita, &QComboBox::editTextChanged, this,
+                &TformAtendimentoSalaoNovo::habilitarMostrarPix);
+        connect(ui->checaContasReceber, &QCheckBox::toggled, this, &TformAtendimentoSalaoNovo::habilitarMostrarPix);
+        habilitarMostrarPix();
+    }
     // The card of the attendance's client, beside the header's steps.
     ui->vlBotoes->insertWidget(ui->vlBotoes->indexOf(ui->bntConfirmar) + 1, atendimento_janelas::botaoDaFicha(ui->ed_cliente, this));
 }
@@ -390,32 +410,59 @@ at::Crediario TformAtendimentoSalaoNovo::crediarioDigitado() const {
     return c;
 }
 
-void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
+std::optional<Dinheiro> TformAtendimentoSalaoNovo::pagamentoConferido() {
     const auto valor = at::valorDeTexto(ui->ed_valor_sendo_pago->text());
     if (!valor || !valor->positivo()) {
         const bool digitado = !ui->ed_valor_sendo_pago->text().trimmed().isEmpty();
         mensagens().warning(legenda(), !valor && digitado ? valor.erro : at::mensagens::informeValorPago());
         ui->ed_valor_sendo_pago->setFocus();
-        return;
+        return std::nullopt;
     }
     const QString forma = ui->edFormadePagamentoSendoFeita->currentText().trimmed().toUpper();
     if (forma.isEmpty()) {
         mensagens().warning(legenda(), at::mensagens::informeFormaPagamento());
         ui->edFormadePagamentoSendoFeita->setFocus();
-        return;
+        return std::nullopt;
     }
-    if (!conferirValores()) return;
+    if (!conferirValores()) return std::nullopt;
     bntCalcularClick();
     if (m_totais.total <= m_totais.recebido) {
         mensagens().warning(legenda(), at::mensagens::valoresSuficientes());
         ui->ed_valor_sendo_pago->setFocus();
-        return;
+        return std::nullopt;
     }
     if (*valor > m_totais.restante) {
         mensagens().warning(legenda(), at::mensagens::valorMaiorQueRestante());
         ui->ed_valor_sendo_pago->setFocus();
-        return;
+        return std::nullopt;
     }
+    return *valor;
+}
+
+namespace {
+bool ehPix(const QString& forma) { return forma.trimmed().compare(QStringLiteral("PIX"), Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+void TformAtendimentoSalaoNovo::habilitarMostrarPix() {
+    if (!m_bntMostrarPix) return;
+    m_bntMostrarPix->setEnabled(!ui->checaContasReceber->isChecked() &&
+                                ehPix(ui->edFormadePagamentoSendoFeita->currentText()));
+}
+
+void TformAtendimentoSalaoNovo::mostrarPixClick() {
+    if (!m_pix || !m_codigo || !m_bntMostrarPix->isEnabled()) return;
+    const std::optional<Dinheiro> valor = pagamentoConferido();
+    if (!valor) return;
+    const QString identificador = pix::identificadorDoAtendimento(*m_codigo);
+    if (mostrarPix(this, *m_pix, {*valor, identificador, {}})) m_pixMostrado = PixMostrado{*valor, identificador};
+    // Next: adding the payment the client just made.
+    ui->adicionarPagamento->setFocus();
+}
+
+void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
+    const std::optional<Dinheiro> valor = pagamentoConferido();
+    if (!valor) return;
+    const QString forma = ui->edFormadePagamentoSendoFeita->currentText().trimmed().toUpper();
     at::NovoPagamento p;
     p.valor = *valor;
     p.forma = forma;
@@ -423,6 +470,9 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
     p.cliente = c.cliente;
     p.nome = c.nome;
     p.receber = ui->checaContasReceber->isChecked();
+    // The code shown names this payment only when it charged exactly this amount.
+    if (!p.receber && ehPix(forma) && m_pixMostrado && m_pixMostrado->valor == *valor)
+        p.pixId = m_pixMostrado->identificador;
     if (p.receber) {
         p.crediario = crediarioDigitado();
         if (p.crediario.primeiroVencimento && *p.crediario.primeiroVencimento < QDate::currentDate()) {
@@ -452,6 +502,7 @@ void TformAtendimentoSalaoNovo::adicionarPagamentoClick() {
         return;
     }
     bntCalcularClick();
+    m_pixMostrado.reset();
     ui->ed_valor_sendo_pago->clear();
     ui->checaContasReceber->setChecked(false);
     ui->edFormadePagamentoSendoFeita->setEnabled(true);

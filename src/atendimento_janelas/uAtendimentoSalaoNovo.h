@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "Atendimentos.h"
+#include "BrCode.h"
 
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 
 namespace Ui {
@@ -38,6 +40,12 @@ public:
     void bntCalcularClick();
     void checaContasReceberClick();
     void adicionarPagamentoClick();
+    // "Mostrar PIX": the code of the payment being added (its amount, the attendance as
+    // identifier), for the client to scan; the payment then added for that amount in PIX
+    // keeps the identifier for its cash row.
+    void mostrarPixClick();
+    // "Mostrar PIX", present only when the salon has a PIX key (null otherwise).
+    QPushButton* botaoMostrarPix() const { return m_bntMostrarPix; }
     void ExcluirPagamentodaLista1Click();
     void bntSalvarCadastroClick();
     void bntCancelarEdicaoClick();
@@ -77,6 +85,10 @@ private:
     void prepararCrediario(bool receber);
     void sugerirVencimento();  // the default first due date for the count, unless one was typed
     atendimento::Crediario crediarioDigitado() const;
+    // The amount of the payment being added, after the checks "Adicionar" makes (told, the
+    // focus on the box to mend, and nothing returned when one fails).
+    std::optional<Dinheiro> pagamentoConferido();
+    void habilitarMostrarPix();
     // After the finalization made receivables: offers their booklet or promissory notes.
     void oferecerDocumentos(const atendimento::Finalizado& feito);
     // False (told, the box back to the stored amount and focused) when the box holds no amount.
@@ -101,6 +113,14 @@ private:
     bool m_semStatus = false;
     bool m_vencimentoDigitado = false;  // the user chose the first due date
     bool m_sugerindoVencimento = false;
+    std::optional<pix::DadosPix> m_pix;  // the salon's PIX data; none without a key
+    QPushButton* m_bntMostrarPix = nullptr;
+    // The code last shown: its amount and identifier.
+    struct PixMostrado {
+        Dinheiro valor;
+        QString identificador;
+    };
+    std::optional<PixMostrado> m_pixMostrado;
 };
 
 // The openers.

@@ -198,6 +198,8 @@ const std::vector<Indice>& indices() {
         // An employee's commission over a period: one range of this index, whatever the size
         // of the cash book.
         {"IX_CAIXA_FUNCIONARIO_DATA", "CAIXA", "CAIXA_FUNCIONARIO, CAIXA_DATA", false, false},
+        // The cash book's filter by PIX identifier: one lookup, whatever the size of the book.
+        {"IX_CAIXA_PIX_ID", "CAIXA", "CAIXA_PIX_ID", false, false},
         // The services' commissions over a period read the finalized attendances by the
         // moment they were finalized (or, on older ones, their end or start): exactly this
         // expression, one range of the index.

@@ -271,6 +271,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"APAG_PARCELAS", Tipo::Inteiro, 0, false, "Parcelas", "", "", true},
         {"APAG_PRIMEIRO_VENCIMENTO", Tipo::Data, 0, false, "1º Vencimento", "", "", true},
         {"APAG_CICLO", Tipo::Texto, 15, false, "Ciclo", "", "", true},
+        // The transaction identifier of the PIX code shown for this payment at the counter
+        // (empty: none shown); finalization copies it to the payment's cash row.
+        {"APAG_PIX_ID", Tipo::Texto, 25, false, "Identificador PIX", "", "", true},
     }},
     {"HORARIOS_AGENDADOS", "HAGE_CODIGO", Base::Principal, {
         {"HAGE_CODIGO", Tipo::Inteiro, 0, true, "Código", "", ""},
@@ -340,6 +343,9 @@ const std::vector<Tabela>& tabelasDefinidas() {
         {"CAIXA_VCOMISSAO", Tipo::Moeda, 0, false, "Comissão", "", ""},
         {"CAIXA_OBS", Tipo::TextoLongo, 0, false, "Observações/Descrição/Motivo", "", ""},
         {"CAIXA_VPAGAMENTO", Tipo::Inteiro, 0, false, "", "", ""},
+        // The transaction identifier of the PIX code the client paid (empty: none shown), to
+        // match the bank statement line by line.
+        {"CAIXA_PIX_ID", Tipo::Texto, 25, false, "Identificador PIX", "", "", true},
     }},
     {"RECEBER", "REC_CODIGO", Base::Principal, {
         {"REC_CODIGO", Tipo::Inteiro, 0, false, "Código", "00000", ""},

@@ -279,6 +279,8 @@ const std::vector<Etapa>& etapas() {
          crediarioEEstorno},
         {22, "Chave PIX da empresa, com o tipo, o nome e a cidade do recebedor, e o registro das alterações da chave",
          sincronizarCatalogo},
+        {23, "Identificador PIX dos pagamentos do atendimento e do caixa, com o índice do caixa",
+         sincronizarCatalogo},
         {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
     };

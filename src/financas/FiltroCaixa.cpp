@@ -28,6 +28,13 @@ ConsultaCaixa condicaoDe(const FiltroCaixa& f) {
                              .arg(2 * kTamanhoPesquisaObservacao + 2);
             c.valores = {padraoContendo(f.texto.left(kTamanhoPesquisaObservacao))};
             break;
+        case FiltroCaixa::Tipo::IdentificadorPix:
+            // The identifiers this program writes are upper case; a bank statement may show
+            // them otherwise. Read through the column's index.
+            c.condicao = QStringLiteral("CAIXA_PIX_ID = CAST(? AS VARCHAR(%1))")
+                             .arg(kTamanhoPesquisaObservacao);
+            c.valores = {f.texto.trimmed().toUpper().left(kTamanhoPesquisaObservacao)};
+            break;
     }
     return c;
 }
@@ -80,7 +87,7 @@ plataforma::OrdemGrade gradeCaixa(const FiltroCaixa& f) {
         QStringLiteral("CAIXA_DATA"),    QStringLiteral("CAIXA_HORA"),    QStringLiteral("CAIXA_VCUSTO"),
         QStringLiteral("CAIXA_ENTRADA"), QStringLiteral("CAIXA_SAIDA"),   QStringLiteral("CAIXA_RJUROS"),
         QStringLiteral("CAIXA_PJUROS"),  QStringLiteral("CAIXA_VATUAL"),  QStringLiteral("CAIXA_FPAGAMENTO"),
-        QStringLiteral("FUNCIONARIO_NOME"), QStringLiteral("CAIXA_VCOMISSAO")};
+        QStringLiteral("FUNCIONARIO_NOME"), QStringLiteral("CAIXA_VCOMISSAO"), QStringLiteral("CAIXA_PIX_ID")};
     // The employee's name, looked up by key for the rows on screen only.
     o.calculadas = {{QStringLiteral("FUNCIONARIO_NOME"),
                      QStringLiteral("SELECT FUN_NOME FROM FUNCIONARIOS WHERE FUN_CODIGO = CAIXA_FUNCIONARIO"),
@@ -100,7 +107,7 @@ ConsultaCaixa consultaCaixaAgrupada(const FiltroCaixa& f, const QString& coluna)
     static const char* const maiores[] = {
         "CAIXA_CODIGO", "CAIXA_CONTA",  "CAIXA_FPAGAMENTO", "CAIXA_DOCUMENTO", "CAIXA_DATA",
         "CAIXA_HORA",   "CAIXA_VATUAL", "CAIXA_FUNCIONARIO", "CAIXA_VCOMISSAO",
-        "CAIXA_VPAGAMENTO"};
+        "CAIXA_VPAGAMENTO", "CAIXA_PIX_ID"};
     QStringList lista{col};
     for (const char* m : maiores) {
         const QString n = QLatin1String(m);

@@ -14,15 +14,18 @@
 namespace financas {
 
 struct FiltroCaixa {
-    enum class Tipo { Todos, Datas, Documento, Observacao };
+    enum class Tipo { Todos, Datas, Documento, Observacao, IdentificadorPix };
     Tipo tipo = Tipo::Todos;
     QDate inicio, fim;  // Datas: both days included
-    QString texto;      // Documento: the exact document; Observacao: a part of the description
+    // Documento: the exact document; Observacao: a part of the description;
+    // IdentificadorPix: the exact identifier of a PIX code (upper or lower case alike)
+    QString texto;
 
     static FiltroCaixa todos() { return {}; }
     static FiltroCaixa datas(QDate inicio, QDate fim) { return {Tipo::Datas, inicio, fim, {}}; }
     static FiltroCaixa documento(const QString& d) { return {Tipo::Documento, {}, {}, d}; }
     static FiltroCaixa observacao(const QString& o) { return {Tipo::Observacao, {}, {}, o}; }
+    static FiltroCaixa identificadorPix(const QString& i) { return {Tipo::IdentificadorPix, {}, {}, i}; }
     bool operator==(const FiltroCaixa&) const = default;
 };
 

@@ -7,7 +7,8 @@ const QStringList& formasDePagamento() {
         QStringLiteral("DINHEIRO"),         QStringLiteral("CARTÃO DE CRÉDITO"),
         QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("DEPÓSITO BANCÁRIO"),
         QStringLiteral("BOLETO"),           QStringLiteral("CARNÊ"),
-        QStringLiteral("CHEQUE"),           QStringLiteral("OUTROS")};
+        QStringLiteral("CHEQUE"),           QStringLiteral("PIX"),
+        QStringLiteral("OUTROS")};
     return f;
 }
 
@@ -23,6 +24,7 @@ Lancamento lancamentoDoAtendimento(const PagamentoDoAtendimento& p, int funciona
                    QStringLiteral(" do cliente ") + p.nomeCliente + QStringLiteral(" (") +
                    QString::number(p.cliente) + QLatin1Char(')');
     l.atendimento = p.atendimento;
+    l.pixId = p.pixId;
     return l;
 }
 
@@ -38,6 +40,7 @@ Lancamento lancamentoDoRecebimento(const ContaReceber& c, const Quitacao& q) {
     l.funcionario = c.funcionario;
     l.comissao = partes.comissao;
     l.observacao = c.observacao;
+    l.pixId = q.pixId;
     return l;
 }
 

@@ -27,6 +27,9 @@ struct Lancamento {
     Dinheiro comissao;                  // CAIXA_VCOMISSAO: never moves the balance
     QString observacao;                 // CAIXA_OBS
     std::optional<int> atendimento;     // CAIXA_VPAGAMENTO: only on an attendance's payments
+    // CAIXA_PIX_ID: the transaction identifier of the PIX code shown for this payment (empty
+    // when none was shown), so a line of the bank statement finds its row.
+    QString pixId = {};
 
     // What the movement does to the balance: money in and interest received, less money
     // out and interest paid.
@@ -51,6 +54,7 @@ struct PagamentoDoAtendimento {
     QString nomeCliente;
     QString forma;  // the payment line's form of payment
     Dinheiro valor;
+    QString pixId = {};  // the identifier of the PIX code shown for it (empty: none)
 };
 Lancamento lancamentoDoAtendimento(const PagamentoDoAtendimento& p, int funcionarioLogado);
 
@@ -79,6 +83,7 @@ struct Quitacao {
     Dinheiro valor;  // the principal received or paid
     Dinheiro juros;  // interest and fines on top of it
     QString forma;   // the chosen form of payment
+    QString pixId = {};  // the identifier of the PIX code shown for it (empty: none)
 };
 // A receipt or payment over all the open accounts of a client or supplier: the account
 // text, document and description are typed.

@@ -5,6 +5,7 @@
 #include "LimiteDeEspera.h"
 #include "Notifier.h"
 #include "FiltroCaixa.h"
+#include "Identificadores.h"
 #include "Transaction.h"
 
 #include <QLocale>
@@ -31,6 +32,12 @@ void conferirTextos(const Lancamento& l) {
     tamanho(l.conta, 30, "Conta", "CAIXA_CONTA");
     tamanho(l.documento, 25, "Documento", "CAIXA_DOCUMENTO");
     tamanho(l.formaPagamento, 30, "Forma de Pagamento", "CAIXA_FPAGAMENTO");
+    // Only the identifier of a code that names something: "***" would match every free code.
+    if (!l.pixId.isEmpty() && (l.pixId == pix::semIdentificador() || !pix::identificadorValido(l.pixId)))
+        throw plataforma::Recusa(QStringLiteral("O identificador PIX do lançamento no caixa deve ter de 1 a %1 "
+                                                "letras e algarismos.")
+                                     .arg(pix::kTamanhoIdentificador),
+                                 QStringLiteral("CAIXA_PIX_ID"));
 }
 
 QVariant textoOuNulo(const QString& t) {
@@ -141,9 +148,9 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
     static const QString instrucao = QStringLiteral(
         "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_DOCUMENTO, CAIXA_DATA, CAIXA_HORA, "
         "CAIXA_VCUSTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, CAIXA_PJUROS, "
-        "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO, CAIXA_OBS, CAIXA_VPAGAMENTO) "
+        "CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO, CAIXA_VCOMISSAO, CAIXA_OBS, CAIXA_VPAGAMENTO, CAIXA_PIX_ID) "
         "VALUES (:conta, :documento, :data, :hora, :custo, :entrada, :saida, :rjuros, "
-        ":pjuros, :forma, :funcionario, :comissao, :obs, :atendimento) "
+        ":pjuros, :forma, :funcionario, :comissao, :obs, :atendimento, :pix) "
         "RETURNING CAIXA_CODIGO");
     const QVariantMap valores = {
         {QStringLiteral("conta"), l.conta},
@@ -160,6 +167,7 @@ Lancado LivroCaixa::lancar(const Lancamento& l, const QDateTime& quando) const {
         {QStringLiteral("comissao"), l.comissao.paraBanco()},
         {QStringLiteral("obs"), textoOuNulo(l.observacao)},
         {QStringLiteral("atendimento"), inteiroOuNulo(l.atendimento)},
+        {QStringLiteral("pix"), textoOuNulo(l.pixId)},
     };
     Lancado feito;
     plataforma::inTransaction(m_conexao, [&] {
@@ -348,6 +356,7 @@ std::optional<LinhaDoCaixa> LivroCaixa::ler(int codigo) const {
     x.comissao = dinheiro("CAIXA_VCOMISSAO");
     x.observacao = texto("CAIXA_OBS");
     x.atendimento = inteiro("CAIXA_VPAGAMENTO");
+    x.pixId = texto("CAIXA_PIX_ID");
     r.saldo = dinheiro("CAIXA_VATUAL");
     return r;
 }

@@ -150,6 +150,14 @@ Dinheiro jurosPropostos(Dinheiro aberto, double taxaMensal, int dias) {
     return aberto.vezes(taxaMensal / 100.0 / 30.5 * dias, Arredondamento::MeioParaCima);
 }
 
+int ContaLida::numeroDaParcela() const {
+    const QString t = parcela.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && n < 9 && t[n].isDigit() && t[n].unicode() < 128) ++n;
+    const int numero = t.left(n).toInt();
+    return numero > 0 ? numero : 1;
+}
+
 Lancado receber(const QString& conexao, const ContaComoLida& lida, const Quitacao& q,
                 const QDateTime& quando) {
     // A receipt is credited to the account's own employee: no logged-in one is needed.

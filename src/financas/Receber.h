@@ -50,6 +50,9 @@ struct ContaLida {
     QDate dataRecebimento;
     QTime horaRecebimento;
     Dinheiro aberto() const { return conta.total - conta.recebido; }
+    // The instalment's number: the leading digits of the instalment ("2/3" is 2); 1 when it
+    // starts with none (an account of one instalment, or typed otherwise).
+    int numeroDaParcela() const;
 };
 // The account of that code; nothing when there is none.
 std::optional<ContaLida> lerConta(const DescricaoContas& d, const QString& conexao, int codigo);

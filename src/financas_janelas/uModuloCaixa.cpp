@@ -53,7 +53,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // Enter runs the search of its box, and the date filter from the final date.
     for (QWidget* w : {static_cast<QWidget*>(ui->ed_documento), static_cast<QWidget*>(ui->obs),
-                       static_cast<QWidget*>(ui->datafinal)}) {
+                       static_cast<QWidget*>(ui->ed_pix), static_cast<QWidget*>(ui->datafinal)}) {
         plataforma::setEnterMovesFocus(w, false);
         w->installEventFilter(this);
     }
@@ -121,6 +121,7 @@ TformModuloCaixaLivro::TformModuloCaixaLivro(QWidget* parent)
     connect(ui->bntFiltrarDatas, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntFiltrarDatasClick);
     connect(ui->bntPesquisaNumero, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisaNumeroClick);
     connect(ui->bntPesquisarCliente, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisarClienteClick);
+    connect(ui->bntPesquisarPix, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntPesquisarPixClick);
     connect(ui->bntTodos, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntTodosClick);
     connect(ui->bntNovaEntrada, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntNovaEntradaClick);
     connect(ui->bntEditar, &QPushButton::clicked, this, &TformModuloCaixaLivro::bntEditarClick);
@@ -137,6 +138,7 @@ bool TformModuloCaixaLivro::eventFilter(QObject* o, QEvent* e) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == ui->ed_documento) bntPesquisaNumeroClick();
             else if (o == ui->obs) bntPesquisarClienteClick();
+            else if (o == ui->ed_pix) bntPesquisarPixClick();
             else if (o == ui->datafinal) bntFiltrarDatasClick();
             else return QDialog::eventFilter(o, e);
             return true;
@@ -204,6 +206,10 @@ void TformModuloCaixaLivro::bntPesquisaNumeroClick() {
 
 void TformModuloCaixaLivro::bntPesquisarClienteClick() {
     listar(FiltroCaixa::observacao(ui->obs->text()), ui->obs);
+}
+
+void TformModuloCaixaLivro::bntPesquisarPixClick() {
+    listar(FiltroCaixa::identificadorPix(ui->ed_pix->text()), ui->ed_pix);
 }
 
 void TformModuloCaixaLivro::bntTodosClick() { listar(FiltroCaixa::todos(), nullptr); }

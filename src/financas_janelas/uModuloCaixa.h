@@ -30,6 +30,7 @@ public:
     void bntFiltrarDatasClick();
     void bntPesquisaNumeroClick();
     void bntPesquisarClienteClick();
+    void bntPesquisarPixClick();
     void bntTodosClick();
     void bntNovaEntradaClick();
     void bntEditarClick();

@@ -10,7 +10,10 @@
 
 #include "DbError.h"
 #include "InputHelpers.h"
+#include "DadosDoSalao.h"
+#include "Identificadores.h"
 #include "JanelaContas.h"
+#include "JanelaPix.h"
 #include "uModuloVariaveisGlobais.h"
 #include "MessageBoxes.h"
 #include "Salvamento.h"
@@ -30,7 +33,9 @@ TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, cons
     const bool temFuncionario = j.dados->temFuncionario();
     setObjectName(j.dados->saida ? QStringLiteral("TformModuloPagarPagar") : QStringLiteral("TformModuloReceberReceber"));
     setWindowTitle(j.tituloQuitar);
-    auto* principal = new QVBoxLayout(this);
+    auto* externo = new QHBoxLayout(this);
+    auto* principal = new QVBoxLayout;
+    externo->addLayout(principal);
     auto* info = new QGroupBox(QStringLiteral("Informações da Conta"));
     auto* fi = new QFormLayout(info);
     const auto mostrar = [&](const QString& rotulo, const QString& valor) {
@@ -100,6 +105,28 @@ TformModuloReceberReceber::TformModuloReceberReceber(const JanelaContas& j, cons
             ed_valor_recebido->selectAll();
         }
     });
+    // A receipt with the salon's PIX key shows, while the form is PIX, the code of the amount
+    // being received (principal and interest) for the client to scan.
+    if (!j.dados->saida) {
+        try {
+            m_pix = pix::dadosPixDoSalao(TformBanco::CONEXAO_BANCO);
+        } catch (const plataforma::DbError&) {
+            m_pix.reset();  // no code rather than no receipt
+        }
+    }
+    if (m_pix) {
+        grupoPix = new QGroupBox(QStringLiteral("PIX"));
+        grupoPix->setObjectName(QStringLiteral("grupoPix"));
+        auto* gp = new QVBoxLayout(grupoPix);
+        painelPix = new PainelPix;
+        gp->addWidget(painelPix);
+        grupoPix->hide();
+        externo->addWidget(grupoPix, 1);
+        for (QLineEdit* c : {ed_valor_recebido, ed_juros_recebidos})
+            connect(c, &QLineEdit::textChanged, this, &TformModuloReceberReceber::atualizarPix);
+        connect(fpagamento, &QComboBox::editTextChanged, this, &TformModuloReceberReceber::atualizarPix);
+        connect(fpagamento, &QComboBox::currentTextChanged, this, &TformModuloReceberReceber::atualizarPix);
+    }
     connect(Confirmar, &QPushButton::clicked, this, &TformModuloReceberReceber::ConfirmarClick);
     connect(bntCancelar, &QPushButton::clicked, this, &TformModuloReceberReceber::reject);
 }
@@ -121,6 +148,30 @@ void TformModuloReceberReceber::FormShow() {
     ed_valor_recebido->selectAll();
 }
 
+bool TformModuloReceberReceber::formaPix() const {
+    return fpagamento->currentText().trimmed().compare(QStringLiteral("PIX"), Qt::CaseInsensitive) == 0;
+}
+
+void TformModuloReceberReceber::atualizarPix() {
+    if (!m_pix) return;
+    const bool mostrar = formaPix();
+    if (mostrar != grupoPix->isVisible()) {
+        grupoPix->setVisible(mostrar);
+        adjustSize();
+        if (isVisible()) plataforma::fitOnScreen(this);
+    }
+    if (!mostrar) return;
+    const auto a = financas::valorDigitado(ed_valor_recebido->text());
+    const auto j = financas::valorDigitado(ed_juros_recebidos->text());
+    if (!a || !j || !a->positivo() || j->centavos() < 0) {
+        grupoPix->setTitle(QStringLiteral("PIX"));
+        painelPix->semCodigo(QStringLiteral("Informe o valor recebido para mostrar o QR."));
+        return;
+    }
+    grupoPix->setTitle(QStringLiteral("PIX: %1").arg((*a + *j).exibicao()));
+    painelPix->mostrar(*m_pix, {*a + *j, pix::identificadorDaConta(m_conta.codigo, m_conta.numeroDaParcela()), {}});
+}
+
 void TformModuloReceberReceber::ConfirmarClick() {
     const QString legenda = legendaComVersao();
     const auto recusar = [&](QWidget* foco, const QString& texto) {
@@ -140,9 +191,14 @@ void TformModuloReceberReceber::ConfirmarClick() {
     const QString titulo = m_j.tituloPerguntaQuitar.isEmpty() ? legendaSimples() : m_j.tituloPerguntaQuitar;
     if (!mensagens().question(titulo, m_j.perguntaQuitar.arg(a->entrada(), j->entrada(), m_conta.nomeCliente)))
         return;
+    // The identifier goes with the receipt only when the client was shown the code of this
+    // very amount.
+    QString pixId;
+    if (m_pix && formaPix() && painelPix->valorMostrado() == std::optional<Dinheiro>(*a + *j))
+        pixId = painelPix->identificadorMostrado();
     if (!plataforma::salvar({legenda, m_j.erroQuitar}, [&] {
             financas::quitar(*m_j.dados, TformBanco::CONEXAO_BANCO,
-                             {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido}, {*a, *j, forma},
+                             {m_conta.codigo, m_conta.conta.total, m_conta.conta.recebido}, {*a, *j, forma, pixId},
                              globais().funcionarioCodigo, QDateTime::currentDateTime());
         }))
         return;

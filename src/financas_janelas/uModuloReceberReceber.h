@@ -7,11 +7,16 @@
 
 #include <QDialog>
 
+#include <optional>
+
+#include "BrCode.h"
 #include "Receber.h"
 
 struct JanelaContas;
 
+class PainelPix;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -31,11 +36,19 @@ public:
     QLineEdit *ed_valor_recebido = nullptr, *ed_juros_recebidos = nullptr;
     QComboBox* fpagamento = nullptr;
     QPushButton *Confirmar = nullptr, *bntCancelar = nullptr;
+    // With the salon's PIX key, on a receivable: the code of the amount being received, shown
+    // while the form is PIX (null otherwise).
+    QGroupBox* grupoPix = nullptr;
+    PainelPix* painelPix = nullptr;
 
     void done(int r) override;
 
 private:
+    bool formaPix() const;
+    void atualizarPix();
+
     const JanelaContas& m_j;
+    std::optional<pix::DadosPix> m_pix;
     financas::ContaLida m_conta;
     bool m_concluido = false;
 };

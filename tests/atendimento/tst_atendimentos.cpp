@@ -11,6 +11,8 @@
 #include "DbError.h"
 #include "Estoque.h"
 #include "EtapasEsquema.h"
+#include "FiltroCaixa.h"
+#include "Identificadores.h"
 #include "LeituraAtendimento.h"
 #include "Quantidade.h"
 #include "OutraConexao.h"
@@ -376,6 +378,50 @@ private slots:
         QCOMPARE(totaisDoBanco(con(), a, c(100), {}).restante.centavos(), qint64(-100));
         finalizarAtendimento(con(), fim(a));
         QCOMPARE(contar(QStringLiteral("CAIXA")), 2);
+    }
+
+    // A payment whose PIX code was shown books the code's identifier on its cash row, where
+    // the cash book's filter finds it; a PIX payment whose code was never shown, and a deferred
+    // one, book none. An identifier that names nothing is refused.
+    void identificadorPixVaiAoCaixa() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        const int a = s.abrir();
+        adicionarServico(con(), a, {s.servico, QStringLiteral("CORTE"), 3000, c(1010)});  // 30,30
+        const QString id = pix::identificadorDoAtendimento(a);
+        for (const QString& ruim : {pix::semIdentificador(), QStringLiteral("ATE-1"), QString(26, QLatin1Char('A'))}) {
+            NovoPagamento p = pagamento(1000, false, QStringLiteral("PIX"));
+            p.pixId = ruim;
+            QVERIFY_THROWS_EXCEPTION(Recusa, adicionarPagamento(con(), a, p, {}, {}));
+        }
+        NovoPagamento mostrado = pagamento(1000, false, QStringLiteral("PIX"));
+        mostrado.pixId = id;
+        adicionarPagamento(con(), a, mostrado, {}, {});
+        adicionarPagamento(con(), a, pagamento(1010, false, QStringLiteral("PIX")), {}, {});
+        NovoPagamento aPrazo = pagamento(1020, true);
+        aPrazo.pixId = id;
+        adicionarPagamento(con(), a, aPrazo, {}, {});
+        const auto gravados = pagamentosDoAtendimento(con(), a);
+        QCOMPARE(gravados.size(), size_t(3));
+        QCOMPARE(gravados[0].pixId, id);
+        QCOMPARE(gravados[1].pixId, QString());
+        QCOMPARE(gravados[2].pixId, QString());
+
+        const Finalizado feito = finalizarAtendimento(con(), fim(a));
+        QCOMPARE(feito.caixa.size(), size_t(2));
+        const auto pixDe = [](int caixa) {
+            return sql::valor(con(), QStringLiteral("SELECT CAIXA_PIX_ID FROM CAIXA WHERE CAIXA_CODIGO = :c"),
+                              {{QStringLiteral("c"), caixa}});
+        };
+        QCOMPARE(pixDe(feito.caixa[0]).toString(), id);
+        QVERIFY(pixDe(feito.caixa[1]).isNull());
+        QVariantMap v;
+        const financas::ConsultaCaixa achadas = financas::consultaCaixa(financas::FiltroCaixa::identificadorPix(id));
+        const sql::Linhas l = sql::linhas(con(), achadas.sqlComNomes(&v), v);
+        QCOMPARE(l.quantidade(), 1);
+        QCOMPARE(l.valor(0, QStringLiteral("CAIXA_CODIGO")).toInt(), feito.caixa[0]);
+        QCOMPARE(l.centavos(0, QStringLiteral("CAIXA_ENTRADA")), 1000);
     }
 
     // Notes longer than their column are refused whole with a message, at every save that

@@ -1,10 +1,17 @@
 // The attendance window and its item windows driven as a receptionist does: keys to the
 // focused box, buttons clicked, boxes answered, rows checked in the database.
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 #include "Consultas.h"
+#include "Identificadores.h"
+#include "JanelaPix.h"
+#include "LerPix.h"
+#include "VerificarAtalhos.h"
 #include "Quantidade.h"
 #include "TestePrograma.h"
 #include "uAtendimentoSalaoNovo.h"
@@ -61,6 +68,16 @@ struct Salao {
         sql::executar(con(), QStringLiteral("INSERT INTO PRODUTOS (PRO_NOME, PRO_BARRAS, PRO_P_VAREJO) VALUES ('B', '55', 1)"));
         globais().funcionarioCodigo = 1;
     }
+    // An open attendance of ANA SOUZA with three ESCOVA (30,03).
+    int atendimentoComEscova() const {
+        atendimento::Cabecalho cab;
+        cab.cliente = cliente;
+        cab.nome = QStringLiteral("ANA SOUZA");
+        cab.profissional = 1;
+        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
+        atendimento::adicionarServico(con(), codigo, {servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
+        return codigo;
+    }
 };
 
 }  // namespace
@@ -83,6 +100,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ui->ed_cliente);
         QVERIFY(!ui->painel->isVisible());
         QVERIFY(!ui->bntSalvarCadastro->isVisible());
+        QVERIFY(!janela.botaoMostrarPix());  // no PIX key: no PIX code
         digitar(QString::number(s.cliente));
         tecla(Qt::Key_Return);
         QCOMPARE(ui->ed_cliente_nome->text(), QStringLiteral("ANA SOUZA"));
@@ -196,6 +214,96 @@ private slots:
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT CAIXA_FUNCIONARIO FROM CAIXA")).toInt(), 1);
         QCOMPARE(sql::valor(con(), QStringLiteral("SELECT REC_VR_TOTAL FROM RECEBER")).toDouble(), 25.23);
         QCOMPARE(contar(QStringLiteral("CAIXA")), 1);
+    }
+
+    // PIX by keyboard: the form typed, "Mostrar PIX" by its mnemonic shows the code of the
+    // amount naming the attendance, large enough to scan from the screen, and "Copiar" puts
+    // its text on the clipboard; the payment then added keeps the identifier, one in PIX whose
+    // code was not shown for its amount keeps none.
+    void pixMostradoPeloTeclado() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const Salao s;
+        sql::executar(con(), QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_CIDADE, EMP_PIX_CHAVE, "
+                                            "EMP_PIX_TIPO, EMP_PIX_NOME, EMP_PIX_CIDADE) VALUES ('Salao Flor Ltda', "
+                                            "'Flor', 'Recife', 'contato@flor.com.br', 'EMAIL', 'SALAO FLOR', 'RECIFE')"));
+        const int codigo = s.atendimentoComEscova();
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalaoNovo janela(codigo);
+        auto* ui = janela.interface();
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(janela.botaoMostrarPix());
+        QVERIFY(!janela.botaoMostrarPix()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), ui->ed_valor_sendo_pago);
+        digitar(QStringLiteral("10,01"));
+        tecla(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ui->edFormadePagamentoSendoFeita);
+        digitar(QStringLiteral("PIX"));
+        QCOMPARE(ui->edFormadePagamentoSendoFeita->currentText(), QStringLiteral("PIX"));
+        QVERIFY(janela.botaoMostrarPix()->isEnabled());
+        teste::capturar(&janela, QStringLiteral("atendimento_pix"));
+        QStringList atalhos = teste::problemasDeAtalhos(&janela);
+
+        const QString identificador = pix::identificadorDoAtendimento(codigo);
+        QString mostrado;
+        bool conferido = false;
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* j = qobject_cast<TformMostrarPix*>(QApplication::activeModalWidget());
+            if (!j) return;
+            timer->stop();
+            timer->deleteLater();
+            const auto fechar = qScopeGuard([j] { if (j->isVisible()) j->reject(); });
+            j->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(j));
+            QTRY_COMPARE(QApplication::focusWidget(), j->painel->bntCopiar);
+            mostrado = j->painel->copiaECola->toPlainText();
+            QCOMPARE(mostrado, j->painel->payload());
+            // Sharp and large: whole pixels, at least six per module.
+            QVERIFY2(j->painel->qr->pixelsPorModulo() >= QrPix::kPixelsMinimos,
+                     qPrintable(QString::number(j->painel->qr->pixelsPorModulo())));
+            QCOMPARE(teste::lerQr(j->painel->qr->grab().toImage()), mostrado);
+            teste::capturar(j, QStringLiteral("atendimento_mostrar_pix"));
+            atalhos << teste::problemasDeAtalhos(j);
+            QApplication::clipboard()->clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::clipboard()->text(), mostrado);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            conferido = true;
+        });
+        timer->start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+        // A mnemonic clicks as the mouse does, after a moment.
+        QTRY_VERIFY2_WITH_TIMEOUT(conferido, qPrintable(caixas.boxes.lastText()), 10000);
+        QVERIFY(caixas.boxes.shown.isEmpty());
+        QVERIFY2(atalhos.isEmpty(), qPrintable(atalhos.join(QLatin1Char('\n'))));
+        const QMap<QString, QString> campos = teste::camposPix(mostrado);
+        QCOMPARE(campos.value(QStringLiteral("54")), QStringLiteral("10.01"));
+        QCOMPARE(campos.value(QStringLiteral("62.05")), identificador);
+        QCOMPARE(campos.value(QStringLiteral("26.01")), QStringLiteral("contato@flor.com.br"));
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        // Back to adding the payment just made: Enter presses "Adicionar".
+        QCOMPARE(QApplication::focusWidget(), ui->adicionarPagamento);
+        tecla(Qt::Key_Return);
+        QCOMPARE(ui->TabelaPagamentos->rowCount(), 1);
+
+        // A code shown for another amount does not name the payment added.
+        ui->ed_valor_sendo_pago->setFocus();
+        digitar(QStringLiteral("5"));
+        tecla(Qt::Key_Return);
+        digitar(QStringLiteral("PIX"));
+        QTest::mouseClick(ui->adicionarPagamento, Qt::LeftButton);
+        QCOMPARE(ui->TabelaPagamentos->rowCount(), 2);
+        const sql::Linhas l = sql::linhas(con(), QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_PIX_ID FROM "
+                                                                "ATENDIMENTOS_PAGAMENTOS ORDER BY APAG_CODIGO"));
+        QCOMPARE(l.quantidade(), 2);
+        QCOMPARE(l.centavos(0, QStringLiteral("APAG_VALOR")), 1001);
+        QCOMPARE(l.valor(0, QStringLiteral("APAG_PIX_ID")).toString(), identificador);
+        QCOMPARE(l.valor(1, QStringLiteral("APAG_FORMA")).toString(), QStringLiteral("PIX"));
+        QVERIFY(l.valor(1, QStringLiteral("APAG_PIX_ID")).isNull());
     }
 
     // Closing in each state: the header step stores the row as typed (no status), an open
@@ -439,13 +547,8 @@ private slots:
         const Salao s;
         const int bia = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('BIA LIMA') RETURNING CLI_CODIGO")).toInt();
         const int carla = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES ('CARLA') RETURNING CLI_CODIGO")).toInt();
-        atendimento::Cabecalho cab;
-        cab.cliente = s.cliente;
-        cab.nome = QStringLiteral("ANA SOUZA");
-        cab.profissional = 1;
-        const int codigo = atendimento::confirmarAtendimento(con(), cab, QDateTime::currentDateTime());
-        atendimento::adicionarServico(con(), codigo, {s.servico, QStringLiteral("ESCOVA"), 3000, Dinheiro::deCentavos(1001)});
-        atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false, {}};
+        const int codigo = s.atendimentoComEscova();
+        atendimento::NovoPagamento p{Dinheiro::deCentavos(1000), QStringLiteral("CHEQUE"), s.cliente, QStringLiteral("ANA SOUZA"), false};
         atendimento::adicionarPagamento(con(), codigo, p, {}, {});
         p = {Dinheiro::deCentavos(503), QStringLiteral("PIX"), carla, QStringLiteral("CARLA"), false, {}};
         atendimento::adicionarPagamento(con(), codigo, p, {}, {});

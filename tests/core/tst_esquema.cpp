@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("atendimentos por início, descendente") << "IX_ATENDIMENTOS_INICIO_CODIGO_D" << "ATE_INICIO,ATE_CODIGO" << true << 13;
         QTest::newRow("contas a receber por conta") << "IX_RECEBER_CONTA" << "REC_CONTA" << false << 14;
         QTest::newRow("contas a pagar por conta") << "IX_PAGAR_CONTA" << "PAG_CONTA" << false << 14;
+        QTest::newRow("caixa por identificador PIX") << "IX_CAIXA_PIX_ID" << "CAIXA_PIX_ID" << false << 23;
         QTest::newRow("mensagens de um cliente") << "IX_MENV_CLIENTE_QUANDO_D" << "MENV_CLIENTE,MENV_QUANDO,MENV_CODIGO" << true << 24;
         QTest::newRow("lembretes de uma conta") << "IX_MCON_RECEBER" << "MCON_RECEBER" << false << 24;
     }

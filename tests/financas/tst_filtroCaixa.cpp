@@ -17,8 +17,9 @@ QString conexao() { return TformBanco::CONEXAO_BANCO; }
 Dinheiro c(qint64 centavos) { return Dinheiro::deCentavos(centavos); }
 
 void lancar(const char* conta, const char* documento, QDate dia, const char* obs, qint64 entrada,
-            qint64 saida = 0, const char* forma = "DINHEIRO") {
+            qint64 saida = 0, const char* forma = "DINHEIRO", const char* pix = "") {
     Lancamento l;
+    l.pixId = QString::fromLatin1(pix);
     l.conta = QString::fromUtf8(conta);
     l.documento = QString::fromUtf8(documento);
     l.observacao = QString::fromUtf8(obs);
@@ -31,8 +32,8 @@ void lancar(const char* conta, const char* documento, QDate dia, const char* obs
 // The book every case reads; accounts name the rows.
 void livroDeTeste() {
     lancar("A", "NF 1", QDate(2026, 3, 1), "CORTE 10% DESCONTO", 1000);
-    lancar("B", "NF 10", QDate(2026, 3, 15), "MARIA D'ÁVILA", 0, 500, "PIX");
-    lancar("C", "O'BRIEN", QDate(2026, 3, 31), "TAXA_EXTRA", 300);
+    lancar("B", "NF 10", QDate(2026, 3, 15), "MARIA D'ÁVILA", 0, 500, "PIX", "CR000010P01");
+    lancar("C", "O'BRIEN", QDate(2026, 3, 31), "TAXA_EXTRA", 300, 0, "DINHEIRO", "ATE000012");
     lancar("D", "", QDate(2026, 4, 1), "TAXAXEXTRA corte", 200);
     lancar("E", "NF 1", QDate(2026, 2, 28), "CORTE 10 DESCONTO", 100);
     lancar("A", "NF 2", QDate(2026, 3, 20), "SEGUNDA DE A", 50, 20, "PIX");
@@ -72,6 +73,13 @@ private slots:
         QTest::newRow("apóstrofo na descrição") << FiltroCaixa::observacao("D'ÁVILA") << QStringList{"B"};
         QTest::newRow("maiúsculas como gravadas") << FiltroCaixa::observacao("corte") << QStringList{"D"};
         QTest::newRow("barra invertida") << FiltroCaixa::observacao("\\") << QStringList{};
+        QTest::newRow("identificador PIX exato") << FiltroCaixa::identificadorPix("CR000010P01") << QStringList{"B"};
+        QTest::newRow("identificador PIX como o extrato o mostra")
+            << FiltroCaixa::identificadorPix(" ate000012 ") << QStringList{"C"};
+        QTest::newRow("identificador PIX é exato, não parte")
+            << FiltroCaixa::identificadorPix("ATE00001") << QStringList{};
+        QTest::newRow("identificador PIX vazio não acha as linhas sem PIX")
+            << FiltroCaixa::identificadorPix("") << QStringList{};
     }
     void filtros() {
         QFETCH(FiltroCaixa, filtro);

@@ -174,6 +174,12 @@ private slots:
             lancar(d % 3 ? QStringLiteral("ATENDIMENTO") : QStringLiteral("FORNECEDOR"),
                    d % 3 ? 4500 + d * 10 : 0, d % 3 ? 0 : 12000, inicioMes.addDays(d),
                    QStringLiteral("MOVIMENTO %1 DO MÊS").arg(d));
+        Lancamento porPix;
+        porPix.conta = QStringLiteral("ATENDIMENTO");
+        porPix.entrada = c(3990);
+        porPix.formaPagamento = QStringLiteral("PIX");
+        porPix.pixId = QStringLiteral("ATE000007");
+        const int pago = LivroCaixa(conexao()).lancar(porPix, QDateTime(inicioMes, QTime(8, 0))).codigo;
         const int soJuros = lancar(QStringLiteral("JUROS"), 0, 0, hoje, QStringLiteral("SÓ 10% DE JUROS"), 250);
         lancar(QStringLiteral("SEM FUNCIONARIO"), 10, 0, hoje, {}, 0, 999);
         plataforma::ScopedMessageBoxes caixas;
@@ -238,6 +244,15 @@ private slots:
         redigitar(QStringLiteral("doc-antiga"));  // the box writes upper case
         QCOMPARE(g->rowCount(), 1);
         QCOMPARE(g->index(0, 1).data().toString(), QStringLiteral("ANTIGA"));
+        // PIX identifier: exact, as the bank statement shows it (any case); Enter searches.
+        janela.ui->ed_pix->setFocus();
+        digitar(QStringLiteral("ate000007"));
+        QCOMPARE(janela.filtro(), FiltroCaixa::identificadorPix(QStringLiteral("ATE000007")));
+        QCOMPARE(g->rowCount(), 1);
+        QCOMPARE(g->chaveDaLinha(0).toInt(), pago);
+        QCOMPARE(g->index(0, g->columnCount() - 1).data().toString(), QStringLiteral("ATE000007"));
+        QCOMPARE(g->headerData(g->columnCount() - 1, Qt::Horizontal).toString(), QStringLiteral("Identificador PIX"));
+        janela.ui->ed_documento->setFocus();
         // Editing and deleting on an empty list say there is nothing.
         redigitar(QStringLiteral("NENHUM"));
         caixas.boxes.clear();

@@ -13,7 +13,11 @@
 #include "Atalhos.h"
 #include "Consultas.h"
 #include "GradeJanelada.h"
+#include "Identificadores.h"
 #include "JanelaContas.h"
+#include "JanelaPix.h"
+#include "LerPix.h"
+#include "VerificarAtalhos.h"
 #include "TestePrograma.h"
 #include "funcaoPegaConfig.h"
 #include "uBanco.h"
@@ -299,6 +303,66 @@ private slots:
         QVERIFY(j.concluido());
         QCOMPARE(Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT REC_VR_RECEBIDO FROM RECEBER"))).centavos(), qint64(7000));
         QCOMPARE(Dinheiro::doBanco(sql::valor(conexao(), QStringLiteral("SELECT CAIXA_ENTRADA FROM CAIXA"))).centavos(), qint64(7000));
+    }
+
+    // With the salon's PIX key, choosing PIX shows the QR of the amount being received
+    // (principal and interest), naming the receivable and its instalment, and the receipt's
+    // cash row keeps that identifier; without a key there is no QR and the row none.
+    void pixAoReceber_data() {
+        QTest::addColumn<bool>("comChave");
+        QTest::newRow("com chave PIX") << true;
+        QTest::newRow("sem chave PIX") << false;
+    }
+    void pixAoReceber() {
+        QFETCH(bool, comChave);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        if (comChave)
+            sql::executar(conexao(), QStringLiteral("INSERT INTO EMPRESA (EMP_NOME, EMP_APELIDO, EMP_PIX_CHAVE, EMP_PIX_TIPO, "
+                                                    "EMP_PIX_NOME, EMP_PIX_CIDADE) VALUES ('Salao Flor Ltda', 'Flor', "
+                                                    "'+5581988887777', 'CELULAR', 'SALAO FLOR', 'RECIFE')"));
+        conta(QStringLiteral("D1"), 8000, 0, QDate::currentDate());
+        sql::executar(conexao(), QStringLiteral("UPDATE RECEBER SET REC_PARCELA = '2/3'"));
+        const int codigo = sql::valor(conexao(), QStringLiteral("SELECT MAX(REC_CODIGO) FROM RECEBER")).toInt();
+        plataforma::ScopedMessageBoxes caixas;
+        caixas.boxes.answers = {true};
+        TformModuloReceberReceber j(*financas::lerContaReceber(conexao(), codigo));
+        j.FormShow();
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QCOMPARE(bool(j.grupoPix), comChave);
+        QVERIFY(!comChave || !j.grupoPix->isVisible());  // not before PIX is chosen
+        j.ed_juros_recebidos->setFocus();
+        j.ed_juros_recebidos->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.fpagamento));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PIX"));
+        QCOMPARE(j.fpagamento->currentText(), QStringLiteral("PIX"));
+        const QString identificador = pix::identificadorDaConta(codigo, 2);
+        if (comChave) {
+            QVERIFY(j.grupoPix->isVisible());
+            QCOMPARE(j.grupoPix->title(), QStringLiteral("PIX: R$ 81,50"));
+            QTest::qWait(50);  // laid out at its size
+            QrPix* qr = j.painelPix->qr;
+            QVERIFY2(qr->pixelsPorModulo() >= QrPix::kPixelsMinimos, qPrintable(QString::number(qr->pixelsPorModulo())));
+            const QString lido = teste::lerQr(qr->grab().toImage());
+            QCOMPARE(lido, j.painelPix->payload());
+            const QMap<QString, QString> campos = teste::camposPix(lido);
+            QCOMPARE(campos.value(QStringLiteral("54")), QStringLiteral("81.50"));
+            QCOMPARE(campos.value(QStringLiteral("62.05")), identificador);
+            QCOMPARE(campos.value(QStringLiteral("26.01")), QStringLiteral("+5581988887777"));
+            teste::capturar(&j, QStringLiteral("receber_pix"));
+            const QStringList atalhos = teste::problemasDeAtalhos(&j);
+            QVERIFY2(atalhos.isEmpty(), qPrintable(atalhos.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY(j.findChildren<QrPix*>().isEmpty());
+        }
+        j.ConfirmarClick();
+        QVERIFY(j.concluido());
+        const QVariant gravado = sql::valor(conexao(), QStringLiteral("SELECT CAIXA_PIX_ID FROM CAIXA"));
+        QCOMPARE(gravado.isNull(), !comChave);
+        if (comChave) QCOMPARE(gravado.toString(), identificador);
     }
 };
 

@@ -1,5 +1,6 @@
 // The money rules under the cash book, without a database: the pro-rated cost and
 // commission and what each kind of operation writes in its cash row.
+#include <QDirIterator>
 #include <QtTest>
 #include <numeric>
 
@@ -33,6 +34,7 @@ QString descrever(const Lancamento& l) {
         QStringLiteral("comissao=") + QString::number(l.comissao.centavos()),
         QStringLiteral("obs=") + l.observacao,
         QStringLiteral("atendimento=") + opt(l.atendimento),
+        QStringLiteral("pix=") + l.pixId,
     }.join(QLatin1Char('\n'));
 }
 
@@ -172,12 +174,52 @@ private slots:
         QCOMPARE(comissao, std::accumulate(comissoes.begin(), comissoes.end(), qint64(0)));
     }
 
+    // One list of forms of payment, PIX between CHEQUE and OUTROS, each once.
+    void formasDePagamento() {
+        const QStringList f = financas::formasDePagamento();
+        QCOMPARE(f, (QStringList{QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO DE CRÉDITO"),
+                                 QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("DEPÓSITO BANCÁRIO"),
+                                 QStringLiteral("BOLETO"), QStringLiteral("CARNÊ"), QStringLiteral("CHEQUE"),
+                                 QStringLiteral("PIX"), QStringLiteral("OUTROS")}));
+    }
+
+    // Every box, filter and report offers that list: none keeps a copy that would miss a form
+    // added to it (the sources are read for the names only the list has together).
+    void nenhumaCopiaDaLista() {
+        QStringList copias;
+        for (const QString& pasta : QStringLiteral(VORN_FONTES_DIRS).split(QLatin1Char('|'))) {
+            QDirIterator it(pasta, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"),
+                                    QStringLiteral("*.vrel")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            QVERIFY2(it.hasNext(), qPrintable(pasta));
+            while (it.hasNext()) {
+                const QString arquivo = it.next();
+                if (arquivo.endsWith(QLatin1String("/financas/Lancamento.cpp"))) continue;
+                QFile f(arquivo);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString texto = QString::fromUtf8(f.readAll());
+                if (texto.contains(QStringLiteral("CARTÃO DE DÉBITO")) || texto.contains(QStringLiteral("DEPÓSITO BANCÁRIO")))
+                    copias << arquivo;
+            }
+        }
+        QVERIFY2(copias.isEmpty(), qPrintable(copias.join(QLatin1Char('\n'))));
+    }
+
     void construtores_data() {
         QTest::addColumn<Lancamento>("obtido");
         QTest::addColumn<Lancamento>("previsto");
 
         PagamentoDoAtendimento pa{123, 45, QStringLiteral("MARIA DA SILVA"),
                                   QStringLiteral("CARTÃO DE CRÉDITO"), c(8050)};
+        PagamentoDoAtendimento pixMostrado{123, 45, QStringLiteral("MARIA DA SILVA"), QStringLiteral("PIX"),
+                                           c(8050), QStringLiteral("ATE000123")};
+        Lancamento comPix = esperado(QStringLiteral("ATENDIMENTO"), QStringLiteral("123"), 0, 8050, 0, 0, 0,
+                                     QStringLiteral("PIX"), 7, 0,
+                                     QStringLiteral("Referente ao atendimento N°123 do cliente MARIA DA SILVA (45)"),
+                                     123);
+        comPix.pixId = QStringLiteral("ATE000123");
+        QTest::newRow("pagamento do atendimento com o PIX mostrado")
+            << lancamentoDoAtendimento(pixMostrado, 7) << comPix;
         QTest::newRow("pagamento do atendimento")
             << lancamentoDoAtendimento(pa, 7)
             << esperado(QStringLiteral("ATENDIMENTO"), QStringLiteral("123"), 0, 8050, 0, 0, 0,
@@ -201,6 +243,12 @@ private slots:
             << esperado(QStringLiteral("MENSALIDADE"), QStringLiteral("REC-9"), 0, 10000, 0, 0,
                         0, QStringLiteral("PIX"), std::nullopt, 0,
                         QStringLiteral("PARCELA 1/2"));
+        Lancamento recebidoComPix = esperado(QStringLiteral("MENSALIDADE"), QStringLiteral("REC-9"), 5750, 10000,
+                                             0, 0, 0, QStringLiteral("PIX"), 3, 1000, QStringLiteral("PARCELA 1/2"));
+        recebidoComPix.pixId = QStringLiteral("CR000009P01");
+        QTest::newRow("recebimento com o PIX mostrado")
+            << lancamentoDoRecebimento(r, {c(10000), c(0), QStringLiteral("PIX"), QStringLiteral("CR000009P01")})
+            << recebidoComPix;
 
         // 50,00 (cost 10,00) settled and 50,00 of 80,00 (cost 20,00, commission 8,00).
         const std::vector<ParteDaConta> doCliente{{{c(5000), c(1000), c(0), c(0)}, c(5000)},

@@ -409,21 +409,29 @@ private slots:
         QTest::addColumn<QString>("conta");
         QTest::addColumn<QString>("documento");
         QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("pix");
         QTest::newRow("sem conta") << QStringLiteral("  ") << QString()
-                                   << QStringLiteral("Informe a conta");
+                                   << QStringLiteral("Informe a conta") << QString();
         QTest::newRow("conta longa") << QString(31, QLatin1Char('X')) << QString()
-                                     << QStringLiteral("\"Conta\"");
+                                     << QStringLiteral("\"Conta\"") << QString();
         QTest::newRow("documento longo") << QStringLiteral("A") << QString(26, QLatin1Char('9'))
-                                         << QStringLiteral("\"Documento\"");
+                                         << QStringLiteral("\"Documento\"") << QString();
+        // A PIX identifier is 1 to 25 letters and digits; "***" names nothing.
+        const QString pixRecusado = QStringLiteral("identificador PIX");
+        QTest::newRow("PIX longo") << QStringLiteral("A") << QString() << pixRecusado << QString(26, QLatin1Char('A'));
+        QTest::newRow("PIX com hífen") << QStringLiteral("A") << QString() << pixRecusado << QStringLiteral("ATE-1");
+        QTest::newRow("PIX sem identificador") << QStringLiteral("A") << QString() << pixRecusado << QStringLiteral("***");
     }
     void lancamentoIncompletoRecusado() {
         QFETCH(QString, conta);
         QFETCH(QString, documento);
         QFETCH(QString, mensagem);
+        QFETCH(QString, pix);
         teste::PastaPrograma pasta;
         pasta.conectar();
         Lancamento l = movimento(conta, 100, 0);
         l.documento = documento;
+        l.pixId = pix;
         try {
             LivroCaixa(conexao()).lancar(l, AGORA);
             QFAIL("o lançamento foi aceito");
