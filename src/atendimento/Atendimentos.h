@@ -169,7 +169,7 @@ struct NovoPagamento {
     std::optional<int> cliente;
     QString nome;
     bool receber = false;  // deferred: to accounts receivable
-    Crediario crediario;   // read only when deferred
+    Crediario crediario = {};  // read only when deferred
     // The identifier of the PIX code shown for this payment (empty: none shown); kept only on
     // a payment received now, for its cash row.
     QString pixId = {};
