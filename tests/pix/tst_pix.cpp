@@ -233,6 +233,13 @@ private slots:
         QCOMPARE(d->chave, QStringLiteral("contato@flor.com.br"));
         QCOMPARE(d->nome, QStringLiteral("FLOR"));
         QCOMPARE(d->cidade, QStringLiteral("RECIFE"));
+        // Name and city left empty: the trade name and the city, as the codes carry them.
+        teste::executar(QStringLiteral("UPDATE EMPRESA SET EMP_PIX_NOME = NULL, EMP_PIX_CIDADE = '', "
+                                       "EMP_APELIDO = 'Espaço Flor', EMP_CIDADE = 'São José dos Campos'"));
+        const auto padrao = pix::dadosPixDoSalao(c);
+        QVERIFY(padrao);
+        QCOMPARE(padrao->nome, QStringLiteral("ESPACO FLOR"));
+        QCOMPARE(padrao->cidade, QStringLiteral("SAO JOSE DOS CA"));
     }
 
     void pontosPorModulo_data() {
