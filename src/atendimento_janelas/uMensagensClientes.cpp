@@ -105,7 +105,8 @@ TformMensagensClientes::TformMensagensClientes(QWidget* parent, const QDate& hoj
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setColumnWidth(0, 180);
     grade->setColumnWidth(1, 115);
-    grade->setColumnWidth(2, 165);
+    // The kind with the booking's longest status still listed reads whole.
+    grade->setColumnWidth(2, grade->fontMetrics().horizontalAdvance(QStringLiteral("Confirmação - EM ATENDIMENTO")) + 16);
     grade->setColumnWidth(4, 200);
     grade->setWordWrap(false);
     grade->installEventFilter(this);
