@@ -192,6 +192,13 @@ struct Figuras {
     }
 };
 
+// The list as the user opens it: on screen, active, on its first view.
+bool mostrarLista(TformAtendimentoSalao& j) {
+    j.FormShow();
+    j.show();
+    return QTest::qWaitForWindowActive(&j);
+}
+
 }  // namespace
 
 class TesteListaAtendimentos : public QObject {
@@ -222,9 +229,7 @@ private slots:
         const int a = aberto(cli, QStringLiteral("ANA"), inicio);
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         filtrarDia(j, QStringLiteral("10/03/2026"));
         QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
         QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Dia);
@@ -252,9 +257,7 @@ private slots:
         const int a = aberto(cliente(QStringLiteral("ANA")), QStringLiteral("ANA"), QStringLiteral("2026-03-10 09:00"));
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         filtrarDia(j, dia);
         QCOMPARE(caixas.boxes.shown.size(), 1);
         QCOMPARE(caixas.boxes.shown.last().kind, plataforma::MessageBoxes::Kind::Warning);
@@ -290,9 +293,7 @@ private slots:
 
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         QCOMPARE(QApplication::focusWidget(), j.DBCtrlGrid1);
         QCOMPARE(j.windowTitle(), QStringLiteral(".:: Atendimento Salão ::."));
         QCOMPARE(listados(j), (QList<int>{cabecalho, antigo}));  // no start yet comes first
@@ -381,9 +382,7 @@ private slots:
         globais().funcionarioCodigo = 1;  // the default employee, who holds every permission
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         // No client at all.
         QTimer::singleShot(0, [] { if (QWidget* w = QApplication::activeModalWidget()) w->close(); });
         QTest::mouseClick(j.Button3, Qt::LeftButton);
@@ -469,9 +468,7 @@ private slots:
         const Figuras f;
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         QTRY_COMPARE(j.numeros->text(), QStringLiteral("3 atendimentos · Finalizados: R$ 0,00 (à vista R$ 0,00, a "
                                                        "receber R$ 0,00) · Em aberto: 3 · Estornados: 0"));
         // Two views in a row: the figures end on the last one's.
@@ -517,9 +514,7 @@ private slots:
         aberto(bia, QStringLiteral("BEATRIZ"), QStringLiteral("2026-03-12 09:00"));
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         QTest::mouseClick(j.Button6, Qt::LeftButton);
         const QString t = imprimir(j.bntRelatorios, pasta.caminho(QStringLiteral("atendimentos.pdf")));
         QVERIFY2(t.contains(QStringLiteral("Lista de Atendimentos")), qPrintable(t));
@@ -619,9 +614,7 @@ private slots:
         auto& [permitidas, senha, senhasPedidas] = g;
         ScopedMessageBoxes caixas;
         TformAtendimentoSalao j;
-        j.FormShow();
-        j.show();
-        QVERIFY(QTest::qWaitForWindowActive(&j));
+        QVERIFY(mostrarLista(j));
         QTest::mouseClick(j.Button6, Qt::LeftButton);
         j.DBCtrlGrid1->setFocus();
         QCOMPARE(listados(j), QList<int>{a});
@@ -712,3 +705,4 @@ private slots:
 
 VORN_TEST_MAIN(TesteListaAtendimentos)
 #include "tst_listaAtendimentos.moc"
+

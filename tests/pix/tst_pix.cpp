@@ -11,6 +11,7 @@
 #include "Identificadores.h"
 #include "Qr.h"
 #include "Recusa.h"
+#include "LerPix.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 
@@ -23,19 +24,8 @@ std::optional<Dinheiro> valor(const char* texto) {
     return Dinheiro::deTexto(QString::fromLatin1(texto));
 }
 
-// What zbar reads in a picture, as raw bytes; fails the test when zbarimg is missing (the
-// dependencies script installs it).
-QByteArray decodificar(const QString& arquivo) {
-    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbar.isEmpty()) {
-        qWarning("zbarimg não encontrado: rode scripts/dependencias.sh");
-        return "(zbarimg ausente)";
-    }
-    QProcess p;
-    p.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), arquivo});
-    if (!p.waitForFinished(60000)) return "(zbarimg não terminou)";
-    return p.readAllStandardOutput();
-}
+// What zbar reads in a picture, as raw bytes.
+QByteArray decodificar(const QString& arquivo) { return teste::zbarimg(arquivo, {QStringLiteral("-Sbinary")}); }
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "Identificadores.h"
 #include "Impressao.h"
 #include "Impressos.h"
+#include "LerPix.h"
 #include "MessageBoxes.h"
 #include "Modelo.h"
 #include "Relatorio.h"
@@ -43,29 +44,14 @@ void salao(bool comPix) {
 
 void semPix() { teste::executar(QStringLiteral("UPDATE EMPRESA SET EMP_PIX_CHAVE = NULL")); }
 
-// The fields of a code ("54" → "33.35"), one level; fails on a malformed text.
-QMap<QString, QString> campos(const QString& texto) {
-    QMap<QString, QString> r;
-    int i = 0;
-    while (i + 4 <= texto.size()) {
-        const QString id = texto.mid(i, 2);
-        bool ok = false;
-        const int n = texto.mid(i + 2, 2).toInt(&ok);
-        if (!ok || i + 4 + n > texto.size()) return {{QStringLiteral("erro"), texto}};
-        r.insert(id, texto.mid(i + 4, n));
-        i += 4 + n;
-    }
-    return r;
-}
-
 // "valor identificador" of a code, after checking its CRC and key.
 QString lido(const QString& codigo) {
-    const QMap<QString, QString> c = campos(codigo);
+    const QMap<QString, QString> c = teste::camposPix(codigo);
+    if (c.contains(QStringLiteral("erro"))) return QStringLiteral("<não é um BR Code: %1>").arg(codigo);
     const QString crc = pix::crc16(codigo.left(codigo.size() - 4).toLatin1());
     if (c.value(QStringLiteral("63")) != crc) return QStringLiteral("<CRC errado: %1>").arg(codigo);
-    if (!campos(c.value(QStringLiteral("26"))).value(QStringLiteral("01")).contains(kChave))
-        return QStringLiteral("<chave errada: %1>").arg(codigo);
-    return c.value(QStringLiteral("54")) + QLatin1Char(' ') + campos(c.value(QStringLiteral("62"))).value(QStringLiteral("05"));
+    if (!c.value(QStringLiteral("26.01")).contains(kChave)) return QStringLiteral("<chave errada: %1>").arg(codigo);
+    return c.value(QStringLiteral("54")) + QLatin1Char(' ') + c.value(QStringLiteral("62.05"));
 }
 
 struct PdfLido {
@@ -89,15 +75,13 @@ PdfLido lerPdf(const QString& pdf) {
     const QStringList paginas = QDir(pasta).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     r.paginas = int(paginas.size());
     for (const QString& pagina : paginas) {
-        QProcess z;
-        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
-                                            QStringLiteral("-Sqrcode.enable"), QDir(pasta).filePath(pagina)});
-        if (!z.waitForFinished(120000)) {
-            r.codigos << QStringLiteral("<zbarimg não terminou>");
+        const QByteArray saida = teste::zbarimg(QDir(pasta).filePath(pagina),
+                                                {QStringLiteral("-Sdisable"), QStringLiteral("-Sqrcode.enable")});
+        if (saida.startsWith('(')) {
+            r.codigos << QString::fromLatin1(saida);
             continue;
         }
-        // Exit 4: no code on the page.
-        for (const QByteArray& linha : z.readAllStandardOutput().split('\n'))
+        for (const QByteArray& linha : saida.split('\n'))
             if (!linha.trimmed().isEmpty()) r.codigos << lido(QString::fromLatin1(linha.trimmed()));
     }
     r.codigos.sort();
