@@ -7,7 +7,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens]  (those rows alone)
+//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -51,6 +51,7 @@
 #include "Balanco.h"
 #include "PagamentoFuncionarios.h"
 #include "Atendimentos.h"
+#include "Estorno.h"
 #include "Comissoes.h"
 #include "JanelaContas.h"
 #include "Receber.h"
@@ -731,6 +732,24 @@ void medirJanelasCaixa(fbc::Banco& banco, int repeticoes) {
                            fim.toString(QStringLiteral("dd/MM/yyyy")))
                       .arg(linhas));
     }
+    // A bank statement's line looked up: the generated book has no PIX payments, so one row
+    // of the working copy gets an identifier, in the middle of the book.
+    sql::executar(TformBanco::CONEXAO_BANCO,
+                  QStringLiteral("UPDATE CAIXA SET CAIXA_PIX_ID = 'ATE000123' WHERE CAIXA_CODIGO = "
+                                 "(SELECT MAX(CAIXA_CODIGO) / 2 FROM CAIXA)"));
+    repetirJanela(QStringLiteral("Filtrar o livro caixa por identificador PIX"), repeticoes, [&] {
+        janela->ui->ed_pix->setText(QStringLiteral("ATE000123"));
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                QTest::mouseClick(janela->ui->bntPesquisarPix, Qt::LeftButton);
+                return janela->ui->ExibeDados->viewport();
+            },
+            tempoDaGrade);
+        t.motor = motorDaJanela(banco, motorFiltro, registro());
+        janela->grade()->esperarContagem(60000);
+        if (janela->grade()->rowCount() != 1) throw fbc::Erro("o filtro PIX não achou a linha");
+        return t;
+    });
     janela.reset();
 
     std::unique_ptr<TformModuloCaixaEditar> entrada;
@@ -840,6 +859,18 @@ private:
 
 // Opening an open attendance (its end time written, then the window reading it with the
 // sums of its items and its payments) and finalizing one.
+// The engine's time for the program's statements of the last operation on one attendance,
+// replayed on its twin (its code, as a number or as the document's text, swapped).
+double motorDoGemeo(fbc::Banco& banco, int doPrograma, int gemeo) {
+    const Registro feito = registro();
+    const QVariant texto(QString::number(doPrograma));
+    return motorDaOperacao(banco, feito.comandos, [&](const QVariant& v) {
+        if (v.metaType().id() == QMetaType::Int && v.toInt() == doPrograma) return QVariant(gemeo);
+        if (v == texto) return QVariant(QString::number(gemeo));
+        return v;
+    });
+}
+
 void medirAtendimento(fbc::Banco& banco, int repeticoes) {
     const QString conexao = TformBanco::CONEXAO_BANCO;
     const AtendimentoDeMedida modelo;
@@ -898,15 +929,35 @@ void medirAtendimento(fbc::Banco& banco, int repeticoes) {
                 throw fbc::Erro("a finalização não lançou um pagamento no caixa e um a receber");
             return r;
         },
+        [&] { return motorDoGemeo(banco, doPrograma, gemeo); });
+
+    // The reversal of a finalized visit, each on one of its own; the engine replays it on a
+    // finalized twin.
+    comparar(
+        QStringLiteral("Estornar um atendimento finalizado (um pagamento no caixa, um a receber)"), repeticoes,
         [&] {
-            const Registro feito = registro();
-            const QVariant de(doPrograma), texto(QString::number(doPrograma));
-            return motorDaOperacao(banco, feito.comandos, [&](const QVariant& v) {
-                if (v.metaType().id() == QMetaType::Int && v.toInt() == doPrograma) return QVariant(gemeo);
-                if (v == texto) return QVariant(QString::number(gemeo));
-                return v;
-            });
-        });
+            const auto finalizado = [&] {
+                atendimento::Finalizacao f;
+                f.atendimento = modelo.criar();
+                f.funcionarioLogado = 1;
+                f.quando = QDateTime::currentDateTime();
+                atendimento::finalizarAtendimento(conexao, f);
+                return f.atendimento;
+            };
+            doPrograma = finalizado();
+            gemeo = finalizado();
+            QCoreApplication::processEvents();
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            const atendimento::Estornado feito =
+                atendimento::estornarAtendimento(conexao, {doPrograma, 1, QDateTime::currentDateTime(), false});
+            const double r = ms(t);
+            if (feito.caixa.size() != 1 || feito.contasApagadas != 1)
+                throw fbc::Erro("o estorno não lançou a volta do pagamento e não apagou a conta");
+            return r;
+        },
+        [&] { return motorDoGemeo(banco, doPrograma, gemeo); });
 }
 
 // The appointment book opened on the busiest day of the busiest professional: the
@@ -2018,7 +2069,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha" or "mensagens" runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha", "mensagens" or "balcao" (the cash book's windows and the attendance) runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -2067,6 +2118,11 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         }
         if (somente == QLatin1String("ficha")) {
             medirFichaDoCliente(banco, grande ? 9 : 11);
+            return 0;
+        }
+        if (somente == QLatin1String("balcao")) {
+            medirJanelasCaixa(banco, grande ? 5 : 7);
+            medirAtendimento(banco, grande ? 7 : 9);
             return 0;
         }
         if (somente == QLatin1String("mensagens")) {
