@@ -408,8 +408,9 @@ void TformMensagensClientes::enviarTodas() {
         grade->setCurrentCell(m_linhaDoIndice[proxima], 0);
         if (enviar(m_linhaDoIndice[proxima]) == Envio::NaoAbriu) break;
         if (!carregar()) break;
-        // On after that message, wherever the list read again has it.
-        desde = proxima + 1;
+        // On after that message, wherever the list read again has it (where it was, when it
+        // left the list: a reminder sent on another day than the one shown).
+        desde = proxima;
         for (std::size_t i = 0; i < m_mensagens.size(); ++i)
             if (mesma(m_mensagens[i], enviada)) {
                 desde = i + 1;

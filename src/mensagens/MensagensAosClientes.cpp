@@ -233,7 +233,9 @@ PaginaDeLembretes paginaDeLembretes(const QString& c, const QDate& dia, const Sa
     QString filtro = QStringLiteral("L.LPEN_VENCIMENTO + 0 <= :limite");
     QVariantMap valores{{QStringLiteral("limite"), limiteDosLembretes(c, dia)}, {QStringLiteral("d"), dia}};
     if (depoisDe) {
-        filtro += QStringLiteral(" AND L.LPEN_NOME >= :nome1 AND (L.LPEN_NOME > :nome2 OR L.LPEN_CLIENTE > :cliente)");
+        // The first condition starts the walk on the index; the second, kept off every index,
+        // only passes over the clients of that same name already listed.
+        filtro += QStringLiteral(" AND L.LPEN_NOME >= :nome1 AND (L.LPEN_NOME || '' > :nome2 OR L.LPEN_CLIENTE + 0 > :cliente)");
         valores.insert(QStringLiteral("nome1"), depoisDe->nome);
         valores.insert(QStringLiteral("nome2"), depoisDe->nome);
         valores.insert(QStringLiteral("cliente"), depoisDe->cliente);
