@@ -298,8 +298,8 @@ void TformMensagensClientes::mostrarResumo() {
     else if (!m_haMaisLembretes)
         lb_resumo->setText(QStringLiteral("%1 %2 no dia, %3 a enviar. %4").arg(dia).arg(mensagens).arg(aEnviar).arg(teclas));
     else
-        lb_resumo->setText(QStringLiteral("%1 %2 no dia; %3 a enviar entre as %4 listadas (os lembretes seguintes "
-                                          "aparecem à medida que a lista desce). %5")
+        lb_resumo->setText(QStringLiteral("%1 %2 no dia; %3 a enviar entre as %4 listadas (os demais lembretes "
+                                          "aparecem ao descer a lista). %5")
                                .arg(dia)
                                .arg(mensagens)
                                .arg(aEnviar)

@@ -103,11 +103,12 @@ void envio(Mensagem& m, const std::vector<QVariant>& r, int i) {
 }
 
 // The first sent message of kind `tipo` matching `condicao` (on M2), joined as M with its
-// employee F.
+// employee F. The few messages of one booking or client are sorted, never found by walking
+// the index of every message's moment.
 QString juntarEnvio(int tipo, const QString& condicao) {
     return QStringLiteral(" LEFT JOIN MENSAGENS_ENVIADAS M ON M.MENV_CODIGO = (SELECT FIRST 1 M2.MENV_CODIGO FROM "
                           "MENSAGENS_ENVIADAS M2 WHERE %2 AND M2.MENV_TIPO = %1 AND M2.MENV_ENVIADA = 1 "
-                          "ORDER BY M2.MENV_QUANDO) LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = M.MENV_FUNCIONARIO")
+                          "ORDER BY M2.MENV_QUANDO + 0) LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = M.MENV_FUNCIONARIO")
         .arg(tipo)
         .arg(condicao);
 }
@@ -157,13 +158,15 @@ void aniversarios(const QString& c, const QDate& dia, const Salao& s, const QStr
     if (tambem29) filtro = QStringLiteral("(") + filtro + QStringLiteral(" OR ") + expressao + QStringLiteral(" = :b)");
     QVariantMap valores{{QStringLiteral("a"), chave}, {QStringLiteral("ano"), dia.year()}};
     if (tambem29) valores.insert(QStringLiteral("b"), 229);
+    // The day's few clients by the birthday index, then sorted: ordered by the name index,
+    // the engine would walk every client's name.
     const sql::Linhas l = sql::linhas(
         c,
         QStringLiteral("SELECT ") + COLUNAS_CLIENTE + QStringLiteral(", ") + COLUNAS_ENVIO +
             QStringLiteral(" FROM CLIENTES C") +
             juntarEnvio(int(Tipo::Aniversario),
                         QStringLiteral("M2.MENV_CLIENTE = C.CLI_CODIGO AND M2.MENV_ANO = :ano")) +
-            QStringLiteral(" WHERE ") + filtro + QStringLiteral(" ORDER BY C.CLI_NOME, C.CLI_CODIGO"),
+            QStringLiteral(" WHERE ") + filtro + QStringLiteral(" ORDER BY C.CLI_NOME || '', C.CLI_CODIGO"),
         valores);
     for (const auto& r : l.linhas) {
         Mensagem m;

@@ -238,8 +238,13 @@ private slots:
                 titulo |= janela.grade->item(l, 0)->text() == QStringLiteral("Lembretes de contas vencidas (%1)").arg(quantos);
             QVERIFY(titulo);
             QCOMPARE(QApplication::focusWidget(), janela.grade);
+            QVERIFY(janela.lb_resumo->text().startsWith(QStringLiteral("%1 mensagens no dia; 102 a enviar entre as 103 listadas")
+                                                            .arg(3 + quantos)));
+            janela.resize(900, 500);
+            teste::capturar(&janela, QStringLiteral("mensagens-lembretes-em-paginas"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(lembretes(janela), quantos);
+            QVERIFY(janela.lb_resumo->text().startsWith(QStringLiteral("%1 mensagens no dia, %2 a enviar.").arg(3 + quantos).arg(2 + quantos)));
             QVERIFY(!janela.haMaisLembretes());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(janela.mensagemDaLinha(janela.grade->currentRow())->nomeDoCliente,
