@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
-#include <QScopedValueRollback>
 #include <QTimer>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Agenda.h"
 #include "DbError.h"
@@ -290,18 +290,18 @@ void TformMensagensClientes::mostrarResumo() {
     const int dia = int(m_mensagens.size()) + m_lembretes - lembretesListados(m_mensagens);
     int aEnviar = 0;
     for (const Mensagem& m : m_mensagens) aEnviar += m.podeEnviar();
-    const QString mensagens = dia == 1 ? QStringLiteral("mensagem") : QStringLiteral("mensagens");
+    const QString palavra = dia == 1 ? QStringLiteral("mensagem") : QStringLiteral("mensagens");
     const QString teclas =
         QStringLiteral("Enter envia a mensagem da linha; F6 marca o agendamento como CONFIRMADO.");
     if (m_mensagens.empty())
         lb_resumo->setText(QStringLiteral("Nenhuma mensagem para o dia."));
     else if (!m_haMaisLembretes)
-        lb_resumo->setText(QStringLiteral("%1 %2 no dia, %3 a enviar. %4").arg(dia).arg(mensagens).arg(aEnviar).arg(teclas));
+        lb_resumo->setText(QStringLiteral("%1 %2 no dia, %3 a enviar. %4").arg(dia).arg(palavra).arg(aEnviar).arg(teclas));
     else
         lb_resumo->setText(QStringLiteral("%1 %2 no dia; %3 a enviar entre as %4 listadas (os demais lembretes "
                                           "aparecem ao descer a lista). %5")
                                .arg(dia)
-                               .arg(mensagens)
+                               .arg(palavra)
                                .arg(aEnviar)
                                .arg(m_mensagens.size())
                                .arg(teclas));

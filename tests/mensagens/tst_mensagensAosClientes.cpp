@@ -4,7 +4,10 @@
 // reminders and their episodes), "never twice" and the clients who want no messages; the
 // pending reminders the database keeps per client against a full recount over every path that
 // writes receivables or reminders, and the reminders read a page at a time.
+#include <QSemaphore>
+#include <QThread>
 #include <QUrlQuery>
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -12,7 +15,9 @@
 #include "Consultas.h"
 #include "Estorno.h"
 #include "MensagensAosClientes.h"
+#include "OutraConexao.h"
 #include "Receber.h"
+#include "Transaction.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 
@@ -535,6 +540,60 @@ private slots:
         const QStringList depois = guardados();
         QCOMPARE(depois, recontados());
         QCOMPARE(depois != antes, muda);
+    }
+
+    // Two workstations book the first debts of one client at the same moment: both are
+    // stored, the later one run again after the conflict over the client's kept row, which
+    // ends right.
+    void lembreteGuardadoComDuasEstacoes() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const int ana = cliente(QStringLiteral("ANA"));
+        formBanco->Banco().close();
+        const long long repeticoes = plataforma::repeticoesPorConflito();
+        std::atomic<int> erros{0};
+        QSemaphore lancou;
+        const auto lancar = [ana](const QString& c, int dias) {
+            sql::executar(c, QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                                            "REC_DT_VENCIMENTO, REC_VR_TOTAL) VALUES ('SERVICOS', :c, '2026-11-01', "
+                                            "'10:00:00', :v, 30)"),
+                          {{QStringLiteral("c"), ana}, {QStringLiteral("v"), DIA.addDays(-dias)}});
+        };
+        QThread* a = QThread::create([&] {
+            const QString c = QStringLiteral("estacao_a");
+            teste::OutraConexao o(c, pasta.banco());
+            try {
+                plataforma::inTransaction(c, [&] {
+                    lancar(c, 10);
+                    lancou.release();
+                    QThread::msleep(400);  // the other books meanwhile
+                });
+            } catch (...) {
+                ++erros;
+            }
+        });
+        QThread* b = QThread::create([&] {
+            const QString c = QStringLiteral("estacao_b");
+            teste::OutraConexao o(c, pasta.banco());
+            lancou.acquire();
+            try {
+                plataforma::inTransaction(c, [&] { lancar(c, 20); });
+            } catch (...) {
+                ++erros;
+            }
+        });
+        a->start();
+        b->start();
+        a->wait();
+        b->wait();
+        delete a;
+        delete b;
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(erros.load(), 0);
+        QVERIFY(plataforma::repeticoesPorConflito() > repeticoes);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM RECEBER")).toInt(), 2);
+        QCOMPARE(guardados(), QStringList{QStringLiteral("%1|%2|ANA").arg(ana).arg(DIA.addDays(-20).toString(Qt::ISODate))});
+        QCOMPARE(guardados(), recontados());
     }
 
     // A database of an earlier version gets the rows counted when the step runs; a
