@@ -261,9 +261,10 @@ PaginaDeLembretes paginaDeLembretes(const QString& c, const QDate& dia, const Sa
     const QDate limite = limiteDosLembretes(c, dia);
     PaginaDeLembretes pagina;
     std::vector<LembreteEnviado> aEnviar;
+    int clientes = 0;
     for (std::size_t i = 0; i < l.linhas.size();) {
         const int codigoCliente = l.linhas[i][0].toInt();
-        if (int(aEnviar.size()) == quantos) {
+        if (++clientes > quantos) {
             pagina.haMais = true;
             break;
         }

@@ -582,12 +582,11 @@ private slots:
                 ++erros;
             }
         });
-        a->start();
-        b->start();
-        a->wait();
-        b->wait();
-        delete a;
-        delete b;
+        for (QThread* t : {a, b}) t->start();
+        for (QThread* t : {a, b}) {
+            t->wait();
+            delete t;
+        }
         QVERIFY(formBanco->Banco().open());
         QCOMPARE(erros.load(), 0);
         QVERIFY(plataforma::repeticoesPorConflito() > repeticoes);
