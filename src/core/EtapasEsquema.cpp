@@ -1,6 +1,9 @@
 #include "EtapasEsquema.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -247,6 +250,31 @@ void crediarioEEstorno(const QString& c) {
                .arg(codigo));
 }
 
+// A statement run as it is written: the stored procedures and triggers name their own
+// variables with colons, which a prepared statement would take for values to bind.
+void ddlComoEscrito(const QString& c, const QString& instrucao) {
+    QSqlQuery q(QSqlDatabase::database(c, false));
+    if (!q.exec(instrucao)) throw plataforma::DbError(q.lastError(), instrucao);
+}
+
+// The clients' pending reminders, kept by the database: the table (when missing), its
+// exception, procedure and triggers (as this program writes them), its indexes (when
+// missing), and every client's row counted again from the receivables and reminders.
+void lembretesPendentes(const QString& c) {
+    sincronizarCatalogo(c);
+    for (const QString& d : ddlLembretesPendentes()) {
+        if (d.startsWith(QLatin1String("CREATE TABLE"))) {
+            if (existeTabela(c, QStringLiteral("LEMBRETES_PENDENTES"))) continue;
+        } else if (d.startsWith(QLatin1String("CREATE INDEX"))) {
+            if (existeIndice(c, d.section(QLatin1Char(' '), 2, 2))) continue;
+        }
+        ddlComoEscrito(c, d);
+    }
+    plataforma::inTransaction(c, [&] {
+        for (const QString& d : ddlRecontarLembretesPendentes()) ddl(c, d);
+    });
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -283,6 +311,9 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
+        {27, "Lembretes pendentes de cada cliente (o vencimento mais antigo em aberto e ainda não "
+             "lembrado), mantidos por gatilhos das contas a receber, dos lembretes e dos clientes",
+         lembretesPendentes},
     };
     return lista;
 }
