@@ -361,11 +361,11 @@ LinhaInvariante sobreposicoes(const QString& c, const Retrato& antes) {
 // 6. One attendance per booking.
 LinhaInvariante umAtendimentoPorAgendamento(const QString& c, const Retrato& antes) {
     Apuracao a(QStringLiteral("Cada agendamento tem no máximo um atendimento"));
+    // The bookings the run's attendances came from, each with every attendance that names it.
     const sql::Linhas l = sql::linhas(
-        c, QStringLiteral("SELECT DISTINCT N.ATE_HORARIO, (SELECT COUNT(*) FROM ATENDIMENTOS X WHERE X.ATE_HORARIO = "
-                          "N.ATE_HORARIO), (SELECT LIST(X.ATE_CODIGO, ', ') FROM ATENDIMENTOS X WHERE X.ATE_HORARIO = "
-                          "N.ATE_HORARIO) FROM ATENDIMENTOS N WHERE N.ATE_CODIGO > :u AND N.ATE_HORARIO IS NOT NULL "
-                          "ORDER BY 1"),
+        c, QStringLiteral("SELECT X.ATE_HORARIO, COUNT(*), LIST(X.ATE_CODIGO, ', ') FROM (SELECT DISTINCT ATE_HORARIO "
+                          "AS H FROM ATENDIMENTOS WHERE ATE_CODIGO > :u AND ATE_HORARIO IS NOT NULL) N "
+                          "JOIN ATENDIMENTOS X ON X.ATE_HORARIO = N.H GROUP BY X.ATE_HORARIO ORDER BY 1"),
         {{K_U, antes.atendimentos}});
     for (const auto& r : l.linhas)
         if (r[1].toInt() > 1)
