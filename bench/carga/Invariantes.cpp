@@ -41,6 +41,8 @@ struct Retrato {
     QSet<QString> contasAReceber;
     // Declared by whoever ran the stock entries.
     QHash<int, qint64> entradas;
+    // A picture of the history (retratoDoHistorico): no stock nor receivables before.
+    bool semBase = false;
 };
 
 namespace {
@@ -96,6 +98,8 @@ private:
     int m_falhas = 0;
     QStringList m_casos;
 };
+
+QString semBase() { return QStringLiteral("não conferida: sem retrato de antes"); }
 
 // A cash row booked in the run, as the lines read it.
 struct LinhaCaixa {
@@ -263,6 +267,7 @@ LinhaInvariante finalizadosUmaVez(const std::map<int, FigurasDoAtendimento>& ate
 // 3. The receivables against the receipts of the cash book.
 LinhaInvariante recebimentos(const QString& c, const Retrato& antes, const std::vector<LinhaCaixa>& caixa) {
     Apuracao a(QStringLiteral("O recebido nas contas a receber mudou pelo que os recebimentos lançaram no caixa"));
+    if (antes.semBase) return a.linha(semBase());
     const qint64 agora =
         Dinheiro::doBanco(sql::valor(c, QStringLiteral("SELECT SUM(REC_VR_RECEBIDO) FROM RECEBER"))).centavos();
     const QSet<QString> contas = antes.contasAReceber + contasDosRecebiveis(c);
@@ -295,6 +300,7 @@ LinhaInvariante recebimentos(const QString& c, const Retrato& antes, const std::
 // 4. Stock.
 LinhaInvariante estoque(const QString& c, const Retrato& antes, const std::map<int, FigurasDoAtendimento>& atendimentos) {
     Apuracao a(QStringLiteral("O estoque de cada produto é o inicial mais as entradas, menos as vendas, mais as devoluções"));
+    if (antes.semBase) return a.linha(semBase());
     QHash<int, qint64> esperado = antes.estoque;
     for (auto it = antes.entradas.cbegin(); it != antes.entradas.cend(); ++it) esperado[it.key()] += it.value();
     const QString linhas = QStringLiteral(
@@ -428,6 +434,23 @@ std::shared_ptr<Retrato> tirarRetrato(const QString& c) {
         r->estoque.insert(l[0].toInt(), atendimento::quantidadeDoBanco(l[1]));
     r->recebido = Dinheiro::doBanco(sql::valor(c, QStringLiteral("SELECT SUM(REC_VR_RECEBIDO) FROM RECEBER"))).centavos();
     r->contasAReceber = contasDosRecebiveis(c);
+    t.commit();
+    return r;
+}
+
+std::shared_ptr<Retrato> retratoDoHistorico(const QString& c, qint64 ultimas) {
+    auto r = std::make_shared<Retrato>();
+    r->semBase = true;
+    plataforma::Transaction t(c);
+    const auto recuar = [&](const char* tabela) { return std::max<qint64>(0, gerador(c, tabela) - ultimas); };
+    r->caixa = recuar("CAIXA");
+    r->atendimentos = recuar("ATENDIMENTOS");
+    r->produtosVendidos = recuar("ATENDIMENTOS_PRODUTOS");
+    r->agendamentos = recuar("HORARIOS_AGENDADOS");
+    r->pagamentosFuncionarios = recuar("FUNCIONARIOS_PAGAMENTOS");
+    // The older reversals are history: only those among the last keys count as the run's.
+    for (const int codigo : codigos(c, kComStatus.arg(atendimento::kEstornado)))
+        if (codigo <= r->atendimentos) r->estornados.insert(codigo);
     t.commit();
     return r;
 }

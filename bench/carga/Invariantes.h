@@ -49,6 +49,11 @@ struct Retrato;
 // Taken once before the workstations start.
 std::shared_ptr<Retrato> tirarRetrato(const QString& conexao);
 
+// For auditing a database as it stands (and measuring the checks at its size): the picture
+// as if the run had been the last `ultimas` keys of each table. The receivables and the
+// stock have no "before" then: those two lines say so and are not checked.
+std::shared_ptr<Retrato> retratoDoHistorico(const QString& conexao, qint64 ultimas);
+
 // The stock entries committed in the run, by product, in thousandths: the database keeps no
 // record of an entry (it adds to the product's stock and nothing else), so whoever ran them
 // says which committed. Entries not declared count as none; called again, it adds.
