@@ -503,7 +503,14 @@ private:
                        [&] { atendimento::adicionarProduto(BANCO(), at, n); }))
                 return;
         }
-        const Dinheiro total = atendimento::totaisDoBanco(BANCO(), at, {}, {}).restante;
+        // What is left to pay, as the window shows it before the payment is typed.
+        Dinheiro total;
+        try {
+            total = atendimento::totaisDoBanco(BANCO(), at, {}, {}).restante;
+        } catch (const DbError& e) {
+            if (conexaoPerdida(e)) reconectar();
+            return;
+        }
         if (total <= Dinheiro{}) return;
         std::vector<atendimento::NovoPagamento> pagamentos;
         auto pagamento = [&](Dinheiro v, const QString& forma, bool receber) {

@@ -8,7 +8,7 @@
 //   carga_salao (--dados DIR | --gerar ESCALA) [--estacoes 1,4,8,16] [--duracao S]
 //               [--semente N] [--pausa MS] [--falhas] [--mortes S,S...] [--queda-servidor S]
 //               [--escrita-forcada sim|nao] [--trabalho DIR] [--saida ARQUIVO.md]
-//               [--so-invariantes] [--escala NOME]
+//               [--so-invariantes] [--escala NOME] [--guardar-banco DIR]
 //
 // Exit code 0 when every invariant held and every write a workstation reported committed is
 // in the database (and none it reported refused or failed is); 1 otherwise; 2 on a setup
@@ -368,6 +368,7 @@ int main(int argc, char** argv) {
                   {QStringLiteral("trabalho"), QStringLiteral("Pasta de trabalho."), QStringLiteral("DIR")},
                   {QStringLiteral("saida"), QStringLiteral("Arquivo Markdown que recebe as linhas."), QStringLiteral("ARQUIVO")},
                   {QStringLiteral("escala"), QStringLiteral("Nome da escala nas linhas."), QStringLiteral("NOME")},
+                  {QStringLiteral("guardar-banco"), QStringLiteral("Guarda o banco do servidor, depois da carga, nesta pasta (já atualizado: outra carga parte dele sem atualizar)."), QStringLiteral("DIR")},
                   {QStringLiteral("so-invariantes"), QStringLiteral("Só as invariantes (sem linhas de medida).")},
                   // A workstation of the run (started by the driver).
                   {QStringLiteral("estacao"), QStringLiteral("(interno)"), QStringLiteral("K")},
@@ -467,7 +468,7 @@ int main(int argc, char** argv) {
     }
     try {
         QSqlQuery q(QSqlDatabase::database(TformBanco::CONEXAO_BANCO));
-        if (!q.exec(QStringLiteral("CREATE TABLE CARGA_FICHAS (FICHA VARCHAR(40) NOT NULL, SEQ INTEGER NOT NULL, "
+        if (!q.exec(QStringLiteral("RECREATE TABLE CARGA_FICHAS (FICHA VARCHAR(40) NOT NULL, SEQ INTEGER NOT NULL, "
                                    "ESTACAO INTEGER, TIPO VARCHAR(40), MOMENTO TIMESTAMP DEFAULT CURRENT_TIMESTAMP, "
                                    "PRIMARY KEY (FICHA, SEQ))")))
             return dizer(QStringLiteral("CARGA_FICHAS: ") + q.lastError().text()), 2;
@@ -578,6 +579,13 @@ int main(int argc, char** argv) {
     delete formBanco;
     formBanco = nullptr;
     m.servidor->parar();
+    if (a.isSet(QStringLiteral("guardar-banco"))) {
+        const QString pasta = a.value(QStringLiteral("guardar-banco"));
+        QDir().mkpath(pasta);
+        const QString guardado = QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB"));
+        QFile::remove(guardado);
+        if (!QFile::copy(destino, guardado)) dizer(QStringLiteral("O banco não foi guardado em ") + pasta);
+    }
     plataforma::shutdownFirebirdEngine();
     return todas ? 0 : 1;
 }
