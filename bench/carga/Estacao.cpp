@@ -125,12 +125,28 @@ public:
 
     int rodar() {
         if (!conectar()) return 2;
-        carregarEscolhas();
+        // The server may go while the lists are read: reconnect and read them again.
+        for (int tentativa = 0;; ++tentativa) {
+            try {
+                carregarEscolhas();
+                break;
+            } catch (const DbError& e) {
+                if (tentativa >= 20 || !conexaoPerdida(e)) throw;
+                reconectar();
+            }
+        }
         QElapsedTimer relogio;
         relogio.start();
         while (QDateTime::currentMSecsSinceEpoch() < m_o.ateMs) {
             const QString tipo = m_mistura.sortear();
-            fazer(tipo);
+            try {
+                fazer(tipo);
+            } catch (const DbError& e) {
+                // A read between the measured operations (what a visit has left to pay, the
+                // scratch list of a stock entry) met the lost connection: reconnect and go on.
+                if (!conexaoPerdida(e)) throw;
+                reconectar();
+            }
             // The think time between two actions: exponential around the chosen mean.
             const double u = 1.0 - m_mistura.gerador().generateDouble();
             const qint64 pausa = qint64(-std::log(u) * double(m_o.pausaMs));
@@ -170,6 +186,14 @@ private:
 
     // What the operations pick from: read once, as the lists of the windows would offer them.
     void carregarEscolhas() {
+        m_profissionais.clear();
+        m_clientes.clear();
+        m_servicos.clear();
+        m_produtos.clear();
+        m_custos.clear();
+        m_receber.clear();
+        m_devedores.clear();
+        m_pagar.clear();
         for (const agenda::Profissional& p : agenda::profissionaisDaAgenda(BANCO()))
             if (p.ativo && p.codigo != 1) m_profissionais.push_back(p.codigo);
         if (m_profissionais.empty()) m_profissionais.push_back(1);

@@ -194,7 +194,9 @@ public:
             for (Processo& pr : procs) lerSaida(pr);
             if (proximaMorte < momentosMorte.size() && agora >= momentosMorte[proximaMorte] && agora < fim - 1500) {
                 Processo& pr = procs[size_t(vitima)];
-                ::kill(pid_t(pr.p->processId()), SIGKILL);
+                // Only a process still running: a pid of 0 would be this whole process group.
+                const qint64 pid = pr.p->state() == QProcess::NotRunning ? 0 : pr.p->processId();
+                if (pid > 0) ::kill(pid_t(pid), SIGKILL);
                 pr.p->waitForFinished(5000);
                 lerSaida(pr);
                 ++pr.reinicio;
