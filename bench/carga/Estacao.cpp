@@ -159,17 +159,8 @@ public:
 
 private:
     bool conectar() {
-        const QString pasta = QDir(m_o.trabalho).filePath(QStringLiteral("estacao-%1-%2").arg(m_o.estacao).arg(m_o.reinicio));
-        QDir().mkpath(pasta);
-        plataforma::setProgramFolder(pasta);
-        QDir::setCurrent(pasta);
-        const QString s = QStringLiteral("Banco_Dados");
-        plataforma::IniFile ini = configLocal();
-        ini.writeString(s, QStringLiteral("HostName"), m_o.alvo.host);
-        ini.writeString(s, QStringLiteral("Port"), QString::number(m_o.alvo.port));
-        ini.writeString(s, QStringLiteral("Password"), m_o.alvo.password);
-        ini.writeString(s, QStringLiteral("Database"), m_o.alvo.database);
-        definirTextosDoPrograma();
+        prepararPastaDoPrograma(
+            QDir(m_o.trabalho).filePath(QStringLiteral("estacao-%1-%2").arg(m_o.estacao).arg(m_o.reinicio)), m_o.alvo);
         for (int tentativa = 0; tentativa < 60; ++tentativa) {
             if (conectarBanco() == ResultadoConexao::Conectado) {
                 globais().funcionarioCodigo = 1;
@@ -585,6 +576,19 @@ private:
 };
 
 }  // namespace
+
+void prepararPastaDoPrograma(const QString& pasta, const plataforma::FirebirdTarget& alvo) {
+    QDir().mkpath(pasta);
+    plataforma::setProgramFolder(pasta);
+    QDir::setCurrent(pasta);
+    const QString s = QStringLiteral("Banco_Dados");
+    plataforma::IniFile ini = configLocal();
+    ini.writeString(s, QStringLiteral("HostName"), alvo.host);
+    ini.writeString(s, QStringLiteral("Port"), QString::number(alvo.port));
+    ini.writeString(s, QStringLiteral("Password"), alvo.password);
+    ini.writeString(s, QStringLiteral("Database"), alvo.database);
+    definirTextosDoPrograma();
+}
 
 void instalarFichas(int estacao) {
     g_estacao = estacao;

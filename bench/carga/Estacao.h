@@ -27,6 +27,10 @@ const QString& tabelaDeFichas();
 // The operation kinds and their weights: a Saturday's counts.
 std::vector<Peso> misturaDoSabado();
 
+// A program folder of its own whose local settings point at the server's database, made the
+// program's folder (before conectarBanco).
+void prepararPastaDoPrograma(const QString& pasta, const plataforma::FirebirdTarget& alvo);
+
 // Runs the workstation until its end time; the process's exit code.
 int rodarEstacao(const OpcoesEstacao& o);
 

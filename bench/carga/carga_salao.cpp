@@ -268,16 +268,7 @@ bool gfix(const teste::ServidorFirebird& s, const plataforma::FirebirdTarget& al
 // The driver's own connection, as the program makes it (the schema is brought up to date
 // here, before any workstation starts).
 bool conectarMotorista(const QString& pasta, const plataforma::FirebirdTarget& alvo) {
-    QDir().mkpath(pasta);
-    plataforma::setProgramFolder(pasta);
-    QDir::setCurrent(pasta);
-    plataforma::IniFile ini = configLocal();
-    const QString s = QStringLiteral("Banco_Dados");
-    ini.writeString(s, QStringLiteral("HostName"), alvo.host);
-    ini.writeString(s, QStringLiteral("Port"), QString::number(alvo.port));
-    ini.writeString(s, QStringLiteral("Password"), alvo.password);
-    ini.writeString(s, QStringLiteral("Database"), alvo.database);
-    definirTextosDoPrograma();
+    carga::prepararPastaDoPrograma(pasta, alvo);
     return conectarBanco() == ResultadoConexao::Conectado;
 }
 
