@@ -1,6 +1,5 @@
 #include "Invariantes.h"
 
-#include <QMap>
 #include <QSet>
 #include <map>
 
