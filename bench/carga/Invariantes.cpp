@@ -1,6 +1,5 @@
 #include "Invariantes.h"
 
-#include <QMap>
 #include <QSet>
 #include <map>
 
@@ -387,21 +386,27 @@ LinhaInvariante pagamentosDeFuncionarios(const QString& c, const Retrato& antes,
         c, QStringLiteral("SELECT FPAG_CODIGO, COALESCE(FPAG_SALARIO, 0) + COALESCE(FPAG_COMISSAO, 0) + "
                           "COALESCE(FPAG_CUSTO, 0) FROM FUNCIONARIOS_PAGAMENTOS WHERE FPAG_CODIGO > :u ORDER BY 1"),
         {{K_U, antes.pagamentosFuncionarios}});
+    // Every employee-pay row of the cash book, by the payment its form of payment names: one
+    // range of the account's index, as many rows as payments were ever made.
+    QHash<QString, QList<std::pair<qint64, qint64>>> doCaixa;
+    const sql::Linhas linhas = sql::linhas(
+        c, QStringLiteral("SELECT CAIXA_FPAGAMENTO, CAIXA_CODIGO, CAIXA_SAIDA FROM CAIXA WHERE CAIXA_CONTA = :c"),
+        {{QStringLiteral("c"), conta}});
+    for (int i = 0; i < linhas.quantidade(); ++i)
+        doCaixa[linhas.valor(i, QStringLiteral("CAIXA_FPAGAMENTO")).toString().trimmed()].append(
+            {linhas.valor(i, QStringLiteral("CAIXA_CODIGO")).toLongLong(), linhas.centavos(i, QStringLiteral("CAIXA_SAIDA"))});
     QSet<QString> novos;
     for (const auto& r : l.linhas) {
         const QString codigo = r[0].toString();
         novos.insert(codigo);
         const qint64 total = Dinheiro::doBanco(r[1]).centavos();
-        const sql::Linhas linhas = sql::linhas(
-            c, QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_SAIDA FROM CAIXA WHERE CAIXA_FPAGAMENTO = :p AND CAIXA_CONTA = :c "
-                              "ORDER BY CAIXA_CODIGO"),
-            {{QStringLiteral("p"), codigo}, {QStringLiteral("c"), conta}});
-        if (linhas.quantidade() != 1)
-            a.falha(QStringLiteral("pagamento %1 tem %2 lançamento(s) no caixa").arg(codigo).arg(linhas.quantidade()));
-        else if (linhas.centavos(0, QStringLiteral("CAIXA_SAIDA")) != total)
+        const auto daqui = doCaixa.value(codigo);
+        if (daqui.size() != 1)
+            a.falha(QStringLiteral("pagamento %1 tem %2 lançamento(s) no caixa").arg(codigo).arg(daqui.size()));
+        else if (daqui.front().second != total)
             a.falha(QStringLiteral("pagamento %1 de %2 tirou %3 do caixa (lançamento %4)")
-                        .arg(codigo, dinheiro(total), dinheiro(linhas.centavos(0, QStringLiteral("CAIXA_SAIDA"))),
-                             linhas.valor(0, QStringLiteral("CAIXA_CODIGO")).toString()));
+                        .arg(codigo, dinheiro(total), dinheiro(daqui.front().second))
+                        .arg(daqui.front().first));
     }
     // The run's employee-pay rows name payments of the run.
     for (const LinhaCaixa& x : caixa)

@@ -159,6 +159,9 @@ Execucao executar(const Antes& a, carga::Retrato& retrato) {
     return e;
 }
 
+// A fault planted after the run, knowing what the run did.
+using Plantio = std::function<void(const Execucao&)>;
+
 QStringList falhas(const QList<carga::LinhaInvariante>& linhas) {
     QStringList out;
     for (const auto& l : linhas)
@@ -168,7 +171,7 @@ QStringList falhas(const QList<carga::LinhaInvariante>& linhas) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(std::function<void(const Execucao&)>)
+Q_DECLARE_METATYPE(Plantio)
 
 class TesteInvariantesCarga : public QObject {
     Q_OBJECT
@@ -179,9 +182,9 @@ private slots:
     void cadaFalhaQuebraSoASuaLinha_data() {
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("onde");
-        QTest::addColumn<std::function<void(const Execucao&)>>("plantar");
-        const auto sqlDe = [](const QString& instrucao, const QString& chave = {}) {
-            return [instrucao, chave](const Execucao& e) {
+        QTest::addColumn<Plantio>("plantar");
+        const auto sqlDe = [](const QString& instrucao) {
+            return Plantio([instrucao](const Execucao& e) {
                 const QVariantMap v{{QStringLiteral("fin"), e.finalizado},
                                     {QStringLiteral("rec"), e.recebida},
                                     {QStringLiteral("hor"), e.agendamento}};
@@ -189,27 +192,24 @@ private slots:
                 for (auto it = v.cbegin(); it != v.cend(); ++it)
                     if (instrucao.contains(QLatin1Char(':') + it.key())) usados.insert(it.key(), it.value());
                 sql::executar(con(), instrucao, usados);
-            };
+            });
         };
         QTest::newRow("saldo do último lançamento alterado")
             << 0 << QStringLiteral("lançamento")
-            << std::function<void(const Execucao&)>(sqlDe(QStringLiteral(
-                   "UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + 0.01 "
-                   "WHERE CAIXA_CODIGO = (SELECT MAX(CAIXA_CODIGO) FROM CAIXA)")));
+            << sqlDe(QStringLiteral("UPDATE CAIXA SET CAIXA_VATUAL = CAIXA_VATUAL + 0.01 "
+                                    "WHERE CAIXA_CODIGO = (SELECT MAX(CAIXA_CODIGO) FROM CAIXA)"));
         QTest::newRow("lançamento a mais sob o código do atendimento")
             << 1 << QStringLiteral("atendimento")
-            << std::function<void(const Execucao&)>(sqlDe(QStringLiteral(
-                   "INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VPAGAMENTO) VALUES ('AJUSTE', 5, :fin)")));
+            << sqlDe(QStringLiteral("INSERT INTO CAIXA (CAIXA_CONTA, CAIXA_ENTRADA, CAIXA_VPAGAMENTO) "
+                                    "VALUES ('AJUSTE', 5, :fin)"));
         QTest::newRow("recebimento que não chegou à conta")
             << 2 << QStringLiteral("recebido mudou")
-            << std::function<void(const Execucao&)>(
-                   sqlDe(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = 0 WHERE REC_CODIGO = :rec")));
+            << sqlDe(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = 0 WHERE REC_CODIGO = :rec"));
         QTest::newRow("estoque sem uma unidade")
             << 3 << QStringLiteral("produto")
-            << std::function<void(const Execucao&)>(
-                   sqlDe(QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = PRO_QTD_ESTOQUE - 1")));
+            << sqlDe(QStringLiteral("UPDATE PRODUTOS SET PRO_QTD_ESTOQUE = PRO_QTD_ESTOQUE - 1"));
         QTest::newRow("agendamento sobre outros dois")
-            << 4 << QStringLiteral("10:30-11:30") << std::function<void(const Execucao&)>([](const Execucao&) {
+            << 4 << QStringLiteral("10:30-11:30") << Plantio([](const Execucao&) {
                    teste::executar(QStringLiteral("ALTER TRIGGER HORARIOS_AGENDADOS_BIU_OCUPADO INACTIVE"));
                    sql::executar(con(), QStringLiteral("INSERT INTO HORARIOS_AGENDADOS (HAG_PROFISSIONAL, HAGE_DATA, "
                                                        "HAGE_INICIO, HAGE_FIM, HAGE_DESCRICAO, HAGE_STATUS) VALUES "
@@ -217,16 +217,15 @@ private slots:
                });
         QTest::newRow("segundo atendimento do mesmo agendamento")
             << 5 << QStringLiteral("agendamento")
-            << std::function<void(const Execucao&)>(sqlDe(QStringLiteral(
-                   "INSERT INTO ATENDIMENTOS (ATE_NOME, ATE_HORARIO, ATE_HORARIO_REPETIDO, ATE_STATUS) "
-                   "VALUES ('MARIA DA SILVA', :hor, 999, 0)")));
+            << sqlDe(QStringLiteral("INSERT INTO ATENDIMENTOS (ATE_NOME, ATE_HORARIO, ATE_HORARIO_REPETIDO, ATE_STATUS) "
+                                    "VALUES ('MARIA DA SILVA', :hor, 999, 0)"));
         QTest::newRow("crediário gerado duas vezes")
             << 6 << QStringLiteral("conta(s) a receber")
-            << std::function<void(const Execucao&)>(sqlDe(QStringLiteral(
-                   "INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DT_EMISSAO, REC_HR_EMISSAO, REC_VR_TOTAL, "
-                   "REC_ATENDIMENTO) VALUES ('ATENDIMENTO', '1/2', '2026-12-12', '10:50', 30, :fin)")));
+            << sqlDe(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_PARCELA, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                                    "REC_VR_TOTAL, REC_ATENDIMENTO) VALUES ('ATENDIMENTO', '1/2', '2026-12-12', '10:50', "
+                                    "30, :fin)"));
         QTest::newRow("pagamento de funcionário sem lançamento") << 7 << QStringLiteral("pagamento")
-            << std::function<void(const Execucao&)>([](const Execucao& e) {
+            << Plantio([](const Execucao& e) {
                    const auto linhas = financas::linhasDoCaixaDoPagamento(con(), e.pagamentoFuncionario);
                    QCOMPARE(linhas.size(), size_t(1));
                    QCOMPARE(financas::LivroCaixa(con()).apagar(linhas.front()), 1);
@@ -235,7 +234,7 @@ private slots:
     void cadaFalhaQuebraSoASuaLinha() {
         QFETCH(int, linha);
         QFETCH(QString, onde);
-        QFETCH(std::function<void(const Execucao&)>, plantar);
+        QFETCH(Plantio, plantar);
         teste::PastaPrograma pasta;
         pasta.conectar();
         const Antes antes;
