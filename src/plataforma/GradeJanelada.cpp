@@ -355,6 +355,11 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
             m_selecao << nome;
         }
         m_msLeitura += double(cronometro.nsecsElapsed()) / 1e6;
+        // A key the grid does not show is described by the catalogue: an integer key lets
+        // the row count be estimated from the codes at both ends, as for a shown one.
+        if (!m_selecao.contains(ordem.chave.toUpper()))
+            if (const auto info = fieldInfo(ordem.tabela.toUpper(), ordem.chave.toUpper()))
+                chaveInteira = info->kind == FieldInfo::Kind::Integer;
         auto acrescentar = [&](const QString& nome) -> int {
             const int i = int(m_selecao.indexOf(nome.toUpper()));
             if (i >= 0) return i;
