@@ -248,9 +248,11 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
         case Valores:
             if (de) {
                 // The first condition bounds the index walk; the second leaves out the rows of
-                // the same value on the wrong side of the key.
-                condicoes << QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3 %4 ?)")
-                                 .arg(c, op, k, opChave);
+                // the same value on the wrong side of the key, row by row: written on the bare
+                // columns the engine would first gather every row on its side from two other
+                // indexes (half the table, some milliseconds per window at 100,000 rows).
+                condicoes << QStringLiteral("%1 %2= ? AND (%5 %2 ? OR %3 %4 ?)")
+                                 .arg(c, op, m_qChaveSemIndice, opChave, m_qOrdemSemIndice);
                 valores << de->coluna << de->coluna << de->chave;
             } else {
                 condicoes << QStringLiteral("%1 IS NOT NULL").arg(c);
@@ -377,6 +379,30 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         m_qOrdem = m_idxOrdem >= 0 ? identificador(ordem.colunaOrdem) : QString();
         m_chaveInteira = chaveInteira;
         m_ordemAnulavel = ordemAnulavel;
+        // The same values in expressions no index serves (see buscarSegmento).
+        m_qChaveSemIndice = chaveInteira ? QStringLiteral("(%1 + 0)").arg(m_qChave) : m_qChave;
+        m_qOrdemSemIndice = m_qOrdem;
+        if (m_idxOrdem >= 0) {
+            std::optional<FieldInfo> info;
+            for (const Coluna& col : m_colunas)
+                if (col.nome == ordem.colunaOrdem.toUpper()) info = col.info;
+            if (!info) info = fieldInfo(ordem.tabela.toUpper(), ordem.colunaOrdem.toUpper());
+            switch (info ? info->kind : FieldInfo::Kind::Blob) {
+                case FieldInfo::Kind::Text:
+                case FieldInfo::Kind::FixedText:
+                    m_qOrdemSemIndice = QStringLiteral("(%1 || '')").arg(m_qOrdem);
+                    break;
+                case FieldInfo::Kind::Integer:
+                case FieldInfo::Kind::Money:
+                case FieldInfo::Kind::Number:
+                case FieldInfo::Kind::Date:
+                case FieldInfo::Kind::Time:
+                case FieldInfo::Kind::DateTime:
+                    m_qOrdemSemIndice = QStringLiteral("(%1 + 0)").arg(m_qOrdem);
+                    break;
+                default: break;
+            }
+        }
         m_aberta = true;
         m_janelas.clear();
         m_ancoras.clear();

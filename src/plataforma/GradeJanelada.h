@@ -240,6 +240,7 @@ private:
     std::vector<Coluna> m_colunas;  // shown
     QStringList m_selecao;          // the select list
     QString m_sqlBase, m_qChave, m_qOrdem;  // "SELECT ... FROM ...", quoted names
+    QString m_qChaveSemIndice, m_qOrdemSemIndice;  // the same values, no index serving them
     int m_idxChave = -1;
     int m_idxOrdem = -1;
     bool m_chaveInteira = false;

@@ -4,6 +4,7 @@
 // shows 64 rows. The plan is the engine's own, read from each prepared statement.
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "ConfigPesquisa.h"
@@ -112,10 +113,19 @@ private slots:
         if (!ordem.colunaOrdem.isEmpty() && !g.contagemExata())
             QVERIFY(std::any_of(lidas.cbegin(), lidas.cend(),
                                 [](const QString& s) { return s.startsWith(QLatin1String("SELECT MAX(")); }));
+        // Windows that continue from a row, downwards and upwards from the end.
+        g.chaveDaLinha(std::min(g.rowCount() - 1, 70));
+        g.chaveDaLinha(std::max(0, g.rowCount() - 70));
+        // Walking the order's index, the engine must not first gather the rows past the
+        // window's first one from other indexes.
+        const QRegularExpression coletaPrevia(QStringLiteral("\\(%1 ORDER \\S+ INDEX \\(").arg(ordem.tabela));
         plataforma::ConexaoLeitura conexao(formBanco->alvo());
         for (const QString& sql : lidas) {
             const QString plano = plataforma::ComandoLeitura(conexao, sql).plano();
-            QVERIFY2(!plano.contains(QLatin1String("NATURAL")), qPrintable(sql + QStringLiteral("\n") + plano));
+            const QString texto = sql + QStringLiteral("\n") + plano;
+            QVERIFY2(!plano.contains(QLatin1String("NATURAL")), qPrintable(texto));
+            if (sql.contains(QLatin1String(" ROWS ?")) && ordem.filtro.isEmpty())
+                QVERIFY2(!plano.contains(coletaPrevia), qPrintable(texto));
         }
     }
 };
