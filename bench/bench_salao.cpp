@@ -1415,9 +1415,10 @@ void medirSalvarCliente(fbc::Banco& banco, int repeticoes) {
                           const int atual = janela.ui->ExibeDados->currentIndex().row();
                           if (grade->chaveDaLinha(atual) != salvo)
                               throw fbc::Erro("a lista não ficou na linha do cliente salvo");
-                          Registro r = registro();
-                          // The engine's twin of the INSERT is rolled back (motorDaJanela).
-                          t.motor = motorDaJanela(banco, motorGrade, r);
+                          // The engine: the same INSERT (rolled back: the commit's forced
+                          // write is in the action's total only, as in no other figure) and
+                          // the grid's reads.
+                          t.motor = motorDaJanela(banco, motorGrade, registro());
                           return t;
                       });
         relatarProgresso(QStringLiteral("%1: linha estimada %2; linha exata %3").arg(nome).arg([&] {
@@ -1429,8 +1430,9 @@ void medirSalvarCliente(fbc::Banco& banco, int repeticoes) {
     }
     janela.hide();
     definirJanelaDeCadastro(Cadastro::Clientes, {});
-    for (const QVariant& c : criados)
-        sql::executar(conexao, QStringLiteral("DELETE FROM CLIENTES WHERE CLI_CODIGO = :c"), {{QStringLiteral(":c"), c}});
+    // The clients saved, and the engine's twins.
+    sql::executar(conexao, QStringLiteral("DELETE FROM CLIENTES WHERE CLI_CODIGO >= :c AND CLI_NOME LIKE '% MEDICAO %'"),
+                  {{QStringLiteral(":c"), criados.value(0)}});
 }
 
 // The attendance list's "Mostrar Tudo" and "Finalizados", and its reading again after an
