@@ -61,6 +61,17 @@ OrdemGrade ordemCaixa() {
     return o;
 }
 
+// The clients by name and code, the columns both.
+OrdemGrade clientesPorNome(bool descendente) {
+    OrdemGrade o;
+    o.tabela = QStringLiteral("CLIENTES");
+    o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
+    o.chave = QStringLiteral("CLI_CODIGO");
+    o.colunaOrdem = QStringLiteral("CLI_NOME");
+    o.descendente = descendente;
+    return o;
+}
+
 QList<int> lerTodas(GradeJanelada& g, bool deBaixoParaCima = false) {
     QList<int> r;
     for (int i = 0; i < g.rowCount(); ++i) {
@@ -416,12 +427,7 @@ private slots:
         const QList<int> esperadas =
             chaves(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES%1 ORDER BY CLI_NOME%2, CLI_CODIGO%2")
                        .arg(filtro, sentido));
-        OrdemGrade o;
-        o.tabela = QStringLiteral("CLIENTES");
-        o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
-        o.chave = QStringLiteral("CLI_CODIGO");
-        o.colunaOrdem = QStringLiteral("CLI_NOME");
-        o.descendente = descendente;
+        OrdemGrade o = clientesPorNome(descendente);
         if (filtrada) {
             o.filtro = QStringLiteral("CLI_GRUPO <> ?");
             o.valoresFiltro = {2};
@@ -523,12 +529,7 @@ private slots:
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(MOD(:I * 7919, %1), 5, '0')); "
             "I = I + 1; END END").arg(total));
-        OrdemGrade o;
-        o.tabela = QStringLiteral("CLIENTES");
-        o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
-        o.chave = QStringLiteral("CLI_CODIGO");
-        o.colunaOrdem = QStringLiteral("CLI_NOME");
-        o.descendente = descendente;
+        OrdemGrade o = clientesPorNome(descendente);
         GradeJanelada g(formBanco->alvo());
         QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
         g.setAncorasAutomaticas(contada);
