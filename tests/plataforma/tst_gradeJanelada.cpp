@@ -517,6 +517,8 @@ private slots:
         QTest::newRow("último, decrescente") << QStringLiteral("ZULEIDE") << true << true;
         QTest::newRow("meio, sem contagem") << QStringLiteral("CLIENTE 01000 B") << false << false;
         QTest::newRow("último, sem contagem") << QStringLiteral("ZULEIDE") << false << false;
+        // The list filtered on "CLIENTE...": the record is not in it, the current row stays.
+        QTest::newRow("fora do filtro") << QStringLiteral("ZULEIDE") << false << true;
     }
     void registroSalvoSemContar() {
         QFETCH(QString, nome);
@@ -530,6 +532,11 @@ private slots:
             "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(MOD(:I * 7919, %1), 5, '0')); "
             "I = I + 1; END END").arg(total));
         OrdemGrade o = clientesPorNome(descendente);
+        const bool filtrada = QByteArray(QTest::currentDataTag()) == "fora do filtro";
+        if (filtrada) {
+            o.filtro = QStringLiteral("CLI_NOME STARTING WITH ?");
+            o.valoresFiltro = {QStringLiteral("CLIENTE")};
+        }
         GradeJanelada g(formBanco->alvo());
         QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
         g.setAncorasAutomaticas(contada);
@@ -545,8 +552,14 @@ private slots:
                              .toInt();
         QStringList lidas;
         g.setRegistroDeLeituras([&](const GradeJanelada::Leitura& l) { lidas << l.sql; });
+        const int chaveAtual = g.chaveDaLinha(5).toInt();
         g.atualizar();
         const int linha = g.linhaDaChave(novo);
+        if (filtrada) {
+            QCOMPARE(linha, -1);
+            QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), chaveAtual);
+            return;
+        }
         QVERIFY(linha >= 0);
         QCOMPARE(g.chaveDaLinha(linha).toInt(), novo);
         v.setCurrentIndex(g.index(linha, 0));
