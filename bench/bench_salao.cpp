@@ -7,7 +7,7 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao]  (those rows alone)
+//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao|grade|metas]  (those rows alone)
 // and bench_motor runs the start-up statements alone through the Firebird client.
 
 #include <QCommandLineParser>
@@ -1362,6 +1362,132 @@ void medirListaAtendimentos(fbc::Banco& banco, int repeticoes) {
     janela->hide();
 }
 
+// Saving a new client from the client search and the list made current on it: a name early,
+// in the middle and late in the alphabet (each right after the name found at that point of the
+// list, so it lands there whatever the data). The user had the list open for a while (its
+// count is exact) and stands on its first row. The register window is left out: its save is
+// the one INSERT it runs, done here by the same road.
+void medirSalvarCliente(fbc::Banco& banco, int repeticoes) {
+    using namespace cadastros;
+    const QString conexao = TformBanco::CONEXAO_BANCO;
+    QWidget principal;
+    principal.resize(1280, 800);
+    TformPesquisaCadastro janela(Cadastro::Clientes, &principal);
+    registrarLeituras(janela.grade());
+    janela.editar = true;
+    if (!janela.FormShow()) throw fbc::Erro("a pesquisa de clientes não abriu");
+    janela.show();
+    plataforma::GradeJanelada* grade = janela.grade();
+    if (!grade->esperarContagem(120000)) throw fbc::Erro("a contagem da lista de clientes não chegou");
+    const int total = grade->rowCount();
+    QString nome;
+    QVariant salvo;
+    int numero = 0;
+    definirJanelaDeCadastro(Cadastro::Clientes, [&](QWidget*, const QVariant&) -> std::optional<QVariant> {
+        plataforma::inTransaction(conexao, [&] {
+            salvo = sql::inserirRetornando(
+                conexao, QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES (:nome) RETURNING CLI_CODIGO"),
+                {{QStringLiteral(":nome"), nome + QStringLiteral(" MEDICAO %1").arg(++numero)}});
+        });
+        return salvo;
+    });
+    const auto tempoDaGrade = [&] { return grade->tempoDeLeitura(); };
+    MotorDaGrade motorGrade(banco);
+    QVariantList criados;
+    const struct {
+        const char* onde;
+        double fracao;
+    } pontos[] = {{"no início", 0.02}, {"no meio", 0.5}, {"no fim", 0.98}};
+    for (const auto& ponto : pontos) {
+        nome = grade->valor(std::min(total - 1, int(total * ponto.fracao)), QStringLiteral("CLI_NOME")).toString();
+        repetirJanela(QStringLiteral("Salvar um cliente novo e ir à sua linha na pesquisa (nome %1 do alfabeto)")
+                          .arg(QString::fromUtf8(ponto.onde)),
+                      repeticoes, [&] {
+                          janela.ui->ExibeDados->setCurrentIndex(grade->index(0, 0));
+                          janela.ui->ExibeDados->setFocus();
+                          TempoGrade t = medirJanela(
+                              [&]() -> QWidget* {
+                                  janela.bntCadastrarClick();
+                                  return janela.ui->ExibeDados->viewport();
+                              },
+                              tempoDaGrade);
+                          criados << salvo;
+                          const int atual = janela.ui->ExibeDados->currentIndex().row();
+                          if (grade->chaveDaLinha(atual) != salvo)
+                              throw fbc::Erro("a lista não ficou na linha do cliente salvo");
+                          // The engine: the same INSERT (rolled back: the commit's forced
+                          // write is in the action's total only, as in no other figure) and
+                          // the grid's reads.
+                          t.motor = motorDaJanela(banco, motorGrade, registro());
+                          return t;
+                      });
+        relatarProgresso(QStringLiteral("%1: linha estimada %2; linha exata %3").arg(nome).arg([&] {
+            return janela.ui->ExibeDados->currentIndex().row();
+        }()).arg([&] {
+            grade->esperarContagem(120000);
+            return janela.ui->ExibeDados->currentIndex().row();
+        }()));
+    }
+    janela.hide();
+    definirJanelaDeCadastro(Cadastro::Clientes, {});
+    // The clients saved, and the engine's twins.
+    sql::executar(conexao, QStringLiteral("DELETE FROM CLIENTES WHERE CLI_CODIGO >= :c AND CLI_NOME LIKE '% MEDICAO %'"),
+                  {{QStringLiteral(":c"), criados.value(0)}});
+}
+
+// The attendance list's "Mostrar Tudo" and "Finalizados", and its reading again after an
+// attendance closed, the current row a few pages down the whole list.
+void medirVistasAtendimentos(fbc::Banco& banco, int repeticoes) {
+    QWidget principal;
+    principal.resize(1280, 800);
+    atendimento_janelas::TformAtendimentoSalao janela(&principal);
+    registrarLeituras(janela.grade());
+    janela.FormShow();
+    janela.show();
+    const auto tempoDaGrade = [&] { return janela.grade()->tempoDeLeitura(); };
+    const struct {
+        const char* acao;
+        QPushButton* botao;
+        atendimento::VistaAtendimentos vista;
+    } vistas[] = {{"Mostrar Tudo", janela.Button5, atendimento::VistaAtendimentos::Todos},
+                  {"Finalizados", janela.Button6, atendimento::VistaAtendimentos::Finalizados}};
+    for (const auto& v : vistas) {
+        MotorDaGrade m(banco);
+        repetirJanela(QStringLiteral("Lista de atendimentos: \"%1\"").arg(QString::fromUtf8(v.acao)), repeticoes, [&] {
+            janela.btnNaoFinalizadosClick();
+            TempoGrade t = medirJanela(
+                [&]() -> QWidget* {
+                    QTest::mouseClick(v.botao, Qt::LeftButton);
+                    return janela.DBCtrlGrid1->viewport();
+                },
+                tempoDaGrade);
+            t.motor = motorDaJanela(banco, m, registro());
+            if (janela.filtro().vista != v.vista) throw fbc::Erro("a vista da lista não mudou");
+            return t;
+        });
+    }
+    janela.mostrarTudoClick();
+    janela.grade()->esperarContagem(120000);
+    MotorDaGrade m(banco);
+    repetirJanela(QStringLiteral("Lista de atendimentos: ler de novo após fechar um atendimento (Mostrar Tudo, linha 300)"),
+                  repeticoes, [&] {
+                      janela.DBCtrlGrid1->setCurrentIndex(janela.grade()->index(300, 0));
+                      const QVariant chave = janela.grade()->chaveDaLinha(300);
+                      TempoGrade t = medirJanela(
+                          [&]() -> QWidget* {
+                              janela.recarregar();
+                              return janela.DBCtrlGrid1->viewport();
+                          },
+                          tempoDaGrade);
+                      t.motor = motorDaJanela(banco, m, registro());
+                      if (janela.grade()->chaveDaLinha(janela.DBCtrlGrid1->currentIndex().row()) != chave)
+                          throw fbc::Erro("a lista não ficou no atendimento em que estava");
+                      janela.grade()->esperarContagem(120000);
+                      return t;
+                  });
+    janela.hide();
+}
+
 // Receiving one account in full, and receiving by client over a client's 24 open accounts.
 // Each receipt is undone between runs (the accounts as they were; the cash rows stay), so
 // the program and the engine always find the same accounts open.
@@ -2100,7 +2226,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha", "mensagens" or "balcao" (the cash book's windows and the attendance) runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha", "mensagens", "balcao" (the cash book's windows and the attendance), "grade" (saving a client, the attendance list's views) or "metas" (the grids' first paints, Ctrl+End, the commissions list) runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -2164,6 +2290,20 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             medirNumerosDaLista(banco, grande ? 9 : 11);
             return 0;
         }
+        if (somente == QLatin1String("grade")) {
+            medirSalvarCliente(banco, grande ? 5 : 7);
+            medirVistasAtendimentos(banco, grande ? 5 : 7);
+            return 0;
+        }
+        if (somente == QLatin1String("metas")) {
+            medirPesquisas(banco, grande ? 5 : 7);
+            medirJanelasCaixa(banco, grande ? 5 : 7);
+            medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
+            medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);
+            medirComissoesServicos(banco, grande ? 9 : 11);
+            medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
+            return 0;
+        }
         if (somente == QLatin1String("comissoes")) {
             medirComissoesServicos(banco, grande ? 9 : 11);
             amostraComissoes(banco, pasta);
@@ -2171,10 +2311,12 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         }
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
+        medirSalvarCliente(banco, grande ? 5 : 7);
         medirJanelasCaixa(banco, grande ? 5 : 7);
         medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
         medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);
         medirListaAtendimentos(banco, grande ? 5 : 7);
+        medirVistasAtendimentos(banco, grande ? 5 : 7);
         medirNumerosDaLista(banco, grande ? 9 : 11);
         medirAtendimento(banco, grande ? 7 : 9);
         medirAgenda(banco, grande ? 7 : 9);

@@ -38,6 +38,8 @@ public:
     void btnNaoFinalizadosClick();
     void finalizadosClick();         // "Finalizados"
     void bntRelatoriosClick();
+    // Reads the list again (an attendance window closed), the current row kept on its key.
+    void recarregar();
 
     const atendimento::FiltroAtendimentos& filtro() const { return m_filtro; }
     plataforma::GradeJanelada* grade() const { return m_grade; }
@@ -64,7 +66,6 @@ private:
     QLineEdit* caixaDia() const { return DateTimePicker1; }
     // Shows a view; false (told) when the database refused it.
     bool listar(const atendimento::FiltroAtendimentos& f, const QString& nome = {});
-    void recarregar();
     // The figures of the view, summed in the background on an attachment of their own; a
     // sum asked for while one runs follows it, for the view then shown.
     void mostrarNumeros();

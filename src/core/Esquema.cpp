@@ -244,6 +244,12 @@ const std::vector<Indice>& indices() {
         {"IX_MENV_QUANDO", "MENSAGENS_ENVIADAS", "MENV_QUANDO", false, false},
         {"IX_MCON_RECEBER", "MENSAGENS_CONTAS", "MCON_RECEBER", false, false},
         {"IX_MCON_MENSAGEM", "MENSAGENS_CONTAS", "MCON_MENSAGEM", false, false},
+        // The lists ordered by another column (a date, a name) estimate their row count from
+        // their smallest and greatest code at every opening: the greatest is read off these
+        // (the registers have theirs above).
+        {"IX_ATENDIMENTOS_CODIGO_D", "ATENDIMENTOS", "ATE_CODIGO", true, false},
+        {"IX_RECEBER_CODIGO_D", "RECEBER", "REC_CODIGO", true, false},
+        {"IX_PAGAR_CODIGO_D", "PAGAR", "PAG_CODIGO", true, false},
     };
     return i;
 }

@@ -311,6 +311,8 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
+        {26, "Índices do código mais recente dos atendimentos e das contas a receber e a pagar",
+         sincronizarCatalogo},
         {27, "Lembretes pendentes de cada cliente (o vencimento mais antigo em aberto e ainda não "
              "lembrado), mantidos por gatilhos das contas a receber, dos lembretes e dos clientes",
          lembretesPendentes},

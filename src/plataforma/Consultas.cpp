@@ -1,10 +1,15 @@
 #include "Consultas.h"
 
 #include <QElapsedTimer>
+#include <ibase.h>
+
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <cstdlib>
 
 #include "DbError.h"
 #include "Dataset.h"
@@ -18,6 +23,40 @@ namespace {
 bool binario(const QString& coluna) {
     const auto info = plataforma::fieldInfo(QString(), coluna);
     return info && info->kind == plataforma::FieldInfo::Kind::Blob;
+}
+
+// The names of a result's columns. Qt's record() has the Firebird driver ask the catalogue
+// about every scaled (DECIMAL) column, each in a transaction of its own: as long as reading a
+// report's rows. The names alone come from the prepared statement's own description.
+QStringList nomesDasColunas(const QSqlQuery& q) {
+    if (q.driver() && q.driver()->dbmsType() == QSqlDriver::Interbase && q.result()) {
+        const QVariant h = q.result()->handle();
+        if (h.isValid() && h.metaType() == QMetaType::fromType<isc_stmt_handle>()) {
+            isc_stmt_handle stmt = h.value<isc_stmt_handle>();
+            short n = 32;
+            for (int tentativa = 0; stmt && tentativa < 2; ++tentativa) {
+                auto* d = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+                if (!d) break;
+                d->version = SQLDA_VERSION1;
+                d->sqln = n;
+                ISC_STATUS_ARRAY s;
+                const bool ok = isc_dsql_describe(s, &stmt, SQL_DIALECT_V6, d) == 0;
+                const short total = d->sqld;
+                QStringList nomes;
+                if (ok && total <= n)
+                    for (short i = 0; i < total; ++i)
+                        nomes << QString::fromUtf8(d->sqlvar[i].aliasname, d->sqlvar[i].aliasname_length).simplified();
+                std::free(d);
+                if (!ok) break;
+                if (total <= n) return nomes;
+                n = total;
+            }
+        }
+    }
+    QStringList nomes;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) nomes << rec.fieldName(i);
+    return nomes;
 }
 
 QSqlQuery preparar(const QString& conexao, const QString& sql, const QVariantMap& valores) {
@@ -101,9 +140,8 @@ Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& val
     std::vector<signed char> binarias;
     while (q.next()) {
         if (primeira) {
-            const QSqlRecord rec = q.record();
-            largura = rec.count();
-            for (int i = 0; i < largura; ++i) r.colunas << rec.fieldName(i).toUpper();
+            for (const QString& n : nomesDasColunas(q)) r.colunas << n.toUpper();
+            largura = int(r.colunas.size());
             binarias.assign(std::size_t(largura), -1);
             primeira = false;
         }
@@ -121,10 +159,8 @@ Linhas linhas(const QString& conexao, const QString& sql, const QVariantMap& val
         r.linhas.push_back(std::move(linha));
     }
     conferirFim(q, sql);
-    if (primeira) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) r.colunas << rec.fieldName(i).toUpper();
-    }
+    if (primeira)
+        for (const QString& n : nomesDasColunas(q)) r.colunas << n.toUpper();
     observado.concluido();
     return r;
 }

@@ -248,9 +248,11 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
         case Valores:
             if (de) {
                 // The first condition bounds the index walk; the second leaves out the rows of
-                // the same value on the wrong side of the key.
-                condicoes << QStringLiteral("%1 %2= ? AND (%1 %2 ? OR %3 %4 ?)")
-                                 .arg(c, op, k, opChave);
+                // the same value on the wrong side of the key, row by row: written on the bare
+                // columns the engine would first gather every row on its side from two other
+                // indexes (half the table, some milliseconds per window at 100,000 rows).
+                condicoes << QStringLiteral("%1 %2= ? AND (%5 %2 ? OR %3 %4 ?)")
+                                 .arg(c, op, m_qChaveSemIndice, opChave, m_qOrdemSemIndice);
                 valores << de->coluna << de->coluna << de->chave;
             } else {
                 condicoes << QStringLiteral("%1 IS NOT NULL").arg(c);
@@ -355,6 +357,11 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
             m_selecao << nome;
         }
         m_msLeitura += double(cronometro.nsecsElapsed()) / 1e6;
+        // A key the grid does not show is described by the catalogue: an integer key lets
+        // the row count be estimated from the codes at both ends, as for a shown one.
+        if (!m_selecao.contains(ordem.chave.toUpper()))
+            if (const auto info = fieldInfo(ordem.tabela.toUpper(), ordem.chave.toUpper()))
+                chaveInteira = info->kind == FieldInfo::Kind::Integer;
         auto acrescentar = [&](const QString& nome) -> int {
             const int i = int(m_selecao.indexOf(nome.toUpper()));
             if (i >= 0) return i;
@@ -372,6 +379,30 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         m_qOrdem = m_idxOrdem >= 0 ? identificador(ordem.colunaOrdem) : QString();
         m_chaveInteira = chaveInteira;
         m_ordemAnulavel = ordemAnulavel;
+        // The same values in expressions no index serves (see buscarSegmento).
+        m_qChaveSemIndice = chaveInteira ? QStringLiteral("(%1 + 0)").arg(m_qChave) : m_qChave;
+        m_qOrdemSemIndice = m_qOrdem;
+        if (m_idxOrdem >= 0) {
+            std::optional<FieldInfo> info;
+            for (const Coluna& col : m_colunas)
+                if (col.nome == ordem.colunaOrdem.toUpper()) info = col.info;
+            if (!info) info = fieldInfo(ordem.tabela.toUpper(), ordem.colunaOrdem.toUpper());
+            switch (info ? info->kind : FieldInfo::Kind::Blob) {
+                case FieldInfo::Kind::Text:
+                case FieldInfo::Kind::FixedText:
+                    m_qOrdemSemIndice = QStringLiteral("(%1 || '')").arg(m_qOrdem);
+                    break;
+                case FieldInfo::Kind::Integer:
+                case FieldInfo::Kind::Money:
+                case FieldInfo::Kind::Number:
+                case FieldInfo::Kind::Date:
+                case FieldInfo::Kind::Time:
+                case FieldInfo::Kind::DateTime:
+                    m_qOrdemSemIndice = QStringLiteral("(%1 + 0)").arg(m_qOrdem);
+                    break;
+                default: break;
+            }
+        }
         m_aberta = true;
         m_janelas.clear();
         m_ancoras.clear();
@@ -414,6 +445,7 @@ void GradeJanelada::limpar() {
     m_selecao.clear();
     m_janelas.clear();
     m_ancoras.clear();
+    m_ancorasAnteriores.clear();
     endResetModel();
 }
 
@@ -422,6 +454,7 @@ void GradeJanelada::limpar() {
 void GradeJanelada::estimar() {
     std::vector<Linha> topo = buscar(false, nullptr, false, N);
     m_primeiraChave = m_ultimaChave = QVariant();
+    m_primeira = m_ultima = Posicao();
     if (int(topo.size()) < N) {
         m_contagem = int(topo.size());
         m_exata = true;
@@ -442,6 +475,8 @@ void GradeJanelada::estimar() {
         guardarJanela(0, std::move(j));
         return;
     }
+    m_primeira = posicaoDe(topo.front());
+    m_ultima = posicaoDe(fim.front());
     qint64 estimativa = 2 * N;
     QVariant menor, maior;
     if (m_chaveInteira && m_idxOrdem < 0) {
@@ -702,6 +737,7 @@ void GradeJanelada::pararAncoras(bool esperar) {
 
 void GradeJanelada::aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total) {
     if (geracao != m_geracao || !m_aberta) return;
+    m_ancorasAnteriores.clear();
     if (m_trabalhador) {
         m_trabalhador->wait();
         delete m_trabalhador;
@@ -771,38 +807,74 @@ std::optional<GradeJanelada::Posicao> GradeJanelada::posicaoDaChave(const QVaria
     return p;
 }
 
-int GradeJanelada::contarAntes(const Posicao& p) const {
-    Cronometro cronometro(m_msLeitura);
-    const QString k = identificador(m_ordem.chave);
-    const bool desc = m_ordem.descendente;
-    const QString op = desc ? QStringLiteral(">") : QStringLiteral("<");
-    QString antes;
-    QVariantList valores;
-    if (m_idxOrdem < 0) {
-        antes = QStringLiteral("%1 %2 ?").arg(k, op);
-        valores << p.chave;
-    } else {
-        const QString c = identificador(m_ordem.colunaOrdem);
-        if (p.coluna.isNull()) {
-            antes = desc ? QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(c, k)
-                         : QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(c, k);
-            valores << p.chave;
-        } else {
-            antes = QStringLiteral("(%1%2 %3 ? OR (%2 = ? AND %4 %3 ?))")
-                        .arg(desc ? QString() : QStringLiteral("%1 IS NULL OR ").arg(c), c, op, k);
-            valores << p.coluna << p.coluna << p.chave;
+namespace {
+
+// Where a value lies between two others, from 0 to 1, for the kinds a grid orders by; NaN when
+// it cannot tell. Texts compare by their first characters after the prefix both ends share.
+double fracaoEntre(const QVariant& a, const QVariant& b, const QVariant& x) {
+    if (a.isNull() || b.isNull() || x.isNull()) return std::nan("");
+    const auto numero = [](const QVariant& v, const QString& prefixo) -> double {
+        switch (v.metaType().id()) {
+            case QMetaType::QDate: return double(v.toDate().toJulianDay());
+            case QMetaType::QDateTime: return double(v.toDateTime().toMSecsSinceEpoch());
+            case QMetaType::QTime: return double(v.toTime().msecsSinceStartOfDay());
+            case QMetaType::QString: {
+                const QString t = v.toString();
+                double r = 0, peso = 1;
+                for (qsizetype i = prefixo.size(); i < prefixo.size() + 4; ++i) {
+                    peso /= 65536.0;
+                    r += peso * (i < t.size() ? double(t.at(i).unicode()) : 0.0);
+                }
+                return r;
+            }
+            default: {
+                bool ok = false;
+                const double d = v.toDouble(&ok);
+                return ok ? d : std::nan("");
+            }
+        }
+    };
+    QString prefixo;
+    if (a.metaType().id() == QMetaType::QString) {
+        const QString sa = a.toString(), sb = b.toString();
+        qsizetype n = 0;
+        while (n < sa.size() && n < sb.size() && sa.at(n) == sb.at(n)) ++n;
+        prefixo = sa.left(n);
+    }
+    const double va = numero(a, prefixo), vb = numero(b, prefixo), vx = numero(x, prefixo);
+    if (std::isnan(va) || std::isnan(vb) || std::isnan(vx) || va == vb) return std::nan("");
+    return std::clamp((vx - va) / (vb - va), 0.0, 1.0);
+}
+
+}  // namespace
+
+int GradeJanelada::linhaEstimada(const Posicao& p, const std::vector<Linha>& antes,
+                                 const std::vector<Linha>& desde) const {
+    // Where the rows were before the grid was read again: a saved row moves by the few rows
+    // written meanwhile at most.
+    if (!m_ancorasAnteriores.empty()) {
+        const auto depois = std::upper_bound(
+            m_ancorasAnteriores.begin(), m_ancorasAnteriores.end(), p,
+            [this](const Posicao& a, const Posicao& b) { return comparar(a, b) < 0; });
+        if (depois != m_ancorasAnteriores.begin()) {
+            const int w = int(depois - m_ancorasAnteriores.begin()) - 1;
+            const Posicao& ancora = m_ancorasAnteriores[size_t(w)];
+            if (comparar(ancora, p) == 0) return w * N;
+            for (size_t i = 0; i < antes.size(); ++i)  // the nearest first
+                if (comparar(posicaoDe(antes[i]), ancora) == 0) return w * N + int(i) + 1;
+            // Rows were written before it: the next anchor may be among the rows after it.
+            if (size_t(w + 1) < m_ancorasAnteriores.size())
+                for (size_t i = 0; i < desde.size(); ++i)
+                    if (comparar(posicaoDe(desde[i]), m_ancorasAnteriores[size_t(w + 1)]) == 0)
+                        return (w + 1) * N - int(i);
+            return w * N + N / 2;
         }
     }
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                      .arg(identificador(m_ordem.tabela), antes);
-    if (!m_ordem.filtro.isEmpty()) {
-        sql += QStringLiteral(" AND (") + m_ordem.filtro + QLatin1Char(')');
-        valores += m_ordem.valoresFiltro;
-    }
-    ComandoLeitura& c = executar(sql, valores);
-    const int n = c.proxima() ? c.valor(0).toInt() : 0;
-    c.fechar();
-    return n;
+    // Spread evenly between the first and the last row, by the leading column (or the key).
+    const double f = m_idxOrdem >= 0 ? fracaoEntre(m_primeira.coluna, m_ultima.coluna, p.coluna)
+                                     : fracaoEntre(m_primeira.chave, m_ultima.chave, p.chave);
+    if (std::isnan(f)) return m_contagem / 2;
+    return int(std::llround(f * double(m_contagem - 1)));
 }
 
 int GradeJanelada::linhaDaChave(const QVariant& chave) {
@@ -829,19 +901,45 @@ int GradeJanelada::linhaDaChave(const QVariant& chave) {
                         return j->inicio + int(i);
             }
         }
-        // Counted by the engine; its window is read around it so the row shows the key.
-        int r = contarAntes(*p);
-        if (r >= m_contagem) r = m_contagem - 1;
-        if (r < 0) return -1;
-        const int w = r / N;
-        std::vector<Linha> antes = buscar(true, &*p, false, r - w * N);
-        std::reverse(antes.begin(), antes.end());
-        std::vector<Linha> desde =
-            buscar(false, &*p, true, std::min(N, m_contagem - w * N) - int(antes.size()));
+        // Not counted: counting the rows before a key reads every one of them. The rows on
+        // both sides of it tell when it is among the first or the last ones; elsewhere its row
+        // is estimated, and the anchors, on their way, place it exactly (the view's current
+        // row staying on its key). Its window is read around it so the row shows the key.
+        std::vector<Linha> antes = buscar(true, &*p, false, N);  // the nearest first
+        std::vector<Linha> desde = buscar(false, &*p, true, N);
+        if (desde.empty() || m_contagem <= 0) return -1;  // deleted meanwhile
+        int r;
+        bool estimada = false;
+        if (int(antes.size()) < N) {
+            r = int(antes.size());
+        } else if (int(desde.size()) < N) {
+            r = m_contagem - int(desde.size());  // as the end is read: from the other end
+        } else {
+            r = std::clamp(linhaEstimada(*p, antes, desde), N, std::max(N, m_contagem - N));
+            estimada = true;
+        }
+        r = std::clamp(r, 0, m_contagem - 1);
+        int w = r / N;
+        if (estimada && m_janelas.contains(w)) {
+            // Rows the views hold were placed in that window (a refresh places each of them):
+            // they keep their places, this one goes to the nearest window not read yet.
+            const int ultima = (m_contagem - 1) / N;
+            for (int d = 1; d < ultima; ++d) {
+                const int livre = w + d < ultima && !m_janelas.contains(w + d)   ? w + d
+                                  : w - d > 0 && !m_janelas.contains(w - d) ? w - d
+                                                                              : -1;
+                if (livre < 0) continue;
+                r += (livre - w) * N;
+                w = livre;
+                break;
+            }
+        }
+        const int deAntes = std::min(int(antes.size()), r - w * N);
         Janela j;
-        j.inicio = r - int(antes.size());
-        j.linhas = std::move(antes);
-        for (Linha& l : desde) j.linhas.push_back(std::move(l));
+        j.inicio = r - deAntes;
+        for (int i = deAntes - 1; i >= 0; --i) j.linhas.push_back(std::move(antes[size_t(i)]));
+        const int deDesde = std::min(int(desde.size()), std::min(N, m_contagem - w * N) - deAntes);
+        for (int i = 0; i < deDesde; ++i) j.linhas.push_back(std::move(desde[size_t(i)]));
         guardarJanela(w, std::move(j));
         return r;
     } catch (const DbError& e) {
@@ -892,6 +990,8 @@ void GradeJanelada::atualizar() {
     try {
         reorganizar([this] {
             m_janelas.clear();
+            // Where rows were until now: where a row is looked for until the new anchors come.
+            if (m_exata && m_ancoras.size() > 1) m_ancorasAnteriores = std::move(m_ancoras);
             m_ancoras.clear();
             m_exata = false;
             m_primeiraChave = m_ultimaChave = QVariant();
@@ -902,6 +1002,7 @@ void GradeJanelada::atualizar() {
         largarConexaoPerdida(e);
         throw;
     }
+    if (m_exata) m_ancorasAnteriores.clear();
     if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
 }
 

@@ -123,7 +123,10 @@ public:
     // The key of a row (reading its window when needed); null outside the rows.
     QVariant chaveDaLinha(int linha) const;
     // The row that shows this key now, or -1 when the grid has no such row. Keys far from
-    // the rows read are found with one statement.
+    // the rows read are found with a few reads of at most a window each, never by counting:
+    // while the count is estimated, a row far from both ends is placed where the anchors
+    // were before the last refresh (or by interpolating its sort key between the first and
+    // the last row), and placed exactly, quietly, when the anchors arrive.
     int linhaDaChave(const QVariant& chave);
     // A column's value in a row, as Dataset gives it (money as whole reais in a double).
     QVariant valor(int linha, const QString& coluna) const;
@@ -212,7 +215,10 @@ private:
     void estimar();
     void iniciarAncoras();
     void aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total);
-    int contarAntes(const Posicao& p) const;
+    // Where the row of this position is likely to be while the count is not exact; `antes`:
+    // the rows right before it, the nearest first; `desde`: it and the rows after it.
+    int linhaEstimada(const Posicao& p, const std::vector<Linha>& antes,
+                      const std::vector<Linha>& desde) const;
     std::optional<Posicao> posicaoDaChave(const QVariant& chave) const;
     void guardarJanela(int indice, Janela j) const;
     // Puts the model in a new state (windows dropped, count changed) keeping every row the
@@ -234,6 +240,7 @@ private:
     std::vector<Coluna> m_colunas;  // shown
     QStringList m_selecao;          // the select list
     QString m_sqlBase, m_qChave, m_qOrdem;  // "SELECT ... FROM ...", quoted names
+    QString m_qChaveSemIndice, m_qOrdemSemIndice;  // the same values, no index serving them
     int m_idxChave = -1;
     int m_idxOrdem = -1;
     bool m_chaveInteira = false;
@@ -244,6 +251,9 @@ private:
     bool m_exata = false;
     bool m_ancorasAutomaticas = true;
     std::vector<Posicao> m_ancoras;  // the position of every linhasPorJanela-th row
+    // The anchors before the grid was read again, until the new ones arrive.
+    std::vector<Posicao> m_ancorasAnteriores;
+    Posicao m_primeira, m_ultima;  // the first and the last row when the count was estimated
     QVariant m_primeiraChave, m_ultimaChave;  // for interpolating integer keys
 
     mutable QHash<int, Janela> m_janelas;

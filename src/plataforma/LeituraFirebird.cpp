@@ -248,6 +248,24 @@ ComandoLeitura::~ComandoLeitura() {
 
 int ComandoLeitura::parametros() const { return m->entrada->sqld; }
 
+QString ComandoLeitura::plano() const {
+    const char pedido[] = {isc_info_sql_get_plan};
+    std::vector<char> resposta(4096);
+    ISC_STATUS_ARRAY s;
+    for (;;) {
+        if (isc_dsql_sql_info(s, &m->stmt, sizeof pedido, pedido, short(resposta.size()), resposta.data()))
+            lancar(s, QStringLiteral("Não foi possível ler o plano da consulta."), m_sql);
+        if (resposta[0] == isc_info_truncated && resposta.size() < 32000) {
+            resposta.resize(resposta.size() * 2);
+            continue;
+        }
+        break;
+    }
+    if (resposta[0] != isc_info_sql_get_plan) return {};
+    const int n = int(isc_vax_integer(resposta.data() + 1, 2));
+    return QString::fromUtf8(resposta.data() + 3, n).trimmed();
+}
+
 void ComandoLeitura::fechar() {
     if (!m->cursorAberto) return;
     ISC_STATUS_ARRAY s;

@@ -90,6 +90,8 @@ public:
     const QString& sql() const { return m_sql; }
     int parametros() const;
     const std::vector<ColunaLida>& colunas() const { return m_colunas; }
+    // The engine's plan for the statement, as isql shows it ("PLAN (CAIXA ORDER ...)").
+    QString plano() const;
 
     // Opens the cursor with these values for the '?' marks, in order (a previous cursor of
     // the statement is closed first). Throws DbError.

@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("caixa por identificador PIX") << "IX_CAIXA_PIX_ID" << "CAIXA_PIX_ID" << false << 23;
         QTest::newRow("mensagens de um cliente") << "IX_MENV_CLIENTE_QUANDO_D" << "MENV_CLIENTE,MENV_QUANDO,MENV_CODIGO" << true << 24;
         QTest::newRow("lembretes de uma conta") << "IX_MCON_RECEBER" << "MCON_RECEBER" << false << 24;
+        QTest::newRow("atendimentos por código, descendente") << "IX_ATENDIMENTOS_CODIGO_D" << "ATE_CODIGO" << true << 26;
+        QTest::newRow("receber por código, descendente") << "IX_RECEBER_CODIGO_D" << "REC_CODIGO" << true << 26;
+        QTest::newRow("pagar por código, descendente") << "IX_PAGAR_CODIGO_D" << "PAG_CODIGO" << true << 26;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);

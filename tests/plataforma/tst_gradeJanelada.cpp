@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "AjusteDeColunas.h"
+#include "Consultas.h"
 #include "Dataset.h"
 #include "DelegadoSimples.h"
 #include "Firebird.h"
@@ -57,6 +58,17 @@ OrdemGrade ordemCaixa() {
     o.tabela = QStringLiteral("CAIXA");
     o.chave = QStringLiteral("CAIXA_CODIGO");
     o.descendente = true;
+    return o;
+}
+
+// The clients by name and code, the columns both.
+OrdemGrade clientesPorNome(bool descendente) {
+    OrdemGrade o;
+    o.tabela = QStringLiteral("CLIENTES");
+    o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
+    o.chave = QStringLiteral("CLI_CODIGO");
+    o.colunaOrdem = QStringLiteral("CLI_NOME");
+    o.descendente = descendente;
     return o;
 }
 
@@ -415,12 +427,7 @@ private slots:
         const QList<int> esperadas =
             chaves(QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES%1 ORDER BY CLI_NOME%2, CLI_CODIGO%2")
                        .arg(filtro, sentido));
-        OrdemGrade o;
-        o.tabela = QStringLiteral("CLIENTES");
-        o.colunas = QStringList{QStringLiteral("CLI_NOME"), QStringLiteral("CLI_CODIGO")};
-        o.chave = QStringLiteral("CLI_CODIGO");
-        o.colunaOrdem = QStringLiteral("CLI_NOME");
-        o.descendente = descendente;
+        OrdemGrade o = clientesPorNome(descendente);
         if (filtrada) {
             o.filtro = QStringLiteral("CLI_GRUPO <> ?");
             o.valoresFiltro = {2};
@@ -436,8 +443,8 @@ private slots:
         g.abrir(o);
         lidas = lerTodas(g, true);
         QCOMPARE(lidas.mid(lidas.size() - 150), esperadas.mid(esperadas.size() - 150));
-        // A key far from the rows read is found by counting; one the grid shows is found where
-        // it shows (the estimated count may still be wrong).
+        // A key the grid shows is found where it shows (the estimated count may still be
+        // wrong).
         g.abrir(o);
         for (int k : {esperadas.value(150), esperadas.value(7)})
             QCOMPARE(g.linhaDaChave(k), int(esperadas.indexOf(k)));
@@ -491,6 +498,85 @@ private slots:
         QCOMPARE(g.linhaDaChave(250), -1);
         QCOMPARE(lerTodas(g), chaves(QStringLiteral(
                                   "SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC")));
+    }
+
+    // A record saved into a long list ordered by name is made current at once, without
+    // counting the rows before it (that reads every one of them): a name among the first or
+    // the last rows lands on its row; one in the middle where the rows were before the
+    // refresh (exact when nothing else moved) or, the count never known, where its name
+    // falls between the first and the last. The anchors then place it exactly, the view's
+    // current row staying on it.
+    void registroSalvoSemContar_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("descendente");
+        QTest::addColumn<bool>("contada");  // the count was exact before the save
+        QTest::newRow("primeiro") << QStringLiteral("A PRIMEIRA") << false << true;
+        QTest::newRow("meio") << QStringLiteral("CLIENTE 01000 B") << false << true;
+        QTest::newRow("último") << QStringLiteral("ZULEIDE") << false << true;
+        QTest::newRow("meio, decrescente") << QStringLiteral("CLIENTE 01000 B") << true << true;
+        QTest::newRow("último, decrescente") << QStringLiteral("ZULEIDE") << true << true;
+        QTest::newRow("meio, sem contagem") << QStringLiteral("CLIENTE 01000 B") << false << false;
+        QTest::newRow("último, sem contagem") << QStringLiteral("ZULEIDE") << false << false;
+        // The list filtered on "CLIENTE...": the record is not in it, the current row stays.
+        QTest::newRow("fora do filtro") << QStringLiteral("ZULEIDE") << false << true;
+    }
+    void registroSalvoSemContar() {
+        QFETCH(QString, nome);
+        QFETCH(bool, descendente);
+        QFETCH(bool, contada);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const int total = 2000;
+        teste::executar(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO CLIENTES (CLI_NOME) VALUES ('CLIENTE ' || LPAD(MOD(:I * 7919, %1), 5, '0')); "
+            "I = I + 1; END END").arg(total));
+        OrdemGrade o = clientesPorNome(descendente);
+        const bool filtrada = QByteArray(QTest::currentDataTag()) == "fora do filtro";
+        if (filtrada) {
+            o.filtro = QStringLiteral("CLI_NOME STARTING WITH ?");
+            o.valoresFiltro = {QStringLiteral("CLIENTE")};
+        }
+        GradeJanelada g(formBanco->alvo());
+        QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setAncorasAutomaticas(contada);
+        g.abrir(o);
+        if (contada) QVERIFY(g.esperarContagem());
+        QTableView v;
+        v.setModel(&g);
+        v.setCurrentIndex(g.index(5, 0));
+
+        const int novo = sql::inserirRetornando(TformBanco::CONEXAO_BANCO,
+                                                QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) VALUES (:n) RETURNING CLI_CODIGO"),
+                                                {{QStringLiteral("n"), nome}})
+                             .toInt();
+        QStringList lidas;
+        g.setRegistroDeLeituras([&](const GradeJanelada::Leitura& l) { lidas << l.sql; });
+        const int chaveAtual = g.chaveDaLinha(5).toInt();
+        g.atualizar();
+        const int linha = g.linhaDaChave(novo);
+        if (filtrada) {
+            QCOMPARE(linha, -1);
+            QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), chaveAtual);
+            return;
+        }
+        QVERIFY(linha >= 0);
+        QCOMPARE(g.chaveDaLinha(linha).toInt(), novo);
+        v.setCurrentIndex(g.index(linha, 0));
+        for (const QString& sql : lidas) QVERIFY2(!sql.contains(QStringLiteral("COUNT(")), qPrintable(sql));
+        const QList<int> esperadas = chaves(
+            QStringLiteral("SELECT CLI_CODIGO FROM CLIENTES ORDER BY CLI_NOME%1, CLI_CODIGO%1")
+                .arg(descendente ? QStringLiteral(" DESC") : QString()));
+        const int exata = int(esperadas.indexOf(novo));
+        if (exata == 0 || contada) QCOMPARE(linha, exata);
+        if (exata == total) QCOMPARE(linha, g.rowCount() - 1);  // the end, as the estimate has it
+
+        if (!contada) g.calcularAncoras();
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), total + 1);
+        QCOMPARE(v.currentIndex().row(), exata);
+        QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), novo);
+        QCOMPARE(lerTodas(g), esperadas);
     }
 
     // A column read from another table by a key of the row (a product's supplier): its caption

@@ -1,6 +1,8 @@
 // Operations that span several statements: nesting, rollback of what the grid shows, reads
 // inside an operation, and the one-off statement helpers.
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "Consultas.h"
 #include "Dataset.h"
@@ -223,6 +225,24 @@ private slots:
                                                  "WHERE CLI_GRUPO_ID > :k"),
                                {{QStringLiteral("k"), 5}}),
                  5);
+        // The columns' names as Qt's record gives them (read from the statement itself):
+        // scaled and aliased columns, more columns than a first description holds, and a
+        // result without rows; a name with accents as written (Qt's record reads it as
+        // Latin-1).
+        for (const QString& consulta :
+             {QStringLiteral("SELECT C.*, CAST(C.CLI_SALARIO * 2 AS DECIMAL(18,2)) AS dobro, "
+                             "C.CLI_CODIGO + 0, 'x' AS \"Minúsculas\" FROM CLIENTES C"),
+              QStringLiteral("SELECT CAST(1.5 AS DECIMAL(9,2)) AS VALOR FROM CLIENTES_GRUPO WHERE 1 = 0")}) {
+            QSqlQuery q(QSqlDatabase::database(c));
+            QVERIFY(q.exec(consulta));
+            QStringList esperadas;
+            for (int i = 0; i < q.record().count(); ++i) esperadas << q.record().fieldName(i).toUpper();
+            if (consulta.contains(QStringLiteral("Minúsculas"))) esperadas.last() = QStringLiteral("MINÚSCULAS");
+            QVERIFY(!esperadas.isEmpty());
+            teste::executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME, CLI_SALARIO) VALUES ('A', 10.25)"));
+            QCOMPARE(sql::linhas(c, consulta).colunas, esperadas);
+        }
+        QVERIFY(QSqlDatabase::database(c).record(QStringLiteral("CLIENTES")).count() > 32);
         // A failure on a later row is an error, never a shorter result.
         QVERIFY_THROWS_EXCEPTION(
             DbError, sql::linhas(c, QStringLiteral("SELECT 1 / (CLI_GRUPO_ID - 6) FROM "
