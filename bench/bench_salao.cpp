@@ -104,6 +104,7 @@
 #include "Modelo.h"
 #include "Relatorio.h"
 #include "Relatorios.h"
+#include "ListaAtendimentos.h"
 #include "Visualizador.h"
 #include "ui_uModuloCaixa.h"
 #include "ui_uPesquisaCadastro.h"
@@ -2184,7 +2185,60 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
 
 // --- the cash book's printed list, in a process of its own (its peak memory is its own) --
 
-int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& escala) {
+// The attendance list's "Mostrar Tudo" printed as the window hands it over: each attendance
+// with its services, products and payments. Page 1 in the preview, then every page counted.
+int medirListaImpressa() {
+    atendimento::FiltroAtendimentos tudo;
+    tudo.vista = atendimento::VistaAtendimentos::Todos;
+    const auto [sqlLista, valoresLista] = plataforma::consultaDaGrade(atendimento::ordemDaLista(tudo));
+    const relatorios::Fontes fontesLista = relatorios::fontesAtendimentos({sqlLista, valoresLista});
+    const QString modeloLista = relatorios::arquivoDoModelo(QStringLiteral(VORN_PROGRAMA_DIR),
+                                                            QStringLiteral("relatorios/AtendimentosLista.vrel"));
+    const qint64 atendimentos =
+        sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS")).toLongLong();
+    std::vector<double> primeiras;
+    for (int i = 0; i < 4; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto r = std::make_unique<relatorios::Relatorio>();
+        QString erro;
+        if (!r->preparar(modeloLista, fontesLista, erro)) {
+            std::fprintf(stderr, "a lista de atendimentos não abriu: %s\n", qPrintable(erro));
+            return 1;
+        }
+        auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
+        v->show();
+        esperarPintura(v.get());
+        esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+        if (i > 0) primeiras.push_back(ms(t));  // the first is the warm-up
+        v->reject();
+        v.reset();
+        QCoreApplication::processEvents();
+    }
+    relatar(QStringLiteral("Relatório da lista de atendimentos (%1 atendimentos): primeira página na visualização")
+                .arg(atendimentos),
+            QStringLiteral("relatorio"), mediana(primeiras), NADA);
+    QElapsedTimer t;
+    t.start();
+    relatorios::Relatorio r;
+    QString erro;
+    if (!r.preparar(modeloLista, fontesLista, erro)) return 1;
+    while (!r.paginar(1000))
+        relatarProgresso(QStringLiteral("lista de atendimentos, contando páginas: %1 (%2 atendimentos, %3 ms)")
+                             .arg(r.paginasProntas())
+                             .arg(r.linhasLidas())
+                             .arg(ms(t), 0, 'f', 0));
+    if (!r.erro().isEmpty()) {
+        std::fprintf(stderr, "a contagem da lista de atendimentos falhou: %s\n", qPrintable(r.erro()));
+        return 1;
+    }
+    relatar(QStringLiteral("Relatório da lista de atendimentos: contar todas as páginas (%1)").arg(r.totalPaginas()),
+            QStringLiteral("relatorioPdf"), ms(t), NADA);
+    return 0;
+}
+
+// `somente` "atendimentos": the attendance list's rows alone.
+int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
     prepararPrograma(app, pasta);
@@ -2193,6 +2247,11 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
     if (conectarBanco() != ResultadoConexao::Conectado) {
         std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
         return 1;
+    }
+    if (somente == QLatin1String("atendimentos")) {
+        const int rc = medirListaImpressa();
+        delete formBanco;
+        return rc;
     }
     const bool grande = escala == QLatin1String("grande");
     const QString modelo = relatorios::arquivoDoModelo(QStringLiteral(VORN_PROGRAMA_DIR),
@@ -2277,6 +2336,7 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
         relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
     relatar(QStringLiteral("Memória de pico: relatório do livro caixa"), QStringLiteral("memoriaRelatorio"),
             double(picoMemoriaKiB()) / 1024.0, NADA);
+    if (const int rc = medirListaImpressa(); rc != 0) return rc;
     delete formBanco;
     return 0;
 }
@@ -2730,7 +2790,8 @@ int main(int argc, char** argv) {
     if (args.contains(QStringLiteral("--inicio")))
         return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
     if (args.contains(QStringLiteral("--relatorio")))
-        return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
+        return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")),
+                             valor(QStringLiteral("--somente")));
     if (args.contains(QStringLiteral("--exportacao")))
         return modoExportacao(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
     if (args.contains(QStringLiteral("--medir")))
