@@ -8,7 +8,9 @@
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
 //                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao]  (those rows alone)
-// and bench_motor runs the start-up statements alone through the Firebird client.
+//   (--somente inicio, impressao or fechar measure the start-up, the printed attendance list or
+//   closing the program alone, each in processes of their own)
+// and bench_motor runs the statements the start-up ran alone through the Firebird client.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -166,10 +168,23 @@ int modoInicio(int argc, char** argv, const QString& pasta) {
     formInicial = &janela;
     TformBancoExclusivo exclusivo;
     formBancoExclusivo = &exclusivo;
+    // The statements the start-up runs, for the engine's column: the one-off ones as they run,
+    // the datasets left open at the end.
+    std::vector<sql::Execucao> comandos;
+    sql::definirObservador([&](const sql::Execucao& e) { comandos.push_back(e); });
     // Runs right after the start-up chain (connect, status bar, settings, login, notices).
     QObject::connect(janela.TimerComeca, &QTimer::timeout, &app, [&] {
         const bool entrou = globais().funcionarioCodigo != 0;
         std::printf("PRONTO\t%d\t%.3f\t%ld\n", entrou ? 1 : 0, ms(desdeMain), picoMemoriaKiB());
+        sql::definirObservador({});
+        for (const auto& d : plataforma::Dataset::browsing(TformBanco::CONEXAO_BANCO))
+            if (d) comandos.push_back({d->sql(), {}, 0});
+        for (const sql::Execucao& e : comandos) {
+            QByteArray b;
+            QDataStream out(&b, QIODevice::WriteOnly);
+            out << e.sql << e.valores;
+            std::printf("SQL\t%s\n", b.toBase64().constData());
+        }
         std::fflush(stdout);
         app.exit(entrou ? 0 : 3);
     });
@@ -2491,6 +2506,55 @@ void repassarProgresso(QProcess& p, QByteArray& pendente, QByteArray& resto) {
     std::fflush(stderr);
 }
 
+// The statements a start-up printed ("SQL" lines after "PRONTO"), written for bench_motor:
+// per statement an "S" line with its '?' marks, then a "V" line per value (its type letter:
+// N null, I integer, R real, D date, H time, T timestamp, S text), with backslash, line breaks
+// and tabs escaped.
+bool gravarComandosDoInicio(const QByteArray& saida, const QString& arquivo, int& quantos) {
+    const auto escapar = [](QString t) {
+        return t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+            .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+            .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    };
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    quantos = 0;
+    for (const QByteArray& l : saida.split('\n')) {
+        if (!l.startsWith("SQL\t")) continue;
+        QByteArray b = QByteArray::fromBase64(l.mid(4).trimmed());
+        QDataStream in(&b, QIODevice::ReadOnly);
+        QString instrucao;
+        QVariantMap valores;
+        in >> instrucao >> valores;
+        const Posicional p = posicional(instrucao, valores);
+        out << "S\t" << escapar(QString::fromStdString(p.sql)) << '\n';
+        for (const QVariant& v : p.valores) {
+            if (!v.isValid() || v.isNull()) {
+                out << "V\tN\t\n";
+                continue;
+            }
+            switch (v.metaType().id()) {
+                case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
+                    out << "V\tI\t" << v.toLongLong() << '\n';
+                    break;
+                case QMetaType::Double: out << "V\tR\t" << QString::number(v.toDouble(), 'g', 17) << '\n'; break;
+                case QMetaType::QDate: out << "V\tD\t" << v.toDate().toString(Qt::ISODate) << '\n'; break;
+                case QMetaType::QTime: out << "V\tH\t" << v.toTime().toString(QStringLiteral("HH:mm:ss")) << '\n'; break;
+                case QMetaType::QDateTime:
+                    out << "V\tT\t" << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n';
+                    break;
+                default: out << "V\tS\t" << escapar(v.toString()) << '\n';
+            }
+        }
+        ++quantos;
+    }
+    out.flush();
+    return f.error() == QFileDevice::NoError && quantos > 0;
+}
+
 QProcessEnvironment ambiente() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -2502,6 +2566,11 @@ QProcessEnvironment ambiente() {
 int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QString& trabalho,
                    const QString& saida, int repeticoesInicio, const QString& somente) {
     QCoreApplication app(argc, argv);
+    const bool todas = somente.isEmpty();
+    // Groups measured outside the grids' process: the start-up, the printed attendance list,
+    // closing the program.
+    const bool soEmProcessoProprio = somente == QLatin1String("inicio") || somente == QLatin1String("impressao") ||
+                                     somente == QLatin1String("fechar");
     const QString eu = QCoreApplication::applicationFilePath();
     const QString motorExe =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_motor"));
@@ -2541,7 +2610,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
         // Start-up, from launching the process to the logged-in main window.
         std::vector<double> inicio, inicioMotor;
         double memoriaInicio = NADA;
-        for (int i = 0; somente.isEmpty() && i <= repeticoesInicio; ++i) {
+        for (int i = 0; (todas || somente == QLatin1String("inicio")) && i <= repeticoesInicio; ++i) {
             // A workstation that has run the program before, never on its tenth start (which
             // shows a thank-you box).
             QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
@@ -2572,20 +2641,27 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             memoriaInicio = campos.value(3).toDouble() / 1024.0;
             if (i > 0) inicio.push_back(ate);  // the first run warms the disk cache
 
+            // The engine alone runs the statements this start-up ran, in a process of its own.
+            const QString lista = QDir(pasta).filePath(QStringLiteral("comandos-inicio.txt"));
+            int quantos = 0;
+            if (!gravarComandosDoInicio(lido, lista, quantos)) {
+                std::fprintf(stderr, "Não foi possível gravar %s\n", qPrintable(lista));
+                return 1;
+            }
+            if (i == 0) std::fprintf(stderr, "  início: %d instruções do programa\n", quantos);
             QProcess m;
             m.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             QElapsedTimer tm;
             tm.start();
-            m.start(motorExe, {QStringLiteral("inicio"),
-                               QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")),
-                               QDate::currentDate().toString(Qt::ISODate)});
+            m.start(motorExe, {QStringLiteral("comandos"),
+                               QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")), lista});
             if (!m.waitForFinished(60000) || m.exitCode() != 0) {
                 std::fprintf(stderr, "bench_motor falhou\n");
                 return 1;
             }
             if (i > 0) inicioMotor.push_back(ms(tm));
         }
-        if (somente.isEmpty()) {
+        if (todas || somente == QLatin1String("inicio")) {
             const QString acaoInicio =
                 QStringLiteral("Início do programa até a janela principal com login");
             linha(acaoInicio, QStringLiteral("inicio")).porEscala[escala] = {mediana(inicio),
@@ -2594,33 +2670,36 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                          mediana(inicioMotor));
         }
 
-        // Grids and search windows, in one process.
-        QProcess p;
-        p.setProcessEnvironment(ambiente());
-        QStringList argumentos{QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
-                               QStringLiteral("--escala"), escala};
-        if (!somente.isEmpty()) argumentos << QStringLiteral("--somente") << somente;
-        p.start(eu, argumentos);
-        QByteArray pendente, resto;
+        QByteArray saidaMedicao;
         QElapsedTimer limite;
-        limite.start();
-        while (!p.waitForFinished(200) && limite.elapsed() < 20 * 60 * 1000)
+        // Grids and search windows, in one process.
+        if (!soEmProcessoProprio) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            QStringList argumentos{QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
+                                   QStringLiteral("--escala"), escala};
+            if (!somente.isEmpty()) argumentos << QStringLiteral("--somente") << somente;
+            p.start(eu, argumentos);
+            QByteArray pendente, resto;
+            limite.start();
+            while (!p.waitForFinished(200) && limite.elapsed() < 20 * 60 * 1000)
+                repassarProgresso(p, pendente, resto);
             repassarProgresso(p, pendente, resto);
-        repassarProgresso(p, pendente, resto);
-        if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0) {
-            p.kill();
-            p.waitForFinished(10000);
-            std::fprintf(stderr, "A medição da escala %s falhou:\n%s%s\n", qPrintable(escala),
-                         resto.constData(), pendente.constData());
-            return 1;
+            if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit ||
+                p.exitCode() != 0) {
+                p.kill();
+                p.waitForFinished(10000);
+                std::fprintf(stderr, "A medição da escala %s falhou:\n%s%s\n", qPrintable(escala),
+                             resto.constData(), pendente.constData());
+                return 1;
+            }
+            saidaMedicao = p.readAllStandardOutput();
         }
-        QByteArray saidaMedicao = p.readAllStandardOutput();
         // The printed list and the spreadsheet export, each in a process of its own.
-        const auto emProcessoProprio = [&](const QString& modo, const char* oQue) {
+        const auto emProcessoProprio = [&](const QString& modo, const char* oQue, const QStringList& mais = {}) {
             QProcess proc;
             proc.setProcessEnvironment(ambiente());
-            proc.start(eu, {modo, QStringLiteral("--pasta"), pasta, QStringLiteral("--escala"), escala});
+            proc.start(eu, QStringList{modo, QStringLiteral("--pasta"), pasta, QStringLiteral("--escala"), escala} + mais);
             QByteArray pendenteProc, restoProc;
             limite.restart();
             while (!proc.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
@@ -2635,9 +2714,12 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             saidaMedicao += proc.readAllStandardOutput();
         };
-        if (somente.isEmpty()) {
+        if (todas) {
             emProcessoProprio(QStringLiteral("--relatorio"), "do relatório");
             emProcessoProprio(QStringLiteral("--exportacao"), "da exportação");
+        } else if (somente == QLatin1String("impressao")) {
+            emProcessoProprio(QStringLiteral("--relatorio"), "do relatório",
+                              {QStringLiteral("--somente"), QStringLiteral("atendimentos")});
         }
         for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
@@ -2655,7 +2737,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             ln.porEscala[escala] = m;
         }
-        if (somente.isEmpty())
+        if (todas || somente == QLatin1String("inicio"))
             linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
                 .porEscala[escala] = {memoriaInicio, NADA};
         QDir(pasta).removeRecursively();
