@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -98,6 +99,7 @@
 #include "uModuloCaixa.h"
 #include "uModuloCaixaEditar.h"
 #include "uModuloBackup.h"
+#include "Backup.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloPermissoes.h"
 #include "uModuloVariaveisGlobais.h"
@@ -187,6 +189,42 @@ int modoInicio(int argc, char** argv, const QString& pasta) {
         }
         std::fflush(stdout);
         app.exit(entrou ? 0 : 3);
+    });
+    janela.showMaximized();
+    const int rc = app.exec();
+    delete formBanco;
+    return rc;
+}
+
+// --- closing: the program closed with the day's automatic backup ------------------------
+
+// Starts as modoInicio does, then closes the main window as the user does (no question: the
+// workstation is set not to ask). Prints "FECHANDO" as it closes and "FECHADO" with the
+// milliseconds until the window was gone. `naHora`: the backup made before the window goes,
+// as the program did before the helper process (the helper is not found).
+int modoFechar(int argc, char** argv, const QString& pasta, bool naHora) {
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    TformInicial::definirAoFechar(chamarPerguntarBackup);
+    manutencao::ajudanteDeBackup() =
+        naHora ? QStringLiteral("/nao/existe") : QStringLiteral(VORN_PROGRAMA_DIR "/vorn_copia_seguranca");
+    TformInicial janela;
+    formInicial = &janela;
+    TformBancoExclusivo exclusivo;
+    formBancoExclusivo = &exclusivo;
+    QObject::connect(janela.TimerComeca, &QTimer::timeout, &app, [&] {
+        if (globais().funcionarioCodigo == 0) return app.exit(3);
+        QTimer::singleShot(0, &app, [&] {
+            std::printf("FECHANDO\n");
+            std::fflush(stdout);
+            QElapsedTimer t;
+            t.start();
+            janela.close();
+            std::printf("FECHADO\t%.3f\n", ms(t));
+            std::fflush(stdout);
+            app.exit(0);
+        });
     });
     janela.showMaximized();
     const int rc = app.exec();
@@ -2670,6 +2708,73 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                          mediana(inicioMotor));
         }
 
+        // Closing the program: the window gone, and the backup complete and verified (the
+        // helper's lock free and its outcome written); before, the backup made as it closed.
+        if (todas || somente == QLatin1String("fechar")) {
+            QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
+            {
+                // No question at closing: the day's automatic backup.
+                QFile ini(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
+                if (!ini.open(QIODevice::WriteOnly)) return 1;
+                ini.write("[Outras_Config]\nChecaPeguntarBackup=nao\n");
+            }
+            const QString resultado = QDir(pasta).filePath(QStringLiteral("backups/.copia-de-encerramento.txt"));
+            const QString trava = QDir(pasta).filePath(QStringLiteral(".copia-de-encerramento.trava"));
+            std::vector<double> fechou, copiou, naHora;
+            for (int i = 0; i < (escala == QLatin1String("grande") ? 2 : 3); ++i) {
+                for (const bool agora : {false, true}) {
+                    QFile::remove(resultado);
+                    QProcess p;
+                    p.setProcessEnvironment(ambiente());
+                    p.start(eu, {agora ? QStringLiteral("--fechar-na-hora") : QStringLiteral("--fechar"),
+                                 QStringLiteral("--pasta"), pasta});
+                    QByteArray lido;
+                    QElapsedTimer t;
+                    while (!lido.contains("FECHANDO") && p.state() != QProcess::NotRunning) {
+                        if (p.waitForReadyRead(5)) lido += p.readAllStandardOutput();
+                    }
+                    t.start();
+                    p.waitForFinished(180000);
+                    lido += p.readAllStandardOutput();
+                    const int at = int(lido.indexOf("FECHADO\t"));
+                    if (at < 0 || p.exitCode() != 0) {
+                        std::fprintf(stderr, "O programa não fechou (%s)\n%s\n", lido.constData(),
+                                     p.readAllStandardError().constData());
+                        return 1;
+                    }
+                    const double janela = lido.mid(at + 8).split('\n').value(0).toDouble();
+                    if (agora) {
+                        naHora.push_back(janela);
+                        continue;
+                    }
+                    fechou.push_back(janela);
+                    // The backup is done once the outcome is written and the lock is free.
+                    while (t.elapsed() < 300000) {
+                        QLockFile l(trava);
+                        l.setStaleLockTime(0);
+                        if (QFileInfo::exists(resultado) && l.tryLock(0)) break;
+                        QThread::msleep(10);
+                    }
+                    copiou.push_back(ms(t));
+                    QFile r(resultado);
+                    if (!r.open(QIODevice::ReadOnly) || !r.readAll().startsWith("ok")) {
+                        std::fprintf(stderr, "O backup de encerramento falhou\n");
+                        return 1;
+                    }
+                }
+            }
+            linha(QStringLiteral("Fechar o programa (cópia de segurança): janelas fechadas"), QStringLiteral("fechar"))
+                .porEscala[escala] = {mediana(fechou), NADA};
+            linha(QStringLiteral("Fechar o programa (cópia de segurança): cópia completa e verificada"),
+                  QStringLiteral("fecharCopia"))
+                .porEscala[escala] = {mediana(copiou), NADA};
+            linha(QStringLiteral("Fechar o programa com a cópia feita antes de a janela fechar (como antes)"),
+                  QStringLiteral("fecharCopia"))
+                .porEscala[escala] = {mediana(naHora), NADA};
+            std::fprintf(stderr, "  fechar: janelas %.0f ms, cópia pronta %.0f ms (antes: %.0f ms)\n", mediana(fechou),
+                         mediana(copiou), mediana(naHora));
+        }
+
         QByteArray saidaMedicao;
         QElapsedTimer limite;
         // Grids and search windows, in one process.
@@ -2805,6 +2910,13 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 programa = numero(prog, 0) + QStringLiteral(" MiB");
                 meta = QStringLiteral("< 200 MB");
                 veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("fechar")) {
+                meta = QStringLiteral("< 3 s");
+                veredito = prog < 3000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("fecharCopia")) {
+                // Made after the windows are gone: the salon no longer waits for it.
+                meta = QStringLiteral("sem meta definida");
+                veredito = QStringLiteral("—");
             } else if (l.tipo == QLatin1String("caixaLongo")) {
                 // Work over the whole book, done once in a while (a correction, a check).
                 meta = QStringLiteral("sem meta definida");
@@ -2871,6 +2983,8 @@ int main(int argc, char** argv) {
     };
     if (args.contains(QStringLiteral("--inicio")))
         return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
+    if (args.contains(QStringLiteral("--fechar")) || args.contains(QStringLiteral("--fechar-na-hora")))
+        return modoFechar(argc, argv, valor(QStringLiteral("--pasta")), args.contains(QStringLiteral("--fechar-na-hora")));
     if (args.contains(QStringLiteral("--relatorio")))
         return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")),
                              valor(QStringLiteral("--somente")));
