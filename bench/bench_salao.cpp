@@ -2238,6 +2238,23 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
 
 // --- the cash book's printed list, in a process of its own (its peak memory is its own) --
 
+// A printed list opened in the preview as the launcher opens it, up to its first page painted;
+// null (and the reason told) when it did not open.
+std::unique_ptr<relatorios::TformVisualizarRelatorio> abrirVisualizacao(const QString& modelo,
+                                                                        const relatorios::Fontes& fontes) {
+    auto r = std::make_unique<relatorios::Relatorio>();
+    QString erro;
+    if (!r->preparar(modelo, fontes, erro)) {
+        std::fprintf(stderr, "o relatório %s não abriu: %s\n", qPrintable(modelo), qPrintable(erro));
+        return nullptr;
+    }
+    auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
+    v->show();
+    esperarPintura(v.get());
+    esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+    return v;
+}
+
 // The attendance list's "Mostrar Tudo" printed as the window hands it over: each attendance
 // with its services, products and payments. Page 1 in the preview, then every page counted.
 int medirListaImpressa() {
@@ -2253,16 +2270,8 @@ int medirListaImpressa() {
     for (int i = 0; i < 4; ++i) {
         QElapsedTimer t;
         t.start();
-        auto r = std::make_unique<relatorios::Relatorio>();
-        QString erro;
-        if (!r->preparar(modeloLista, fontesLista, erro)) {
-            std::fprintf(stderr, "a lista de atendimentos não abriu: %s\n", qPrintable(erro));
-            return 1;
-        }
-        auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
-        v->show();
-        esperarPintura(v.get());
-        esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+        auto v = abrirVisualizacao(modeloLista, fontesLista);
+        if (!v) return 1;
         if (i > 0) primeiras.push_back(ms(t));  // the first is the warm-up
         v->reject();
         v.reset();
@@ -2320,16 +2329,8 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
     for (int i = 0; i < (grande ? 4 : 6); ++i) {
         QElapsedTimer t;
         t.start();
-        auto r = std::make_unique<relatorios::Relatorio>();
-        QString erro;
-        if (!r->preparar(modelo, fontes, erro)) {
-            std::fprintf(stderr, "o relatório não abriu: %s\n", qPrintable(erro));
-            return 1;
-        }
-        auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
-        v->show();
-        esperarPintura(v.get());
-        esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+        auto v = abrirVisualizacao(modelo, fontes);
+        if (!v) return 1;
         const double primeira = ms(t);
         QElapsedTimer contando;
         contando.start();
