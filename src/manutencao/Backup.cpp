@@ -24,6 +24,7 @@
 
 #include "ArquivosBanco.h"
 #include "Compactacao.h"
+#include "Engine.h"
 #include "Esquema.h"
 #include "Notifier.h"
 #include "DbError.h"
@@ -283,7 +284,9 @@ bool iniciarBackupDeEncerramento(const FirebirdTarget& origem, const QString& de
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     // A session of its own (Qt's detached start): the end of the user's session is not its end.
-    if (!p.startDetached()) {
+    // None of this program's files goes with it: an inherited descriptor of the database
+    // would keep the embedded engine's lock on it after the program has ended.
+    if (!plataforma::startDetachedAlone(p)) {
         *erro = QStringLiteral("O programa auxiliar de backup não pôde ser iniciado (%1).").arg(p.errorString());
         return false;
     }

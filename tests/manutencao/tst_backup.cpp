@@ -780,10 +780,13 @@ private slots:
             return pid;
         };
 
-        // The program, still closing.
+        // The program, still closing, holds the database through its embedded engine: the
+        // helper must keep none of its files once the program has let the database go.
         QProcess programa;
         programa.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         QVERIFY(programa.waitForStarted());
+        ScopedMessageBoxes caixas;
+        QVERIFY(conectarBanco() == ResultadoConexao::Conectado);
         QString erro;
         QVERIFY2(manutencao::iniciarBackupDeEncerramento(alvo, destino, &erro, programa.processId()), qPrintable(erro));
         QTRY_VERIFY_WITH_TIMEOUT(manutencao::backupDeEncerramentoEmAndamento(), 10000);
@@ -797,6 +800,8 @@ private slots:
         QVERIFY(!QFile::exists(destino));
         // A new start of the program meanwhile waits: the database is not free yet.
         QVERIFY(!manutencao::esperarBackupDeEncerramento(200));
+        for (const QString& nome : QSqlDatabase::connectionNames()) QSqlDatabase::database(nome, false).close();
+        plataforma::releaseFirebirdFiles();
         programa.terminate();  // the program ends (a logout's SIGTERM)
         programa.waitForFinished();
         QVERIFY(manutencao::esperarBackupDeEncerramento(120000));
@@ -804,11 +809,10 @@ private slots:
         QCOMPARE(manutencao::falhaDoUltimoBackupDeEncerramento(), QString());
         QVERIFY(!QFile::exists(manutencao::resultadoDoBackupDeEncerramento()));
         QCOMPARE(arquivosDaPasta(QFileInfo(destino).absolutePath()), QStringList{QFileInfo(destino).fileName()});
-        {
-            const manutencao::RestauracaoPreparada p = manutencao::prepararRestauracao(destino, alvo);
-            QVERIFY2(p.ok, qPrintable(p.erro + p.detalhes));
-            manutencao::descartarRestauracao(p);
-        }
+        // It restores (by gbak, in a process of its own: this one's engine has let go).
+        const plataforma::GbakResult restaurado = plataforma::runGbak(
+            {QStringLiteral("-c"), destino, pasta.caminho(QStringLiteral("VERIFICADO.FDB"))}, alvo);
+        QVERIFY2(restaurado.ok, qPrintable(restaurado.error + restaurado.output));
 
         // Killed midway, once its partial file is being written: the last good backup stays.
         QFile bom(destino);
