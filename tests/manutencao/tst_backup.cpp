@@ -752,6 +752,85 @@ private slots:
     // leaves the database in its place, whole: the former one or the restored one. The next
     // start connects without offering a new database, and the next backup removes the dead
     // restores' copies.
+    void restauracaoMortaAQualquerMomento() {
+        teste::PastaPrograma pasta;
+        // Everything before the last check runs in other processes: this one's engine keeps
+        // a database file it opened until it ends.
+        const auto isql = [&](const QByteArray& comandos) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                    {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                     pasta.banco()});
+            p.waitForStarted();
+            p.write(comandos);
+            p.closeWriteChannel();
+            p.waitForFinished(120000);
+            return QString::fromLocal8Bit(p.readAll());
+        };
+        // Enough rows for the restore to take a while.
+        isql("SET TERM ^; EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 10000) DO "
+             "BEGIN INSERT INTO CLIENTES (CLI_NOME, CLI_OBS) VALUES ('CLIENTE ' || :I, "
+             "LPAD('', 200, 'X')); I = I + 1; END END^ SET TERM ;^ COMMIT;\n");
+        const QString copia = pasta.caminho(QStringLiteral("copia.fbk"));
+        plataforma::FirebirdTarget alvo;
+        alvo.database = pasta.banco();
+        const plataforma::GbakResult g =
+            plataforma::runGbak({QStringLiteral("-b"), pasta.banco(), copia}, alvo);
+        QVERIFY2(g.ok, qPrintable(g.error));
+        // The database in place has fewer rows than the backup, so that each outcome shows.
+        const auto clientes = [&] {
+            const QString saida = isql("SELECT 'N=' || COUNT(*) FROM CLIENTES;\n"
+                                       "DELETE FROM CLIENTES WHERE CLI_CODIGO > 5000; COMMIT;\n");
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("N=(\\d+)")).match(saida);
+            if (!m.hasMatch()) qWarning("isql: %s", qPrintable(saida));
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        const QString ajudante =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/ajudante_restauracao");
+        QVERIFY(QFileInfo(ajudante).isExecutable());
+        QCOMPARE(clientes(), 10000);
+        const auto restaurar = [&](int espera) {
+            QProcess p;
+            p.start(ajudante, {pasta.caminho(), copia, pasta.banco()});
+            if (!p.waitForStarted()) return false;
+            const bool terminou = p.waitForFinished(espera);
+            if (!terminou) {
+                ::kill(pid_t(p.processId()), SIGKILL);
+                p.waitForFinished();
+            }
+            if (terminou && p.exitCode() != 0) qWarning("%s", p.readAllStandardError().constData());
+            return terminou && p.exitCode() == 0;
+        };
+        // A whole restore first, to learn how long one takes here.
+        QElapsedTimer relogio;
+        relogio.start();
+        QVERIFY(restaurar(120000));
+        const qint64 inteira = relogio.elapsed();
+        QCOMPARE(clientes(), 10000);
+
+        QSet<int> vistos;
+        for (double fracao : {0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2}) {
+            restaurar(int(inteira * fracao));
+            QVERIFY(QFileInfo(pasta.banco()).isFile());
+            const int n = clientes();
+            QVERIFY2(n == 5000 || n == 10000, qPrintable(QString::number(n)));
+            vistos << n;
+        }
+        qInfo("restauração inteira em %lld ms; antigo visto: %d, restaurado visto: %d", inteira,
+              int(vistos.contains(5000)), int(vistos.contains(10000)));
+        // A restore after the killed ones still succeeds, however slow the machine is now.
+        QVERIFY(restaurar(120000));
+        QCOMPARE(clientes(), 10000);
+        ScopedMessageBoxes caixas;
+        QVERIFY(conectarBanco() == ResultadoConexao::Conectado);
+        QVERIFY(manutencao::realizarBackup(formBanco->alvo(), pasta.caminho(QStringLiteral("x.fbk")),
+                                           false).ok);
+        QCOMPARE(QDir(pasta.caminho()).entryList({QStringLiteral("*.restaurando-*")}, QDir::Files),
+                 QStringList());
+    }
+
     // The closing backup finished by a process of its own: it waits for the program to end,
     // shrugs off the end of the session, completes and verifies after the program has gone;
     // a new start meanwhile finds it running and waits for it; killed midway, it leaves the
@@ -855,85 +934,6 @@ private slots:
         QCOMPARE(manutencao::falhaDoUltimoBackupDeEncerramento(), QString());
         QVERIFY(bom.open(QIODevice::ReadOnly));
         QVERIFY(bom.size() > 0);
-    }
-
-    void restauracaoMortaAQualquerMomento() {
-        teste::PastaPrograma pasta;
-        // Everything before the last check runs in other processes: this one's engine keeps
-        // a database file it opened until it ends.
-        const auto isql = [&](const QByteArray& comandos) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
-                    {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                     pasta.banco()});
-            p.waitForStarted();
-            p.write(comandos);
-            p.closeWriteChannel();
-            p.waitForFinished(120000);
-            return QString::fromLocal8Bit(p.readAll());
-        };
-        // Enough rows for the restore to take a while.
-        isql("SET TERM ^; EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 10000) DO "
-             "BEGIN INSERT INTO CLIENTES (CLI_NOME, CLI_OBS) VALUES ('CLIENTE ' || :I, "
-             "LPAD('', 200, 'X')); I = I + 1; END END^ SET TERM ;^ COMMIT;\n");
-        const QString copia = pasta.caminho(QStringLiteral("copia.fbk"));
-        plataforma::FirebirdTarget alvo;
-        alvo.database = pasta.banco();
-        const plataforma::GbakResult g =
-            plataforma::runGbak({QStringLiteral("-b"), pasta.banco(), copia}, alvo);
-        QVERIFY2(g.ok, qPrintable(g.error));
-        // The database in place has fewer rows than the backup, so that each outcome shows.
-        const auto clientes = [&] {
-            const QString saida = isql("SELECT 'N=' || COUNT(*) FROM CLIENTES;\n"
-                                       "DELETE FROM CLIENTES WHERE CLI_CODIGO > 5000; COMMIT;\n");
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("N=(\\d+)")).match(saida);
-            if (!m.hasMatch()) qWarning("isql: %s", qPrintable(saida));
-            return m.hasMatch() ? m.captured(1).toInt() : -1;
-        };
-        const QString ajudante =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/ajudante_restauracao");
-        QVERIFY(QFileInfo(ajudante).isExecutable());
-        QCOMPARE(clientes(), 10000);
-        const auto restaurar = [&](int espera) {
-            QProcess p;
-            p.start(ajudante, {pasta.caminho(), copia, pasta.banco()});
-            if (!p.waitForStarted()) return false;
-            const bool terminou = p.waitForFinished(espera);
-            if (!terminou) {
-                ::kill(pid_t(p.processId()), SIGKILL);
-                p.waitForFinished();
-            }
-            if (terminou && p.exitCode() != 0) qWarning("%s", p.readAllStandardError().constData());
-            return terminou && p.exitCode() == 0;
-        };
-        // A whole restore first, to learn how long one takes here.
-        QElapsedTimer relogio;
-        relogio.start();
-        QVERIFY(restaurar(120000));
-        const qint64 inteira = relogio.elapsed();
-        QCOMPARE(clientes(), 10000);
-
-        QSet<int> vistos;
-        for (double fracao : {0.1, 0.3, 0.5, 0.7, 0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2}) {
-            restaurar(int(inteira * fracao));
-            QVERIFY(QFileInfo(pasta.banco()).isFile());
-            const int n = clientes();
-            QVERIFY2(n == 5000 || n == 10000, qPrintable(QString::number(n)));
-            vistos << n;
-        }
-        qInfo("restauração inteira em %lld ms; antigo visto: %d, restaurado visto: %d", inteira,
-              int(vistos.contains(5000)), int(vistos.contains(10000)));
-        // A restore after the killed ones still succeeds, however slow the machine is now.
-        QVERIFY(restaurar(120000));
-        QCOMPARE(clientes(), 10000);
-        ScopedMessageBoxes caixas;
-        QVERIFY(conectarBanco() == ResultadoConexao::Conectado);
-        QVERIFY(manutencao::realizarBackup(formBanco->alvo(), pasta.caminho(QStringLiteral("x.fbk")),
-                                           false).ok);
-        QCOMPARE(QDir(pasta.caminho()).entryList({QStringLiteral("*.restaurando-*")}, QDir::Files),
-                 QStringList());
     }
 };
 
