@@ -75,8 +75,10 @@ void registrarJanelasDoPrograma() {
     definirAberturaConfigConexao([] { abrirModuloConfigBanco(formInicial); });
     definirTocadorDeSom(plataforma::playSound);
     TformInicial::definirAoFechar(chamarPerguntarBackup);
+    TformInicial::definirAntesDeConectar(esperarBackupDeEncerramento);
     TformInicial::definirAoIniciar([](QWidget* pai) {
         cadastros::oferecerSenhaInicial(pai);
+        avisarBackupDeEncerramento(pai);
         avisarEspacoParaBackups(pai);
     });
     // After an action failed because the connection was lost: say why, offer a way back.

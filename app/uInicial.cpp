@@ -62,6 +62,11 @@ std::function<void(QWidget*)>& aoIniciar() {
     return f;
 }
 
+std::function<void(QWidget*)>& antesDeConectar() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
 }  // namespace
 
 void funcaoAjustaStatusBar(QLabel* painel, bool ultimo) {
@@ -72,6 +77,7 @@ void funcaoAjustaStatusBar(QLabel* painel, bool ultimo) {
 
 void TformInicial::definirAoFechar(std::function<void(QWidget*)> f) { aoFechar() = std::move(f); }
 void TformInicial::definirAoIniciar(std::function<void(QWidget*)> f) { aoIniciar() = std::move(f); }
+void TformInicial::definirAntesDeConectar(std::function<void(QWidget*)> f) { antesDeConectar() = std::move(f); }
 
 TformInicial::TformInicial(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TformInicial>()) {
@@ -373,6 +379,7 @@ void TformInicial::TimerRelogioTimer() {
 
 void TformInicial::TimerComecaTimer() {
     TimerComeca->stop();
+    if (antesDeConectar()) antesDeConectar()(this);
     // Restarting after the first-run creation, or ending after the failure was explained:
     // nothing more runs against a database that is not there.
     if (conectarBanco() != ResultadoConexao::Conectado) return;

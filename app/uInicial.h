@@ -38,6 +38,9 @@ public:
     static void definirAoFechar(std::function<void(QWidget*)> aoFechar);
     // Runs once the start-up chain has logged the user in (checks that warn at start-up).
     static void definirAoIniciar(std::function<void(QWidget*)> aoIniciar);
+    // Runs at the start of the start-up chain, before the database is opened (a closing
+    // backup still running is waited for).
+    static void definirAntesDeConectar(std::function<void(QWidget*)> antes);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -7,8 +7,10 @@
 // Each scale runs in processes of its own, on a fresh copy of the generated database:
 //   bench_salao --inicio --pasta DIR          the program up to the logged-in main window
 //   bench_salao --medir --pasta DIR --escala  grids and search windows, in one process
-//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao|grade|metas]  (those rows alone)
-// and bench_motor runs the start-up statements alone through the Firebird client.
+//                [--somente graficos|comissoes|numeros|caixa|agenda|equipe|ficha|mensagens|balcao|grade|metas|nomes]  (those rows alone)
+//   (--somente inicio, impressao or fechar measure the start-up, the printed attendance list or
+//   closing the program alone, each in processes of their own)
+// and bench_motor runs the statements the start-up ran alone through the Firebird client.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -96,6 +99,7 @@
 #include "uModuloCaixa.h"
 #include "uModuloCaixaEditar.h"
 #include "uModuloBackup.h"
+#include "Backup.h"
 #include "uModuloConfigBanco.h"
 #include "uModuloPermissoes.h"
 #include "uModuloVariaveisGlobais.h"
@@ -104,6 +108,7 @@
 #include "Modelo.h"
 #include "Relatorio.h"
 #include "Relatorios.h"
+#include "ListaAtendimentos.h"
 #include "Visualizador.h"
 #include "ui_uModuloCaixa.h"
 #include "ui_uPesquisaCadastro.h"
@@ -165,12 +170,61 @@ int modoInicio(int argc, char** argv, const QString& pasta) {
     formInicial = &janela;
     TformBancoExclusivo exclusivo;
     formBancoExclusivo = &exclusivo;
+    // The statements the start-up runs, for the engine's column: the one-off ones as they run,
+    // the datasets left open at the end.
+    std::vector<sql::Execucao> comandos;
+    sql::definirObservador([&](const sql::Execucao& e) { comandos.push_back(e); });
     // Runs right after the start-up chain (connect, status bar, settings, login, notices).
     QObject::connect(janela.TimerComeca, &QTimer::timeout, &app, [&] {
         const bool entrou = globais().funcionarioCodigo != 0;
         std::printf("PRONTO\t%d\t%.3f\t%ld\n", entrou ? 1 : 0, ms(desdeMain), picoMemoriaKiB());
+        sql::definirObservador({});
+        for (const auto& d : plataforma::Dataset::browsing(TformBanco::CONEXAO_BANCO))
+            if (d) comandos.push_back({d->sql(), {}, 0});
+        for (const sql::Execucao& e : comandos) {
+            QByteArray b;
+            QDataStream out(&b, QIODevice::WriteOnly);
+            out << e.sql << e.valores;
+            std::printf("SQL\t%s\n", b.toBase64().constData());
+        }
         std::fflush(stdout);
         app.exit(entrou ? 0 : 3);
+    });
+    janela.showMaximized();
+    const int rc = app.exec();
+    delete formBanco;
+    return rc;
+}
+
+// --- closing: the program closed with the day's automatic backup ------------------------
+
+// Starts as modoInicio does, then closes the main window as the user does (no question: the
+// workstation is set not to ask). Prints "FECHANDO" as it closes and "FECHADO" with the
+// milliseconds until the window was gone. `naHora`: the backup made before the window goes,
+// as the program did before the helper process (the helper is not found).
+int modoFechar(int argc, char** argv, const QString& pasta, bool naHora) {
+    plataforma::ensureFirebirdLockFolder();
+    plataforma::Application app(argc, argv);
+    prepararPrograma(app, pasta);
+    TformInicial::definirAoFechar(chamarPerguntarBackup);
+    manutencao::ajudanteDeBackup() =
+        naHora ? QStringLiteral("/nao/existe") : QStringLiteral(VORN_PROGRAMA_DIR "/vorn_copia_seguranca");
+    TformInicial janela;
+    formInicial = &janela;
+    TformBancoExclusivo exclusivo;
+    formBancoExclusivo = &exclusivo;
+    QObject::connect(janela.TimerComeca, &QTimer::timeout, &app, [&] {
+        if (globais().funcionarioCodigo == 0) return app.exit(3);
+        QTimer::singleShot(0, &app, [&] {
+            std::printf("FECHANDO\n");
+            std::fflush(stdout);
+            QElapsedTimer t;
+            t.start();
+            janela.close();
+            std::printf("FECHADO\t%.3f\n", ms(t));
+            std::fflush(stdout);
+            app.exit(0);
+        });
     });
     janela.showMaximized();
     const int rc = app.exec();
@@ -2357,7 +2411,69 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
 
 // --- the cash book's printed list, in a process of its own (its peak memory is its own) --
 
-int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& escala) {
+// A printed list opened in the preview as the launcher opens it, up to its first page painted;
+// null (and the reason told) when it did not open.
+std::unique_ptr<relatorios::TformVisualizarRelatorio> abrirVisualizacao(const QString& modelo,
+                                                                        const relatorios::Fontes& fontes) {
+    auto r = std::make_unique<relatorios::Relatorio>();
+    QString erro;
+    if (!r->preparar(modelo, fontes, erro)) {
+        std::fprintf(stderr, "o relatório %s não abriu: %s\n", qPrintable(modelo), qPrintable(erro));
+        return nullptr;
+    }
+    auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
+    v->show();
+    esperarPintura(v.get());
+    esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+    return v;
+}
+
+// The attendance list's "Mostrar Tudo" printed as the window hands it over: each attendance
+// with its services, products and payments. Page 1 in the preview, then every page counted.
+int medirListaImpressa() {
+    atendimento::FiltroAtendimentos tudo;
+    tudo.vista = atendimento::VistaAtendimentos::Todos;
+    const auto [sqlLista, valoresLista] = plataforma::consultaDaGrade(atendimento::ordemDaLista(tudo));
+    const relatorios::Fontes fontesLista = relatorios::fontesAtendimentos({sqlLista, valoresLista});
+    const QString modeloLista = relatorios::arquivoDoModelo(QStringLiteral(VORN_PROGRAMA_DIR),
+                                                            QStringLiteral("relatorios/AtendimentosLista.vrel"));
+    const qint64 atendimentos =
+        sql::valor(TformBanco::CONEXAO_BANCO, QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS")).toLongLong();
+    std::vector<double> primeiras;
+    for (int i = 0; i < 4; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto v = abrirVisualizacao(modeloLista, fontesLista);
+        if (!v) return 1;
+        if (i > 0) primeiras.push_back(ms(t));  // the first is the warm-up
+        v->reject();
+        v.reset();
+        QCoreApplication::processEvents();
+    }
+    relatar(QStringLiteral("Relatório da lista de atendimentos (%1 atendimentos): primeira página na visualização")
+                .arg(atendimentos),
+            QStringLiteral("relatorio"), mediana(primeiras), NADA);
+    QElapsedTimer t;
+    t.start();
+    relatorios::Relatorio r;
+    QString erro;
+    if (!r.preparar(modeloLista, fontesLista, erro)) return 1;
+    while (!r.paginar(1000))
+        relatarProgresso(QStringLiteral("lista de atendimentos, contando páginas: %1 (%2 atendimentos, %3 ms)")
+                             .arg(r.paginasProntas())
+                             .arg(r.linhasLidas())
+                             .arg(ms(t), 0, 'f', 0));
+    if (!r.erro().isEmpty()) {
+        std::fprintf(stderr, "a contagem da lista de atendimentos falhou: %s\n", qPrintable(r.erro()));
+        return 1;
+    }
+    relatar(QStringLiteral("Relatório da lista de atendimentos: contar todas as páginas (%1)").arg(r.totalPaginas()),
+            QStringLiteral("relatorioPdf"), ms(t), NADA);
+    return 0;
+}
+
+// `somente` "atendimentos": the attendance list's rows alone.
+int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
     prepararPrograma(app, pasta);
@@ -2366,6 +2482,11 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
     if (conectarBanco() != ResultadoConexao::Conectado) {
         std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
         return 1;
+    }
+    if (somente == QLatin1String("atendimentos")) {
+        const int rc = medirListaImpressa();
+        delete formBanco;
+        return rc;
     }
     const bool grande = escala == QLatin1String("grande");
     const QString modelo = relatorios::arquivoDoModelo(QStringLiteral(VORN_PROGRAMA_DIR),
@@ -2381,16 +2502,8 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
     for (int i = 0; i < (grande ? 4 : 6); ++i) {
         QElapsedTimer t;
         t.start();
-        auto r = std::make_unique<relatorios::Relatorio>();
-        QString erro;
-        if (!r->preparar(modelo, fontes, erro)) {
-            std::fprintf(stderr, "o relatório não abriu: %s\n", qPrintable(erro));
-            return 1;
-        }
-        auto v = std::make_unique<relatorios::TformVisualizarRelatorio>(std::move(r));
-        v->show();
-        esperarPintura(v.get());
-        esperarPintura(v->findChild<QWidget*>(QStringLiteral("VistaPagina")));
+        auto v = abrirVisualizacao(modelo, fontes);
+        if (!v) return 1;
         const double primeira = ms(t);
         QElapsedTimer contando;
         contando.start();
@@ -2450,6 +2563,7 @@ int modoRelatorio(int argc, char** argv, const QString& pasta, const QString& es
         relatarProgresso(QStringLiteral("caixa de mensagem durante a medição: %1").arg(c.text));
     relatar(QStringLiteral("Memória de pico: relatório do livro caixa"), QStringLiteral("memoriaRelatorio"),
             double(picoMemoriaKiB()) / 1024.0, NADA);
+    if (const int rc = medirListaImpressa(); rc != 0) return rc;
     delete formBanco;
     return 0;
 }
@@ -2604,6 +2718,55 @@ void repassarProgresso(QProcess& p, QByteArray& pendente, QByteArray& resto) {
     std::fflush(stderr);
 }
 
+// The statements a start-up printed ("SQL" lines after "PRONTO"), written for bench_motor:
+// per statement an "S" line with its '?' marks, then a "V" line per value (its type letter:
+// N null, I integer, R real, D date, H time, T timestamp, S text), with backslash, line breaks
+// and tabs escaped.
+bool gravarComandosDoInicio(const QByteArray& saida, const QString& arquivo, int& quantos) {
+    const auto escapar = [](QString t) {
+        return t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+            .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+            .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    };
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    quantos = 0;
+    for (const QByteArray& l : saida.split('\n')) {
+        if (!l.startsWith("SQL\t")) continue;
+        QByteArray b = QByteArray::fromBase64(l.mid(4).trimmed());
+        QDataStream in(&b, QIODevice::ReadOnly);
+        QString instrucao;
+        QVariantMap valores;
+        in >> instrucao >> valores;
+        const Posicional p = posicional(instrucao, valores);
+        out << "S\t" << escapar(QString::fromStdString(p.sql)) << '\n';
+        for (const QVariant& v : p.valores) {
+            if (!v.isValid() || v.isNull()) {
+                out << "V\tN\t\n";
+                continue;
+            }
+            switch (v.metaType().id()) {
+                case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
+                    out << "V\tI\t" << v.toLongLong() << '\n';
+                    break;
+                case QMetaType::Double: out << "V\tR\t" << QString::number(v.toDouble(), 'g', 17) << '\n'; break;
+                case QMetaType::QDate: out << "V\tD\t" << v.toDate().toString(Qt::ISODate) << '\n'; break;
+                case QMetaType::QTime: out << "V\tH\t" << v.toTime().toString(QStringLiteral("HH:mm:ss")) << '\n'; break;
+                case QMetaType::QDateTime:
+                    out << "V\tT\t" << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n';
+                    break;
+                default: out << "V\tS\t" << escapar(v.toString()) << '\n';
+            }
+        }
+        ++quantos;
+    }
+    out.flush();
+    return f.error() == QFileDevice::NoError && quantos > 0;
+}
+
 QProcessEnvironment ambiente() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -2615,6 +2778,11 @@ QProcessEnvironment ambiente() {
 int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QString& trabalho,
                    const QString& saida, int repeticoesInicio, const QString& somente) {
     QCoreApplication app(argc, argv);
+    const bool todas = somente.isEmpty();
+    // Groups measured outside the grids' process: the start-up, the printed attendance list,
+    // closing the program.
+    const bool soEmProcessoProprio = somente == QLatin1String("inicio") || somente == QLatin1String("impressao") ||
+                                     somente == QLatin1String("fechar");
     const QString eu = QCoreApplication::applicationFilePath();
     const QString motorExe =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_motor"));
@@ -2654,7 +2822,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
         // Start-up, from launching the process to the logged-in main window.
         std::vector<double> inicio, inicioMotor;
         double memoriaInicio = NADA;
-        for (int i = 0; somente.isEmpty() && i <= repeticoesInicio; ++i) {
+        for (int i = 0; (todas || somente == QLatin1String("inicio")) && i <= repeticoesInicio; ++i) {
             // A workstation that has run the program before, never on its tenth start (which
             // shows a thank-you box).
             QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
@@ -2685,20 +2853,27 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             memoriaInicio = campos.value(3).toDouble() / 1024.0;
             if (i > 0) inicio.push_back(ate);  // the first run warms the disk cache
 
+            // The engine alone runs the statements this start-up ran, in a process of its own.
+            const QString lista = QDir(pasta).filePath(QStringLiteral("comandos-inicio.txt"));
+            int quantos = 0;
+            if (!gravarComandosDoInicio(lido, lista, quantos)) {
+                std::fprintf(stderr, "Não foi possível gravar %s\n", qPrintable(lista));
+                return 1;
+            }
+            if (i == 0) std::fprintf(stderr, "  início: %d instruções do programa\n", quantos);
             QProcess m;
             m.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             QElapsedTimer tm;
             tm.start();
-            m.start(motorExe, {QStringLiteral("inicio"),
-                               QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")),
-                               QDate::currentDate().toString(Qt::ISODate)});
+            m.start(motorExe, {QStringLiteral("comandos"),
+                               QDir(pasta).filePath(QStringLiteral("SALAO_DADOS.FDB")), lista});
             if (!m.waitForFinished(60000) || m.exitCode() != 0) {
                 std::fprintf(stderr, "bench_motor falhou\n");
                 return 1;
             }
             if (i > 0) inicioMotor.push_back(ms(tm));
         }
-        if (somente.isEmpty()) {
+        if (todas || somente == QLatin1String("inicio")) {
             const QString acaoInicio =
                 QStringLiteral("Início do programa até a janela principal com login");
             linha(acaoInicio, QStringLiteral("inicio")).porEscala[escala] = {mediana(inicio),
@@ -2707,33 +2882,103 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                          mediana(inicioMotor));
         }
 
-        // Grids and search windows, in one process.
-        QProcess p;
-        p.setProcessEnvironment(ambiente());
-        QStringList argumentos{QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
-                               QStringLiteral("--escala"), escala};
-        if (!somente.isEmpty()) argumentos << QStringLiteral("--somente") << somente;
-        p.start(eu, argumentos);
-        QByteArray pendente, resto;
-        QElapsedTimer limite;
-        limite.start();
-        while (!p.waitForFinished(200) && limite.elapsed() < 20 * 60 * 1000)
-            repassarProgresso(p, pendente, resto);
-        repassarProgresso(p, pendente, resto);
-        if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0) {
-            p.kill();
-            p.waitForFinished(10000);
-            std::fprintf(stderr, "A medição da escala %s falhou:\n%s%s\n", qPrintable(escala),
-                         resto.constData(), pendente.constData());
-            return 1;
+        // Closing the program: the window gone, and the backup complete and verified (the
+        // helper's lock free and its outcome written); before, the backup made as it closed.
+        if (todas || somente == QLatin1String("fechar")) {
+            QFile::remove(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
+            {
+                // No question at closing: the day's automatic backup.
+                QFile ini(QDir(pasta).filePath(QStringLiteral("config-local.ini")));
+                if (!ini.open(QIODevice::WriteOnly)) return 1;
+                ini.write("[Outras_Config]\nChecaPeguntarBackup=nao\n");
+            }
+            const QString resultado = QDir(pasta).filePath(QStringLiteral("backups/.copia-de-encerramento.txt"));
+            const QString trava = QDir(pasta).filePath(QStringLiteral(".copia-de-encerramento.trava"));
+            std::vector<double> fechou, copiou, naHora;
+            for (int i = 0; i < (escala == QLatin1String("grande") ? 2 : 3); ++i) {
+                for (const bool agora : {false, true}) {
+                    QFile::remove(resultado);
+                    QProcess p;
+                    p.setProcessEnvironment(ambiente());
+                    p.start(eu, {agora ? QStringLiteral("--fechar-na-hora") : QStringLiteral("--fechar"),
+                                 QStringLiteral("--pasta"), pasta});
+                    QByteArray lido;
+                    QElapsedTimer t;
+                    while (!lido.contains("FECHANDO") && p.state() != QProcess::NotRunning) {
+                        if (p.waitForReadyRead(5)) lido += p.readAllStandardOutput();
+                    }
+                    t.start();
+                    p.waitForFinished(180000);
+                    lido += p.readAllStandardOutput();
+                    const int at = int(lido.indexOf("FECHADO\t"));
+                    if (at < 0 || p.exitCode() != 0) {
+                        std::fprintf(stderr, "O programa não fechou (%s)\n%s\n", lido.constData(),
+                                     p.readAllStandardError().constData());
+                        return 1;
+                    }
+                    const double janela = lido.mid(at + 8).split('\n').value(0).toDouble();
+                    if (agora) {
+                        naHora.push_back(janela);
+                        continue;
+                    }
+                    fechou.push_back(janela);
+                    // The backup is done once the outcome is written and the lock is free.
+                    while (t.elapsed() < 300000) {
+                        QLockFile l(trava);
+                        l.setStaleLockTime(0);
+                        if (QFileInfo::exists(resultado) && l.tryLock(0)) break;
+                        QThread::msleep(10);
+                    }
+                    copiou.push_back(ms(t));
+                    QFile r(resultado);
+                    if (!r.open(QIODevice::ReadOnly) || !r.readAll().startsWith("ok")) {
+                        std::fprintf(stderr, "O backup de encerramento falhou\n");
+                        return 1;
+                    }
+                }
+            }
+            linha(QStringLiteral("Fechar o programa (cópia de segurança): janelas fechadas"), QStringLiteral("fechar"))
+                .porEscala[escala] = {mediana(fechou), NADA};
+            linha(QStringLiteral("Fechar o programa (cópia de segurança): cópia completa e verificada"),
+                  QStringLiteral("fecharCopia"))
+                .porEscala[escala] = {mediana(copiou), NADA};
+            linha(QStringLiteral("Fechar o programa com a cópia feita antes de a janela fechar (como antes)"),
+                  QStringLiteral("fecharCopia"))
+                .porEscala[escala] = {mediana(naHora), NADA};
+            std::fprintf(stderr, "  fechar: janelas %.0f ms, cópia pronta %.0f ms (antes: %.0f ms)\n", mediana(fechou),
+                         mediana(copiou), mediana(naHora));
         }
-        QByteArray saidaMedicao = p.readAllStandardOutput();
+
+        QByteArray saidaMedicao;
+        QElapsedTimer limite;
+        // Grids and search windows, in one process.
+        if (!soEmProcessoProprio) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            QStringList argumentos{QStringLiteral("--medir"), QStringLiteral("--pasta"), pasta,
+                                   QStringLiteral("--escala"), escala};
+            if (!somente.isEmpty()) argumentos << QStringLiteral("--somente") << somente;
+            p.start(eu, argumentos);
+            QByteArray pendente, resto;
+            limite.start();
+            while (!p.waitForFinished(200) && limite.elapsed() < 20 * 60 * 1000)
+                repassarProgresso(p, pendente, resto);
+            repassarProgresso(p, pendente, resto);
+            if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit ||
+                p.exitCode() != 0) {
+                p.kill();
+                p.waitForFinished(10000);
+                std::fprintf(stderr, "A medição da escala %s falhou:\n%s%s\n", qPrintable(escala),
+                             resto.constData(), pendente.constData());
+                return 1;
+            }
+            saidaMedicao = p.readAllStandardOutput();
+        }
         // The printed list and the spreadsheet export, each in a process of its own.
-        const auto emProcessoProprio = [&](const QString& modo, const char* oQue) {
+        const auto emProcessoProprio = [&](const QString& modo, const char* oQue, const QStringList& mais = {}) {
             QProcess proc;
             proc.setProcessEnvironment(ambiente());
-            proc.start(eu, {modo, QStringLiteral("--pasta"), pasta, QStringLiteral("--escala"), escala});
+            proc.start(eu, QStringList{modo, QStringLiteral("--pasta"), pasta, QStringLiteral("--escala"), escala} + mais);
             QByteArray pendenteProc, restoProc;
             limite.restart();
             while (!proc.waitForFinished(200) && limite.elapsed() < 30 * 60 * 1000)
@@ -2748,9 +2993,12 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             saidaMedicao += proc.readAllStandardOutput();
         };
-        if (somente.isEmpty()) {
+        if (todas) {
             emProcessoProprio(QStringLiteral("--relatorio"), "do relatório");
             emProcessoProprio(QStringLiteral("--exportacao"), "da exportação");
+        } else if (somente == QLatin1String("impressao")) {
+            emProcessoProprio(QStringLiteral("--relatorio"), "do relatório",
+                              {QStringLiteral("--somente"), QStringLiteral("atendimentos")});
         }
         for (const QByteArray& l : saidaMedicao.split('\n')) {
             const QList<QByteArray> c = l.split('\t');
@@ -2768,7 +3016,7 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
             }
             ln.porEscala[escala] = m;
         }
-        if (somente.isEmpty())
+        if (todas || somente == QLatin1String("inicio"))
             linha(QStringLiteral("Memória de pico: início do programa"), QStringLiteral("memoria"))
                 .porEscala[escala] = {memoriaInicio, NADA};
         QDir(pasta).removeRecursively();
@@ -2836,6 +3084,13 @@ int modoOrquestrar(int argc, char** argv, const QStringList& dados, const QStrin
                 programa = numero(prog, 0) + QStringLiteral(" MiB");
                 meta = QStringLiteral("< 200 MB");
                 veredito = prog * 1.048576 < 200 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("fechar")) {
+                meta = QStringLiteral("< 3 s");
+                veredito = prog < 3000 ? QStringLiteral("ok") : QStringLiteral("acima da meta");
+            } else if (l.tipo == QLatin1String("fecharCopia")) {
+                // Made after the windows are gone: the salon no longer waits for it.
+                meta = QStringLiteral("sem meta definida");
+                veredito = QStringLiteral("—");
             } else if (l.tipo == QLatin1String("caixaLongo")) {
                 // Work over the whole book, done once in a while (a correction, a check).
                 meta = QStringLiteral("sem meta definida");
@@ -2902,8 +3157,11 @@ int main(int argc, char** argv) {
     };
     if (args.contains(QStringLiteral("--inicio")))
         return modoInicio(argc, argv, valor(QStringLiteral("--pasta")));
+    if (args.contains(QStringLiteral("--fechar")) || args.contains(QStringLiteral("--fechar-na-hora")))
+        return modoFechar(argc, argv, valor(QStringLiteral("--pasta")), args.contains(QStringLiteral("--fechar-na-hora")));
     if (args.contains(QStringLiteral("--relatorio")))
-        return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
+        return modoRelatorio(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")),
+                             valor(QStringLiteral("--somente")));
     if (args.contains(QStringLiteral("--exportacao")))
         return modoExportacao(argc, argv, valor(QStringLiteral("--pasta")), valor(QStringLiteral("--escala")));
     if (args.contains(QStringLiteral("--medir")))

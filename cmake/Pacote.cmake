@@ -8,7 +8,7 @@
 set(VORN_PACOTE vorn-salao-de-beleza)
 set(VORN_DESTINO opt/${VORN_PACOTE})
 
-install(TARGETS Vorn_Salao_de_Beleza RUNTIME DESTINATION ${VORN_DESTINO})
+install(TARGETS Vorn_Salao_de_Beleza vorn_copia_seguranca RUNTIME DESTINATION ${VORN_DESTINO})
 install(FILES ${VORN_PROGRAMA_DIR}/SALAO_DADOS_VAZIO.fbk ${VORN_PROGRAMA_DIR}/logo.jpg
               ${VORN_PROGRAMA_DIR}/conectado.wav ${VORN_PROGRAMA_DIR}/bemvindo.wav
               ${PROJECT_SOURCE_DIR}/pacote/instalacao.ini

@@ -42,7 +42,7 @@ echo "== Arquivos instalados"
 raiz="$trabalho/raiz"
 dpkg-deb -x "$deb" "$raiz"
 inst="$raiz/opt/$nome"
-for f in Vorn_Salao_de_Beleza instalacao.ini SALAO_DADOS_VAZIO.fbk logo.jpg conectado.wav \
+for f in Vorn_Salao_de_Beleza vorn_copia_seguranca instalacao.ini SALAO_DADOS_VAZIO.fbk logo.jpg conectado.wav \
          bemvindo.wav relatorios ajuda.html ajuda; do
   [ -e "$inst/$f" ] || falha "falta /opt/$nome/$f"
 done

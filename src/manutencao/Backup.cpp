@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QLocale>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +24,7 @@
 
 #include "ArquivosBanco.h"
 #include "Compactacao.h"
+#include "Engine.h"
 #include "Esquema.h"
 #include "Notifier.h"
 #include "DbError.h"
@@ -238,6 +244,105 @@ ResultadoBackup realizarBackup(const FirebirdTarget& origem, const QString& dest
     }
     r.ok = true;
     return r;
+}
+
+QString& ajudanteDeBackup() {
+    static QString caminho = QCoreApplication::applicationDirPath() + QStringLiteral("/vorn_copia_seguranca");
+    return caminho;
+}
+
+QString travaDoBackupDeEncerramento() {
+    return plataforma::inProgramFolder(QStringLiteral(".copia-de-encerramento.trava"));
+}
+
+QString resultadoDoBackupDeEncerramento() {
+    return plataforma::inProgramFolder(QStringLiteral("backups/.copia-de-encerramento.txt"));
+}
+
+bool iniciarBackupDeEncerramento(const FirebirdTarget& origem, const QString& destino, QString* erro,
+                                 qint64 esperarPid) {
+    if (!QFileInfo(ajudanteDeBackup()).isExecutable()) {
+        *erro = QStringLiteral("O programa auxiliar de backup \"%1\" não foi encontrado.")
+                    .arg(QDir::toNativeSeparators(ajudanteDeBackup()));
+        return false;
+    }
+    QProcess p;
+    p.setProgram(ajudanteDeBackup());
+    QStringList args{QStringLiteral("--pasta"), plataforma::inProgramFolder(QString()), QStringLiteral("--destino"),
+                     QFileInfo(destino).absoluteFilePath(), QStringLiteral("--banco"), origem.database,
+                     QStringLiteral("--esperar"),
+                     QString::number(esperarPid < 0 ? QCoreApplication::applicationPid() : esperarPid)};
+    if (!origem.isLocal()) args << QStringLiteral("--servidor") << origem.host;
+    if (origem.port > 0) args << QStringLiteral("--porta") << QString::number(origem.port);
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORN_BACKUP_USUARIO"), origem.user);
+    env.insert(QStringLiteral("VORN_BACKUP_SENHA"), origem.password);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(plataforma::inProgramFolder(QString()));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    // A session of its own (Qt's detached start): the end of the user's session is not its end.
+    // None of this program's files goes with it: an inherited descriptor of the database
+    // would keep the embedded engine's lock on it after the program has ended.
+    if (!plataforma::startDetachedAlone(p)) {
+        *erro = QStringLiteral("O programa auxiliar de backup não pôde ser iniciado (%1).").arg(p.errorString());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void gravarResultado(const QString& texto) {
+    QDir().mkpath(QFileInfo(resultadoDoBackupDeEncerramento()).absolutePath());
+    QSaveFile f(resultadoDoBackupDeEncerramento());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(texto.toUtf8());
+        f.commit();
+    }
+}
+
+}  // namespace
+
+int executarBackupDeEncerramento(const FirebirdTarget& origem, const QString& destino, qint64 esperarPid) {
+    QLockFile trava(travaDoBackupDeEncerramento());
+    trava.setStaleLockTime(0);  // a lock of a process that is gone is nobody's
+    // Another closing backup (of a program closed moments before) finishes first.
+    if (!trava.tryLock(-1)) return 1;
+    QElapsedTimer espera;
+    espera.start();
+    while (plataforma::processRunning(esperarPid) && !espera.hasExpired(120000)) QThread::msleep(20);
+    const ResultadoBackup r = realizarBackup(origem, destino, false);
+    gravarResultado(r.ok ? QStringLiteral("ok\n") + r.arquivo
+                         : QStringLiteral("falhou\n") + r.erro + (r.detalhes.isEmpty() ? QString() : QStringLiteral("\n\n") + r.detalhes));
+    return r.ok ? 0 : 1;
+}
+
+bool backupDeEncerramentoEmAndamento() {
+    QLockFile trava(travaDoBackupDeEncerramento());
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(0)) return trava.error() == QLockFile::LockFailedError;
+    trava.unlock();
+    return false;
+}
+
+bool esperarBackupDeEncerramento(int ms) {
+    QLockFile trava(travaDoBackupDeEncerramento());
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(ms)) return trava.error() != QLockFile::LockFailedError;
+    trava.unlock();
+    return true;
+}
+
+QString falhaDoUltimoBackupDeEncerramento() {
+    QFile f(resultadoDoBackupDeEncerramento());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString texto = QString::fromUtf8(f.readAll());
+    f.close();
+    f.remove();
+    return texto.startsWith(QLatin1String("falhou\n")) ? texto.mid(7) : QString();
 }
 
 bool bancoDoPrograma(const FirebirdTarget& banco, QString* motivo) {

@@ -43,6 +43,39 @@ struct ResultadoBackup {
 ResultadoBackup realizarBackup(const plataforma::FirebirdTarget& origem, const QString& destino,
                                bool compactado, const plataforma::LineHandler& linha = {});
 
+// --- the closing backup, finished by a process of its own ---------------------------------
+// Closing the program does not wait for the day's automatic backup: a helper process
+// (vorn_copia_seguranca, beside the program) makes it after the windows are gone. It runs in a
+// session of its own and ignores the end of the user's session (SIGHUP, SIGINT), waits for
+// the program to let the database go, writes the backup under a temporary name and gives it
+// the backup's name only once every byte gbak reported is in the file: a helper cut short
+// (SIGKILL, power loss) leaves the last good backup as it was. While it works it holds a lock
+// file, so that a new start of the program waits for it instead of finding the database busy.
+
+// The helper executable; tests point it at the build's copy.
+QString& ajudanteDeBackup();
+// The lock the helper holds: "<program folder>/.copia-de-encerramento.trava".
+QString travaDoBackupDeEncerramento();
+// Where the helper tells how it ended: "<program folder>/backups/.copia-de-encerramento.txt".
+QString resultadoDoBackupDeEncerramento();
+
+// Starts the helper for a backup of origem to destino, once the process esperarPid (the
+// program, by default this one) has ended. The user and password travel in the helper's
+// environment, never on its command line. False, with the reason, when it could not start.
+bool iniciarBackupDeEncerramento(const plataforma::FirebirdTarget& origem, const QString& destino,
+                                 QString* erro, qint64 esperarPid = -1);
+// The helper's work: takes the lock, waits for esperarPid to end (at most two minutes), makes
+// the backup and writes its outcome. 0 when the backup was made.
+int executarBackupDeEncerramento(const plataforma::FirebirdTarget& origem, const QString& destino,
+                                 qint64 esperarPid);
+// Whether a closing backup is still running (its lock held by a live process).
+bool backupDeEncerramentoEmAndamento();
+// Waits until no closing backup runs (at most ms; -1: for as long as it takes).
+bool esperarBackupDeEncerramento(int ms);
+// The explanation left by the last closing backup when it failed; empty when it succeeded or
+// none ran. Read once: the outcome is removed.
+QString falhaDoUltimoBackupDeEncerramento();
+
 // --- restore -------------------------------------------------------------------------------
 
 // A backup restored beside the database, checked, not yet in its place.

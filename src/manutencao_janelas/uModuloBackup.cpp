@@ -78,7 +78,21 @@ void reiniciarOPrograma() {
     if (plataforma::terminationRequested()) plataforma::releaseFirebirdFiles();
 }
 
+// The day's automatic backup when the program closes: finished by a process of its own after
+// the windows are gone; made here, as the program waits, only when that process cannot start.
 void fazerBackupAutomatico(QWidget* janelaPrincipal) {
+    if (!verificarPermissao(QStringLiteral("RealizarBackupDoBancoDeDados"))) {
+        mensagens().warning(legendaComTitulo(), QString::fromUtf8(TEXTO_SEM_PERMISSAO));
+        return;
+    }
+    const QDate hoje = QDate::currentDate();
+    QString erro;
+    if (QDir().mkpath(pastaBackupsDoAno(hoje)) &&
+        manutencao::iniciarBackupDeEncerramento(conexaoPrincipal(), arquivoBackupAutomatico(hoje), &erro)) {
+        registrarLog(QStringLiteral("Backup de encerramento continua em segundo plano: ") + arquivoBackupAutomatico(hoje));
+        return;
+    }
+    registrarLog(QStringLiteral("Backup de encerramento feito aqui: ") + erro);
     TformModuloBackup w(janelaPrincipal);
     w.conexao = conexaoPrincipal();
     w.perguntarBackup = true;
@@ -381,6 +395,23 @@ void chamarPerguntarBackup(QWidget* janelaPrincipal) {
                               dadosTecnicos(QString::fromLocal8Bit(e.what())));
     } catch (...) {
     }
+}
+
+void esperarBackupDeEncerramento(QWidget* pai) {
+    if (!manutencao::backupDeEncerramentoEmAndamento()) return;
+    registrarLog(QStringLiteral("Esperando o backup do último encerramento."));
+    executarComProgresso(pai, QStringLiteral("Concluindo o backup feito ao fechar o programa..."),
+                         [](const plataforma::LineHandler&) { manutencao::esperarBackupDeEncerramento(-1); });
+}
+
+void avisarBackupDeEncerramento(QWidget*) {
+    const QString falha = manutencao::falhaDoUltimoBackupDeEncerramento();
+    if (falha.isEmpty()) return;
+    registrarLog(QStringLiteral("O backup do último encerramento falhou: ") + falha);
+    mensagens().warning(legendaComTitulo(),
+                        QStringLiteral("O backup automático feito ao fechar o programa da última vez não foi "
+                                       "concluído; o backup anterior continua guardado.\r\r") +
+                            falha);
 }
 
 void avisarEspacoParaBackups(QWidget*) {

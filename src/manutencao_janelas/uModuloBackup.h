@@ -65,6 +65,13 @@ bool restaurarComProgresso(QWidget* pai, const QString& arquivo,
 // The confirmation asked before a restore replaces the salon's data.
 QString textoConfirmacaoRestauracao(const QString& servidor, const QString& banco);
 
+// At start-up, before the database is opened: waits, with a small window, for a closing
+// backup still being finished by its own process (the embedded engine lets one process at a
+// time hold the database).
+void esperarBackupDeEncerramento(QWidget* pai);
+// At start-up: tells when the last closing backup failed (the old backup is kept).
+void avisarBackupDeEncerramento(QWidget* pai);
+
 // At start-up: warns when the disk of the backups' folder has little space left for the
 // automatic backups.
 void avisarEspacoParaBackups(QWidget* janelaPrincipal);

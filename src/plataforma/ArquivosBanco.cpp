@@ -38,7 +38,14 @@ qint64 trailingPid(const QString& name, const QString& marker) {
 
 bool processRunning(qint64 pid) {
     if (pid <= 0) return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    // A process that has ended but was not yet collected by its parent (a detached helper
+    // waits for the system's first process to collect it) is gone all the same.
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly)) return true;
+    const QByteArray linha = estado.readAll();
+    const qsizetype fim = linha.lastIndexOf(')');
+    return fim < 0 || fim + 2 >= linha.size() || linha.at(fim + 2) != 'Z';
 }
 
 DatabaseHold::~DatabaseHold() {

@@ -169,6 +169,11 @@ void closeFilesOnExec() {
 
 void keepFilesFromChild(QProcess& p) { p.setChildProcessModifier(closeFilesOnExec); }
 
+bool startDetachedAlone(QProcess& p, qint64* pid) {
+    closeFilesOnExec();
+    return p.startDetached(pid);
+}
+
 bool startDetachedAlone(const QString& program, const QStringList& arguments,
                         const QString& folder, qint64* pid) {
     // A detached start does not run the child's modifier: this process's own descriptors are

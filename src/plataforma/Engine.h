@@ -64,6 +64,8 @@ void keepFilesFromChild(QProcess& p);
 // either; every file of this process is closed on exec from then on.
 bool startDetachedAlone(const QString& program, const QStringList& arguments,
                         const QString& folder, qint64* pid = nullptr);
+// The same for a process set up in p (its environment, its standard files).
+bool startDetachedAlone(QProcess& p, qint64* pid = nullptr);
 
 // --- background work ----------------------------------------------------------------------
 

@@ -28,10 +28,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 
 #include "Dataset.h"
+#include "DbError.h"
 #include "CodigoPix.h"
 #include "Dinheiro.h"
+#include "LeituraFirebird.h"
 #include "Modelo.h"
 #include "Qr.h"
 #include "funcaoMoedaExtenso.h"
@@ -41,6 +44,12 @@ namespace relatorios {
 namespace {
 
 const QString kConexaoPadrao = QStringLiteral("Banco");
+
+// A read that failed (perhaps a lost connection: the failure is looked at), told plainly.
+QString falhaDeLeitura(const QString& tecnico) {
+    plataforma::noteDatabaseFailure();
+    return QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"").arg(tecnico);
+}
 constexpr double kPadding = 8;   // 0.8 mm around a cell's text
 constexpr double kA4Largura = 2100, kA4Altura = 2970;
 constexpr int kPaginasPorMarca = 16;
@@ -202,22 +211,44 @@ struct Relatorio::Dados {
     };
     std::vector<ColunaCalculada> calculadas;
 
-    // Sub-bands' record sets, one prepared query each, bound per master row.
+    // Sub-bands' record sets: one statement each, prepared once and run for every master
+    // row on a reading attachment of its own (one read-only transaction for the whole list).
+    // Through the Qt driver each run started and committed a transaction of its own and asked
+    // the catalogue about every column again: the count of a list of 200,000 attendances
+    // slowed down as it went and never ended.
+    std::vector<std::unique_ptr<plataforma::ConexaoLeitura>> leituras;
     struct Sub {
-        std::unique_ptr<QSqlQuery> consulta;
-    std::shared_ptr<const Tabela> tabela;  // or the rows the caller handed over
-    int proximaDaTabela = 0;
-        QMap<QString, QString> mestre;  // parameter -> index name in the master row
+        std::unique_ptr<plataforma::ComandoLeitura> comando;
+        // Each '?' of the statement, in order: the master row's column it takes (>= 0), or
+        // -1 for the fixed value beside it.
+        std::vector<int> daLinha;
+        QVariantList fixos;
         QStringList colunas;
+        std::vector<int> posicoes;  // where each printed column is in the statement's result
         std::vector<plataforma::FieldInfo> info;
     };
     std::vector<Sub> subs;
 
+    ~Dados() {
+        subs.clear();  // the statements go before their attachments
+        pendentes.clear();
+        for (auto& c : leituras) plataforma::devolverConexaoLeitura(std::move(c));
+    }
+
     // Other record sets: their first row (company data and the like).
     QHash<QString, QHash<QString, QVariant>> outros;
+    // Those only the summary prints (the figures of the whole list, an aggregate over every
+    // row): prepared with the report, read when the pages reach the summary, so page 1
+    // does not wait for them.
+    struct Pendente {
+        std::unique_ptr<plataforma::ComandoLeitura> comando;
+        QVariantList valores;
+    };
+    std::map<QString, Pendente> pendentes;
     QHash<QString, QSet<QString>> colunasOutros;
     QHash<QString, QImage> imagens;
 
+    std::deque<QVariantList> adiantadas;  // read to measure the columns, not yet in the spool
     QTemporaryFile spool;
     QFile leitor;
     qint64 escritos = 0;
@@ -427,7 +458,11 @@ struct Relatorio::Dados {
         qint64 lidas = 0;
         bool fim = false;
         while (lidas < kLinhasMedidas) {
-            if (!lerDaConsulta(linha, sublinhas, erroAdiante)) {
+            // With sub-bands, the rows measured wait for their sub-rows until the pages reach
+            // them: page 1 does not wait for thousands of sub-band statements.
+            const bool lida = subs.empty() ? lerDaConsulta(linha, sublinhas, erroAdiante) : lerMestre(linha, erroAdiante);
+            if (lida && !subs.empty()) adiantadas.push_back(linha);
+            if (!lida) {
                 fim = erroAdiante.isEmpty();
                 break;
             }
@@ -510,8 +545,33 @@ struct Relatorio::Dados {
         }
     }
 
+    bool lerPendentes(QString& erro) {
+        try {
+            for (auto& [conjunto, p] : pendentes) {
+                QHash<QString, QVariant> linha;
+                p.comando->executar(p.valores);
+                if (p.comando->proxima()) {
+                    const auto& cs = p.comando->colunas();
+                    for (int i = 0; i < int(cs.size()); ++i) {
+                        QVariant v = p.comando->valor(i);
+                        if (v.typeId() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
+                        linha.insert(cs[size_t(i)].nome.toUpper(), v);
+                    }
+                    p.comando->fechar();
+                }
+                outros.insert(conjunto, linha);
+            }
+        } catch (const plataforma::DbError& e) {
+            erro = falhaDeLeitura(QString::fromStdString(e.what()));
+            return false;
+        }
+        pendentes.clear();
+        return true;
+    }
+
     // ---- the spool --------------------------------------------------------------------
-    bool lerDaConsulta(QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
+    // The next row of the listed record set, without its sub-rows.
+    bool lerMestre(QVariantList& linha, QString& erro) {
         if (consultaAcabou) return false;
         if (tabela) {
             if (proximaDaTabela >= tabela->linhas.size()) {
@@ -524,11 +584,7 @@ struct Relatorio::Dados {
                 linha << (posNaConsulta[c] < 0 ? QVariant() : daTabela.value(posNaConsulta[c]));
         } else if (!consulta->next()) {
             consultaAcabou = true;
-            if (consulta->lastError().isValid()) {
-                plataforma::noteDatabaseFailure();  // perhaps a lost connection: looked at
-                erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
-                           .arg(consulta->lastError().text());
-            }
+            if (consulta->lastError().isValid()) erro = falhaDeLeitura(consulta->lastError().text());
             consulta.reset();
             return false;
         } else {
@@ -551,29 +607,39 @@ struct Relatorio::Dados {
             for (const int i : cc.le) valores << linha.at(i);
             linha[cc.coluna] = cc.calculada.valor(valores);
         }
+        return true;
+    }
+
+    // The next row with its sub-rows, written to the spool.
+    bool lerDaConsulta(QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
+        if (!adiantadas.empty()) {
+            linha = std::move(adiantadas.front());
+            adiantadas.pop_front();
+        } else if (!lerMestre(linha, erro)) {
+            return false;
+        }
         sublinhas.assign(subs.size(), {});
-        for (size_t s = 0; s < subs.size(); ++s) {
-            Sub& sub = subs[s];
-            for (auto it = sub.mestre.cbegin(); it != sub.mestre.cend(); ++it)
-                sub.consulta->bindValue(QLatin1Char(':') + it.key(), linha.at(indice.value(it.value())));
-            if (!sub.consulta->exec()) {
-                plataforma::noteDatabaseFailure();
-                erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
-                           .arg(sub.consulta->lastError().text());
-                consultaAcabou = true;
-                return false;
-            }
-            const QSqlRecord rec = sub.consulta->record();
-            while (sub.consulta->next()) {
-                QVariantList l;
-                for (const QString& c : sub.colunas) {
-                    QVariant v = sub.consulta->value(rec.indexOf(c));
-                    if (v.typeId() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
-                    l << v;
+        try {
+            for (size_t s = 0; s < subs.size(); ++s) {
+                Sub& sub = subs[s];
+                QVariantList valores = sub.fixos;
+                for (size_t i = 0; i < sub.daLinha.size(); ++i)
+                    if (sub.daLinha[i] >= 0) valores[qsizetype(i)] = linha.at(sub.daLinha[i]);
+                sub.comando->executar(valores);
+                while (sub.comando->proxima()) {
+                    QVariantList l;
+                    for (const int c : sub.posicoes) {
+                        QVariant v = sub.comando->valor(c);
+                        if (v.typeId() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
+                        l << v;
+                    }
+                    sublinhas[s] << l;
                 }
-                sublinhas[s] << l;
             }
-            sub.consulta->finish();
+        } catch (const plataforma::DbError& e) {
+            erro = falhaDeLeitura(QString::fromStdString(e.what()));
+            consultaAcabou = true;
+            return false;
         }
         QDataStream out(&spool);
         out << linha << quint32(sublinhas.size());
@@ -585,7 +651,7 @@ struct Relatorio::Dados {
 
     bool lerLinha(Estado& e, QVariantList& linha, std::vector<QList<QVariantList>>& sublinhas, QString& erro) {
         if (e.posicao >= escritos) {
-            if (!erroAdiante.isEmpty()) {
+            if (!erroAdiante.isEmpty() && adiantadas.empty()) {
                 erro = erroAdiante;
                 return false;
             }
@@ -661,7 +727,10 @@ struct Relatorio::Dados {
                 if (modelo.grupos[g].rodape.existe)
                     e.fila.push_back({Unidade::Tipo::RodGrupo, g, e.ultima, {}, e.grupos[g], e.lidas, 0});
         }
-        if (modelo.resumo.existe) e.fila.push_back({Unidade::Tipo::Resumo, 0, e.ultima, {}, e.total, 0, 0});
+        if (modelo.resumo.existe) {
+            if (!lerPendentes(erro)) return false;
+            e.fila.push_back({Unidade::Tipo::Resumo, 0, e.ultima, {}, e.total, 0, 0});
+        }
         return !e.fila.empty();
     }
 
@@ -1058,9 +1127,7 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
         return false;
     };
     auto falhaBanco = [&](const QSqlQuery& q) {
-        plataforma::noteDatabaseFailure();
-        erro = QStringLiteral("Não foi possível ler os dados do relatório.\r\rDados técnicos do erro: \"%1\"")
-                   .arg(q.lastError().text());
+        erro = falhaDeLeitura(q.lastError().text());
         return false;
     };
     for (const QString& c : m.conjuntos)
@@ -1080,12 +1147,14 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
         }
         d->nomesUsados(b.rotulo, usados, deOutros);
     };
-    for (const Banda* b : {&m.tituloRelatorio, &m.cabecalhoPagina, &m.rodapePagina, &m.resumo, &m.detalhe}) daBanda(*b);
+    for (const Banda* b : {&m.tituloRelatorio, &m.cabecalhoPagina, &m.rodapePagina, &m.detalhe}) daBanda(*b);
     for (const Grupo& g : m.grupos) {
         usados.insert(g.coluna);
         daBanda(g.cabecalho);
         daBanda(g.rodape);
     }
+    const QList<QString> foraDoResumo = deOutros.keys();
+    daBanda(m.resumo);
     QStringList ordem;  // the listed columns first, in the order of the detail
     for (const Coluna& c : m.colunas) {
         if (!ordem.contains(c.campo)) ordem << c.campo;
@@ -1157,26 +1226,59 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
     for (Dados::ColunaCalculada& cc : d->calculadas)
         for (const QString& l : cc.calculada.le) cc.le.push_back(d->indice.value(l.toUpper()));
 
-    // Sub-bands.
-    for (const SubDetalhe& s : m.subDetalhes) {
-        const Fonte& f = fontes.value(s.conjunto);
-        Dados::Sub sub;
-        sub.consulta = std::make_unique<QSqlQuery>(QSqlDatabase::database(f.conexao.isEmpty() ? kConexaoPadrao : f.conexao));
-        sub.consulta->setForwardOnly(true);
-        if (!sub.consulta->prepare(f.sql)) return falhaBanco(*sub.consulta);
-        for (auto it = f.mestre.cbegin(); it != f.mestre.cend(); ++it) {
-            sub.mestre.insert(it.key(), it.value().toUpper());
-            sub.consulta->bindValue(QLatin1Char(':') + it.key(), QVariant());
+    // Sub-bands, each on a reading attachment to its connection's database.
+    QHash<QString, plataforma::ConexaoLeitura*> leituraDe;
+    const auto leituraPara = [&](const Fonte& f) -> plataforma::ConexaoLeitura& {
+        const QString nomeConexao = f.conexao.isEmpty() ? kConexaoPadrao : f.conexao;
+        plataforma::ConexaoLeitura*& leitura = leituraDe[nomeConexao];
+        if (!leitura) {
+            const QSqlDatabase db = QSqlDatabase::database(nomeConexao, false);
+            plataforma::FirebirdTarget alvo;
+            alvo.database = db.databaseName();
+            alvo.host = db.hostName();
+            alvo.port = qMax(0, db.port());
+            alvo.user = db.userName();
+            alvo.password = db.password();
+            d->leituras.push_back(plataforma::tomarConexaoLeitura(alvo));
+            leitura = d->leituras.back().get();
         }
-        if (!sub.consulta->exec()) return falhaBanco(*sub.consulta);
-        const QSqlRecord sr = sub.consulta->record();
-        sub.consulta->finish();
-        for (const Coluna& c : s.colunas) {
-            if (sr.indexOf(c.campo) < 0) return semColuna(s.conjunto, c.campo);
-            sub.colunas << c.campo;
-            sub.info.push_back(plataforma::fieldInfo(QString(), c.campo).value_or(plataforma::FieldInfo{}));
+        return *leitura;
+    };
+    try {
+        for (const SubDetalhe& s : m.subDetalhes) {
+            const Fonte& f = fontes.value(s.conjunto);
+            plataforma::ConexaoLeitura& leitura = leituraPara(f);
+            // The master row's columns travel as markers, the fixed values as they are: the
+            // marks' order tells which is which.
+            QVariantMap valores = f.valores;
+            for (auto it = f.mestre.cbegin(); it != f.mestre.cend(); ++it) {
+                const QString coluna = it.value().toUpper();
+                if (!d->indice.contains(coluna)) return semColuna(m.principal, coluna);
+                valores.insert(it.key(), QStringLiteral("\x01mestre:") + coluna);
+            }
+            const auto [instrucao, marcas] = plataforma::marcasPosicionais(f.sql, valores);
+            Dados::Sub sub;
+            for (const QVariant& v : marcas) {
+                const QString t = v.typeId() == QMetaType::QString ? v.toString() : QString();
+                const bool doMestre = t.startsWith(QStringLiteral("\x01mestre:"));
+                sub.daLinha.push_back(doMestre ? d->indice.value(t.mid(8)) : -1);
+                sub.fixos << (doMestre ? QVariant() : v);
+            }
+            sub.comando = std::make_unique<plataforma::ComandoLeitura>(leitura, instrucao);
+            const auto& lidas = sub.comando->colunas();
+            for (const Coluna& c : s.colunas) {
+                int i = 0;
+                while (i < int(lidas.size()) && lidas[size_t(i)].nome.compare(c.campo, Qt::CaseInsensitive) != 0) ++i;
+                if (i == int(lidas.size())) return semColuna(s.conjunto, c.campo);
+                sub.colunas << c.campo;
+                sub.posicoes.push_back(i);
+                sub.info.push_back(plataforma::fieldInfo(QString(), c.campo).value_or(plataforma::FieldInfo{}));
+            }
+            d->subs.push_back(std::move(sub));
         }
-        d->subs.push_back(std::move(sub));
+    } catch (const plataforma::DbError& e) {
+        erro = falhaDeLeitura(QString::fromStdString(e.what()));
+        return false;
     }
 
     // Other record sets: their first row, read whole now (the company's data and the like).
@@ -1198,6 +1300,24 @@ bool Relatorio::preparar(const QString& arquivoModelo, const Fontes& fontes, QSt
                 }
             }
             d->outros.insert(it.key(), linha);
+            continue;
+        }
+        if (!foraDoResumo.contains(it.key())) {
+            try {
+                const auto [instrucao, valores] = plataforma::marcasPosicionais(f.sql, f.valores);
+                Dados::Pendente p{std::make_unique<plataforma::ComandoLeitura>(leituraPara(f), instrucao), valores};
+                for (const QString& c : it.value()) {
+                    const auto& cs = p.comando->colunas();
+                    if (std::none_of(cs.begin(), cs.end(), [&](const plataforma::ColunaLida& l) {
+                            return l.nome.compare(c, Qt::CaseInsensitive) == 0;
+                        }))
+                        return semColuna(it.key(), c);
+                }
+                d->pendentes[it.key()] = std::move(p);
+            } catch (const plataforma::DbError& e) {
+                erro = falhaDeLeitura(QString::fromStdString(e.what()));
+                return false;
+            }
             continue;
         }
         QSqlQuery q(QSqlDatabase::database(f.conexao.isEmpty() ? kConexaoPadrao : f.conexao));

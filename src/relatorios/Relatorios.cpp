@@ -255,10 +255,14 @@ Fontes fontesAtendimentos(const Consulta& atendimentos) {
                   "JOIN ATENDIMENTOS A ON A.ATE_CODIGO = S.ASER_ATENDIMENTO LEFT JOIN FUNCIONARIOS F "
                   "ON F.FUN_CODIGO = COALESCE(S.ASER_PROFISSIONAL, A.ATE_PROFISSIONAL) "
                   "WHERE S.ASER_ATENDIMENTO = :atendimento ORDER BY S.ASER_CODIGO")},
+         // Ordered by the attendance first (one value here): ordered by the code alone, the
+         // engine walked the whole primary key's index for every attendance printed.
          {QStringLiteral("Produtos"),
-          detalhe("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :atendimento ORDER BY APROD_CODIGO")},
+          detalhe("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :atendimento "
+                  "ORDER BY APROD_ATENDIMENTO, APROD_CODIGO")},
          {QStringLiteral("Pagamentos"),
-          detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento ORDER BY APAG_CODIGO")},
+          detalhe("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :atendimento "
+                  "ORDER BY APAG_ATENDIMENTO, APAG_CODIGO")},
          // The figures of the same attendances, for the end of the list.
          {QStringLiteral("NumerosDaLista"), fonte({atendimento::sqlDosNumerosImpressos(atendimentos.sql), atendimentos.valores})}});
 }

@@ -539,6 +539,49 @@ private slots:
         QCOMPARE(j.filtro().vista, at::VistaAtendimentos::Finalizados);
     }
 
+    // "Mostrar Tudo" printed over several pages: newest first on page 1, oldest last, each
+    // attendance's lines under it in their order, every page numbered "x de y", the totals
+    // and the list's figures at the end.
+    void listaInteiraEmVariasPaginas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        globais().funcionarioCodigo = 1;
+        copiarModelo(pasta);
+        const int n = 40;
+        for (int i = 1; i <= n; ++i) {
+            const QString nome = QStringLiteral("CLIENTE %1").arg(i, 2, 10, QLatin1Char('0'));
+            finalizado(cliente(nome), nome, QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(3600 * i).toString(Qt::ISODate));
+        }
+        ScopedMessageBoxes caixas;
+        TformAtendimentoSalao j;
+        QVERIFY(mostrarLista(j));
+        QTest::mouseClick(j.Button5, Qt::LeftButton);
+        const QString t = imprimir(j.bntRelatorios, pasta.caminho(QStringLiteral("todos.pdf")));
+        QStringList paginas = t.split(QLatin1Char('\f'));
+        while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+        const int total = int(paginas.size());
+        QVERIFY2(total >= 3, qPrintable(t));
+        for (int i = 0; i < total; ++i)
+            QVERIFY2(paginas[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(total)), qPrintable(paginas[i]));
+        QVERIFY(paginas.first().contains(QStringLiteral("CLIENTE 40")));
+        QVERIFY(!paginas.first().contains(QStringLiteral("CLIENTE 01")));
+        QVERIFY(paginas.last().contains(QStringLiteral("CLIENTE 01")));
+        QVERIFY(!paginas.last().contains(QStringLiteral("CLIENTE 40")));
+        const QString fim = paginas.last().simplified();
+        QVERIFY2(fim.contains(QStringLiteral("Atendimentos listados: 40")), qPrintable(fim));
+        QVERIFY(fim.contains(QStringLiteral("R$ 2.000,00")));  // the sum of the totals
+        QVERIFY2(fim.contains(QStringLiteral("40 atendimentos · Finalizados: R$ 2.000,00 (à vista R$ 1.200,00, a "
+                                             "receber R$ 800,00) · Em aberto: 0 · Estornados: 0")),
+                 qPrintable(fim));
+        // Each attendance: its service, then its payments in the order they were made.
+        QCOMPARE(t.count(QStringLiteral("CORTE FEMININO")), n);
+        QString formas;
+        static const QRegularExpression forma(QStringLiteral("CORTE FEMININO|DINHEIRO|CONTAS À RECEBER"));
+        for (auto it = forma.globalMatch(t); it.hasNext();) formas += it.next().captured().left(1);
+        QCOMPARE(formas, QStringLiteral("CDC").repeated(n));
+        QVERIFY2(caixas.boxes.shown.isEmpty(), qPrintable(caixas.boxes.lastText()));
+    }
+
     // A cash entry of the attendance opens in its editor only with the permission and the
     // password; a receivable with its permission alone. (Last: it replaces the checks.)
     void lancamentosDoAtendimentoPedemPermissao() {

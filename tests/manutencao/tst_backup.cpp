@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QElapsedTimer>
+#include <QLockFile>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -827,6 +829,111 @@ private slots:
                                            false).ok);
         QCOMPARE(QDir(pasta.caminho()).entryList({QStringLiteral("*.restaurando-*")}, QDir::Files),
                  QStringList());
+    }
+
+    // The closing backup finished by a process of its own: it waits for the program to end,
+    // shrugs off the end of the session, completes and verifies after the program has gone;
+    // a new start meanwhile finds it running and waits for it; killed midway, it leaves the
+    // last good backup in place; a failure is told at the next start, once.
+    void backupDeEncerramentoEmProcessoProprio() {
+        teste::PastaPrograma pasta;
+        manutencao::ajudanteDeBackup() = QStringLiteral(VORN_AJUDANTE_BACKUP);
+        // Everything runs in other processes: this one's engine would keep the file it opened.
+        QProcess isql;
+        isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), pasta.banco()});
+        isql.write("SET TERM ^; EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO "
+                   "BEGIN INSERT INTO CLIENTES (CLI_NOME, CLI_OBS) VALUES ('CLIENTE ' || :I, "
+                   "LPAD('', 300, 'X')); I = I + 1; END END^ SET TERM ;^ COMMIT;\n");
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(120000));
+        plataforma::FirebirdTarget alvo;
+        alvo.database = pasta.banco();
+        alvo.user = QStringLiteral("SYSDBA");
+        const QString destino = manutencao::arquivoBackupAutomatico(QDate::currentDate());
+        QVERIFY(QDir().mkpath(QFileInfo(destino).absolutePath()));
+        const auto pidDoAjudante = [] {
+            qint64 pid = 0;
+            QString host, app;
+            QLockFile(manutencao::travaDoBackupDeEncerramento()).getLockInfo(&pid, &host, &app);
+            return pid;
+        };
+
+        // The program, still closing, holds the database through its embedded engine: the
+        // helper must keep none of its files once the program has let the database go.
+        QProcess programa;
+        programa.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(programa.waitForStarted());
+        ScopedMessageBoxes caixas;
+        QVERIFY(conectarBanco() == ResultadoConexao::Conectado);
+        QString erro;
+        QVERIFY2(manutencao::iniciarBackupDeEncerramento(alvo, destino, &erro, programa.processId()), qPrintable(erro));
+        QTRY_VERIFY_WITH_TIMEOUT(manutencao::backupDeEncerramentoEmAndamento(), 10000);
+        const qint64 ajudante = pidDoAjudante();
+        QVERIFY(ajudante > 0);
+        // The session ends: the helper stays.
+        ::kill(pid_t(ajudante), SIGHUP);
+        ::kill(pid_t(ajudante), SIGINT);
+        QTest::qWait(300);
+        QVERIFY(manutencao::backupDeEncerramentoEmAndamento());
+        QVERIFY(!QFile::exists(destino));
+        // A new start of the program meanwhile waits: the database is not free yet.
+        QVERIFY(!manutencao::esperarBackupDeEncerramento(200));
+        for (const QString& nome : QSqlDatabase::connectionNames()) QSqlDatabase::database(nome, false).close();
+        plataforma::releaseFirebirdFiles();
+        programa.terminate();  // the program ends (a logout's SIGTERM)
+        programa.waitForFinished();
+        QVERIFY(manutencao::esperarBackupDeEncerramento(120000));
+        QVERIFY(QFile::exists(destino));
+        QCOMPARE(manutencao::falhaDoUltimoBackupDeEncerramento(), QString());
+        QVERIFY(!QFile::exists(manutencao::resultadoDoBackupDeEncerramento()));
+        QCOMPARE(arquivosDaPasta(QFileInfo(destino).absolutePath()), QStringList{QFileInfo(destino).fileName()});
+        // It restores (by gbak, in a process of its own: this one's engine has let go).
+        const plataforma::GbakResult restaurado = plataforma::runGbak(
+            {QStringLiteral("-c"), destino, pasta.caminho(QStringLiteral("VERIFICADO.FDB"))}, alvo);
+        QVERIFY2(restaurado.ok, qPrintable(restaurado.error + restaurado.output));
+
+        // Killed midway, once its partial file is being written: the last good backup stays.
+        QFile bom(destino);
+        QVERIFY(bom.open(QIODevice::ReadOnly));
+        const QByteArray conteudo = bom.readAll();
+        bom.close();
+        QVERIFY(manutencao::iniciarBackupDeEncerramento(alvo, destino, &erro, 0));
+        QElapsedTimer t;
+        t.start();
+        bool morto = false;
+        while (!morto && !t.hasExpired(30000)) {
+            const QStringList parciais =
+                QDir(QFileInfo(destino).absolutePath()).entryList({QStringLiteral(".*.parcial-*")}, QDir::Files | QDir::Hidden);
+            if (!parciais.isEmpty() && QFileInfo(QFileInfo(destino).absolutePath() + QLatin1Char('/') + parciais.first()).size() > 0) {
+                morto = ::kill(pid_t(pidDoAjudante()), SIGKILL) == 0;
+                break;
+            }
+            QThread::usleep(500);
+        }
+        QVERIFY2(morto, "o backup terminou antes de ser interrompido");
+        QTRY_VERIFY_WITH_TIMEOUT(!manutencao::backupDeEncerramentoEmAndamento(), 10000);
+        QVERIFY(bom.open(QIODevice::ReadOnly));
+        QVERIFY(bom.readAll() == conteudo);
+        bom.close();
+        // The next closing backup clears what the killed one left and completes.
+        QVERIFY(manutencao::iniciarBackupDeEncerramento(alvo, destino, &erro, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(manutencao::resultadoDoBackupDeEncerramento()), 120000);
+        QVERIFY(manutencao::esperarBackupDeEncerramento(120000));
+        QCOMPARE(manutencao::falhaDoUltimoBackupDeEncerramento(), QString());
+        QCOMPARE(arquivosDaPasta(QFileInfo(destino).absolutePath()), QStringList{QFileInfo(destino).fileName()});
+
+        // A failure is kept for the next start, and told once.
+        plataforma::FirebirdTarget sumido = alvo;
+        sumido.database = pasta.caminho(QStringLiteral("NAO_EXISTE.FDB"));
+        QVERIFY(manutencao::iniciarBackupDeEncerramento(sumido, destino, &erro, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(manutencao::resultadoDoBackupDeEncerramento()), 60000);
+        QVERIFY(manutencao::esperarBackupDeEncerramento(60000));
+        const QString falha = manutencao::falhaDoUltimoBackupDeEncerramento();
+        QVERIFY2(falha.startsWith(QStringLiteral("O backup não foi concluído e nenhum arquivo foi gerado.")), qPrintable(falha));
+        QCOMPARE(manutencao::falhaDoUltimoBackupDeEncerramento(), QString());
+        QVERIFY(bom.open(QIODevice::ReadOnly));
+        QVERIFY(bom.size() > 0);
     }
 };
 

@@ -127,6 +127,33 @@ private slots:
         }
     }
 
+    // A closing backup that failed after the program had gone is told at the next start, once,
+    // with its reason; one that succeeded says nothing.
+    void falhaDoBackupDeEncerramentoNaAbertura() {
+        teste::PastaPrograma pasta(false);
+        ScopedMessageBoxes caixas;
+        QWidget principal;
+        QVERIFY(QDir().mkpath(QFileInfo(manutencao::resultadoDoBackupDeEncerramento()).absolutePath()));
+        const auto resultado = [](const QByteArray& texto) {
+            QFile f(manutencao::resultadoDoBackupDeEncerramento());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+        };
+        resultado("ok\n/backups/2026/copia.fbk");
+        avisarBackupDeEncerramento(&principal);
+        QCOMPARE(caixas.boxes.shown.size(), 0);
+        resultado("falhou\nO disco está cheio.");
+        avisarBackupDeEncerramento(&principal);
+        avisarBackupDeEncerramento(&principal);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+        QCOMPARE(caixas.boxes.shown[0].kind, MessageBoxes::Kind::Warning);
+        QVERIFY2(caixas.boxes.shown[0].text.endsWith(QStringLiteral("o backup anterior continua guardado.\r\rO disco está cheio.")),
+                 qPrintable(caixas.boxes.shown[0].text));
+        // No closing backup running: the start goes on at once, without a window.
+        esperarBackupDeEncerramento(&principal);
+        QCOMPARE(caixas.boxes.shown.size(), 1);
+    }
+
     // From the running program: the backup chosen at closing time, then the restore from the
     // menu window; the program restarts and finds the data as it was.
     void backupERestauracaoPelasJanelas() {
