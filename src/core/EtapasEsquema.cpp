@@ -247,6 +247,24 @@ void crediarioEEstorno(const QString& c) {
                .arg(codigo));
 }
 
+// The words of the clients' names for the name search: the table, filled for every client
+// already stored, the trigger that keeps it from now on and the view the search reads. The
+// trigger comes before the filling, so a client written meanwhile by another workstation gets
+// its words from it, and the filling leaves out whoever has them already. Run again after a
+// failure, it finishes what is missing.
+void palavrasDosClientes(const QString& c) {
+    sincronizarCatalogo(c);
+    if (!existeTabela(c, QStringLiteral("CLIENTES_PALAVRAS"))) ddl(c, ddlTabelaPalavrasClientes());
+    ddl(c, ddlProcedimentoPalavras());
+    const QStringList indices = ddlIndicesPalavrasClientes();
+    if (!existeIndice(c, QStringLiteral("PK_CLIENTES_PALAVRAS"))) ddl(c, indices[0]);
+    ddl(c, ddlGatilhoPalavrasClientes());
+    ddl(c, ddlPreencherPalavrasClientes());
+    // Built after the filling: one pass over the sorted words instead of one insertion each.
+    if (!existeIndice(c, QStringLiteral("IX_CLIENTES_PALAVRAS_PALAVRA"))) ddl(c, indices[1]);
+    ddl(c, ddlVisaoClientesPorPalavra());
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -283,6 +301,8 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
+        {25, "Palavras dos nomes dos clientes para a pesquisa por nome, mantidas por gatilho",
+         palavrasDosClientes},
     };
     return lista;
 }
