@@ -1,12 +1,14 @@
 #include "EtapasEsquema.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
+#include "Log.h"
 #include "Senhas.h"
 #include "Transaction.h"
 
@@ -363,6 +365,8 @@ QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backu
     if (backup) backup();
     if (!existeTabela(c, QLatin1String(TABELA_ETAPAS))) ddl(c, ddlEtapasAplicadas().first());
     for (const Etapa* e : pendentes) {
+        QElapsedTimer relogio;
+        relogio.start();
         try {
             e->aplicar(c);
         } catch (const plataforma::DbError& erro) {
@@ -380,6 +384,9 @@ QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backu
                        {QStringLiteral("d"), QString::fromUtf8(e->descricao)},
                        {QStringLiteral("h"), QDateTime::currentDateTime()}});
         aplicadas << e->numero;
+        registrarLog(QStringLiteral("Etapa %1 do esquema aplicada em %2 s")
+                         .arg(e->numero)
+                         .arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
     }
     return aplicadas;
 }
