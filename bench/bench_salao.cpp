@@ -685,12 +685,19 @@ void medirNomes(fbc::Banco& banco, int repeticoes) {
     janela.show();
     janela.ui->ComboCampo->setCurrentText(QStringLiteral("NOME/RAZÃO SOCIAL"));
     QCoreApplication::processEvents();
-    medirUmaPesquisa(banco, janela, QStringLiteral("Pesquisar clientes pelo começo das palavras do nome, nome comum (\"MARIA\")"),
-                     QStringLiteral("MARIA"), repeticoes);
-    medirUmaPesquisa(banco, janela, QStringLiteral("Pesquisar clientes pelo começo das palavras do nome, nome raro (\"FONSECA XAVIER\")"),
-                     QStringLiteral("FONSECA XAVIER"), repeticoes);
-    medirUmaPesquisa(banco, janela, QStringLiteral("Pesquisar clientes em qualquer parte do nome, nome raro (\"*FONSECA XAVIER\")"),
-                     QStringLiteral("*FONSECA XAVIER"), repeticoes);
+    const auto pesquisa = [&](const char* acao, const char* texto) {
+        medirUmaPesquisa(banco, janela,
+                         QStringLiteral("Pesquisar clientes %1 (\"%2\")")
+                             .arg(QString::fromUtf8(acao), QString::fromUtf8(texto)),
+                         QString::fromUtf8(texto), repeticoes);
+    };
+    // Two surnames of about one client in ten thousand, found at both scales; the fragment the
+    // large salon was timed with by hand, which the small one does not hold (the search by
+    // words then also searches anywhere in the name before it says nothing was found).
+    pesquisa("pelo começo das palavras do nome, nome comum", "MARIA");
+    pesquisa("pelo começo das palavras do nome, nome raro", "ANDRADE PIRES");
+    pesquisa("pelo começo das palavras do nome, nome raro", "FONSECA XAVIER");
+    pesquisa("em qualquer parte do nome, nome raro", "*ANDRADE PIRES");
     janela.hide();
 }
 
