@@ -1843,8 +1843,9 @@ void medirFichaDoCliente(fbc::Banco& banco, int repeticoes) {
 
 // The outbox "Mensagens aos Clientes" opened (every read, the window laid out and painted) on
 // the day before the busiest day of bookings: its confirmations, the day's birthdays and the
-// reminders of every client with receivables overdue; and the day's list alone, without the
-// window.
+// first page of the reminders of every client with receivables overdue, with their count;
+// what it reads, without the window; the next page of reminders (the list going down); and,
+// for the record, every reminder of the day read at once.
 void medirMensagens(fbc::Banco& banco, int repeticoes) {
     const QString conexao = TformBanco::CONEXAO_BANCO;
     const QDate agendamentos =
@@ -1869,9 +1870,38 @@ void medirMensagens(fbc::Banco& banco, int repeticoes) {
         return t;
     });
     int naturais = planosDosComandos(banco);
+    const int porPagina = atendimento_janelas::TformMensagensClientes::kLembretesPorPagina;
+    mensageria::InicioDoDia inicio;
+    comparar(
+        QStringLiteral("Mensagens do dia como a janela as lê (confirmações, aniversários, a primeira página dos "
+                       "lembretes e a contagem deles), sem a janela"),
+        repeticoes,
+        [&] {
+            registro().limpar();
+            QElapsedTimer t;
+            t.start();
+            inicio = mensageria::inicioDoDia(conexao, dia, agendamentos, porPagina);
+            return ms(t);
+        },
+        [&] { return motorDosComandos(banco); });
+    naturais += planosDosComandos(banco);
+    if (inicio.haMaisLembretes) {
+        comparar(
+            QStringLiteral("Os %1 lembretes seguintes (a lista descendo)").arg(porPagina), repeticoes,
+            [&] {
+                registro().limpar();
+                QElapsedTimer t;
+                t.start();
+                const auto p = mensageria::lembretesDoDia(conexao, dia, inicio.fimDosLembretes, porPagina);
+                if (p.mensagens.empty()) throw fbc::Erro("nenhum lembrete na segunda página");
+                return ms(t);
+            },
+            [&] { return motorDosComandos(banco); });
+        naturais += planosDosComandos(banco);
+    }
     std::vector<mensageria::Mensagem> lista;
     comparar(
-        QStringLiteral("Mensagens do dia (confirmações, aniversários e lembretes), sem a janela"), repeticoes,
+        QStringLiteral("Todas as mensagens do dia de uma vez (todos os lembretes), sem a janela"), std::min(repeticoes, 5),
         [&] {
             registro().limpar();
             QElapsedTimer t;
@@ -1880,14 +1910,15 @@ void medirMensagens(fbc::Banco& banco, int repeticoes) {
             return ms(t);
         },
         [&] { return motorDosComandos(banco); });
-    naturais += planosDosComandos(banco);
     int porTipo[4] = {0, 0, 0, 0};
     for (const auto& m : lista) ++porTipo[int(m.tipo)];
-    relatarProgresso(QStringLiteral("mensagens de %1 (agendamentos de %2): %3 confirmações, %4 aniversários, %5 lembretes")
+    relatarProgresso(QStringLiteral("mensagens de %1 (agendamentos de %2): %3 confirmações, %4 aniversários, %5 lembretes "
+                                    "(contados ao abrir: %6)")
                          .arg(dia.toString(Qt::ISODate), agendamentos.toString(Qt::ISODate))
                          .arg(porTipo[1])
                          .arg(porTipo[2])
-                         .arg(porTipo[3]));
+                         .arg(porTipo[3])
+                         .arg(inicio.lembretes));
     if (naturais > 0) relatarProgresso(QStringLiteral("ATENÇÃO: %1 comandos das mensagens leem uma tabela inteira").arg(naturais));
 }
 

@@ -22,7 +22,7 @@ case "$SEMENTE" in ''|*[!0-9]*) echo "A semente deve ser um número inteiro." >&
 inicio=$(date +%s)
 scripts/dependencias.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-alvos=(gerador_dados_salao bench_salao bench_motor banco_vazio)
+alvos=(gerador_dados_salao bench_salao bench_motor banco_vazio carga_salao)
 # The program's background picture and sounds, when the build makes them.
 if cmake --build build-bench --target help | grep ' recursos$' >/dev/null; then alvos+=(recursos); fi
 cmake --build build-bench -j"$(nproc)" --target "${alvos[@]}" >&2
@@ -45,7 +45,20 @@ for escala in pequena grande; do
     echo "Escala $escala já gerada em $pasta" >&2
   fi
   dados+=(--dados "$escala=$pasta")
+  grande="$pasta"
 done
 
 build-bench/bench/bench_salao "${dados[@]}" --trabalho build-bench/medicao --saida "$SAIDA"
+
+# A busy Saturday on one server over the large salon: 1, 4, 8 and 16 workstations at once (a
+# minute each), then 8 with faults (one workstation killed and restarted, the server killed
+# and restarted). The load rows and the invariant lines join the table; a broken invariant is
+# printed, and the rest of the table is kept.
+for rodada in "1,4,8,16:" "8:--falhas"; do
+  rm -rf build-bench/carga
+  build-bench/bench/carga/carga_salao --dados "$grande" --escala grande --estacoes "${rodada%%:*}" \
+      --duracao 60 --semente "$SEMENTE" --trabalho build-bench/carga --saida "$SAIDA" ${rodada#*:} \
+    || echo "A carga de ${rodada%%:*} estações ${rodada#*:} terminou com falha (veja as invariantes acima)." >&2
+done
+rm -rf build-bench/carga
 echo "Tabela salva em $SAIDA ($(( $(date +%s) - inicio )) s no total)." >&2

@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Agenda.h"
 #include "DbError.h"
@@ -60,6 +63,10 @@ QString tituloDoGrupo(Tipo t, const QDate& diaDosAgendamentos, int n) {
         case Tipo::Lembrete: return QStringLiteral("Lembretes de contas vencidas (%1)").arg(n);
     }
     return {};
+}
+
+int lembretesListados(const std::vector<Mensagem>& mensagens) {
+    return int(std::count_if(mensagens.begin(), mensagens.end(), [](const Mensagem& m) { return m.tipo == Tipo::Lembrete; }));
 }
 
 QString porqueNaoEnvia(const Mensagem& m) {
@@ -110,6 +117,12 @@ TformMensagensClientes::TformMensagensClientes(QWidget* parent, const QDate& hoj
     grade->setColumnWidth(4, 200);
     grade->setWordWrap(false);
     grade->installEventFilter(this);
+    // The reminders come a page at a time, as the list goes down.
+    connect(grade->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        const QScrollBar* barra = grade->verticalScrollBar();
+        if (valor >= barra->maximum() - barra->pageStep()) lerMaisLembretes();
+    });
+    connect(grade, &QTableWidget::currentCellChanged, this, [this](int linha) { perto(linha); });
     principal->addWidget(grade, 1);
 
     lb_resumo = new QLabel;
@@ -206,10 +219,18 @@ int TformMensagensClientes::indiceAtual() const {
 bool TformMensagensClientes::carregar() {
     const int atual = indiceAtual();
     try {
-        m_mensagens = mensagensDoDia(conexao(), ed_dia->date(), ed_agendamentos->date());
+        // As many reminders as were listed, so the current row stays where it was.
+        InicioDoDia inicio = inicioDoDia(conexao(), ed_dia->date(), ed_agendamentos->date(),
+                                         std::max(kLembretesPorPagina, lembretesListados(m_mensagens)));
+        m_mensagens = std::move(inicio.mensagens);
+        m_lembretes = inicio.lembretes;
+        m_haMaisLembretes = inicio.haMaisLembretes;
+        m_fimDosLembretes = inicio.fimDosLembretes;
     } catch (const plataforma::DbError& e) {
         plataforma::erroDeBanco(kLegenda, QStringLiteral("Não foi possível ler as mensagens do dia."), e);
         m_mensagens.clear();
+        m_lembretes = 0;
+        m_haMaisLembretes = false;
         mostrar(-1);
         return false;
     }
@@ -217,13 +238,85 @@ bool TformMensagensClientes::carregar() {
     return true;
 }
 
+bool TformMensagensClientes::lerMaisLembretes() {
+    if (!m_haMaisLembretes || m_mostrando) return false;
+    PaginaDeLembretes p;
+    try {
+        p = lembretesDoDia(conexao(), ed_dia->date(), m_fimDosLembretes, kLembretesPorPagina);
+    } catch (const plataforma::DbError& e) {
+        m_haMaisLembretes = false;
+        plataforma::erroDeBanco(kLegenda, QStringLiteral("Não foi possível ler os lembretes seguintes."), e);
+        return false;
+    }
+    m_haMaisLembretes = p.haMais;
+    m_fimDosLembretes = p.fim;
+    // The reminders are the list's last group: the page goes onto its end.
+    for (Mensagem& m : p.mensagens) {
+        m_mensagens.push_back(std::move(m));
+        m_linhaDoIndice.push_back(-1);
+        acrescentarLinha(m_mensagens.size() - 1);
+    }
+    mostrarResumo();
+    return true;
+}
+
+void TformMensagensClientes::perto(int linha) {
+    if (m_haMaisLembretes && linha >= grade->rowCount() - 2) lerMaisLembretes();
+}
+
+void TformMensagensClientes::acrescentarLinha(std::size_t i) {
+    const Mensagem& m = m_mensagens[i];
+    const int l = grade->rowCount();
+    grade->insertRow(l);
+    m_linhaDoIndice[i] = l;
+    QString tipo = nomeDoTipo(m.tipo);
+    if (m.tipo == Tipo::Confirmacao) {
+        const QString status = agenda::nomeDoStatus(m.statusDoAgendamento);
+        if (!status.isEmpty()) tipo += QStringLiteral(" - ") + status;
+    }
+    QString texto = m.texto;
+    texto.replace(QLatin1Char('\n'), QStringLiteral(" ⏎ "));
+    const QString colunas[] = {m.nomeDoCliente, funcaoFormatarTelefone(m.telefone), tipo, texto,
+                               m.descricaoDaSituacao()};
+    for (int c = 0; c < 5; ++c) {
+        auto* item = new QTableWidgetItem(colunas[c]);
+        if (c == 3) item->setToolTip(m.texto);
+        if (c == 0) item->setData(Qt::UserRole, int(i));
+        grade->setItem(l, c, item);
+    }
+}
+
+void TformMensagensClientes::mostrarResumo() {
+    const int dia = int(m_mensagens.size()) + m_lembretes - lembretesListados(m_mensagens);
+    int aEnviar = 0;
+    for (const Mensagem& m : m_mensagens) aEnviar += m.podeEnviar();
+    const QString palavra = dia == 1 ? QStringLiteral("mensagem") : QStringLiteral("mensagens");
+    const QString teclas =
+        QStringLiteral("Enter envia a mensagem da linha; F6 marca o agendamento como CONFIRMADO.");
+    if (m_mensagens.empty())
+        lb_resumo->setText(QStringLiteral("Nenhuma mensagem para o dia."));
+    else if (!m_haMaisLembretes)
+        lb_resumo->setText(QStringLiteral("%1 %2 no dia, %3 a enviar. %4").arg(dia).arg(palavra).arg(aEnviar).arg(teclas));
+    else
+        lb_resumo->setText(QStringLiteral("%1 %2 no dia; %3 a enviar entre as %4 listadas (os demais lembretes "
+                                          "aparecem ao descer a lista). %5")
+                               .arg(dia)
+                               .arg(palavra)
+                               .arg(aEnviar)
+                               .arg(m_mensagens.size())
+                               .arg(teclas));
+}
+
 void TformMensagensClientes::mostrar(int indiceAtual) {
+    const QScopedValueRollback mostrando(m_mostrando, true);
     grade->setRowCount(0);
     m_linhaDoIndice.assign(m_mensagens.size(), -1);
-    int aEnviar = 0;
     for (Tipo t : tipos()) {
         int n = 0;
-        for (const Mensagem& m : m_mensagens) n += m.tipo == t;
+        if (t == Tipo::Lembrete)
+            n = m_lembretes;
+        else
+            for (const Mensagem& m : m_mensagens) n += m.tipo == t;
         const int titulo = grade->rowCount();
         grade->insertRow(titulo);
         auto* cab = new QTableWidgetItem(tituloDoGrupo(t, ed_agendamentos->date(), n));
@@ -235,37 +328,10 @@ void TformMensagensClientes::mostrar(int indiceAtual) {
         cab->setBackground(palette().color(QPalette::AlternateBase));
         grade->setItem(titulo, 0, cab);
         grade->setSpan(titulo, 0, 1, 5);
-        for (size_t i = 0; i < m_mensagens.size(); ++i) {
-            const Mensagem& m = m_mensagens[i];
-            if (m.tipo != t) continue;
-            const int l = grade->rowCount();
-            grade->insertRow(l);
-            m_linhaDoIndice[i] = l;
-            aEnviar += m.podeEnviar();
-            QString tipo = nomeDoTipo(m.tipo);
-            if (m.tipo == Tipo::Confirmacao) {
-                const QString status = agenda::nomeDoStatus(m.statusDoAgendamento);
-                if (!status.isEmpty()) tipo += QStringLiteral(" - ") + status;
-            }
-            QString texto = m.texto;
-            texto.replace(QLatin1Char('\n'), QStringLiteral(" ⏎ "));
-            const QString colunas[] = {m.nomeDoCliente, funcaoFormatarTelefone(m.telefone), tipo, texto,
-                                       m.descricaoDaSituacao()};
-            for (int c = 0; c < 5; ++c) {
-                auto* item = new QTableWidgetItem(colunas[c]);
-                if (c == 3) item->setToolTip(m.texto);
-                if (c == 0) item->setData(Qt::UserRole, int(i));
-                grade->setItem(l, c, item);
-            }
-        }
+        for (size_t i = 0; i < m_mensagens.size(); ++i)
+            if (m_mensagens[i].tipo == t) acrescentarLinha(i);
     }
-    lb_resumo->setText(m_mensagens.empty()
-                           ? QStringLiteral("Nenhuma mensagem para o dia.")
-                           : QStringLiteral("%1 %2 no dia, %3 a enviar. Enter envia a mensagem da linha; F6 marca o "
-                                            "agendamento como CONFIRMADO.")
-                                 .arg(m_mensagens.size())
-                                 .arg(m_mensagens.size() == 1 ? QStringLiteral("mensagem") : QStringLiteral("mensagens"))
-                                 .arg(aEnviar));
+    mostrarResumo();
     if (indiceAtual >= 0 && size_t(indiceAtual) < m_mensagens.size()) {
         irParaMensagem(indiceAtual);
         return;
@@ -321,33 +387,37 @@ bool TformMensagensClientes::enviarAtual() {
 }
 
 void TformMensagensClientes::enviarTodas() {
-    // Each message to send, in the list's order; the next opens only after the answer about
-    // the last one, on the list as it stands then (another workstation may have sent one).
-    struct Chave {
-        Tipo tipo;
-        int cliente, agendamento, ano;
+    // Each message to send, in the list's order, the reminders' further pages read as the
+    // walk reaches them; the next opens only after the answer about the last one, on the
+    // list as it stands then (another workstation may have sent one).
+    const auto mesma = [](const Mensagem& a, const Mensagem& b) {
+        return a.tipo == b.tipo && a.cliente == b.cliente && a.agendamento == b.agendamento && a.ano == b.ano;
     };
-    std::vector<Chave> pendentes;
-    for (const Mensagem& m : m_mensagens)
-        if (m.podeEnviar()) pendentes.push_back({m.tipo, m.cliente, m.agendamento, m.ano});
-    if (pendentes.empty()) {
-        mensagens().information(kLegenda, QStringLiteral("Não há mensagens a enviar."));
-        return;
-    }
-    for (const Chave& k : pendentes) {
-        int linha = -1;
-        for (size_t i = 0; i < m_mensagens.size(); ++i) {
-            const Mensagem& m = m_mensagens[i];
-            if (m.tipo == k.tipo && m.cliente == k.cliente && m.agendamento == k.agendamento && m.ano == k.ano &&
-                m.podeEnviar())
-                linha = m_linhaDoIndice[i];
+    std::size_t desde = 0;
+    bool algumaAEnviar = false;
+    for (;;) {
+        std::size_t proxima = m_mensagens.size();
+        for (;;) {
+            for (std::size_t i = desde; i < m_mensagens.size() && proxima == m_mensagens.size(); ++i)
+                if (m_mensagens[i].podeEnviar()) proxima = i;
+            if (proxima < m_mensagens.size() || !lerMaisLembretes()) break;
         }
-        if (linha < 0) continue;
-        grade->setCurrentCell(linha, 0);
-        if (enviar(linha) == Envio::NaoAbriu) break;
+        if (proxima == m_mensagens.size()) break;
+        algumaAEnviar = true;
+        const Mensagem enviada = m_mensagens[proxima];
+        grade->setCurrentCell(m_linhaDoIndice[proxima], 0);
+        if (enviar(m_linhaDoIndice[proxima]) == Envio::NaoAbriu) break;
         if (!carregar()) break;
+        // On after that message, wherever the list read again has it (where it was, when it
+        // left the list: a reminder sent on another day than the one shown).
+        desde = proxima;
+        for (std::size_t i = 0; i < m_mensagens.size(); ++i)
+            if (mesma(m_mensagens[i], enviada)) {
+                desde = i + 1;
+                break;
+            }
     }
-    carregar();
+    if (!algumaAEnviar) mensagens().information(kLegenda, QStringLiteral("Não há mensagens a enviar."));
     grade->setFocus();
 }
 

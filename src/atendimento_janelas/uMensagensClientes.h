@@ -38,6 +38,12 @@ public:
 
     // The message of a grid row; nullptr on a group's title row.
     const mensageria::Mensagem* mensagemDaLinha(int linha) const;
+    // Reads the next page of reminders onto the end of the list (the list reads them as it
+    // goes down); false when every reminder of the day is listed already or the reading failed.
+    bool lerMaisLembretes();
+    bool haMaisLembretes() const { return m_haMaisLembretes; }
+    // Reminders read per page.
+    static constexpr int kLembretesPorPagina = 100;
 
     QDateEdit *ed_dia, *ed_agendamentos;
     QTableWidget* grade;
@@ -54,9 +60,17 @@ private:
     void mostrar(int indiceAtual);
     void irParaMensagem(int indice);
     int indiceAtual() const;
+    void acrescentarLinha(std::size_t indice);
+    void mostrarResumo();
+    // Reads more reminders when the list comes near its end (scrolled, or the current row).
+    void perto(int linha);
 
     std::vector<mensageria::Mensagem> m_mensagens;
     std::vector<int> m_linhaDoIndice;  // the grid row of each message
+    int m_lembretes = 0;               // the day's reminders, the pages not read yet too
+    bool m_haMaisLembretes = false;
+    bool m_mostrando = false;          // the list is being laid out again: no page read meanwhile
+    mensageria::PosicaoDosLembretes m_fimDosLembretes;
 };
 
 // The texts of the messages, one kind at a time, with the preview on a row of the outbox.

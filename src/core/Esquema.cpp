@@ -609,6 +609,177 @@ QString ddlPreencherPalavrasClientes() {
         "SELECT DISTINCT C.CLI_CODIGO, P.PALAVRA FROM CLIENTES C "
         "LEFT JOIN PALAVRAS_DO_NOME(C.CLI_NOME) P ON 1 = 1 WHERE P.PALAVRA IS NOT NULL AND "
         "NOT EXISTS (SELECT 1 FROM CLIENTES_PALAVRAS X WHERE X.CLIP_CLIENTE = C.CLI_CODIGO)");
+// A client's pending reminder, kept by the database itself: one row per client with an open
+// receivable (due date given) that had no reminder since its due date, holding the oldest
+// such due date and the client's name (the outbox lists them by name, a page at a time, and
+// counts them by due date). Every write path of the receivables, of the reminders' records
+// and of the clients' names goes through these triggers, in the writer's own transaction;
+// the money stays where the finance and attendance operations put it: this is only a
+// summary of it.
+//
+// Each change of a client's pending receivables writes the client's row, so two
+// workstations changing the same client's receivables at once meet an update conflict and
+// the program runs the later operation again on fresh data; two that would both create the
+// row get the same conflict (a repeated key becomes LEMBRETE_CONCORRENTE, whose text the
+// program reads as an update conflict).
+namespace {
+
+// Whether the receivable named by `r` (an alias or a context: "R", "OLD", "NEW") is pending:
+// a client, a due date, open, and no reminder sent since its due date.
+QString pendente(const QString& r) {
+    return QStringLiteral(
+               "%1.REC_CLIENTE IS NOT NULL AND %1.REC_DT_VENCIMENTO IS NOT NULL "
+               "AND COALESCE(%1.REC_VR_RECEBIDO, 0) < %1.REC_VR_TOTAL "
+               "AND NOT EXISTS (SELECT 1 FROM MENSAGENS_CONTAS LX JOIN MENSAGENS_ENVIADAS LM "
+               "ON LM.MENV_CODIGO = LX.MCON_MENSAGEM WHERE LX.MCON_RECEBER = %1.REC_CODIGO "
+               "AND LM.MENV_ENVIADA = 1 AND LM.MENV_QUANDO >= CAST(%1.REC_DT_VENCIMENTO AS TIMESTAMP))")
+        .arg(r);
+}
+
+// For every receivable REC of a reminder's records: its client's row is set right (the
+// receivable may have stopped or started being pending).
+QString acertarContasDoLembrete() {
+    return QStringLiteral(
+               "  FOR SELECT R.REC_CLIENTE, R.REC_DT_VENCIMENTO, IIF(%1, 1, 0) FROM RECEBER R\n"
+               "      WHERE R.REC_CODIGO = :REC AND R.REC_CLIENTE IS NOT NULL\n"
+               "        AND R.REC_DT_VENCIMENTO IS NOT NULL\n"
+               "        AND COALESCE(R.REC_VR_RECEBIDO, 0) < R.REC_VR_TOTAL\n"
+               "      INTO :CLIENTE, :VENCIMENTO, :AGORA DO\n"
+               "    EXECUTE PROCEDURE LEMBRETES_PENDENTES_ACERTAR(:CLIENTE, :VENCIMENTO,\n"
+               "      IIF(:AGORA = 1, :VENCIMENTO, NULL));\n")
+        .arg(pendente(QStringLiteral("R")));
+}
+
+}  // namespace
+
+QStringList ddlLembretesPendentes() {
+    QStringList d;
+    d << QStringLiteral(
+        "CREATE TABLE LEMBRETES_PENDENTES (\n"
+        "  LPEN_CLIENTE INTEGER NOT NULL PRIMARY KEY,\n"
+        "  LPEN_VENCIMENTO DATE NOT NULL,\n"
+        "  LPEN_NOME VARCHAR(100) DEFAULT '' NOT NULL\n"
+        ")");
+    d << QStringLiteral("CREATE OR ALTER EXCEPTION LEMBRETE_CONCORRENTE "
+                        "'update conflicts with concurrent update (LEMBRETES_PENDENTES)'");
+    // SAIU: the due date of a receivable of the client that may have stopped being pending;
+    // ENTROU: the due date of one that is pending now. Nothing pending is ever due before the
+    // row's date, so a receivable that left from that date on makes the oldest one be
+    // looked for again from there (a range of the client's due-date index, however long the
+    // client's history); one that came in can only make it older.
+    d << QStringLiteral(
+             "CREATE OR ALTER PROCEDURE LEMBRETES_PENDENTES_ACERTAR (CLIENTE INTEGER, SAIU DATE, ENTROU DATE)\n"
+             "AS\n"
+             "  DECLARE VARIABLE TEM INTEGER = 0;\n"
+             "  DECLARE VARIABLE ATUAL DATE;\n"
+             "  DECLARE VARIABLE NOVO DATE;\n"
+             "BEGIN\n"
+             "  IF (CLIENTE IS NULL) THEN EXIT;\n"
+             "  SELECT 1, LPEN_VENCIMENTO FROM LEMBRETES_PENDENTES WHERE LPEN_CLIENTE = :CLIENTE\n"
+             "    INTO :TEM, :ATUAL;\n"
+             "  NOVO = ATUAL;\n"
+             "  IF (SAIU IS NOT NULL AND ATUAL IS NOT NULL AND SAIU <= ATUAL) THEN\n"
+             "    NOVO = (SELECT FIRST 1 R.REC_DT_VENCIMENTO FROM RECEBER R\n"
+             "      WHERE R.REC_CLIENTE = :CLIENTE AND R.REC_DT_VENCIMENTO >= :ATUAL AND %1\n"
+             "      ORDER BY R.REC_CLIENTE, R.REC_DT_VENCIMENTO);\n"
+             "  IF (ENTROU IS NOT NULL AND (NOVO IS NULL OR ENTROU < NOVO)) THEN NOVO = ENTROU;\n"
+             "  IF (NOVO IS NULL) THEN\n"
+             "    DELETE FROM LEMBRETES_PENDENTES WHERE LPEN_CLIENTE = :CLIENTE;\n"
+             "  ELSE IF (TEM = 1) THEN\n"
+             "    UPDATE LEMBRETES_PENDENTES SET LPEN_VENCIMENTO = :NOVO WHERE LPEN_CLIENTE = :CLIENTE;\n"
+             "  ELSE\n"
+             "  BEGIN\n"
+             "    INSERT INTO LEMBRETES_PENDENTES (LPEN_CLIENTE, LPEN_VENCIMENTO, LPEN_NOME)\n"
+             "      SELECT C.CLI_CODIGO, :NOVO, COALESCE(C.CLI_NOME, '') FROM CLIENTES C\n"
+             "      WHERE C.CLI_CODIGO = :CLIENTE;\n"
+             "    WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP DO\n"
+             "      EXCEPTION LEMBRETE_CONCORRENTE;\n"
+             "  END\n"
+             "END")
+             .arg(pendente(QStringLiteral("R")));
+    d << QStringLiteral(
+             "CREATE OR ALTER TRIGGER RECEBER_AIUD_LEMBRETES FOR RECEBER ACTIVE\n"
+             "AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS\n"
+             "  DECLARE VARIABLE ANTES DATE;\n"
+             "  DECLARE VARIABLE DEPOIS DATE;\n"
+             "BEGIN\n"
+             "  IF (NOT INSERTING) THEN\n"
+             "    IF (%1) THEN ANTES = OLD.REC_DT_VENCIMENTO;\n"
+             "  IF (NOT DELETING) THEN\n"
+             "    IF (%2) THEN DEPOIS = NEW.REC_DT_VENCIMENTO;\n"
+             "  IF (UPDATING AND OLD.REC_CLIENTE IS NOT DISTINCT FROM NEW.REC_CLIENTE) THEN\n"
+             "  BEGIN\n"
+             "    IF (ANTES IS DISTINCT FROM DEPOIS) THEN\n"
+             "      EXECUTE PROCEDURE LEMBRETES_PENDENTES_ACERTAR(NEW.REC_CLIENTE, :ANTES, :DEPOIS);\n"
+             "    EXIT;\n"
+             "  END\n"
+             "  IF (ANTES IS NOT NULL) THEN\n"
+             "    EXECUTE PROCEDURE LEMBRETES_PENDENTES_ACERTAR(OLD.REC_CLIENTE, :ANTES, NULL);\n"
+             "  IF (DEPOIS IS NOT NULL) THEN\n"
+             "    EXECUTE PROCEDURE LEMBRETES_PENDENTES_ACERTAR(NEW.REC_CLIENTE, NULL, :DEPOIS);\n"
+             "END")
+             .arg(pendente(QStringLiteral("OLD")), pendente(QStringLiteral("NEW")));
+    d << QStringLiteral(
+             "CREATE OR ALTER TRIGGER MCON_AIUD_LEMBRETES FOR MENSAGENS_CONTAS ACTIVE\n"
+             "AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS\n"
+             "  DECLARE VARIABLE REC INTEGER;\n"
+             "  DECLARE VARIABLE CLIENTE INTEGER;\n"
+             "  DECLARE VARIABLE VENCIMENTO DATE;\n"
+             "  DECLARE VARIABLE AGORA INTEGER;\n"
+             "BEGIN\n"
+             "  IF (NOT INSERTING) THEN\n"
+             "  BEGIN\n"
+             "    REC = OLD.MCON_RECEBER;\n"
+             "%1"
+             "  END\n"
+             "  IF (NOT DELETING) THEN\n"
+             "  BEGIN\n"
+             "    REC = NEW.MCON_RECEBER;\n"
+             "%1"
+             "  END\n"
+             "END")
+             .arg(acertarContasDoLembrete());
+    d << QStringLiteral(
+             "CREATE OR ALTER TRIGGER MENV_AUD_LEMBRETES FOR MENSAGENS_ENVIADAS ACTIVE\n"
+             "AFTER UPDATE OR DELETE POSITION 20 AS\n"
+             "  DECLARE VARIABLE REC INTEGER;\n"
+             "  DECLARE VARIABLE CLIENTE INTEGER;\n"
+             "  DECLARE VARIABLE VENCIMENTO DATE;\n"
+             "  DECLARE VARIABLE AGORA INTEGER;\n"
+             "BEGIN\n"
+             "  IF (UPDATING) THEN\n"
+             "    IF (OLD.MENV_ENVIADA IS NOT DISTINCT FROM NEW.MENV_ENVIADA\n"
+             "        AND OLD.MENV_QUANDO IS NOT DISTINCT FROM NEW.MENV_QUANDO) THEN EXIT;\n"
+             "  FOR SELECT X.MCON_RECEBER FROM MENSAGENS_CONTAS X WHERE X.MCON_MENSAGEM = OLD.MENV_CODIGO\n"
+             "    INTO :REC DO\n"
+             "  BEGIN\n"
+             "%1"
+             "  END\n"
+             "END")
+             .arg(acertarContasDoLembrete());
+    d << QStringLiteral(
+        "CREATE OR ALTER TRIGGER CLIENTES_AUD_LEMBRETES FOR CLIENTES ACTIVE\n"
+        "AFTER UPDATE OR DELETE POSITION 20 AS\n"
+        "BEGIN\n"
+        "  IF (DELETING) THEN\n"
+        "    DELETE FROM LEMBRETES_PENDENTES WHERE LPEN_CLIENTE = OLD.CLI_CODIGO;\n"
+        "  ELSE IF (OLD.CLI_NOME IS DISTINCT FROM NEW.CLI_NOME OR OLD.CLI_CODIGO <> NEW.CLI_CODIGO) THEN\n"
+        "    UPDATE LEMBRETES_PENDENTES SET LPEN_NOME = COALESCE(NEW.CLI_NOME, ''), LPEN_CLIENTE = NEW.CLI_CODIGO\n"
+        "      WHERE LPEN_CLIENTE = OLD.CLI_CODIGO;\n"
+        "END");
+    d << QStringLiteral("CREATE INDEX IX_LPEN_NOME_CLIENTE ON LEMBRETES_PENDENTES (LPEN_NOME, LPEN_CLIENTE)");
+    d << QStringLiteral("CREATE INDEX IX_LPEN_VENCIMENTO ON LEMBRETES_PENDENTES (LPEN_VENCIMENTO)");
+    return d;
+}
+
+QStringList ddlRecontarLembretesPendentes() {
+    return {QStringLiteral("DELETE FROM LEMBRETES_PENDENTES"),
+            QStringLiteral("INSERT INTO LEMBRETES_PENDENTES (LPEN_CLIENTE, LPEN_VENCIMENTO, LPEN_NOME) "
+                           "SELECT C.CLI_CODIGO, P.VENCIMENTO, COALESCE(C.CLI_NOME, '') FROM "
+                           "(SELECT R.REC_CLIENTE AS CLIENTE, MIN(R.REC_DT_VENCIMENTO) AS VENCIMENTO FROM RECEBER R "
+                           "WHERE IIF(COALESCE(R.REC_VR_RECEBIDO, 0) < R.REC_VR_TOTAL, 1, 0) = 1 AND %1 "
+                           "GROUP BY R.REC_CLIENTE) P JOIN CLIENTES C ON C.CLI_CODIGO = P.CLIENTE")
+                .arg(pendente(QStringLiteral("R")))};
 }
 
 QStringList ddlPrincipal() {
@@ -636,7 +807,7 @@ QStringList ddlPrincipal() {
              << ddlVisaoClientesPorPalavra();
     QStringList idx = ddlIndicesPalavrasClientes();
     for (const Indice& i : indices()) idx << ddlIndice(i);
-    return geradores + tabelasDdl + gatilhos + idx + extras + ddlEtapasAplicadas();
+    return geradores + tabelasDdl + gatilhos + idx + ddlLembretesPendentes() + extras + ddlEtapasAplicadas();
 }
 
 QStringList ddlSqlite(Base base) {

@@ -111,6 +111,13 @@ QString ddlVisaoClientesPorPalavra();
 QString ddlPreencherPalavrasClientes();
 // The view a search read from the words runs on.
 extern const char* const VISAO_CLIENTES_POR_PALAVRA;
+// The clients' pending reminders (the oldest due date of an open receivable not reminded
+// since, per client), kept by triggers of the receivables, the reminders' records and the
+// clients: the table, its exception, procedure, triggers and indexes, in that order. Their
+// statements carry parameters' colons of their own: run them as they are, never prepared
+// with values. And the statements that count the table again from the receivables.
+QStringList ddlLembretesPendentes();
+QStringList ddlRecontarLembretesPendentes();
 // CREATE TABLE IF NOT EXISTS statements for temp.db or gerador_dados.db3.
 QStringList ddlSqlite(Base base);
 

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -267,6 +270,31 @@ void palavrasDosClientes(const QString& c) {
     ddl(c, ddlVisaoClientesPorPalavra());
 }
 
+// A statement run as it is written: the stored procedures and triggers name their own
+// variables with colons, which a prepared statement would take for values to bind.
+void ddlComoEscrito(const QString& c, const QString& instrucao) {
+    QSqlQuery q(QSqlDatabase::database(c, false));
+    if (!q.exec(instrucao)) throw plataforma::DbError(q.lastError(), instrucao);
+}
+
+// The clients' pending reminders, kept by the database: the table (when missing), its
+// exception, procedure and triggers (as this program writes them), its indexes (when
+// missing), and every client's row counted again from the receivables and reminders.
+void lembretesPendentes(const QString& c) {
+    sincronizarCatalogo(c);
+    for (const QString& d : ddlLembretesPendentes()) {
+        if (d.startsWith(QLatin1String("CREATE TABLE"))) {
+            if (existeTabela(c, QStringLiteral("LEMBRETES_PENDENTES"))) continue;
+        } else if (d.startsWith(QLatin1String("CREATE INDEX"))) {
+            if (existeIndice(c, d.section(QLatin1Char(' '), 2, 2))) continue;
+        }
+        ddlComoEscrito(c, d);
+    }
+    plataforma::inTransaction(c, [&] {
+        for (const QString& d : ddlRecontarLembretesPendentes()) ddl(c, d);
+    });
+}
+
 }  // namespace
 
 const std::vector<Etapa>& etapas() {
@@ -305,6 +333,9 @@ const std::vector<Etapa>& etapas() {
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
         {25, "Palavras dos nomes dos clientes para a pesquisa por nome, mantidas por gatilho",
          palavrasDosClientes},
+        {27, "Lembretes pendentes de cada cliente (o vencimento mais antigo em aberto e ainda não "
+             "lembrado), mantidos por gatilhos das contas a receber, dos lembretes e dos clientes",
+         lembretesPendentes},
     };
     return lista;
 }

@@ -103,11 +103,12 @@ void envio(Mensagem& m, const std::vector<QVariant>& r, int i) {
 }
 
 // The first sent message of kind `tipo` matching `condicao` (on M2), joined as M with its
-// employee F.
+// employee F. The few messages of one booking or client are sorted, never found by walking
+// the index of every message's moment.
 QString juntarEnvio(int tipo, const QString& condicao) {
     return QStringLiteral(" LEFT JOIN MENSAGENS_ENVIADAS M ON M.MENV_CODIGO = (SELECT FIRST 1 M2.MENV_CODIGO FROM "
                           "MENSAGENS_ENVIADAS M2 WHERE %2 AND M2.MENV_TIPO = %1 AND M2.MENV_ENVIADA = 1 "
-                          "ORDER BY M2.MENV_QUANDO) LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = M.MENV_FUNCIONARIO")
+                          "ORDER BY M2.MENV_QUANDO + 0) LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = M.MENV_FUNCIONARIO")
         .arg(tipo)
         .arg(condicao);
 }
@@ -157,13 +158,15 @@ void aniversarios(const QString& c, const QDate& dia, const Salao& s, const QStr
     if (tambem29) filtro = QStringLiteral("(") + filtro + QStringLiteral(" OR ") + expressao + QStringLiteral(" = :b)");
     QVariantMap valores{{QStringLiteral("a"), chave}, {QStringLiteral("ano"), dia.year()}};
     if (tambem29) valores.insert(QStringLiteral("b"), 229);
+    // The day's few clients by the birthday index, then sorted: ordered by the name index,
+    // the engine would walk every client's name.
     const sql::Linhas l = sql::linhas(
         c,
         QStringLiteral("SELECT ") + COLUNAS_CLIENTE + QStringLiteral(", ") + COLUNAS_ENVIO +
             QStringLiteral(" FROM CLIENTES C") +
             juntarEnvio(int(Tipo::Aniversario),
                         QStringLiteral("M2.MENV_CLIENTE = C.CLI_CODIGO AND M2.MENV_ANO = :ano")) +
-            QStringLiteral(" WHERE ") + filtro + QStringLiteral(" ORDER BY C.CLI_NOME, C.CLI_CODIGO"),
+            QStringLiteral(" WHERE ") + filtro + QStringLiteral(" ORDER BY C.CLI_NOME || '', C.CLI_CODIGO"),
         valores);
     for (const auto& r : l.linhas) {
         Mensagem m;
@@ -177,67 +180,139 @@ void aniversarios(const QString& c, const QDate& dia, const Salao& s, const QStr
     }
 }
 
-void lembretes(const QString& c, const QDate& dia, const Salao& s, const QString& modelo,
-               std::vector<Mensagem>& saida) {
-    const QDate limite = dia.addDays(-diasDeAtraso(c));
-    // The open receivables overdue on the day, by the open-receivable index (its expression
-    // exactly) and the due-date index; whether each had a reminder since its due date, by the
-    // reminders that included it.
+// The last day a receivable may fall due and still be overdue on `dia` by the setting's days
+// (overdue at all: due before the day).
+QDate limiteDosLembretes(const QString& c, const QDate& dia) { return dia.addDays(-std::max(1, diasDeAtraso(c))); }
+
+// Whether the client (nome, codigo) comes before the other in the reminders' order.
+bool antes(const QString& nomeA, int clienteA, const QString& nomeB, int clienteB) {
+    const int k = nomeA.compare(nomeB);
+    return k < 0 || (k == 0 && clienteA < clienteB);
+}
+
+// A reminder sent on the day, with its client's place in the list.
+struct LembreteEnviado {
+    QString nome;
+    Mensagem m;
+};
+
+// The reminders sent on the day, as sent, in the list's order: few (what one salon sends in a
+// day), read by the index of the moment sent.
+std::vector<LembreteEnviado> lembretesEnviados(const QString& c, const QDate& dia, const Salao& s) {
     const sql::Linhas l = sql::linhas(
         c,
-        QStringLiteral("SELECT REC_CODIGO, REC_DT_VENCIMENTO, REC_VR_TOTAL, COALESCE(REC_VR_RECEBIDO, 0), "
-                       "IIF(EXISTS(SELECT 1 FROM MENSAGENS_CONTAS X JOIN MENSAGENS_ENVIADAS M ON M.MENV_CODIGO = "
-                       "X.MCON_MENSAGEM WHERE X.MCON_RECEBER = RECEBER.REC_CODIGO AND M.MENV_ENVIADA = 1 AND "
-                       "M.MENV_QUANDO >= CAST(RECEBER.REC_DT_VENCIMENTO AS TIMESTAMP)), 1, 0), ") +
-            COLUNAS_CLIENTE +
-            QStringLiteral(" FROM RECEBER JOIN CLIENTES C ON C.CLI_CODIGO = RECEBER.REC_CLIENTE "
-                           "WHERE IIF(COALESCE(REC_VR_RECEBIDO, 0) < REC_VR_TOTAL, 1, 0) = 1 "
-                           "AND REC_DT_VENCIMENTO < :d ORDER BY C.CLI_NOME, C.CLI_CODIGO, REC_DT_VENCIMENTO, REC_CODIGO"),
-        {{QStringLiteral("d"), dia}});
-    std::vector<Mensagem> doDia;
-    for (std::size_t i = 0; i < l.linhas.size();) {
-        const int codigoCliente = l.linhas[i][5].toInt();
-        Mensagem m;
-        m.tipo = Tipo::Lembrete;
-        cliente(m, l.linhas[i], 5, s);
-        Dinheiro total;
-        QDate maisAntigo;
-        bool devido = false;
-        for (; i < l.linhas.size() && l.linhas[i][5].toInt() == codigoCliente; ++i) {
-            const auto& r = l.linhas[i];
-            m.contas.push_back(r[0].toInt());
-            total += Dinheiro::doBanco(r[2]) - Dinheiro::doBanco(r[3]);
-            const QDate venc = r[1].toDate();
-            if (!maisAntigo.isValid() || venc < maisAntigo) maisAntigo = venc;
-            if (venc <= limite && r[4].toInt() == 0) devido = true;
-        }
-        if (!devido) continue;
-        m.campos.insert(QStringLiteral("valor"), total.exibicao());
-        m.campos.insert(QStringLiteral("vencimento"), data(maisAntigo));
-        m.texto = preencher(modelo, m.campos);
-        doDia.push_back(std::move(m));
-    }
-    // The reminders sent on the day, as sent.
-    const sql::Linhas enviadas = sql::linhas(
-        c,
-        QStringLiteral("SELECT M.MENV_TEXTO, ") + COLUNAS_CLIENTE + QStringLiteral(", ") + COLUNAS_ENVIO +
+        QStringLiteral("SELECT M.MENV_TEXTO, COALESCE(C.CLI_NOME, ''), ") + COLUNAS_CLIENTE + QStringLiteral(", ") +
+            COLUNAS_ENVIO +
             QStringLiteral(" FROM MENSAGENS_ENVIADAS M JOIN CLIENTES C ON C.CLI_CODIGO = M.MENV_CLIENTE "
                            "LEFT JOIN FUNCIONARIOS F ON F.FUN_CODIGO = M.MENV_FUNCIONARIO "
                            "WHERE M.MENV_QUANDO >= :d0 AND M.MENV_QUANDO < :d1 AND M.MENV_TIPO = 3 AND M.MENV_ENVIADA = 1"),
         {{QStringLiteral("d0"), QDateTime(dia, QTime(0, 0))}, {QStringLiteral("d1"), QDateTime(dia.addDays(1), QTime(0, 0))}});
-    for (const auto& r : enviadas.linhas) {
-        Mensagem m;
-        m.tipo = Tipo::Lembrete;
-        cliente(m, r, 1, s);
-        m.situacao = Situacao::AEnviar;
-        envio(m, r, 6);
-        m.texto = texto(r[0]);
-        doDia.push_back(std::move(m));
+    std::vector<LembreteEnviado> enviados;
+    for (const auto& r : l.linhas) {
+        LembreteEnviado e;
+        e.nome = r[1].toString();
+        e.m.tipo = Tipo::Lembrete;
+        cliente(e.m, r, 2, s);
+        e.m.situacao = Situacao::AEnviar;
+        envio(e.m, r, 7);
+        e.m.texto = texto(r[0]);
+        enviados.push_back(std::move(e));
     }
-    std::stable_sort(doDia.begin(), doDia.end(), [](const Mensagem& a, const Mensagem& b) {
-        return a.nomeDoCliente.localeAwareCompare(b.nomeDoCliente) < 0;
+    std::stable_sort(enviados.begin(), enviados.end(), [](const LembreteEnviado& a, const LembreteEnviado& b) {
+        return antes(a.nome, a.m.cliente, b.nome, b.m.cliente);
     });
-    for (Mensagem& m : doDia) saida.push_back(std::move(m));
+    return enviados;
+}
+
+// A page of reminders: up to `quantos` clients still to remind after `depoisDe`, taken from
+// the pending reminders the database keeps per client (by name and code, straight off
+// IX_LPEN_NOME_CLIENTE: the due-date condition is kept off its index on purpose), with their
+// receivables overdue on the day (by IX_RECEBER_CLIENTE_VENCIMENTO), and the reminders sent
+// on the day that fall in the page's stretch of the list.
+PaginaDeLembretes paginaDeLembretes(const QString& c, const QDate& dia, const Salao& s, const QString& modelo,
+                                    const std::vector<LembreteEnviado>& enviados,
+                                    const std::optional<PosicaoDosLembretes>& depoisDe, int quantos) {
+    quantos = std::max(1, quantos);
+    QString filtro = QStringLiteral("L.LPEN_VENCIMENTO + 0 <= :limite");
+    QVariantMap valores{{QStringLiteral("limite"), limiteDosLembretes(c, dia)}, {QStringLiteral("d"), dia}};
+    if (depoisDe) {
+        // The first condition starts the walk on the index; the second, kept off every index,
+        // only passes over the clients of that same name already listed.
+        filtro += QStringLiteral(" AND L.LPEN_NOME >= :nome1 AND (L.LPEN_NOME || '' > :nome2 OR L.LPEN_CLIENTE + 0 > :cliente)");
+        valores.insert(QStringLiteral("nome1"), depoisDe->nome);
+        valores.insert(QStringLiteral("nome2"), depoisDe->nome);
+        valores.insert(QStringLiteral("cliente"), depoisDe->cliente);
+    }
+    // One client more than asked tells whether another page follows.
+    const sql::Linhas l = sql::linhas(
+        c,
+        QStringLiteral("SELECT P.LPEN_CLIENTE, P.LPEN_NOME, R.REC_CODIGO, R.REC_DT_VENCIMENTO, R.REC_VR_TOTAL, "
+                       "COALESCE(R.REC_VR_RECEBIDO, 0), ") +
+            COLUNAS_CLIENTE +
+            QStringLiteral(" FROM (SELECT FIRST %1 L.LPEN_CLIENTE, L.LPEN_NOME FROM LEMBRETES_PENDENTES L WHERE %2 "
+                           "ORDER BY L.LPEN_NOME, L.LPEN_CLIENTE) P "
+                           "JOIN CLIENTES C ON C.CLI_CODIGO = P.LPEN_CLIENTE "
+                           "JOIN RECEBER R ON R.REC_CLIENTE = P.LPEN_CLIENTE AND R.REC_DT_VENCIMENTO < :d "
+                           "AND COALESCE(R.REC_VR_RECEBIDO, 0) < R.REC_VR_TOTAL "
+                           "ORDER BY P.LPEN_NOME, P.LPEN_CLIENTE, R.REC_DT_VENCIMENTO, R.REC_CODIGO")
+                .arg(quantos + 1)
+                .arg(filtro),
+        valores);
+    const QDate limite = limiteDosLembretes(c, dia);
+    PaginaDeLembretes pagina;
+    std::vector<LembreteEnviado> aEnviar;
+    int clientes = 0;
+    for (std::size_t i = 0; i < l.linhas.size();) {
+        const int codigoCliente = l.linhas[i][0].toInt();
+        if (++clientes > quantos) {
+            pagina.haMais = true;
+            break;
+        }
+        LembreteEnviado e;
+        e.nome = l.linhas[i][1].toString();
+        Mensagem& m = e.m;
+        m.tipo = Tipo::Lembrete;
+        cliente(m, l.linhas[i], 6, s);
+        Dinheiro total;
+        QDate maisAntigo;
+        bool devido = false;
+        for (; i < l.linhas.size() && l.linhas[i][0].toInt() == codigoCliente; ++i) {
+            const auto& r = l.linhas[i];
+            m.contas.push_back(r[2].toInt());
+            total += Dinheiro::doBanco(r[4]) - Dinheiro::doBanco(r[5]);
+            const QDate venc = r[3].toDate();
+            if (!maisAntigo.isValid() || venc < maisAntigo) maisAntigo = venc;
+            if (venc <= limite) devido = true;
+        }
+        pagina.fim = {e.nome, m.cliente};
+        if (!devido) continue;  // the kept row and the receivables disagree: nothing overdue to remind
+        m.campos.insert(QStringLiteral("valor"), total.exibicao());
+        m.campos.insert(QStringLiteral("vencimento"), data(maisAntigo));
+        m.texto = preencher(modelo, m.campos);
+        aEnviar.push_back(std::move(e));
+    }
+    // The reminders sent on the day after the page's start and up to its end (to the list's
+    // end on the last page), in their places.
+    std::vector<const LembreteEnviado*> juntos;
+    for (const LembreteEnviado& e : aEnviar) juntos.push_back(&e);
+    for (const LembreteEnviado& e : enviados) {
+        if (depoisDe && !antes(depoisDe->nome, depoisDe->cliente, e.nome, e.m.cliente)) continue;
+        if (pagina.haMais && antes(pagina.fim.nome, pagina.fim.cliente, e.nome, e.m.cliente)) continue;
+        juntos.push_back(&e);
+    }
+    std::stable_sort(juntos.begin(), juntos.end(), [](const LembreteEnviado* a, const LembreteEnviado* b) {
+        return antes(a->nome, a->m.cliente, b->nome, b->m.cliente);
+    });
+    for (const LembreteEnviado* e : juntos) pagina.mensagens.push_back(e->m);
+    return pagina;
+}
+
+// How many clients still to remind on the day (IX_LPEN_VENCIMENTO, one range).
+int lembretesPendentes(const QString& c, const QDate& dia) {
+    return sql::valor(c,
+                      QStringLiteral("SELECT COUNT(*) FROM LEMBRETES_PENDENTES WHERE LPEN_VENCIMENTO <= :limite"),
+                      {{QStringLiteral("limite"), limiteDosLembretes(c, dia)}})
+        .toInt();
 }
 
 }  // namespace
@@ -464,9 +539,48 @@ std::vector<Mensagem> mensagensDoDia(const QString& conexao, const QDate& dia, c
         const auto textos = modelos(conexao);
         confirmacoes(conexao, diaDosAgendamentos, s, textos.at(Tipo::Confirmacao), saida);
         aniversarios(conexao, dia, s, textos.at(Tipo::Aniversario), saida);
-        lembretes(conexao, dia, s, textos.at(Tipo::Lembrete), saida);
+        const auto enviados = lembretesEnviados(conexao, dia, s);
+        std::optional<PosicaoDosLembretes> depoisDe;
+        for (;;) {
+            PaginaDeLembretes p =
+                paginaDeLembretes(conexao, dia, s, textos.at(Tipo::Lembrete), enviados, depoisDe, 1000);
+            for (Mensagem& m : p.mensagens) saida.push_back(std::move(m));
+            if (!p.haMais) break;
+            depoisDe = p.fim;
+        }
     });
     return saida;
+}
+
+PaginaDeLembretes lembretesDoDia(const QString& conexao, const QDate& dia,
+                                 const std::optional<PosicaoDosLembretes>& depoisDe, int quantos) {
+    PaginaDeLembretes p;
+    plataforma::inTransaction(conexao, [&] {
+        const Salao s = salao(conexao);
+        const auto textos = modelos(conexao);
+        p = paginaDeLembretes(conexao, dia, s, textos.at(Tipo::Lembrete), lembretesEnviados(conexao, dia, s),
+                              depoisDe, quantos);
+    });
+    return p;
+}
+
+InicioDoDia inicioDoDia(const QString& conexao, const QDate& dia, const QDate& diaDosAgendamentos, int lembretes) {
+    InicioDoDia inicio;
+    plataforma::inTransaction(conexao, [&] {
+        inicio = {};
+        const Salao s = salao(conexao);
+        const auto textos = modelos(conexao);
+        confirmacoes(conexao, diaDosAgendamentos, s, textos.at(Tipo::Confirmacao), inicio.mensagens);
+        aniversarios(conexao, dia, s, textos.at(Tipo::Aniversario), inicio.mensagens);
+        const auto enviados = lembretesEnviados(conexao, dia, s);
+        PaginaDeLembretes p =
+            paginaDeLembretes(conexao, dia, s, textos.at(Tipo::Lembrete), enviados, std::nullopt, lembretes);
+        inicio.lembretes = lembretesPendentes(conexao, dia) + int(enviados.size());
+        inicio.haMaisLembretes = p.haMais;
+        inicio.fimDosLembretes = p.fim;
+        for (Mensagem& m : p.mensagens) inicio.mensagens.push_back(std::move(m));
+    });
+    return inicio;
 }
 
 bool registrarEnvio(const QString& conexao, const Mensagem& m, bool enviada, int funcionario, const QDateTime& quando) {

@@ -107,8 +107,40 @@ struct Mensagem {
 // 28 February of a year without 29 February, those born on the 29th too), and one reminder
 // per client with a receivable open and overdue by `diasDeAtraso(conexao)` days or more that
 // had no reminder since its due date (the reminders sent on the day show as sent). Grouped
-// by kind in that order; by time, then by name within a kind.
+// by kind in that order; by time, then by name within a kind (reminders by name, then
+// client code). Every reminder of the day: a salon with many clients in debt has tens of
+// thousands; a window reads them a page at a time (below).
 std::vector<Mensagem> mensagensDoDia(const QString& conexao, const QDate& dia, const QDate& diaDosAgendamentos);
+
+// Where a page of reminders ends: the next page starts after this client (by name, then code).
+struct PosicaoDosLembretes {
+    QString nome;
+    int cliente = 0;
+};
+
+struct PaginaDeLembretes {
+    std::vector<Mensagem> mensagens;  // in the list's order
+    bool haMais = false;              // more reminders after this page
+    PosicaoDosLembretes fim;          // the page's last client (where the next page starts)
+};
+// The reminders of `dia` after `depoisDe` (from the first when not given), at most `quantos`
+// clients still to remind, with the reminders sent on the day in their places among them.
+// Each client is read from the pending reminders the database keeps (a range of one index)
+// and only the page's clients' receivables are read.
+PaginaDeLembretes lembretesDoDia(const QString& conexao, const QDate& dia,
+                                 const std::optional<PosicaoDosLembretes>& depoisDe, int quantos);
+
+// What the outbox shows when it opens: the confirmations and birthdays of the day, then the
+// first page of reminders; how many reminders the day has in all, and where the next page
+// starts. One transaction.
+struct InicioDoDia {
+    std::vector<Mensagem> mensagens;
+    int lembretes = 0;          // the reminders of the day, every page
+    bool haMaisLembretes = false;
+    PosicaoDosLembretes fimDosLembretes;
+};
+InicioDoDia inicioDoDia(const QString& conexao, const QDate& dia, const QDate& diaDosAgendamentos,
+                        int lembretes);
 
 // Records the answer to "Mensagem enviada?": the moment, the employee, the number and the
 // text; a reminder sent is recorded against every receivable it included. False, with

@@ -10,6 +10,7 @@ namespace plataforma {
 
 namespace {
 std::atomic<long long> g_repeticoes{0};
+std::function<void(const QString&)> g_antesDoCommit;
 }
 
 long long repeticoesPorConflito() { return g_repeticoes.load(); }
@@ -97,6 +98,14 @@ void Transaction::commit() {
         rollbackOutermost();
         throw DbError(QStringLiteral("A operação foi desfeita porque uma de suas etapas falhou."));
     }
+    if (g_antesDoCommit) {
+        try {
+            g_antesDoCommit(m_name);
+        } catch (...) {
+            rollbackOutermost();
+            throw;
+        }
+    }
     if (!m_db.commit()) {
         const QSqlError err = m_db.lastError();
         rollbackOutermost();
@@ -118,6 +127,10 @@ void Transaction::onRollback(const QString& connectionName, std::function<void()
     auto it = all.find(connectionName);
     if (it == all.end() || it->depth == 0) return;  // nothing can roll back any more
     it->undo.push_back(std::move(undo));
+}
+
+void Transaction::definirAntesDoCommit(std::function<void(const QString&)> passo) {
+    g_antesDoCommit = std::move(passo);
 }
 
 void Transaction::onCommit(const QString& connectionName, std::function<void()> done) {

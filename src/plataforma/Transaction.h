@@ -31,6 +31,12 @@ public:
     static void onRollback(const QString& connectionName, std::function<void()> undo);
     // Runs after the outermost transaction committed; at once when none is open.
     static void onCommit(const QString& connectionName, std::function<void()> done);
+    // One process-wide step run inside every outermost transaction just before it commits,
+    // with the connection's name: what it writes commits with the transaction's work or not
+    // at all (a tool that must know afterwards whether an operation was stored writes its
+    // mark here). A step that throws rolls the transaction back. Empty by default; an empty
+    // function removes it.
+    static void definirAntesDoCommit(std::function<void(const QString& connectionName)> passo);
 
 private:
     void rollbackOutermost();

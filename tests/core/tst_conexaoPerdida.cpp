@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "../manutencao/ServidorFirebird.h"
+#include "ServidorFirebird.h"
 #include "Application.h"
 #include "ConexaoPerdida.h"
 #include "ConfigLocal.h"

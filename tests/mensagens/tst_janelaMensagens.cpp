@@ -202,6 +202,63 @@ private slots:
         QCOMPARE(gravador.abertas.size(), 2);
     }
 
+    // More reminders than a page: the window lists the first page, counts them all in the
+    // group's title, reads the next page as the keyboard goes down to the end, and "Enviar
+    // todas" walks every one, the pages not read yet too.
+    void lembretesEmPaginas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        salao();
+        const int quantos = TformMensagensClientes::kLembretesPorPagina + 5;
+        for (int i = 0; i < quantos; ++i) {
+            const int c = cliente(QStringLiteral("DEVEDORA %1").arg(i, 3, 10, QLatin1Char('0')),
+                                  QStringLiteral("1198765%1").arg(i, 4, 10, QLatin1Char('0')));
+            teste::executar(QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                                           "REC_DT_VENCIMENTO, REC_VR_TOTAL, REC_VR_RECEBIDO) VALUES ('SERVICOS', %1, "
+                                           "'2026-11-01', '10:00:00', '2026-12-01', 30, 0)")
+                                .arg(c));
+        }
+        const auto lembretes = [](const TformMensagensClientes& j) {
+            int n = 0;
+            for (int l = 0; l < j.grade->rowCount(); ++l)
+                if (const auto* m = j.mensagemDaLinha(l); m && m->tipo == mensageria::Tipo::Lembrete) ++n;
+            return n;
+        };
+        Gravador gravador;
+        ScopedMessageBoxes caixas;
+        {
+            TformMensagensClientes janela(nullptr, SABADO);
+            QVERIFY(janela.carregar());
+            janela.show();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+            QCOMPARE(lembretes(janela), TformMensagensClientes::kLembretesPorPagina);
+            QVERIFY(janela.haMaisLembretes());
+            bool titulo = false;
+            for (int l = 0; l < janela.grade->rowCount(); ++l)
+                titulo |= janela.grade->item(l, 0)->text() == QStringLiteral("Lembretes de contas vencidas (%1)").arg(quantos);
+            QVERIFY(titulo);
+            QCOMPARE(QApplication::focusWidget(), janela.grade);
+            QVERIFY(janela.lb_resumo->text().startsWith(QStringLiteral("%1 mensagens no dia; 102 a enviar entre as 103 listadas")
+                                                            .arg(3 + quantos)));
+            janela.resize(900, 500);
+            teste::capturar(&janela, QStringLiteral("mensagens-lembretes-em-paginas"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(lembretes(janela), quantos);
+            QVERIFY(janela.lb_resumo->text().startsWith(QStringLiteral("%1 mensagens no dia, %2 a enviar.").arg(3 + quantos).arg(2 + quantos)));
+            QVERIFY(!janela.haMaisLembretes());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(janela.mensagemDaLinha(janela.grade->currentRow())->nomeDoCliente,
+                     QStringLiteral("DEVEDORA %1").arg(quantos - 1, 3, 10, QLatin1Char('0')));
+        }
+        TformMensagensClientes janela(nullptr, SABADO);
+        QVERIFY(janela.carregar());
+        QTest::mouseClick(janela.bntEnviarTodas, Qt::LeftButton);
+        QCOMPARE(gravador.abertas.size(), 2 + quantos);  // Caio has no mobile
+        QCOMPARE(enviadas(), 2 + quantos);
+        QVERIFY(gravador.abertas.last().path().endsWith(QStringLiteral("%1").arg(quantos - 1, 4, 10, QLatin1Char('0'))));
+        QVERIFY(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM LEMBRETES_PENDENTES")).toInt() == 0);
+    }
+
     // The texts' window: the preview fills the fields of a real row; Esc with changes asks.
     void modelosComPrevia() {
         teste::PastaPrograma pasta;

@@ -1,11 +1,23 @@
 // Messages to clients: the WhatsApp link for a table of texts, the numbers for a table of
 // stored phones, the texts' fields, the next working day, and over a small salon the day's
 // messages at its edges (bookings of the next working day, 29 February birthdays, overdue
-// reminders and their episodes), "never twice" and the clients who want no messages.
+// reminders and their episodes), "never twice" and the clients who want no messages; the
+// pending reminders the database keeps per client against a full recount over every path that
+// writes receivables or reminders, and the reminders read a page at a time.
+#include <QSemaphore>
+#include <QThread>
 #include <QUrlQuery>
+#include <atomic>
+#include <functional>
+#include <map>
 
+#include "Atendimentos.h"
 #include "Consultas.h"
+#include "Estorno.h"
 #include "MensagensAosClientes.h"
+#include "OutraConexao.h"
+#include "Receber.h"
+#include "Transaction.h"
 #include "TestePrograma.h"
 #include "uBanco.h"
 
@@ -74,7 +86,127 @@ QStringList nomes(const std::vector<Mensagem>& l) {
 
 const QDateTime AGORA(QDate(2026, 12, 12), QTime(14, 3));
 
+// ---- The pending reminders the database keeps ---------------------------------------------
+
+// The kept rows, "client|oldest due date|name", and the same counted from scratch out of the
+// receivables and the reminders' records: an open receivable with a due date and no reminder
+// sent since it.
+QStringList guardados() {
+    QStringList l;
+    for (const auto& r : sql::linhas(con(), QStringLiteral("SELECT LPEN_CLIENTE, LPEN_VENCIMENTO, LPEN_NOME FROM "
+                                                           "LEMBRETES_PENDENTES ORDER BY LPEN_CLIENTE"))
+                             .linhas)
+        l << QStringLiteral("%1|%2|%3").arg(r[0].toInt()).arg(r[1].toDate().toString(Qt::ISODate), r[2].toString());
+    return l;
+}
+
+QStringList recontados() {
+    QStringList l;
+    for (const auto& r :
+         sql::linhas(con(),
+                     QStringLiteral("SELECT C.CLI_CODIGO, MIN(R.REC_DT_VENCIMENTO), C.CLI_NOME FROM RECEBER R JOIN "
+                                    "CLIENTES C ON C.CLI_CODIGO = R.REC_CLIENTE WHERE R.REC_DT_VENCIMENTO IS NOT NULL "
+                                    "AND COALESCE(R.REC_VR_RECEBIDO, 0) < R.REC_VR_TOTAL AND NOT EXISTS (SELECT 1 FROM "
+                                    "MENSAGENS_CONTAS X JOIN MENSAGENS_ENVIADAS M ON M.MENV_CODIGO = X.MCON_MENSAGEM "
+                                    "WHERE X.MCON_RECEBER = R.REC_CODIGO AND M.MENV_ENVIADA = 1 AND M.MENV_QUANDO >= "
+                                    "CAST(R.REC_DT_VENCIMENTO AS TIMESTAMP)) GROUP BY C.CLI_CODIGO, C.CLI_NOME "
+                                    "ORDER BY C.CLI_CODIGO"))
+             .linhas)
+        l << QStringLiteral("%1|%2|%3").arg(r[0].toInt()).arg(r[1].toDate().toString(Qt::ISODate), r[2].toString());
+    return l;
+}
+
+const QDate DIA(2026, 12, 12);
+Dinheiro reais(int r) { return Dinheiro::deCentavos(qint64(r) * 100); }
+
+// A salon with clients in debt: Ana owes 100,00 due 20 days ago and 50,00 due 5 days ago;
+// Bia 80,00 due 10 days ago; Caio's visit 45 days ago was paid in two monthly instalments
+// of the crediário (the first due 40 days ago); Davi owes nothing.
+struct Devedores {
+    int ana = 0, bia = 0, caio = 0, davi = 0;
+    int ana20 = 0, ana5 = 0, bia10 = 0;
+    int visitaDoCaio = 0;
+    std::map<int, financas::DadosDaConta> contas;
+
+    Devedores() {
+        ana = cliente(QStringLiteral("ANA"));
+        bia = cliente(QStringLiteral("BIA"));
+        caio = cliente(QStringLiteral("CAIO"));
+        davi = cliente(QStringLiteral("DAVI"));
+        ana20 = conta(ana, DIA.addDays(-20), 100);
+        ana5 = conta(ana, DIA.addDays(-5), 50);
+        bia10 = conta(bia, DIA.addDays(-10), 80);
+        visitaDoCaio = visita(caio, DIA.addDays(-40), 2);
+    }
+    int conta(int cli, const QDate& vencimento, int valor) {
+        financas::DadosDaConta d;
+        d.conta = QStringLiteral("SERVICOS");
+        d.parcela = QStringLiteral("1/1");
+        d.cliente = cli;
+        d.emissao = DIA.addDays(-60);
+        d.horaEmissao = QTime(10, 0);
+        d.vencimento = vencimento;
+        d.total = reais(valor);
+        d.funcionario = 1;
+        d.observacao = QStringLiteral("SERVIÇOS DO MÊS");
+        const int codigo = financas::incluirContaReceber(con(), d);
+        contas[codigo] = d;
+        return codigo;
+    }
+    // A finalized visit of 90,00 paid entirely on the crediário.
+    int visita(int cli, const QDate& primeiroVencimento, int parcelas) {
+        const int servico = sql::inserirRetornando(con(), QStringLiteral("INSERT INTO SERVICOS (SER_NOME, SER_PRECO) "
+                                                                         "VALUES ('CORTE', 90) RETURNING SER_CODIGO"))
+                                .toInt();
+        atendimento::Cabecalho cab;
+        cab.cliente = cli;
+        cab.nome = QStringLiteral("CLIENTE");
+        cab.profissional = 1;
+        const QDateTime quando(DIA.addDays(-45), QTime(15, 0));
+        const int a = atendimento::confirmarAtendimento(con(), cab, quando.addSecs(-3600));
+        atendimento::adicionarServico(con(), a, {servico, QStringLiteral("CORTE"), 1000, reais(90)});
+        atendimento::NovoPagamento p;
+        p.valor = reais(90);
+        p.forma = QStringLiteral("CREDIÁRIO");
+        p.cliente = cli;
+        p.nome = QStringLiteral("CLIENTE");
+        p.receber = true;
+        p.crediario = {parcelas, primeiroVencimento, QStringLiteral("MENSAL")};
+        atendimento::adicionarPagamento(con(), a, p, {}, {});
+        atendimento::Finalizacao f;
+        f.atendimento = a;
+        f.funcionarioLogado = 1;
+        f.quando = quando;
+        atendimento::finalizarAtendimento(con(), f);
+        return a;
+    }
+    financas::ContaComoLida lida(int codigo) const {
+        const auto l = financas::lerContaReceber(con(), codigo);
+        return {codigo, l->conta.total, l->conta.recebido};
+    }
+    void receber(int codigo, int valor) {
+        financas::receber(con(), lida(codigo), {reais(valor), {}, QStringLiteral("DINHEIRO")},
+                          QDateTime(DIA, QTime(11, 0)));
+    }
+    void alterar(int codigo, const std::function<void(financas::DadosDaConta&)>& mudar) {
+        financas::DadosDaConta d = contas.at(codigo);
+        mudar(d);
+        financas::alterarContaReceber(con(), lida(codigo), d);
+    }
+    Mensagem lembreteDe(int cli) const {
+        for (const Mensagem& m : mensagensDoDia(con(), DIA, DIA.addDays(2)))
+            if (m.tipo == Tipo::Lembrete && m.cliente == cli) return m;
+        return {};
+    }
+};
+
+using Caminho = std::function<void(Devedores&)>;
+
+
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Caminho)
 
 class TesteMensagens : public QObject {
     Q_OBJECT
@@ -342,6 +474,181 @@ private slots:
         teste::executar(QStringLiteral("UPDATE RECEBER SET REC_VR_RECEBIDO = REC_VR_TOTAL WHERE REC_CLIENTE = %1 AND "
                                        "REC_CODIGO <> %2").arg(ana).arg(anaRecente));
         QVERIFY(doTipo(mensagensDoDia(con(), dia.addDays(3), dia), Tipo::Lembrete).empty());
+    }
+
+    // The pending reminders the database keeps per client stay what a full recount gives
+    // over every path that writes receivables or reminders, each in its own operation.
+    void lembretesGuardados_data() {
+        QTest::addColumn<Caminho>("caminho");
+        QTest::addColumn<bool>("muda");  // whether the path changes the kept rows
+        QTest::newRow("conta lançada, mais antiga") << Caminho([](Devedores& d) { d.conta(d.bia, DIA.addDays(-30), 10); }) << true;
+        QTest::newRow("conta lançada para quem não devia") << Caminho([](Devedores& d) { d.conta(d.davi, DIA.addDays(3), 10); }) << true;
+        QTest::newRow("crediário de um atendimento") << Caminho([](Devedores& d) { d.visita(d.bia, DIA.addDays(-15), 3); }) << true;
+        QTest::newRow("recebimento parcial") << Caminho([](Devedores& d) { d.receber(d.ana20, 40); }) << false;
+        QTest::newRow("recebimento total da mais antiga") << Caminho([](Devedores& d) { d.receber(d.ana20, 100); }) << true;
+        QTest::newRow("recebimento total da mais nova") << Caminho([](Devedores& d) { d.receber(d.ana5, 50); }) << false;
+        QTest::newRow("recebimento pelo cliente, tudo") << Caminho([](Devedores& d) {
+            financas::QuitacaoDigitada q{QStringLiteral("RECEBIMENTO"), QStringLiteral("ANA"), QStringLiteral("RECEBIMENTO DA ANA"),
+                                         {reais(150), {}, QStringLiteral("DINHEIRO")}};
+            financas::receberDoCliente(con(), d.ana, q, 1, QDateTime(DIA, QTime(11, 0)));
+        }) << true;
+        QTest::newRow("recebimento pelo cliente, só a mais antiga") << Caminho([](Devedores& d) {
+            financas::QuitacaoDigitada q{QStringLiteral("RECEBIMENTO"), QStringLiteral("ANA"), QStringLiteral("RECEBIMENTO DA ANA"),
+                                         {reais(100), {}, QStringLiteral("DINHEIRO")}};
+            financas::receberDoCliente(con(), d.ana, q, 1, QDateTime(DIA, QTime(11, 0)));
+        }) << true;
+        QTest::newRow("estorno do atendimento com crediário") << Caminho([](Devedores& d) {
+            atendimento::estornarAtendimento(con(), {d.visitaDoCaio, 1, QDateTime(DIA, QTime(9, 0)), false});
+        }) << true;
+        QTest::newRow("conta apagada") << Caminho([](Devedores& d) { financas::apagarContaReceber(con(), d.bia10); }) << true;
+        QTest::newRow("conta apagada, não a mais antiga") << Caminho([](Devedores& d) { financas::apagarContaReceber(con(), d.ana5); }) << false;
+        QTest::newRow("vencimento alterado") << Caminho([](Devedores& d) {
+            d.alterar(d.ana20, [](financas::DadosDaConta& c) { c.vencimento = DIA.addDays(-2); });
+        }) << true;
+        QTest::newRow("conta passada a outro cliente") << Caminho([](Devedores& d) {
+            d.alterar(d.bia10, [&](financas::DadosDaConta& c) { c.cliente = d.davi; });
+        }) << true;
+        QTest::newRow("lembrete registrado") << Caminho([](Devedores& d) {
+            QVERIFY(registrarEnvio(con(), d.lembreteDe(d.ana), true, 1, QDateTime(DIA, QTime(9, 0))));
+        }) << true;
+        QTest::newRow("lembrete respondido não") << Caminho([](Devedores& d) {
+            QVERIFY(registrarEnvio(con(), d.lembreteDe(d.ana), false, 1, QDateTime(DIA, QTime(9, 0))));
+        }) << false;
+        QTest::newRow("lembrete apagado") << Caminho([](Devedores& d) {
+            QVERIFY(registrarEnvio(con(), d.lembreteDe(d.bia), true, 1, QDateTime(DIA, QTime(9, 0))));
+            QCOMPARE(guardados().size(), 2);  // Bia's gone while the record lasts
+            teste::executar(QStringLiteral("DELETE FROM MENSAGENS_ENVIADAS"));
+        }) << false;
+        QTest::newRow("nome do cliente alterado") << Caminho([](Devedores& d) {
+            teste::executar(QStringLiteral("UPDATE CLIENTES SET CLI_NOME = 'ANA MARIA' WHERE CLI_CODIGO = %1").arg(d.ana));
+        }) << true;
+        QTest::newRow("cliente apagado") << Caminho([](Devedores& d) {
+            teste::executar(QStringLiteral("DELETE FROM CLIENTES WHERE CLI_CODIGO = %1").arg(d.bia));
+        }) << true;
+    }
+
+    void lembretesGuardados() {
+        QFETCH(Caminho, caminho);
+        QFETCH(bool, muda);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Devedores d;
+        const QStringList antes = guardados();
+        QCOMPARE(antes, recontados());
+        QCOMPARE(antes.size(), 3);
+        caminho(d);
+        const QStringList depois = guardados();
+        QCOMPARE(depois, recontados());
+        QCOMPARE(depois != antes, muda);
+    }
+
+    // Two workstations book the first debts of one client at the same moment: both are
+    // stored, the later one run again after the conflict over the client's kept row, which
+    // ends right.
+    void lembreteGuardadoComDuasEstacoes() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const int ana = cliente(QStringLiteral("ANA"));
+        formBanco->Banco().close();
+        const long long repeticoes = plataforma::repeticoesPorConflito();
+        std::atomic<int> erros{0};
+        QSemaphore lancou;
+        const auto lancar = [ana](const QString& c, int dias) {
+            sql::executar(c, QStringLiteral("INSERT INTO RECEBER (REC_CONTA, REC_CLIENTE, REC_DT_EMISSAO, REC_HR_EMISSAO, "
+                                            "REC_DT_VENCIMENTO, REC_VR_TOTAL) VALUES ('SERVICOS', :c, '2026-11-01', "
+                                            "'10:00:00', :v, 30)"),
+                          {{QStringLiteral("c"), ana}, {QStringLiteral("v"), DIA.addDays(-dias)}});
+        };
+        QThread* a = QThread::create([&] {
+            const QString c = QStringLiteral("estacao_a");
+            teste::OutraConexao o(c, pasta.banco());
+            try {
+                plataforma::inTransaction(c, [&] {
+                    lancar(c, 10);
+                    lancou.release();
+                    QThread::msleep(400);  // the other books meanwhile
+                });
+            } catch (...) {
+                ++erros;
+            }
+        });
+        QThread* b = QThread::create([&] {
+            const QString c = QStringLiteral("estacao_b");
+            teste::OutraConexao o(c, pasta.banco());
+            lancou.acquire();
+            try {
+                plataforma::inTransaction(c, [&] { lancar(c, 20); });
+            } catch (...) {
+                ++erros;
+            }
+        });
+        for (QThread* t : {a, b}) t->start();
+        for (QThread* t : {a, b}) {
+            t->wait();
+            delete t;
+        }
+        QVERIFY(formBanco->Banco().open());
+        QCOMPARE(erros.load(), 0);
+        QVERIFY(plataforma::repeticoesPorConflito() > repeticoes);
+        QCOMPARE(sql::valor(con(), QStringLiteral("SELECT COUNT(*) FROM RECEBER")).toInt(), 2);
+        QCOMPARE(guardados(), QStringList{QStringLiteral("%1|%2|ANA").arg(ana).arg(DIA.addDays(-20).toString(Qt::ISODate))});
+        QCOMPARE(guardados(), recontados());
+    }
+
+    // A database of an earlier version gets the rows counted when the step runs; a
+    // receivable written after that keeps them.
+    void lembretesGuardadosDeUmBancoAnterior() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        Devedores d;
+        teste::executar(QStringLiteral("DELETE FROM LEMBRETES_PENDENTES"));
+        teste::executar(QStringLiteral("DELETE FROM ESQUEMA_ETAPAS WHERE ETAPA_NUMERO = 27"));
+        formBanco->Banco().close();
+        pasta.conectar();
+        QCOMPARE(guardados().size(), 3);
+        QCOMPARE(guardados(), recontados());
+        d.receber(d.bia10, 80);
+        QCOMPARE(guardados(), recontados());
+    }
+
+    // The reminders a page at a time: the pages, one after the other, are the whole list
+    // (the reminders sent on the day in their places), and the day's count counts them all.
+    void lembretesEmPaginas() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        QStringList esperados;
+        for (int i = 0; i < 7; ++i) {
+            const QString nome = QStringLiteral("CLIENTE %1").arg(QChar(u'G' - i));
+            const int c = cliente(nome);
+            receber(c, DIA.addDays(-10 - i), QStringLiteral("10"));
+            esperados.prepend(nome);
+        }
+        // Two of the same name, and one reminded today: all in their places.
+        receber(cliente(QStringLiteral("CLIENTE C")), DIA.addDays(-4), QStringLiteral("5"));
+        esperados.insert(3, QStringLiteral("CLIENTE C"));
+        const auto todas = doTipo(mensagensDoDia(con(), DIA, DIA), Tipo::Lembrete);
+        QCOMPARE(nomes(todas), esperados);
+        QVERIFY(registrarEnvio(con(), todas[4], true, 1, QDateTime(DIA, QTime(9, 0))));
+        for (int quantos : {1, 2, 3, 8}) {
+            std::vector<Mensagem> lidas;
+            std::optional<PosicaoDosLembretes> depoisDe;
+            int paginas = 0;
+            for (;;) {
+                PaginaDeLembretes p = lembretesDoDia(con(), DIA, depoisDe, quantos);
+                ++paginas;
+                for (const Mensagem& m : p.mensagens) lidas.push_back(m);
+                if (!p.haMais) break;
+                depoisDe = p.fim;
+            }
+            QCOMPARE(nomes(lidas), esperados);
+            QCOMPARE(lidas[4].situacao, Situacao::Enviada);
+            QCOMPARE(lidas[4].cliente, todas[4].cliente);
+            QCOMPARE(paginas, (7 + quantos - 1) / quantos);
+        }
+        const InicioDoDia inicio = inicioDoDia(con(), DIA, DIA, 3);
+        QCOMPARE(inicio.lembretes, 8);
+        QCOMPARE(nomes(doTipo(inicio.mensagens, Tipo::Lembrete)), esperados.mid(0, 3));
+        QVERIFY(inicio.haMaisLembretes);
     }
 
     // The salon's texts: saved, read back, an empty one returns to the program's own.

@@ -33,6 +33,42 @@ class TesteTransacoes : public QObject {
     Q_OBJECT
 
 private slots:
+    // The step before commit writes with the operation, once per outermost commit; it never
+    // runs for an operation that rolls back, and when it fails the operation is not stored.
+    void passoAntesDoCommitGravaComAOperacao() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        const QString c = TformBanco::CONEXAO_BANCO;
+        int passos = 0;
+        bool falhar = false;
+        Transaction::definirAntesDoCommit([&](const QString& conexao) {
+            QCOMPARE(conexao, c);
+            ++passos;
+            inserirGrupo(QStringLiteral("MARCA %1").arg(passos));
+            if (falhar) throw DbError(QStringLiteral("marca recusada"));
+        });
+        inTransaction(c, [&] {
+            inserirGrupo(QStringLiteral("A"));
+            inTransaction(c, [&] { inserirGrupo(QStringLiteral("B")); });
+        });
+        QCOMPARE(passos, 1);
+        QCOMPARE(contarGrupos(), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, inTransaction(c, [&] {
+            inserirGrupo(QStringLiteral("C"));
+            throw DbError(QStringLiteral("falha da operação"));
+        }));
+        QCOMPARE(passos, 1);
+        falhar = true;
+        QVERIFY_THROWS_EXCEPTION(DbError, inTransaction(c, [&] { inserirGrupo(QStringLiteral("D")); }));
+        QCOMPARE(passos, 2);
+        QVERIFY(!Transaction::isActive(c));
+        Transaction::definirAntesDoCommit({});
+        QCOMPARE(contarGrupos(), 3);  // neither D nor its mark
+        inserirGrupo(QStringLiteral("E"));
+        QCOMPARE(passos, 2);
+        QCOMPARE(contarGrupos(), 4);
+    }
+
     void aninhadasGravamSoNoFimDaExterna() {
         teste::PastaPrograma pasta;
         pasta.conectar();
