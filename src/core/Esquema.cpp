@@ -609,6 +609,8 @@ QString ddlPreencherPalavrasClientes() {
         "SELECT DISTINCT C.CLI_CODIGO, P.PALAVRA FROM CLIENTES C "
         "LEFT JOIN PALAVRAS_DO_NOME(C.CLI_NOME) P ON 1 = 1 WHERE P.PALAVRA IS NOT NULL AND "
         "NOT EXISTS (SELECT 1 FROM CLIENTES_PALAVRAS X WHERE X.CLIP_CLIENTE = C.CLI_CODIGO)");
+}
+
 // A client's pending reminder, kept by the database itself: one row per client with an open
 // receivable (due date given) that had no reminder since its due date, holding the oldest
 // such due date and the client's name (the outbox lists them by name, a page at a time, and
