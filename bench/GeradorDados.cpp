@@ -106,6 +106,13 @@ Quantidades quantidades(Escala e) {
     return {};
 }
 
+// The scale's quantities, with the count of clients asked for in place of the scale's.
+Quantidades quantidadesDe(const Opcoes& o) {
+    Quantidades q = quantidades(o.escala);
+    if (o.clientes > 0) q.clientes = o.clientes;
+    return q;
+}
+
 namespace {
 
 // --- word lists ----------------------------------------------------------------------------
@@ -564,7 +571,7 @@ class Gerador {
 public:
     Gerador(const Opcoes& o, fbc::Banco& b)
         : m_o(o),
-          m_q(quantidades(o.escala)),
+          m_q(quantidadesDe(o)),
           m_banco(b),
           m_fim(o.dataFinal.toJulianDay()),
           m_inicio(o.dataFinal.addYears(-quantidades(o.escala).anos).toJulianDay()) {}

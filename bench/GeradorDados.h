@@ -33,6 +33,8 @@ struct Quantidades {
 std::optional<Escala> escalaPorNome(const QString& nome);
 QString nomeDaEscala(Escala e);
 Quantidades quantidades(Escala e);
+struct Opcoes;
+Quantidades quantidadesDe(const Opcoes& o);
 
 struct Opcoes {
     QString pasta;       // program folder; receives SALAO_DADOS.FDB
@@ -41,6 +43,7 @@ struct Opcoes {
     uint64_t semente = 1;
     QDate dataFinal = QDate(2026, 11, 30);  // the last day of the history
     bool substituir = false;                // replace an existing SALAO_DADOS.FDB
+    int clientes = 0;  // clients to make in place of the scale's count (0: the scale's)
     std::function<void(const QString&)> progresso;
 };
 

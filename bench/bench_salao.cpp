@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "Agenda.h"
+#include "Log.h"
 #include "Application.h"
 #include "Balanco.h"
 #include "PagamentoFuncionarios.h"
@@ -651,6 +652,30 @@ void repetirJanela(const QString& acao, int repeticoes, const std::function<Temp
     relatarGrade(acao, tempos);
 }
 
+// Types the text in the open search window's text box, then measures "Pesquisar..." with every
+// statement it ran (the grid's reads and the one-off ones) replayed through the engine alone.
+void medirUmaPesquisa(fbc::Banco& banco, cadastros::TformPesquisaCadastro& janela, const QString& acao,
+                      const QString& texto, int repeticoes) {
+    const auto tempoDaGrade = [&] { return janela.grade()->tempoDeLeitura(); };
+    MotorDaGrade motorPesquisa(banco);
+    int linhas = 0;
+    repetirJanela(acao, repeticoes, [&] {
+        janela.ui->TextoPesquisa->setEditText(QString());
+        QTest::keyClicks(janela.ui->TextoPesquisa, texto);
+        TempoGrade t = medirJanela(
+            [&]() -> QWidget* {
+                QTest::mouseClick(janela.ui->bntPesquisar, Qt::LeftButton);
+                return janela.ui->ExibeDados->viewport();
+            },
+            tempoDaGrade);
+        t.motor = motorDaJanela(banco, motorPesquisa, registro());
+        linhas = janela.grade()->rowCount();
+        return t;
+    });
+    if (linhas == 0)
+        relatarProgresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
+}
+
 void medirPesquisas(fbc::Banco& banco, int repeticoes) {
     using namespace cadastros;
     const std::string sobrenome = sobrenomeDeFuncionario(banco);
@@ -693,28 +718,41 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
         abrir();
         janela->ui->ComboCampo->setCurrentText(campo->item);
         QCoreApplication::processEvents();
-        const QString texto = QString::fromUtf8(ps.texto);
-        MotorDaGrade motorPesquisa(banco);
-        int linhas = 0;
-        repetirJanela(
-            QStringLiteral("Pesquisar %1 por nome (\"%2\")").arg(QString::fromUtf8(ps.nome), texto),
-            repeticoes, [&] {
-                janela->ui->TextoPesquisa->setEditText(QString());
-                QTest::keyClicks(janela->ui->TextoPesquisa, texto);
-                TempoGrade t = medirJanela(
-                    [&]() -> QWidget* {
-                        QTest::mouseClick(janela->ui->bntPesquisar, Qt::LeftButton);
-                        return janela->ui->ExibeDados->viewport();
-                    },
-                    tempoDaGrade);
-                t.motor = motorDaJanela(banco, motorPesquisa, registro());
-                linhas = janela->grade()->rowCount();
-                return t;
-            });
-        if (linhas == 0)
-            relatarProgresso(QStringLiteral("aviso: a pesquisa \"%1\" não encontrou nada").arg(texto));
+        medirUmaPesquisa(banco, *janela,
+                         QStringLiteral("Pesquisar %1 por nome (\"%2\")")
+                             .arg(QString::fromUtf8(ps.nome), QString::fromUtf8(ps.texto)),
+                         QString::fromUtf8(ps.texto), repeticoes);
         janela->hide();
     }
+}
+
+// The clients' name search: by the beginnings of the name's words, for a common name and a rare
+// one, and anywhere in the name (the register's "contains", asked with "*") for the rare one.
+void medirNomes(fbc::Banco& banco, int repeticoes) {
+    using namespace cadastros;
+    QWidget principal;
+    principal.resize(1280, 800);
+    TformPesquisaCadastro janela(Cadastro::Clientes, &principal);
+    registrarLeituras(janela.grade());
+    janela.editar = true;
+    if (!janela.FormShow()) throw fbc::Erro("a janela de pesquisa não abriu");
+    janela.show();
+    janela.ui->ComboCampo->setCurrentText(QStringLiteral("NOME/RAZÃO SOCIAL"));
+    QCoreApplication::processEvents();
+    const auto pesquisa = [&](const char* acao, const char* texto) {
+        medirUmaPesquisa(banco, janela,
+                         QStringLiteral("Pesquisar clientes %1 (\"%2\")")
+                             .arg(QString::fromUtf8(acao), QString::fromUtf8(texto)),
+                         QString::fromUtf8(texto), repeticoes);
+    };
+    // Two surnames of about one client in ten thousand, found at both scales; the fragment the
+    // large salon was timed with by hand, which the small one does not hold (the search by
+    // words then also searches anywhere in the name before it says nothing was found).
+    pesquisa("pelo começo das palavras do nome, nome comum", "MARIA");
+    pesquisa("pelo começo das palavras do nome, nome raro", "ANDRADE PIRES");
+    pesquisa("pelo começo das palavras do nome, nome raro", "FONSECA XAVIER");
+    pesquisa("em qualquer parte do nome, nome raro", "*ANDRADE PIRES");
+    janela.hide();
 }
 
 // --- the cash-book windows and the booking ----------------------------------------------
@@ -2280,7 +2318,7 @@ void medirCorrecoesDoCaixa(fbc::Banco& banco, int repeticoesConferencia) {
             QStringLiteral("caixaLongo"), espera, NADA);
 }
 
-// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha", "mensagens", "balcao" (the cash book's windows and the attendance), "grade" (saving a client, the attendance list's views) or "metas" (the grids' first paints, Ctrl+End, the commissions list) runs those rows alone (to try them); empty runs everything.
+// `somente`: "graficos", "comissoes", "numeros", "caixa", "agenda", "equipe", "ficha", "mensagens", "nomes" (the client name search by words), "balcao" (the cash book's windows and the attendance), "grade" (saving a client, the attendance list's views) or "metas" (the grids' first paints, Ctrl+End, the commissions list) runs those rows alone (to try them); empty runs everything.
 int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala, const QString& somente) {
     plataforma::ensureFirebirdLockFolder();
     plataforma::Application app(argc, argv);
@@ -2292,6 +2330,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         std::fprintf(stderr, "não conectou ao banco de %s\n", qPrintable(pasta));
         return 1;
     }
+    // A database generated before the program's latest schema steps gets them at this
+    // connection: what each took is told (the benchmark's data then ought to be made again).
+    for (const QString& l : Log::instancia().linhas())
+        if (l.contains(QLatin1String("Etapa"))) relatarProgresso(l);
     TformBancoExclusivo exclusivo;
     formBancoExclusivo = &exclusivo;
     exclusivo.ligar(formBanco);
@@ -2358,6 +2400,10 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
             medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
             return 0;
         }
+        if (somente == QLatin1String("nomes")) {
+            medirNomes(banco, grande ? 9 : 11);
+            return 0;
+        }
         if (somente == QLatin1String("comissoes")) {
             medirComissoesServicos(banco, grande ? 9 : 11);
             amostraComissoes(banco, pasta);
@@ -2366,6 +2412,7 @@ int modoMedir(int argc, char** argv, const QString& pasta, const QString& escala
         medirGradeCaixa(banco, grande ? 5 : 7, grande ? 3 : 5);
         medirPesquisas(banco, grande ? 5 : 7);
         medirSalvarCliente(banco, grande ? 5 : 7);
+        medirNomes(banco, grande ? 9 : 11);
         medirJanelasCaixa(banco, grande ? 5 : 7);
         medirJanelaContas(banco, janelaReceber(), QStringLiteral("receber"), grande ? 5 : 7);
         medirJanelaContas(banco, janelaPagar(), QStringLiteral("pagar"), grande ? 5 : 7);

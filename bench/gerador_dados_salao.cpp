@@ -2,6 +2,9 @@
 //
 //   gerador_dados_salao --pasta DIR --escala pequena|grande [--semente N]
 //                       [--data-final AAAA-MM-DD] [--vazio ARQUIVO.fbk] [--substituir]
+//                       [--clientes N]   (N clients in place of the scale's; e.g. a million
+//                                         clients with --escala minima, to measure the name
+//                                         search at that size)
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
     args.addOption(
         {QStringLiteral("vazio"), QStringLiteral("Banco vazio de onde o banco gerado parte."),
          QStringLiteral("ARQUIVO"), QStringLiteral(VORN_PROGRAMA_DIR "/SALAO_DADOS_VAZIO.fbk")});
+    args.addOption({QStringLiteral("clientes"),
+                    QStringLiteral("Quantidade de clientes no lugar da quantidade da escala."),
+                    QStringLiteral("N"), QStringLiteral("0")});
     args.addOption({QStringLiteral("substituir"),
                     QStringLiteral("Substitui um SALAO_DADOS.FDB que já exista.")});
     args.process(app);
@@ -56,6 +62,9 @@ int main(int argc, char** argv) {
         return falhar(QStringLiteral("Data final inválida: use AAAA-MM-DD."));
     o.bancoVazio = args.value(QStringLiteral("vazio"));
     o.substituir = args.isSet(QStringLiteral("substituir"));
+    o.clientes = args.value(QStringLiteral("clientes")).toInt(&numero);
+    if (!numero || o.clientes < 0)
+        return falhar(QStringLiteral("A quantidade de clientes deve ser um número inteiro não negativo."));
     o.progresso = [](const QString& m) { std::printf("%s\n", qPrintable(m)), std::fflush(stdout); };
 
     QElapsedTimer relogio;

@@ -445,7 +445,8 @@ plataforma::OrdemGrade ordemPorColuna(const ConfigPesquisa& c, const QString& co
     return o;
 }
 
-// The condition with its named values turned into '?' marks, the values in their order.
+}  // namespace
+
 void comMarcas(const QString& filtro, const QVariantMap& valores, QString& saida,
                QVariantList& valoresSaida) {
     static const QRegularExpression nome(QStringLiteral(":[a-z]+"));
@@ -459,7 +460,6 @@ void comMarcas(const QString& filtro, const QVariantMap& valores, QString& saida
     saida += filtro.mid(de);
 }
 
-}  // namespace
 
 plataforma::OrdemGrade ordemDaGrade(const ConfigPesquisa& c, const QString& ordenar,
                                     const QString& direcao) {

@@ -117,7 +117,12 @@ struct ConsultaPesquisa {
     QVariantList valoresFiltro;
     bool semResultado = false;  // the text cannot match anything (letters in a number, …)
     QString erro;               // a plain explanation when the text is not acceptable
+    QString tabela;             // the table or view read, when not the register's own
 };
+// The condition with its named values (":texto") turned into '?' marks, the values in their
+// order (a name used twice is bound twice).
+void comMarcas(const QString& filtro, const QVariantMap& valores, QString& saida,
+               QVariantList& valoresSaida);
 // grupoCodigo: 0 for "TODAS AS CATEGORIAS". direcao: exactly "DESC" orders descending.
 ConsultaPesquisa montarPesquisa(const ConfigPesquisa& c, const QString& campo,
                                 const QString& texto, int grupoCodigo, const QString& ordenar,

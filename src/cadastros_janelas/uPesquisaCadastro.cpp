@@ -20,6 +20,7 @@
 #include "Planilha.h"
 #include "Permissoes.h"
 #include "Plataforma.h"
+#include "PesquisaNomes.h"
 #include "Registros.h"
 #include "RegrasCadastro.h"
 #include "funcaoPegaConfig.h"
@@ -361,6 +362,7 @@ void TformPesquisaCadastro::aplicarPadroes() {
     // A stored date field opens as if the user had picked it: the calendar shown, on today,
     // so the search compares the date the user sees.
     if (c && c->teclas == Teclas::Data) ComboCampoChange();
+    dicaDoTexto();
 }
 
 void TformPesquisaCadastro::bntAjustaDBGridClick() { ajustarColunas(false); }
@@ -396,23 +398,53 @@ void TformPesquisaCadastro::bntPesquisarClick() {
         bntAjustaDBGridClick();
         return;
     }
-    const ConsultaPesquisa c =
-        montarPesquisa(m_config, ui->ComboCampo->currentText(), texto, grupoEscolhido(),
-                       ui->ComboOrdenar->currentText(), ui->ComboFOdernacao->currentText());
-    if (!c.erro.isEmpty()) {
-        mostrar(c.erro, Kind::Warning);
-        ui->TextoPesquisa->setFocus();
-        return;
+    const QString campo = ui->ComboCampo->currentText();
+    const QString ordenar = ui->ComboOrdenar->currentText();
+    const QString direcao = ui->ComboFOdernacao->currentText();
+    // A client's name is searched by the beginnings of its words; "*" before the text, or a
+    // text no word begins with, searches it anywhere in the name.
+    QString textoContem = texto;
+    bool porPalavras = false;
+    if (pesquisaPorPalavras(m_config, campo)) {
+        porPalavras = !texto.startsWith(QLatin1Char('*'));
+        if (!porPalavras) textoContem = textoEmQualquerParte(texto);
     }
-    plataforma::OrdemGrade ordem =
-        ordemDaGrade(m_config, ui->ComboOrdenar->currentText(), ui->ComboFOdernacao->currentText());
-    if (c.semResultado) {
-        ordem.filtro = QStringLiteral("1 = 0");
-    } else {
-        ordem.filtro = c.filtro;
-        ordem.valoresFiltro = c.valoresFiltro;
+    auto listarConsulta = [&](const ConsultaPesquisa& c) {
+        plataforma::OrdemGrade ordem = ordemDaGrade(m_config, ordenar, direcao);
+        if (!c.tabela.isEmpty()) ordem.tabela = c.tabela;
+        if (c.semResultado) {
+            ordem.filtro = QStringLiteral("1 = 0");
+        } else {
+            ordem.filtro = c.filtro;
+            ordem.valoresFiltro = c.valoresFiltro;
+        }
+        return listar(ordem);
+    };
+    if (porPalavras) {
+        ConsultaPesquisa c;
+        try {
+            c = pesquisarPorPalavras(m_config, texto, grupoEscolhido(), ordenar, direcao);
+        } catch (const plataforma::DbError& e) {
+            plataforma::erroDeBanco(m_config.legendaMensagens(), QStringLiteral("Erro ao ler a lista."), e);
+            return;
+        }
+        if (!listarConsulta(c)) return;
+        porPalavras = !m_grade->vazia();
     }
-    if (!listar(ordem)) return;
+    if (!porPalavras) {
+        const ConsultaPesquisa c = montarPesquisa(m_config, campo, textoContem, grupoEscolhido(), ordenar, direcao);
+        if (!c.erro.isEmpty()) {
+            mostrar(c.erro, Kind::Warning);
+            ui->TextoPesquisa->setFocus();
+            return;
+        }
+        if (textoContem.isEmpty()) {  // only "*": every name holds nothing
+            mostrar(QStringLiteral("Você tem que digitar algo no campo de pesquisa!"));
+            ui->TextoPesquisa->setFocus();
+            return;
+        }
+        if (!listarConsulta(c)) return;
+    }
     if (m_grade->vazia()) {
         ui->TextoPesquisa->setFocus();
         mostrar(semResultado());
@@ -428,7 +460,16 @@ void TformPesquisaCadastro::bntTodosClick() {
     if (m_config.todosLimpaTexto) ui->TextoPesquisa->setEditText(QString());
 }
 
+void TformPesquisaCadastro::dicaDoTexto() {
+    ui->TextoPesquisa->setToolTip(
+        pesquisaPorPalavras(m_config, ui->ComboCampo->currentText())
+            ? QStringLiteral("Digite o começo de uma ou mais palavras seguidas do nome (por exemplo, "
+                             "FONSECA XAV). Comece com * para procurar em qualquer parte do nome.")
+            : QString());
+}
+
 void TformPesquisaCadastro::ComboCampoChange() {
+    dicaDoTexto();
     QComboBox* t = ui->TextoPesquisa;
     t->clear();
     t->setEditText(QString());

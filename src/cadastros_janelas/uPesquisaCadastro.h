@@ -78,6 +78,8 @@ private:
     int grupoEscolhido() const;
     void largurasPadrao();
     void focarTexto();
+    // The search text's tip says how the chosen field is searched.
+    void dicaDoTexto();
     const CampoPesquisa* campoAtual() const;
     // Fits the columns to the rows in sight (only widening the catalogue's widths when
     // soAlargar), each up to forty characters.

@@ -517,6 +517,106 @@ QStringList ddlRegraDaAgenda() {
     return {ddlExcecaoHorarioOcupado(), ddlGatilhoControleAgenda(), ddlGatilhoSobreposicao()};
 }
 
+const char* const VISAO_CLIENTES_POR_PALAVRA = "CLIENTES_POR_PALAVRA";
+
+QString ddlTabelaPalavrasClientes() {
+    return QStringLiteral(
+        "CREATE TABLE CLIENTES_PALAVRAS (\n"
+        "  CLIP_CLIENTE INTEGER NOT NULL,\n"
+        "  CLIP_PALAVRA VARCHAR(100) NOT NULL\n"
+        ")");
+}
+
+QString ddlProcedimentoPalavras() {
+    // The same letters lose their accents as in funcaoRemoverAcentos, so the text a user types
+    // is folded the same way by the program (normalizarNome). An apostrophe parts words
+    // ("D ARC") and is also dropped ("DARC"), so both spellings find the name. Letters beyond
+    // ASCII are written as UTF-8 literals, whatever the character set of the script's reader.
+    return QStringLiteral(
+        "CREATE OR ALTER PROCEDURE PALAVRAS_DO_NOME (NOME VARCHAR(1000))\n"
+        "RETURNS (PALAVRA VARCHAR(100))\n"
+        "AS\n"
+        "  DECLARE VARIABLE S VARCHAR(1000);\n"
+        "  DECLARE VARIABLE T VARCHAR(1000);\n"
+        "  DECLARE VARIABLE P INTEGER;\n"
+        "  DECLARE VARIABLE VEZ INTEGER = 1;\n"
+        "BEGIN\n"
+        "  S = UPPER(COALESCE(NOME, ''));\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(S, _UTF8'Á', 'A'), _UTF8'À', 'A'), _UTF8'Â', 'A'), _UTF8'Ä', 'A'), _UTF8'Ã', 'A');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(S, _UTF8'É', 'E'), _UTF8'È', 'E'), _UTF8'Ê', 'E'), _UTF8'Ë', 'E');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(S, _UTF8'Í', 'I'), _UTF8'Ì', 'I'), _UTF8'Î', 'I'), _UTF8'Ï', 'I');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(S, _UTF8'Ó', 'O'), _UTF8'Ò', 'O'), _UTF8'Ô', 'O'), _UTF8'Ö', 'O'), _UTF8'Õ', 'O');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(S, _UTF8'Ú', 'U'), _UTF8'Ù', 'U'), _UTF8'Û', 'U'), _UTF8'Ü', 'U');\n"
+        "  S = REPLACE(REPLACE(S, _UTF8'Ñ', 'N'), _UTF8'Ç', 'C');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(S, '-', ' '), '.', ' '), ',', ' '), '/', ' '), '(', ' '), ')', ' ');\n"
+        "  S = REPLACE(REPLACE(REPLACE(REPLACE(S, '\"', ' '), ';', ' '), '&', ' '), '_', ' ');\n"
+        "  S = REPLACE(REPLACE(REPLACE(S, ASCII_CHAR(9), ' '), ASCII_CHAR(10), ' '), ASCII_CHAR(13), ' ');\n"
+        "  S = REPLACE(REPLACE(REPLACE(S, _UTF8'´', ''''), _UTF8'’', ''''), '`', '''');\n"
+        "  WHILE (VEZ <= 2) DO\n"
+        "  BEGIN\n"
+        "    T = '';\n"
+        "    IF (VEZ = 1) THEN T = REPLACE(S, '''', ' ');\n"
+        "    ELSE IF (POSITION('''' IN S) > 0) THEN T = REPLACE(S, '''', '');\n"
+        "    WHILE (POSITION('  ' IN T) > 0) DO T = REPLACE(T, '  ', ' ');\n"
+        "    T = TRIM(T);\n"
+        "    WHILE (T <> '') DO\n"
+        "    BEGIN\n"
+        "      PALAVRA = SUBSTRING(T FROM 1 FOR 100);\n"
+        "      SUSPEND;\n"
+        "      P = POSITION(' ' IN T);\n"
+        "      IF (P = 0) THEN T = '';\n"
+        "      ELSE T = SUBSTRING(T FROM P + 1);\n"
+        "    END\n"
+        "    VEZ = VEZ + 1;\n"
+        "  END\n"
+        "END");
+}
+
+QStringList ddlIndicesPalavrasClientes() {
+    return {QStringLiteral("ALTER TABLE CLIENTES_PALAVRAS ADD CONSTRAINT PK_CLIENTES_PALAVRAS "
+                           "PRIMARY KEY (CLIP_CLIENTE, CLIP_PALAVRA)"),
+            QStringLiteral("CREATE INDEX IX_CLIENTES_PALAVRAS_PALAVRA ON CLIENTES_PALAVRAS "
+                           "(CLIP_PALAVRA, CLIP_CLIENTE)")};
+}
+
+QString ddlGatilhoPalavrasClientes() {
+    // Every writer of CLIENTES (this program, another workstation, a tool) keeps the words:
+    // the old name's go with it, the new name's come in the same transaction.
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER CLIENTES_AIUD_PALAVRAS FOR CLIENTES ACTIVE\n"
+        "AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS\n"
+        "BEGIN\n"
+        "  IF (UPDATING) THEN\n"
+        "    IF (OLD.CLI_CODIGO = NEW.CLI_CODIGO AND OLD.CLI_NOME IS NOT DISTINCT FROM NEW.CLI_NOME) THEN EXIT;\n"
+        "  IF (NOT INSERTING) THEN\n"
+        "    DELETE FROM CLIENTES_PALAVRAS WHERE CLIP_CLIENTE = OLD.CLI_CODIGO;\n"
+        "  IF (NOT DELETING) THEN\n"
+        "    INSERT INTO CLIENTES_PALAVRAS (CLIP_CLIENTE, CLIP_PALAVRA)\n"
+        "      SELECT DISTINCT NEW.CLI_CODIGO, PALAVRA FROM PALAVRAS_DO_NOME(NEW.CLI_NOME);\n"
+        "END");
+}
+
+QString ddlVisaoClientesPorPalavra() {
+    // Every column of the client, so a search read from the words shows what the register's
+    // grid shows (a step that adds a client column builds the view again). The key is joined
+    // through an expression so the engine always reads from the words typed and sorts what it
+    // found, whatever the order asked: it never walks the whole table in that order instead.
+    QStringList colunas{QStringLiteral("P.CLIP_PALAVRA")};
+    for (const Coluna& c : tabela(QStringLiteral("CLIENTES"))->colunas)
+        colunas << QStringLiteral("C.") + QLatin1String(c.nome);
+    return QStringLiteral("CREATE OR ALTER VIEW %1 AS SELECT %2 FROM CLIENTES_PALAVRAS P "
+                          "JOIN CLIENTES C ON C.CLI_CODIGO = P.CLIP_CLIENTE + 0")
+        .arg(QLatin1String(VISAO_CLIENTES_POR_PALAVRA), colunas.join(QStringLiteral(", ")));
+}
+
+QString ddlPreencherPalavrasClientes() {
+    return QStringLiteral(
+        "INSERT INTO CLIENTES_PALAVRAS (CLIP_CLIENTE, CLIP_PALAVRA) "
+        "SELECT DISTINCT C.CLI_CODIGO, P.PALAVRA FROM CLIENTES C "
+        "LEFT JOIN PALAVRAS_DO_NOME(C.CLI_NOME) P ON 1 = 1 WHERE P.PALAVRA IS NOT NULL AND "
+        "NOT EXISTS (SELECT 1 FROM CLIENTES_PALAVRAS X WHERE X.CLIP_CLIENTE = C.CLI_CODIGO)");
+}
+
 // A client's pending reminder, kept by the database itself: one row per client with an open
 // receivable (due date given) that had no reminder since its due date, holding the oldest
 // such due date and the client's name (the outbox lists them by name, a page at a time, and
@@ -710,9 +810,10 @@ QStringList ddlPrincipal() {
             extras << f[2] << QStringLiteral("ALTER SEQUENCE GEN_FUNCIONARIOS_ID RESTART WITH 1");
         }
     }
-    tabelasDdl << ddlTabelaControleAgenda();
-    gatilhos << ddlRegraDaAgenda();
-    QStringList idx;
+    tabelasDdl << ddlTabelaControleAgenda() << ddlTabelaPalavrasClientes();
+    gatilhos << ddlRegraDaAgenda() << ddlProcedimentoPalavras() << ddlGatilhoPalavrasClientes()
+             << ddlVisaoClientesPorPalavra();
+    QStringList idx = ddlIndicesPalavrasClientes();
     for (const Indice& i : indices()) idx << ddlIndice(i);
     return geradores + tabelasDdl + gatilhos + idx + ddlLembretesPendentes() + extras + ddlEtapasAplicadas();
 }

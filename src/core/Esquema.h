@@ -96,6 +96,21 @@ QString ddlGatilhoCaixa();
 QString ddlTabelaControleAgenda();
 QString ddlLinhasControleAgenda();
 QStringList ddlRegraDaAgenda();
+// The words of the clients' names, for the name search: the table holds, for each client, the
+// name from each of its words on (upper case, no accents, punctuation as blanks, one blank
+// between words), so a search for a word, a word's beginning or consecutive words reads only
+// the index range of what was typed. A procedure cuts a name into those pieces, a trigger of
+// CLIENTES keeps them, and a view joins them to their clients for a search read from the
+// words. Statements in the order they are built; none carries a colon (see the cash book).
+QString ddlTabelaPalavrasClientes();
+QString ddlProcedimentoPalavras();
+QStringList ddlIndicesPalavrasClientes();
+QString ddlGatilhoPalavrasClientes();
+QString ddlVisaoClientesPorPalavra();
+// Writes the pieces of every client that has none yet.
+QString ddlPreencherPalavrasClientes();
+// The view a search read from the words runs on.
+extern const char* const VISAO_CLIENTES_POR_PALAVRA;
 // The clients' pending reminders (the oldest due date of an open receivable not reminded
 // since, per client), kept by triggers of the receivables, the reminders' records and the
 // clients: the table, its exception, procedure, triggers and indexes, in that order. Their

@@ -1,6 +1,7 @@
 #include "EtapasEsquema.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 #include "Consultas.h"
 #include "DbError.h"
 #include "Esquema.h"
+#include "Log.h"
 #include "Senhas.h"
 #include "Transaction.h"
 
@@ -250,6 +252,24 @@ void crediarioEEstorno(const QString& c) {
                .arg(codigo));
 }
 
+// The words of the clients' names for the name search: the table, filled for every client
+// already stored, the trigger that keeps it from now on and the view the search reads. The
+// trigger comes before the filling, so a client written meanwhile by another workstation gets
+// its words from it, and the filling leaves out whoever has them already. Run again after a
+// failure, it finishes what is missing.
+void palavrasDosClientes(const QString& c) {
+    sincronizarCatalogo(c);
+    if (!existeTabela(c, QStringLiteral("CLIENTES_PALAVRAS"))) ddl(c, ddlTabelaPalavrasClientes());
+    ddl(c, ddlProcedimentoPalavras());
+    const QStringList indices = ddlIndicesPalavrasClientes();
+    if (!existeIndice(c, QStringLiteral("PK_CLIENTES_PALAVRAS"))) ddl(c, indices[0]);
+    ddl(c, ddlGatilhoPalavrasClientes());
+    ddl(c, ddlPreencherPalavrasClientes());
+    // Built after the filling: one pass over the sorted words instead of one insertion each.
+    if (!existeIndice(c, QStringLiteral("IX_CLIENTES_PALAVRAS_PALAVRA"))) ddl(c, indices[1]);
+    ddl(c, ddlVisaoClientesPorPalavra());
+}
+
 // A statement run as it is written: the stored procedures and triggers name their own
 // variables with colons, which a prepared statement would take for values to bind.
 void ddlComoEscrito(const QString& c, const QString& instrucao) {
@@ -311,6 +331,8 @@ const std::vector<Etapa>& etapas() {
          sincronizarCatalogo},
         {24, "Mensagens aos clientes: modelos, mensagens enviadas e as contas que cada lembrete "
              "incluiu; clientes que não querem mensagens", sincronizarCatalogo},
+        {25, "Palavras dos nomes dos clientes para a pesquisa por nome, mantidas por gatilho",
+         palavrasDosClientes},
         {26, "Índices do código mais recente dos atendimentos e das contas a receber e a pagar",
          sincronizarCatalogo},
         {27, "Lembretes pendentes de cada cliente (o vencimento mais antigo em aberto e ainda não "
@@ -376,6 +398,8 @@ QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backu
     if (backup) backup();
     if (!existeTabela(c, QLatin1String(TABELA_ETAPAS))) ddl(c, ddlEtapasAplicadas().first());
     for (const Etapa* e : pendentes) {
+        QElapsedTimer relogio;
+        relogio.start();
         try {
             e->aplicar(c);
         } catch (const plataforma::DbError& erro) {
@@ -393,6 +417,9 @@ QList<int> atualizarEsquema(const QString& c, const std::function<void()>& backu
                        {QStringLiteral("d"), QString::fromUtf8(e->descricao)},
                        {QStringLiteral("h"), QDateTime::currentDateTime()}});
         aplicadas << e->numero;
+        registrarLog(QStringLiteral("Etapa %1 do esquema aplicada em %2 s")
+                         .arg(e->numero)
+                         .arg(relogio.elapsed() / 1000.0, 0, 'f', 1));
     }
     return aplicadas;
 }

@@ -127,6 +127,11 @@ private slots:
         const auto outras = l.linhas(QStringLiteral(
             "SELECT COUNT(*) FROM FUNCIONARIOS WHERE FUN_SENHA NOT STARTING WITH 'pbkdf2-sha256$'"));
         QCOMPARE(outras[0][0].toInt(), 0);
+        // Every named client's words are there for the name search, as the program keeps them.
+        const auto semPalavras = l.linhas(QStringLiteral(
+            "SELECT COUNT(*) FROM CLIENTES C WHERE C.CLI_NOME IS NOT NULL AND NOT EXISTS "
+            "(SELECT 1 FROM CLIENTES_PALAVRAS P WHERE P.CLIP_CLIENTE = C.CLI_CODIGO)"));
+        QCOMPARE(semPalavras[0][0].toInt(), 0);
     }
 
     // Each row's balance is the one before plus money in and interest received, less money

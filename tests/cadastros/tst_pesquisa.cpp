@@ -741,11 +741,11 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF")}));
 
-        proximoNome = QStringLiteral("AMARIA NOVA");
+        proximoNome = QStringLiteral("NOVA MARIA");
         QTest::mouseClick(janela.ui->bntCadastrar, Qt::LeftButton);
         QVERIFY(abertas.last().isNull());
         QCOMPARE(nomes(janela), (QStringList{QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("MARIA 50% OFF"),
-                                             QStringLiteral("AMARIA NOVA")}));  // by code
+                                             QStringLiteral("NOVA MARIA")}));  // by code
         QCOMPARE(janela.chaveAtual().toInt(), 5);
         QCOMPARE(janela.ui->ExibeDados->currentIndex().row(), 2);
 

@@ -92,8 +92,9 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")));
         QVERIFY(q.next());
         // The catalogue's 27 tables, the record of schema steps, the control rows of the
-        // cash book and of the appointment book, and the clients' pending reminders.
-        QCOMPARE(q.value(0).toInt(), 31);
+        // cash book and of the appointment book, the clients' pending reminders, and the
+        // clients' name words with their view.
+        QCOMPARE(q.value(0).toInt(), 33);
     }
 
     void naoNaPrimeiraVezEncerra() {
