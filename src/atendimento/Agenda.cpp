@@ -187,7 +187,7 @@ std::vector<ServicoAgendado> servicosAgendados(const QString& c, int agendamento
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT H.HAGS_SERVICO, S.SER_NOME, S.SER_PRECO, COALESCE(S.SER_DURACAO, 30) "
                           "FROM AGENDA_SERVICOS H LEFT JOIN SERVICOS S ON S.SER_CODIGO = "
-                          "H.HAGS_SERVICO WHERE H.HAGS_AGENDAMENTO = :a ORDER BY H.HAGS_CODIGO"),
+                          "H.HAGS_SERVICO WHERE H.HAGS_AGENDAMENTO = :a ORDER BY H.HAGS_AGENDAMENTO, H.HAGS_CODIGO"),
         {{QStringLiteral("a"), agendamento}});
     std::vector<ServicoAgendado> v;
     for (const auto& r : l.linhas)

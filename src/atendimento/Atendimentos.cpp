@@ -576,7 +576,7 @@ std::vector<PagamentoGravado> pagamentosDoAtendimento(const QString& c, int aten
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT APAG_CODIGO, APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, "
                           "COALESCE(APAG_DESTINO, 1), %1, APAG_PIX_ID FROM ATENDIMENTOS_PAGAMENTOS WHERE "
-                          "APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
+                          "APAG_ATENDIMENTO = :a ORDER BY APAG_ATENDIMENTO, APAG_CODIGO")
                .arg(COLUNAS_DO_CREDIARIO),
         {{P_ATE, atendimento}});
     std::vector<PagamentoGravado> out;
@@ -648,7 +648,7 @@ Finalizado finalizarAtendimento(const QString& c, const Finalizacao& f) {
 
         const sql::Linhas pag = sql::linhas(
             c, QStringLiteral("SELECT APAG_VALOR, APAG_FORMA, APAG_CLIENTE, APAG_NOME, APAG_DESTINO, %1, APAG_PIX_ID "
-                              "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO")
+                              "FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_ATENDIMENTO, APAG_CODIGO")
                    .arg(COLUNAS_DO_CREDIARIO),
             {{P_ATE, f.atendimento}});
         std::vector<financas::Lancamento> lancamentos;

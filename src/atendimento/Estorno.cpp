@@ -65,7 +65,7 @@ std::vector<std::pair<int, financas::Lancamento>> linhasDoCaixa(const QString& c
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT CAIXA_CODIGO, CAIXA_VCUSTO, CAIXA_ENTRADA, CAIXA_SAIDA, CAIXA_RJUROS, "
                           "CAIXA_PJUROS, CAIXA_VCOMISSAO, CAIXA_FPAGAMENTO, CAIXA_FUNCIONARIO FROM CAIXA "
-                          "WHERE CAIXA_VPAGAMENTO = :a ORDER BY CAIXA_CODIGO"),
+                          "WHERE CAIXA_VPAGAMENTO = :a ORDER BY CAIXA_VPAGAMENTO, CAIXA_CODIGO"),
         {{P_ATE, atendimento}});
     std::vector<std::pair<int, financas::Lancamento>> out;
     for (int i = 0; i < l.quantidade(); ++i) {
@@ -104,7 +104,7 @@ std::vector<financas::Lancamento> apagarContas(const QString& c, const PedidoDeE
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT REC_CODIGO, REC_PARCELA, REC_VR_TOTAL, REC_VR_RECEBIDO, REC_VR_CUSTO, "
                           "REC_COMISSAO, REC_FUNCIONARIO FROM RECEBER WHERE REC_ATENDIMENTO = :a "
-                          "ORDER BY REC_CODIGO"),
+                          "ORDER BY REC_ATENDIMENTO, REC_CODIGO"),
         {{P_ATE, p.atendimento}});
     std::vector<financas::Lancamento> reversos;
     if (l.vazio()) return reversos;
@@ -153,7 +153,7 @@ std::vector<financas::Lancamento> apagarContas(const QString& c, const PedidoDeE
 void devolverEstoque(const QString& c, int atendimento) {
     const sql::Linhas l = sql::linhas(
         c, QStringLiteral("SELECT APROD_PRODUTO, APROD_QUANTIDADE FROM ATENDIMENTOS_PRODUTOS "
-                          "WHERE APROD_ATENDIMENTO = :a AND APROD_CON_ESTOQUE = 1 ORDER BY APROD_CODIGO"),
+                          "WHERE APROD_ATENDIMENTO = :a AND APROD_CON_ESTOQUE = 1 ORDER BY APROD_ATENDIMENTO, APROD_CODIGO"),
         {{P_ATE, atendimento}});
     for (const auto& linha : l.linhas) {
         plataforma::Notifier::announce(c, plataforma::Entidade::Produtos, linha[0].toLongLong());

@@ -161,7 +161,7 @@ QString avisoDeEstoque(const EstoqueDoProduto& e, qint64 vendida) {
 }
 
 Consulta consultaDasParcelas(int atendimento) {
-    return {QStringLiteral("SELECT * FROM RECEBER WHERE REC_ATENDIMENTO = :p0 ORDER BY REC_CODIGO"),
+    return {QStringLiteral("SELECT * FROM RECEBER WHERE REC_ATENDIMENTO = :p0 ORDER BY REC_ATENDIMENTO, REC_CODIGO"),
             {{QStringLiteral("p0"), atendimento}}};
 }
 
@@ -169,12 +169,12 @@ ConsultasDosDetalhes consultasDosDetalhes(int atendimento) {
     const QVariantMap a{{P_A, atendimento}};
     const QVariantMap d{{QStringLiteral("d"), QString::number(atendimento)}};
     return {
-        {QStringLiteral("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_CODIGO"), a},
-        {QStringLiteral("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_CODIGO"), a},
-        {QStringLiteral("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_CODIGO"), a},
-        {QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = :d ORDER BY CAIXA_CODIGO"), d},
+        {QStringLiteral("SELECT * FROM ATENDIMENTOS_PAGAMENTOS WHERE APAG_ATENDIMENTO = :a ORDER BY APAG_ATENDIMENTO, APAG_CODIGO"), a},
+        {QStringLiteral("SELECT * FROM ATENDIMENTOS_SERVICOS WHERE ASER_ATENDIMENTO = :a ORDER BY ASER_ATENDIMENTO, ASER_CODIGO"), a},
+        {QStringLiteral("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :a ORDER BY APROD_ATENDIMENTO, APROD_CODIGO"), a},
+        {QStringLiteral("SELECT * FROM CAIXA WHERE CAIXA_DOCUMENTO = :d ORDER BY CAIXA_DOCUMENTO, CAIXA_CODIGO"), d},
         {QStringLiteral("SELECT R.*, C.CLI_NOME FROM RECEBER R LEFT JOIN CLIENTES C ON C.CLI_CODIGO = R.REC_CLIENTE "
-                        "WHERE R.REC_DOCUMENTO = :d ORDER BY R.REC_CODIGO"),
+                        "WHERE R.REC_DOCUMENTO = :d ORDER BY R.REC_DOCUMENTO, R.REC_CODIGO"),
          d}};
 }
 

@@ -250,6 +250,8 @@ const std::vector<Indice>& indices() {
         {"IX_ATENDIMENTOS_CODIGO_D", "ATENDIMENTOS", "ATE_CODIGO", true, false},
         {"IX_RECEBER_CODIGO_D", "RECEBER", "REC_CODIGO", true, false},
         {"IX_PAGAR_CODIGO_D", "PAGAR", "PAG_CODIGO", true, false},
+        // The receivables an attendance booked, found by its document (its details window).
+        {"IX_RECEBER_DOCUMENTO", "RECEBER", "REC_DOCUMENTO", false, false},
     };
     return i;
 }

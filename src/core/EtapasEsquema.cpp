@@ -338,6 +338,7 @@ const std::vector<Etapa>& etapas() {
         {27, "Lembretes pendentes de cada cliente (o vencimento mais antigo em aberto e ainda não "
              "lembrado), mantidos por gatilhos das contas a receber, dos lembretes e dos clientes",
          lembretesPendentes},
+        {28, "Índice do documento das contas a receber", sincronizarCatalogo},
     };
     return lista;
 }

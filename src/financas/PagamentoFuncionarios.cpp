@@ -109,7 +109,7 @@ std::vector<int> linhasDoCaixaDoPagamento(const QString& conexao, int codigo) {
     const sql::Linhas l =
         sql::linhas(conexao,
                     q("SELECT CAIXA_CODIGO FROM CAIXA WHERE CAIXA_FPAGAMENTO = :p AND CAIXA_CONTA = :conta "
-                      "ORDER BY CAIXA_CODIGO"),
+                      "ORDER BY CAIXA_FPAGAMENTO, CAIXA_CODIGO"),
                     {{q("p"), QString::number(codigo)}, {q("conta"), contaPagamentoFuncionarios()}});
     std::vector<int> out;
     for (const auto& linha : l.linhas) out.push_back(linha.at(0).toInt());

@@ -250,13 +250,13 @@ Fontes fontesAtendimentos(const Consulta& atendimentos) {
     return comEmpresa(
         {{QStringLiteral("Atendimentos"), fonte(a)},
          {QStringLiteral("Servicos"),
-          // Who performed each line: the line's professional, or else the attendance's.
+          // Who performed each line: the line's professional, or else the attendance's. Each
+          // statement here is ordered by the attendance first (one value): ordered by the code
+          // alone, the engine walked the whole primary key's index for every attendance printed.
           detalhe("SELECT S.*, F.FUN_NOME AS PROFISSIONAL_SERVICO FROM ATENDIMENTOS_SERVICOS S "
                   "JOIN ATENDIMENTOS A ON A.ATE_CODIGO = S.ASER_ATENDIMENTO LEFT JOIN FUNCIONARIOS F "
                   "ON F.FUN_CODIGO = COALESCE(S.ASER_PROFISSIONAL, A.ATE_PROFISSIONAL) "
-                  "WHERE S.ASER_ATENDIMENTO = :atendimento ORDER BY S.ASER_CODIGO")},
-         // Ordered by the attendance first (one value here): ordered by the code alone, the
-         // engine walked the whole primary key's index for every attendance printed.
+                  "WHERE S.ASER_ATENDIMENTO = :atendimento ORDER BY S.ASER_ATENDIMENTO, S.ASER_CODIGO")},
          {QStringLiteral("Produtos"),
           detalhe("SELECT * FROM ATENDIMENTOS_PRODUTOS WHERE APROD_ATENDIMENTO = :atendimento "
                   "ORDER BY APROD_ATENDIMENTO, APROD_CODIGO")},

@@ -94,6 +94,7 @@ private slots:
         QTest::newRow("atendimentos por código, descendente") << "IX_ATENDIMENTOS_CODIGO_D" << "ATE_CODIGO" << true << 26;
         QTest::newRow("receber por código, descendente") << "IX_RECEBER_CODIGO_D" << "REC_CODIGO" << true << 26;
         QTest::newRow("pagar por código, descendente") << "IX_PAGAR_CODIGO_D" << "PAG_CODIGO" << true << 26;
+        QTest::newRow("receber por documento") << "IX_RECEBER_DOCUMENTO" << "REC_DOCUMENTO" << false << 28;
     }
     void indicesDasOrdensDasListas() {
         QFETCH(QString, indice);

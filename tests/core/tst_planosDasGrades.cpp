@@ -11,6 +11,7 @@
 #include "DescricaoContas.h"
 #include "FiltroReceber.h"
 #include "GradeJanelada.h"
+#include "LeituraAtendimento.h"
 #include "LeituraFirebird.h"
 #include "ListaAtendimentos.h"
 #include "TestePrograma.h"
@@ -126,6 +127,28 @@ private slots:
             QVERIFY2(!plano.contains(QLatin1String("NATURAL")), qPrintable(texto));
             if (sql.contains(QLatin1String(" ROWS ?")) && ordem.filtro.isEmpty())
                 QVERIFY2(!plano.contains(coletaPrevia), qPrintable(texto));
+        }
+    }
+
+    // The lines, cash rows and receivables of one attendance are read by its index and sorted
+    // (a handful of rows). Ordered by their code alone, the engine walks the whole primary
+    // key's index filtering it by the attendance's rows: milliseconds per attendance at a
+    // salon's size, for every attendance opened, finalized, reversed or printed.
+    void linhasDeUmAtendimentoSemPercorrerAChave() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        preencher();
+        const atendimento::ConsultasDosDetalhes d = atendimento::consultasDosDetalhes(1);
+        const QRegularExpression chaveInteira(QStringLiteral("ORDER RDB\\$PRIMARY\\d+ INDEX \\("));
+        plataforma::ConexaoLeitura conexao(formBanco->alvo());
+        for (const atendimento::Consulta* c :
+             {&d.pagamentos, &d.servicos, &d.produtos, &d.caixa, &d.receber}) {
+            QString sql = c->sql;  // the engine's own marks in place of the named values
+            sql.replace(QRegularExpression(QStringLiteral(":\\w+")), QStringLiteral("?"));
+            const QString plano = plataforma::ComandoLeitura(conexao, sql).plano();
+            const QString texto = sql + QStringLiteral("\n") + plano;
+            QVERIFY2(!plano.contains(QLatin1String("NATURAL")), qPrintable(texto));
+            QVERIFY2(!plano.contains(chaveInteira), qPrintable(texto));
         }
     }
 };

@@ -566,7 +566,9 @@ private slots:
                 plataforma::inTransaction(c, [&] {
                     lancar(c, 10);
                     lancou.release();
-                    QThread::msleep(400);  // the other books meanwhile
+                    // The other books meanwhile and waits on this row: long enough for a
+                    // loaded machine to start its statement before this one commits.
+                    QThread::msleep(1500);
                 });
             } catch (...) {
                 ++erros;
