@@ -27,6 +27,7 @@
 #include "ConexaoPerdida.h"
 #include "ConfigLocal.h"
 #include "ConfigPesquisa.h"
+#include "PesquisaNomes.h"
 #include "Consultas.h"
 #include "DbError.h"
 #include "DescricaoContas.h"
@@ -424,12 +425,20 @@ private:
             if (cpf) texto.remove(QRegularExpression(QStringLiteral("[^0-9]")));
             if (texto.isEmpty()) return;
             medir(tipo, false, [&] {
+                // As the search window does: a name by the beginnings of its words, a CPF as
+                // the register's own search.
                 const cadastros::ConfigPesquisa& cfg = cadastros::configPesquisa(cadastros::Cadastro::Clientes);
+                const QString ordenar = cfg.ordenarPadrao;
                 const cadastros::ConsultaPesquisa q =
-                    cadastros::montarPesquisa(cfg, cpf ? QStringLiteral("CPF/CNPJ") : cfg.campoPadrao, texto, 0,
-                                              cfg.ordenarPadrao, QStringLiteral("ASC"));
+                    cpf ? cadastros::montarPesquisa(cfg, QStringLiteral("CPF/CNPJ"), texto, 0, ordenar,
+                                                    QStringLiteral("ASC"))
+                        : cadastros::pesquisarPorPalavras(cfg, texto, 0, ordenar, QStringLiteral("ASC"));
                 if (!q.erro.isEmpty()) throw Recusa(q.erro);
-                plataforma::OrdemGrade o = cadastros::ordemDeAbertura(cfg);
+                plataforma::OrdemGrade o = cadastros::ordemDaGrade(cfg, ordenar, QStringLiteral("ASC"));
+                if (!q.tabela.isEmpty()) o.tabela = q.tabela;
+                o.tabelaTodas = q.tabelaTodas;
+                o.filtroTodas = q.filtroTodas;
+                o.valoresTodas = q.valoresTodas;
                 o.filtro = q.semResultado ? QStringLiteral("1 = 0") : q.filtro;
                 o.valoresFiltro = q.valoresFiltro;
                 lerTela(m_gradePesquisa, o, QStringLiteral("CLI_NOME"));

@@ -118,6 +118,11 @@ struct ConsultaPesquisa {
     bool semResultado = false;  // the text cannot match anything (letters in a number, …)
     QString erro;               // a plain explanation when the text is not acceptable
     QString tabela;             // the table or view read, when not the register's own
+    // When set, the same rows read another way, faster as a whole (for the grid's background
+    // count: plataforma::OrdemGrade::tabelaTodas and its condition with '?' marks).
+    QString tabelaTodas;
+    QString filtroTodas;
+    QVariantList valoresTodas;
 };
 // The condition with its named values (":texto") turned into '?' marks, the values in their
 // order (a name used twice is bound twice).

@@ -73,6 +73,16 @@ ConsultaPesquisa montarPesquisaPorPalavras(const ConfigPesquisa& c, const QStrin
             categoria + QStringLiteral(" ORDER BY ") + (o ? o->coluna : c.colunaChave) +
             (direcao == QLatin1String("DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     comMarcas(filtro + categoria, r.valores, r.filtro, r.valoresFiltro);
+    // Many clients match: the list walks the clients checking each one's words, which is
+    // quick for a screenful but, for the background count, every client of the salon. All the
+    // matches are found faster through the pieces that begin with the text.
+    if (!lerDasPalavras && !r.semResultado) {
+        const ConsultaPesquisa pelasPalavras =
+            montarPesquisaPorPalavras(c, texto, grupoCodigo, ordenar, direcao, true);
+        r.tabelaTodas = pelasPalavras.tabela;
+        r.filtroTodas = pelasPalavras.filtro;
+        r.valoresTodas = pelasPalavras.valoresFiltro;
+    }
     return r;
 }
 

@@ -412,6 +412,9 @@ void TformPesquisaCadastro::bntPesquisarClick() {
     auto listarConsulta = [&](const ConsultaPesquisa& c) {
         plataforma::OrdemGrade ordem = ordemDaGrade(m_config, ordenar, direcao);
         if (!c.tabela.isEmpty()) ordem.tabela = c.tabela;
+        ordem.tabelaTodas = c.tabelaTodas;
+        ordem.filtroTodas = c.filtroTodas;
+        ordem.valoresTodas = c.valoresTodas;
         if (c.semResultado) {
             ordem.filtro = QStringLiteral("1 = 0");
         } else {

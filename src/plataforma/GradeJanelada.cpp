@@ -612,14 +612,18 @@ void GradeJanelada::iniciarAncoras() {
     const QString k = identificador(m_ordem.chave);
     const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
     const QString t = identificador(m_ordem.tabela);
+    const bool deOutraFonte = !m_ordem.tabelaTodas.isEmpty();
+    const QString fonte = deOutraFonte ? identificador(m_ordem.tabelaTodas) : t;
+    const QString& filtroFonte = deOutraFonte ? m_ordem.filtroTodas : m_ordem.filtro;
+    const QVariantList& valoresFonte = deOutraFonte ? m_ordem.valoresTodas : m_ordem.valoresFiltro;
     const QString sentido = m_ordem.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString ordem = QStringLiteral(" ORDER BY ") +
                           (c.isEmpty() ? QString() : c + sentido + QStringLiteral(", ")) + k +
                           sentido;
     const QString selecao = k + (c.isEmpty() ? QString() : QStringLiteral(", ") + c);
     // Every row read by the client: the fallback when the engine refuses the block below.
-    QString simples = QStringLiteral("SELECT %1 FROM %2").arg(selecao, t);
-    if (!m_ordem.filtro.isEmpty()) simples += QStringLiteral(" WHERE (") + m_ordem.filtro + QLatin1Char(')');
+    QString simples = QStringLiteral("SELECT %1 FROM %2").arg(selecao, fonte);
+    if (!filtroFonte.isEmpty()) simples += QStringLiteral(" WHERE (") + filtroFonte + QLatin1Char(')');
     simples += ordem;
     // The engine walks the order and hands over every 64th position and, last, the count:
     // 15,625 rows for a million instead of a million.
@@ -628,10 +632,10 @@ void GradeJanelada::iniciarAncoras() {
     {
         bool aspas = false;
         int n = 0;
-        for (const QChar ch : m_ordem.filtro) {
+        for (const QChar ch : filtroFonte) {
             if (ch == QLatin1Char('\'')) aspas = !aspas;
             if (ch == QLatin1Char('?') && !aspas) {
-                const QVariant& v = m_ordem.valoresFiltro.value(n);
+                const QVariant& v = valoresFonte.value(n);
                 QString tipo;
                 switch (v.metaType().id()) {
                     case QMetaType::Double:
@@ -656,7 +660,7 @@ void GradeJanelada::iniciarAncoras() {
     QString bloco = QStringLiteral("EXECUTE BLOCK");
     if (!entradas.isEmpty()) bloco += QStringLiteral(" (") + entradas.join(QStringLiteral(", ")) + QLatin1Char(')');
     bloco += QStringLiteral(" RETURNS (K TYPE OF COLUMN %1.%2%3, N BIGINT, FIM SMALLINT) AS\n"
-                            "BEGIN\n  N = 0;\n  FIM = 0;\n  FOR SELECT %4 FROM %1%5%6 INTO :K%7 DO\n"
+                            "BEGIN\n  N = 0;\n  FIM = 0;\n  FOR SELECT %4 FROM %9%5%6 INTO :K%7 DO\n"
                             "  BEGIN\n    IF (MOD(N, %8) = 0) THEN SUSPEND;\n    N = N + 1;\n  END\n"
                             "  FIM = 1;\n  SUSPEND;\nEND")
                  .arg(t, k,
@@ -664,9 +668,10 @@ void GradeJanelada::iniciarAncoras() {
                       selecao,
                       filtro.isEmpty() ? QString() : QStringLiteral(" WHERE (") + filtro + QLatin1Char(')'),
                       ordem, c.isEmpty() ? QString() : QStringLiteral(", :C"))
-                 .arg(N);
+                 .arg(N)
+                 .arg(fonte);
     const FirebirdTarget alvo = m_alvo;
-    const QVariantList valores = m_ordem.valoresFiltro;
+    const QVariantList valores = valoresFonte;
     const bool composta = m_idxOrdem >= 0;
     m_trabalhador = QThread::create([this, geracao, cancelar, bloco, simples, alvo, valores,
                                      composta] {

@@ -86,6 +86,13 @@ struct OrdemGrade {
     QVariantList valoresFiltro;  // for the filter's marks, in order; always bound
     // Optional captions by column name, in place of the catalogue's labels.
     QHash<QString, QString> titulos;
+    // Optional: the same rows (same key and order column) read from another table or view by
+    // another condition, which the engine finds faster as a whole than by walking the order
+    // (a search whose matches are few next to the table). The background count and anchors
+    // read every row, so they read them this way; the windows still read `tabela`.
+    QString tabelaTodas;
+    QString filtroTodas;
+    QVariantList valoresTodas;
 };
 
 class GradeJanelada : public QAbstractTableModel {

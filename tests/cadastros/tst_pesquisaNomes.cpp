@@ -174,17 +174,27 @@ private slots:
         executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) WITH RECURSIVE N (I) AS (SELECT 1 FROM "
                                 "RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT 'MARIA ' || I FROM N")
                      .arg(LIMITE_LER_DAS_PALAVRAS + 1));
+        // Two pieces of one name begin with the text: the client is counted once.
+        incluirCliente(QStringLiteral("MARIA MARTA"));
+        incluirCliente(QStringLiteral("ANA"));
         const ConfigPesquisa& config = configPesquisa(Cadastro::Clientes);
-        const ConsultaPesquisa muitas = pesquisarPorPalavras(config, QStringLiteral("MAR"), 0, QStringLiteral("CÓDIGO"), QStringLiteral("ASC"));
-        QCOMPARE(muitas.tabela, QStringLiteral("CLIENTES"));
-        plataforma::GradeJanelada g(formBanco->alvo());
-        plataforma::OrdemGrade o = ordemDaGrade(config, QStringLiteral("CÓDIGO"), QStringLiteral("ASC"));
-        o.filtro = muitas.filtro;
-        o.valoresFiltro = muitas.valoresFiltro;
-        g.abrir(o);
-        QVERIFY(g.esperarContagem());
-        QCOMPARE(g.rowCount(), LIMITE_LER_DAS_PALAVRAS + 1);
-        QVERIFY(g.valor(g.rowCount() - 1, QStringLiteral("CLI_NOME")).toString().startsWith(QStringLiteral("MARIA ")));
+        // The background count reads every match through the pieces, in the list's order.
+        for (const QString ordenar : {QStringLiteral("CÓDIGO"), QStringLiteral("NOME/RAZÃO SOCIAL")}) {
+            const ConsultaPesquisa muitas = pesquisarPorPalavras(config, QStringLiteral("MAR"), 0, ordenar, QStringLiteral("ASC"));
+            QCOMPARE(muitas.tabela, QStringLiteral("CLIENTES"));
+            QCOMPARE(muitas.tabelaTodas, QStringLiteral("CLIENTES_POR_PALAVRA"));
+            plataforma::GradeJanelada g(formBanco->alvo());
+            plataforma::OrdemGrade o = ordemDaGrade(config, ordenar, QStringLiteral("ASC"));
+            o.filtro = muitas.filtro;
+            o.valoresFiltro = muitas.valoresFiltro;
+            o.tabelaTodas = muitas.tabelaTodas;
+            o.filtroTodas = muitas.filtroTodas;
+            o.valoresTodas = muitas.valoresTodas;
+            g.abrir(o);
+            QVERIFY(g.esperarContagem());
+            QCOMPARE(g.rowCount(), LIMITE_LER_DAS_PALAVRAS + 2);
+            QVERIFY(g.valor(g.rowCount() - 1, QStringLiteral("CLI_NOME")).toString().startsWith(QStringLiteral("MARIA ")));
+        }
         const ConsultaPesquisa poucas = pesquisarPorPalavras(config, QStringLiteral("MARIA 100"), 0, QStringLiteral("CÓDIGO"), QStringLiteral("ASC"));
         QCOMPARE(poucas.tabela, QStringLiteral("CLIENTES_POR_PALAVRA"));
     }
