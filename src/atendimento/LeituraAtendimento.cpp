@@ -25,7 +25,7 @@ std::vector<ItemAtendimento> itens(const QString& c, const char* prefixo, const 
     const sql::Linhas l = sql::linhas(
         c,
         QStringLiteral("SELECT L.%1_CODIGO, L.%1_%2, L.%1_NOME, L.%1_QUANTIDADE, L.%1_VR_UNITARIO, L.%1_VR_TOTAL%3 "
-                       "FROM ATENDIMENTOS_%2S L%4 WHERE L.%1_ATENDIMENTO = :a ORDER BY L.%1_CODIGO")
+                       "FROM ATENDIMENTOS_%2S L%4 WHERE L.%1_ATENDIMENTO = :a ORDER BY L.%1_ATENDIMENTO, L.%1_CODIGO")
             .arg(QLatin1String(prefixo), QLatin1String(item),
                  servicos ? QStringLiteral(", %1, F.FUN_NOME, IIF(L.ASER_PROFISSIONAL IS NULL, 1, 0)").arg(quem)
                           : QString(),

@@ -211,7 +211,7 @@ std::vector<Aberta> lerAbertas(const DescricaoContas& d, const QString& conexao,
     const sql::Linhas l = sql::linhas(
         conexao,
         QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = :c AND "
-                       "COALESCE(%3, 0) < %2 ORDER BY %1")
+                       "COALESCE(%3, 0) < %2 ORDER BY %7, %1")
             .arg(d.chave, d.total, d.quitado, d.custo,
                  d.temFuncionario() ? d.comissao : QStringLiteral("0"), d.tabela, d.parte),
         {{QStringLiteral("c"), parte}});

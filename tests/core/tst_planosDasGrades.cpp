@@ -11,7 +11,10 @@
 #include "DescricaoContas.h"
 #include "FiltroReceber.h"
 #include "GradeJanelada.h"
+#include "Atendimentos.h"
+#include "Consultas.h"
 #include "LeituraAtendimento.h"
+#include "Receber.h"
 #include "LeituraFirebird.h"
 #include "ListaAtendimentos.h"
 #include "TestePrograma.h"
@@ -130,20 +133,31 @@ private slots:
         }
     }
 
-    // The lines, cash rows and receivables of one attendance are read by its index and sorted
-    // (a handful of rows). Ordered by their code alone, the engine walks the whole primary
-    // key's index filtering it by the attendance's rows: milliseconds per attendance at a
-    // salon's size, for every attendance opened, finalized, reversed or printed.
+    // The lines, cash rows and receivables of one attendance, and the open accounts of one
+    // client or supplier, are found by their index and sorted (a handful of rows). Ordered by
+    // their code alone, the engine walks the whole primary key's index filtering it by the
+    // rows found: milliseconds each at a salon's size, for every attendance opened, finalized,
+    // reversed or printed and every receipt by client.
     void linhasDeUmAtendimentoSemPercorrerAChave() {
         teste::PastaPrograma pasta;
         pasta.conectar();
         preencher();
+        std::vector<atendimento::Consulta> lidas;
         const atendimento::ConsultasDosDetalhes d = atendimento::consultasDosDetalhes(1);
+        for (const atendimento::Consulta* c : {&d.pagamentos, &d.servicos, &d.produtos, &d.caixa, &d.receber})
+            lidas.push_back(*c);
+        sql::definirObservador([&](const sql::Execucao& e) { lidas.push_back({e.sql, e.valores}); });
+        atendimento::servicosDoAtendimento(formBanco->CONEXAO_BANCO, 1);
+        atendimento::produtosDoAtendimento(formBanco->CONEXAO_BANCO, 1);
+        atendimento::pagamentosDoAtendimento(formBanco->CONEXAO_BANCO, 1);
+        financas::abertasDoCliente(formBanco->CONEXAO_BANCO, 1);
+        financas::abertasDaParte(financas::contasAPagar(), formBanco->CONEXAO_BANCO, 1);
+        sql::definirObservador({});
+        QCOMPARE(int(lidas.size()), 10);
         const QRegularExpression chaveInteira(QStringLiteral("ORDER RDB\\$PRIMARY\\d+ INDEX \\("));
         plataforma::ConexaoLeitura conexao(formBanco->alvo());
-        for (const atendimento::Consulta* c :
-             {&d.pagamentos, &d.servicos, &d.produtos, &d.caixa, &d.receber}) {
-            QString sql = c->sql;  // the engine's own marks in place of the named values
+        for (const atendimento::Consulta& c : lidas) {
+            QString sql = c.sql;  // the engine's own marks in place of the named values
             sql.replace(QRegularExpression(QStringLiteral(":\\w+")), QStringLiteral("?"));
             const QString plano = plataforma::ComandoLeitura(conexao, sql).plano();
             const QString texto = sql + QStringLiteral("\n") + plano;
