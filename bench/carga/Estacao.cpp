@@ -434,14 +434,8 @@ private:
                                                     QStringLiteral("ASC"))
                         : cadastros::pesquisarPorPalavras(cfg, texto, 0, ordenar, QStringLiteral("ASC"));
                 if (!q.erro.isEmpty()) throw Recusa(q.erro);
-                plataforma::OrdemGrade o = cadastros::ordemDaGrade(cfg, ordenar, QStringLiteral("ASC"));
-                if (!q.tabela.isEmpty()) o.tabela = q.tabela;
-                o.tabelaTodas = q.tabelaTodas;
-                o.filtroTodas = q.filtroTodas;
-                o.valoresTodas = q.valoresTodas;
-                o.filtro = q.semResultado ? QStringLiteral("1 = 0") : q.filtro;
-                o.valoresFiltro = q.valoresFiltro;
-                lerTela(m_gradePesquisa, o, QStringLiteral("CLI_NOME"));
+                lerTela(m_gradePesquisa, cadastros::ordemDaPesquisa(cfg, q, ordenar, QStringLiteral("ASC")),
+                        QStringLiteral("CLI_NOME"));
             });
         } else if (tipo == QLatin1String("agenda_do_dia")) {
             medir(tipo, false, [&] {

@@ -474,6 +474,22 @@ FiltroFixo filtroEstoqueAbaixoDoMinimo() {
             QStringLiteral("Produtos abaixo do estoque mínimo")};
 }
 
+plataforma::OrdemGrade ordemDaPesquisa(const ConfigPesquisa& c, const ConsultaPesquisa& q,
+                                       const QString& ordenar, const QString& direcao) {
+    plataforma::OrdemGrade o = ordemDaGrade(c, ordenar, direcao);
+    if (!q.tabela.isEmpty()) o.tabela = q.tabela;
+    if (q.semResultado) {
+        o.filtro = QStringLiteral("1 = 0");
+        return o;
+    }
+    o.filtro = q.filtro;
+    o.valoresFiltro = q.valoresFiltro;
+    o.tabelaTodas = q.tabelaTodas;
+    o.filtroTodas = q.filtroTodas;
+    o.valoresTodas = q.valoresTodas;
+    return o;
+}
+
 plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c) {
     return ordemPorColuna(c, c.colunaNome, false);
 }

@@ -137,6 +137,11 @@ QString montarListarTodos(const ConfigPesquisa& c, const QString& ordenar, const
 // key, both in the direction; the register's grid columns. No filter.
 plataforma::OrdemGrade ordemDaGrade(const ConfigPesquisa& c, const QString& ordenar,
                                     const QString& direcao);
+// The grid's order for a search's result: the listing's order over the table or view the
+// search reads, with its condition (none matching when the text cannot match), and the
+// faster way to read all its rows when the search has one.
+plataforma::OrdemGrade ordemDaPesquisa(const ConfigPesquisa& c, const ConsultaPesquisa& q,
+                                       const QString& ordenar, const QString& direcao);
 // The grid's order the window opens on: by name, ascending.
 plataforma::OrdemGrade ordemDeAbertura(const ConfigPesquisa& c);
 // LIKE pattern for "contains", with the wildcard characters of the text escaped.

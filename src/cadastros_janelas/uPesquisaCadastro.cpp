@@ -410,18 +410,7 @@ void TformPesquisaCadastro::bntPesquisarClick() {
         if (!porPalavras) textoContem = textoEmQualquerParte(texto);
     }
     auto listarConsulta = [&](const ConsultaPesquisa& c) {
-        plataforma::OrdemGrade ordem = ordemDaGrade(m_config, ordenar, direcao);
-        if (!c.tabela.isEmpty()) ordem.tabela = c.tabela;
-        ordem.tabelaTodas = c.tabelaTodas;
-        ordem.filtroTodas = c.filtroTodas;
-        ordem.valoresTodas = c.valoresTodas;
-        if (c.semResultado) {
-            ordem.filtro = QStringLiteral("1 = 0");
-        } else {
-            ordem.filtro = c.filtro;
-            ordem.valoresFiltro = c.valoresFiltro;
-        }
-        return listar(ordem);
+        return listar(ordemDaPesquisa(m_config, c, ordenar, direcao));
     };
     if (porPalavras) {
         ConsultaPesquisa c;

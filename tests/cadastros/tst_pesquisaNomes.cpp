@@ -148,11 +148,7 @@ private slots:
                                                                  QStringLiteral("ASC"), lerDasPalavras);
             QVERIFY(!c.filtro.contains(texto) || texto.isEmpty());  // always bound
             plataforma::GradeJanelada g(formBanco->alvo());
-            plataforma::OrdemGrade o = ordemDaGrade(config, QStringLiteral("NOME/RAZÃO SOCIAL"), QStringLiteral("ASC"));
-            o.tabela = c.tabela;
-            o.filtro = c.semResultado ? QStringLiteral("1 = 0") : c.filtro;
-            o.valoresFiltro = c.semResultado ? QVariantList{} : c.valoresFiltro;
-            g.abrir(o);
+            g.abrir(ordemDaPesquisa(config, c, QStringLiteral("NOME/RAZÃO SOCIAL"), QStringLiteral("ASC")));
             QCOMPARE(nomesDaGrade(g), encontrados);
             // The statement a printed list runs finds the same rows.
             plataforma::Dataset d(conexao());
@@ -184,13 +180,7 @@ private slots:
             QCOMPARE(muitas.tabela, QStringLiteral("CLIENTES"));
             QCOMPARE(muitas.tabelaTodas, QStringLiteral("CLIENTES_POR_PALAVRA"));
             plataforma::GradeJanelada g(formBanco->alvo());
-            plataforma::OrdemGrade o = ordemDaGrade(config, ordenar, QStringLiteral("ASC"));
-            o.filtro = muitas.filtro;
-            o.valoresFiltro = muitas.valoresFiltro;
-            o.tabelaTodas = muitas.tabelaTodas;
-            o.filtroTodas = muitas.filtroTodas;
-            o.valoresTodas = muitas.valoresTodas;
-            g.abrir(o);
+            g.abrir(ordemDaPesquisa(config, muitas, ordenar, QStringLiteral("ASC")));
             QVERIFY(g.esperarContagem());
             QCOMPARE(g.rowCount(), LIMITE_LER_DAS_PALAVRAS + 2);
             QVERIFY(g.valor(g.rowCount() - 1, QStringLiteral("CLI_NOME")).toString().startsWith(QStringLiteral("MARIA ")));
