@@ -424,7 +424,7 @@ void GradeJanelada::abrir(const OrdemGrade& ordem) {
         }
     }
     endResetModel();
-    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+    if (!m_exata && m_ancorasAutomaticas && !contarQuandoPreciso()) iniciarAncoras();
 }
 
 void GradeJanelada::fechar() {
@@ -539,6 +539,9 @@ GradeJanelada::Janela GradeJanelada::carregar(int w) const {
     const int quantas = std::min(N, m_contagem - w * N);
     if (quantas <= 0 || !m_aberta || m_semConexao) return j;
     try {
+        // Past the first and the last screenfuls the rows are placed by estimate: the count
+        // that places them exactly starts now.
+        if (!m_exata && w > 0 && (w + 2) * N < m_contagem) pedirContagem();
         if (m_exata) {
             if (size_t(w) < m_ancoras.size())
                 j.linhas = buscar(false, &m_ancoras[size_t(w)], true, quantas);
@@ -776,9 +779,20 @@ void GradeJanelada::calcularAncoras() {
     if (m_aberta && !m_exata) iniciarAncoras();
 }
 
+bool GradeJanelada::contarQuandoPreciso() const {
+    return m_idxOrdem < 0 && m_chaveInteira && m_ordem.filtro.isEmpty();
+}
+
+void GradeJanelada::pedirContagem() const {
+    // Starting the worker changes no row the view holds: it only reports back later.
+    if (m_aberta && !m_exata && !m_trabalhador && m_ancorasAutomaticas)
+        const_cast<GradeJanelada*>(this)->iniciarAncoras();
+}
+
 bool GradeJanelada::esperarContagem(int milissegundos) {
     QElapsedTimer t;
     t.start();
+    if (m_aberta && !m_exata && !m_trabalhador) iniciarAncoras();
     while (m_aberta && !m_exata && t.elapsed() < milissegundos) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (!m_exata) QThread::msleep(2);
@@ -922,6 +936,7 @@ int GradeJanelada::linhaDaChave(const QVariant& chave) {
         } else {
             r = std::clamp(linhaEstimada(*p, antes, desde), N, std::max(N, m_contagem - N));
             estimada = true;
+            pedirContagem();
         }
         r = std::clamp(r, 0, m_contagem - 1);
         int w = r / N;
@@ -1008,7 +1023,7 @@ void GradeJanelada::atualizar() {
         throw;
     }
     if (m_exata) m_ancorasAnteriores.clear();
-    if (!m_exata && m_ancorasAutomaticas) iniciarAncoras();
+    if (!m_exata && m_ancorasAutomaticas && !contarQuandoPreciso()) iniciarAncoras();
 }
 
 // --- columns and the model ------------------------------------------------------------------

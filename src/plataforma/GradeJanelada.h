@@ -122,9 +122,16 @@ public:
     bool contagemExata() const { return m_exata; }
     // The anchors are computed at every opening and refresh unless this is turned off (to
     // measure or test the estimated state); calcularAncoras() then starts them by hand.
+    // A whole table in the order of its integer key places its rows by the keys at both
+    // ends, so its count waits until a row away from the first and the last screenfuls is
+    // read (or until it is waited for): the count of a whole cash book walks a million rows
+    // on the server, at every opening and refresh, for a list mostly looked at by its end.
     void setAncorasAutomaticas(bool sim) { m_ancorasAutomaticas = sim; }
     void calcularAncoras();
-    // Waits (running events) until the row count is exact; false when it timed out.
+    // True while the anchors are being computed.
+    bool contando() const { return m_trabalhador != nullptr; }
+    // Waits (running events) until the row count is exact, starting the count when it has
+    // not started; false when it timed out.
     bool esperarContagem(int milissegundos = 30000);
 
     // The key of a row (reading its window when needed); null outside the rows.
@@ -221,6 +228,9 @@ private:
     const Linha* linha(int row) const;
     void estimar();
     void iniciarAncoras();
+    // The count waits for a row away from both ends (see setAncorasAutomaticas).
+    bool contarQuandoPreciso() const;
+    void pedirContagem() const;
     void aplicarAncoras(quint64 geracao, std::vector<Posicao> ancoras, int total);
     // Where the row of this position is likely to be while the count is not exact; `antes`:
     // the rows right before it, the nearest first; `desde`: it and the rows after it.

@@ -175,7 +175,7 @@ private slots:
         incluirCliente(QStringLiteral("ANA"));
         const ConfigPesquisa& config = configPesquisa(Cadastro::Clientes);
         // The background count reads every match through the pieces, in the list's order.
-        for (const QString ordenar : {QStringLiteral("CÓDIGO"), QStringLiteral("NOME/RAZÃO SOCIAL")}) {
+        for (const QString& ordenar : {QStringLiteral("CÓDIGO"), QStringLiteral("NOME/RAZÃO SOCIAL")}) {
             const ConsultaPesquisa muitas = pesquisarPorPalavras(config, QStringLiteral("MAR"), 0, ordenar, QStringLiteral("ASC"));
             QCOMPARE(muitas.tabela, QStringLiteral("CLIENTES"));
             QCOMPARE(muitas.tabelaTodas, QStringLiteral("CLIENTES_POR_PALAVRA"));

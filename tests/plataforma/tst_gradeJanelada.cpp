@@ -20,6 +20,7 @@ using plataforma::ComandoLeitura;
 using plataforma::ConexaoLeitura;
 using plataforma::GradeJanelada;
 using plataforma::OrdemGrade;
+Q_DECLARE_METATYPE(plataforma::OrdemGrade)
 
 namespace {
 
@@ -295,6 +296,53 @@ private slots:
         QCOMPARE(lerTodas(g), esperadas);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(g.chaveDaLinha(v.currentIndex().row()).toInt(), 1);
+    }
+
+    // A whole table in its key's order is counted only once a row away from both ends is
+    // read: opening the cash book and looking at its newest or oldest rows walks no million
+    // rows on the server. A filtered list, or one in another order, is counted at once.
+    void contagemQuandoPreciso_data() {
+        QTest::addColumn<OrdemGrade>("ordem");
+        QTest::addColumn<bool>("esperaOMeio");
+        QTest::newRow("caixa inteiro") << ordemCaixa() << true;
+        OrdemGrade filtrada = ordemCaixa();
+        filtrada.filtro = QStringLiteral("CAIXA_DATA >= ?");
+        filtrada.valoresFiltro = {QDate(2026, 1, 1)};
+        QTest::newRow("caixa filtrado") << filtrada << false;
+        OrdemGrade porData = ordemCaixa();
+        porData.colunaOrdem = QStringLiteral("CAIXA_DATA");
+        QTest::newRow("caixa por data") << porData << false;
+    }
+    void contagemQuandoPreciso() {
+        QFETCH(OrdemGrade, ordem);
+        QFETCH(bool, esperaOMeio);
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(1000, true);
+        const QList<int> esperadas =
+            chaves(QStringLiteral("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+        GradeJanelada g(formBanco->alvo());
+        g.abrir(ordem);
+        QVERIFY(!g.contagemExata());
+        QCOMPARE(g.contando(), !esperaOMeio);
+        if (esperaOMeio) {
+            // The first and the last screenfuls, as the cash book opens and Ctrl+End shows.
+            for (int r = 0; r < 40; ++r) QVERIFY(g.chaveDaLinha(r).isValid());
+            for (int r = g.rowCount() - 40; r < g.rowCount(); ++r) QVERIFY(g.chaveDaLinha(r).isValid());
+            QCOMPARE(g.chaveDaLinha(g.rowCount() - 1).toInt(), 1);
+            QVERIFY(!g.contando());
+            // A row in the middle: placed by the keys, and now counted.
+            QVERIFY(g.chaveDaLinha(g.rowCount() / 2).isValid());
+            QVERIFY(g.contando());
+        }
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 1000);
+        QCOMPARE(lerTodas(g), esperadas);
+        // A refresh counts again only when it is needed again.
+        g.atualizar();
+        QCOMPARE(g.contando() || g.contagemExata(), !esperaOMeio);
+        QVERIFY(g.esperarContagem());
+        QCOMPARE(g.rowCount(), 1000);
     }
 
     // The plain painter shows the selection and the text of every cell.
