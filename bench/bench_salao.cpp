@@ -726,7 +726,7 @@ void medirPesquisas(fbc::Banco& banco, int repeticoes) {
     }
 }
 
-// The clients' name search: by the beginnings of the name's words, for a common name and a rare
+// The clients' name search: by the beginnings of the name's words, for common names and a rare
 // one, and anywhere in the name (the register's "contains", asked with "*") for the rare one.
 void medirNomes(fbc::Banco& banco, int repeticoes) {
     using namespace cadastros;
@@ -749,6 +749,9 @@ void medirNomes(fbc::Banco& banco, int repeticoes) {
     // large salon was timed with by hand, which the small one does not hold (the search by
     // words then also searches anywhere in the name before it says nothing was found).
     pesquisa("pelo começo das palavras do nome, nome comum", "MARIA");
+    // A common first name late in the alphabet: walking the list in name order for it would
+    // check most of the clients before its first window.
+    pesquisa("pelo começo das palavras do nome, nome comum no fim do alfabeto", "VERA");
     pesquisa("pelo começo das palavras do nome, nome raro", "ANDRADE PIRES");
     pesquisa("pelo começo das palavras do nome, nome raro", "FONSECA XAVIER");
     pesquisa("em qualquer parte do nome, nome raro", "*ANDRADE PIRES");

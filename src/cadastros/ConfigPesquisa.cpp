@@ -487,6 +487,7 @@ plataforma::OrdemGrade ordemDaPesquisa(const ConfigPesquisa& c, const ConsultaPe
     o.tabelaTodas = q.tabelaTodas;
     o.filtroTodas = q.filtroTodas;
     o.valoresTodas = q.valoresTodas;
+    o.lerTodasAte = q.lerTodasAte;
     return o;
 }
 

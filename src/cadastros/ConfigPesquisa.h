@@ -123,6 +123,9 @@ struct ConsultaPesquisa {
     QString tabelaTodas;
     QString filtroTodas;
     QVariantList valoresTodas;
+    // When set, at most this many rows are expected: the grid reads them all at once
+    // (plataforma::OrdemGrade::lerTodasAte).
+    int lerTodasAte = 0;
 };
 // The condition with its named values (":texto") turned into '?' marks, the values in their
 // order (a name used twice is bound twice).

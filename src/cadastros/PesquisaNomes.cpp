@@ -48,6 +48,8 @@ ConsultaPesquisa montarPesquisaPorPalavras(const ConfigPesquisa& c, const QStrin
     QString filtro;
     if (lerDasPalavras) {
         r.tabela = QLatin1String(esquema::VISAO_CLIENTES_POR_PALAVRA);
+        // Each read of the view finds and sorts every match: the grid reads them once.
+        r.lerTodasAte = LIMITE_LER_DAS_PALAVRAS;
         // A client with two pieces that begin with the text ("MARIA MARIANA" for "MARI")
         // comes once: by the first of them.
         filtro = QStringLiteral(

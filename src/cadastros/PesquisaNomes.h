@@ -26,8 +26,9 @@ bool pesquisaPorPalavras(const ConfigPesquisa& c, const QString& campo);
 QString textoEmQualquerParte(const QString& texto);
 
 // Up to this many pieces of names beginning with the text, the search reads them and sorts
-// what it found; beyond it, it walks the list in its order and checks each client's words
-// (each window of rows then finds its rows among the first few thousand clients).
+// what it found, all in one statement (the grid keeps them all and knows their count);
+// beyond it, it walks the list in its order and checks each client's words (each window of
+// rows then finds its rows among the first few thousand clients).
 constexpr int LIMITE_LER_DAS_PALAVRAS = 1000;
 
 // The statement of a search by words. lerDasPalavras: read the pieces that begin with the

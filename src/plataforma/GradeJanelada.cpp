@@ -263,7 +263,13 @@ std::vector<GradeJanelada::Linha> GradeJanelada::buscarSegmento(bool reverso, in
     QString sql = m_sqlBase;
     if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ");
-    if (m_idxOrdem >= 0) sql += c + sentido + QStringLiteral(", ");
+    // Every row in one statement: the empty values where the segments put them.
+    if (m_idxOrdem >= 0)
+        sql += c + sentido +
+               (segmento != Tudo ? QString()
+                : crescente      ? QStringLiteral(" NULLS FIRST")
+                                 : QStringLiteral(" NULLS LAST")) +
+               QStringLiteral(", ");
     sql += k + sentido + QStringLiteral(" ROWS ?");
     valores << n;
 
@@ -452,9 +458,30 @@ void GradeJanelada::limpar() {
 // Reads the first window and the last row; from their keys the row count is estimated, or
 // known when they meet.
 void GradeJanelada::estimar() {
-    std::vector<Linha> topo = buscar(false, nullptr, false, N);
     m_primeiraChave = m_ultimaChave = QVariant();
     m_primeira = m_ultima = Posicao();
+    if (m_ordem.lerTodasAte > 0) {
+        // Few rows expected: all of them at once, each window kept (all fit in memory).
+        const int limite = std::min(m_ordem.lerTodasAte, N * janelasGuardadas);
+        std::vector<Linha> todas = buscarSegmento(false, Tudo, nullptr, false, limite + 1);
+        if (int(todas.size()) <= limite) {
+            m_contagem = int(todas.size());
+            m_exata = true;
+            m_ancoras.clear();
+            for (size_t i = 0; i < todas.size(); i += size_t(N)) {
+                m_ancoras.push_back(posicaoDe(todas[i]));
+                Janela j;
+                j.inicio = int(i);
+                const size_t fim = std::min(todas.size(), i + size_t(N));
+                j.linhas.assign(std::make_move_iterator(todas.begin() + qsizetype(i)),
+                                std::make_move_iterator(todas.begin() + qsizetype(fim)));
+                guardarJanela(int(i) / N, std::move(j));
+            }
+            if (m_janelas.isEmpty()) guardarJanela(0, Janela());
+            return;
+        }
+    }
+    std::vector<Linha> topo = buscar(false, nullptr, false, N);
     if (int(topo.size()) < N) {
         m_contagem = int(topo.size());
         m_exata = true;

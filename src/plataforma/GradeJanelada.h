@@ -93,6 +93,12 @@ struct OrdemGrade {
     QString tabelaTodas;
     QString filtroTodas;
     QVariantList valoresTodas;
+    // Optional: at most this many rows are expected (a search that found few matches, each
+    // read of them sorting all it found). The grid then reads them all in one statement and
+    // knows its count at once: no last row, no estimate, no background count, each of which
+    // would find and sort them all again. More rows than this (up to what the grid keeps in
+    // memory), and the grid reads as any other.
+    int lerTodasAte = 0;
 };
 
 class GradeJanelada : public QAbstractTableModel {

@@ -149,6 +149,8 @@ private slots:
             QVERIFY(!c.filtro.contains(texto) || texto.isEmpty());  // always bound
             plataforma::GradeJanelada g(formBanco->alvo());
             g.abrir(ordemDaPesquisa(config, c, QStringLiteral("NOME/RAZÃO SOCIAL"), QStringLiteral("ASC")));
+            // Read from the words, every match comes in one statement, counted at once.
+            if (lerDasPalavras && !c.semResultado) QVERIFY(g.contagemExata() && g.leituras() == 1);
             QCOMPARE(nomesDaGrade(g), encontrados);
             // The statement a printed list runs finds the same rows.
             plataforma::Dataset d(conexao());
@@ -167,8 +169,8 @@ private slots:
     void muitasPalavrasLeALista() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        executar(QStringLiteral("INSERT INTO CLIENTES (CLI_NOME) WITH RECURSIVE N (I) AS (SELECT 1 FROM "
-                                "RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT 'MARIA ' || I FROM N")
+        executar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                "INSERT INTO CLIENTES (CLI_NOME) VALUES ('MARIA ' || :I); I = I + 1; END END")
                      .arg(LIMITE_LER_DAS_PALAVRAS + 1));
         // Two pieces of one name begin with the text: the client is counted once.
         incluirCliente(QStringLiteral("MARIA MARTA"));

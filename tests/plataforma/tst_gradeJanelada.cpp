@@ -508,6 +508,25 @@ private slots:
         for (int k : {esperadas.value(200), esperadas.value(64), esperadas.first()})
             QCOMPARE(g.linhaDaChave(k), int(esperadas.indexOf(k)));
         QCOMPARE(g.linhaDaChave(filtrada ? 2 : 100000), -1);  // filtered out / not there
+
+        // Rows expected few (a search that found few): all of them in one statement, the
+        // empty names where the windows put them, the count known at once. One more row than
+        // expected, and the grid reads as any other.
+        for (const int ate : {int(esperadas.size()), int(esperadas.size()) - 1}) {
+            OrdemGrade poucas = o;
+            poucas.lerTodasAte = ate;
+            g.abrir(poucas);
+            const bool cabem = ate >= esperadas.size();
+            QCOMPARE(g.contagemExata(), cabem);
+            if (cabem) {
+                QCOMPARE(g.leituras(), 1);
+                QVERIFY(!g.contando());
+                QCOMPARE(g.linhaDaChave(esperadas.value(200)), 200);
+            }
+            QVERIFY(g.esperarContagem());
+            QCOMPARE(g.rowCount(), esperadas.size());
+            QCOMPARE(lerTodas(g), esperadas);
+        }
     }
 
     // Another workstation wrote: a refresh shows it, and the current row stays on its key.
