@@ -637,7 +637,7 @@ void GradeJanelada::relatarErro(const DbError& e) const {
 void GradeJanelada::iniciarAncoras() {
     pararAncoras();
     const quint64 geracao = ++m_geracao;
-    auto cancelar = std::make_shared<std::atomic_bool>(false);
+    auto cancelar = std::make_shared<Interrupcao>();
     m_cancelar = cancelar;
     const QString k = identificador(m_ordem.chave);
     const QString c = m_idxOrdem >= 0 ? identificador(m_ordem.colunaOrdem) : QString();
@@ -706,8 +706,12 @@ void GradeJanelada::iniciarAncoras() {
     m_trabalhador = QThread::create([this, geracao, cancelar, bloco, simples, alvo, valores,
                                      composta] {
         try {
-            // Its own attachment: the grid's stays free for the windows meanwhile.
+            // Its own attachment: the grid's stays free for the windows meanwhile. A stale
+            // count is ended on the server too, not only no longer waited for.
             ConexaoLeitura conexao(alvo);
+            cancelar->associar(&conexao);
+            const std::shared_ptr<void> desassociar(nullptr, [&](void*) { cancelar->associar(nullptr); });
+            if (cancelar->interrompida()) return;
             std::vector<Posicao> ancoras;
             int total = 0;
             std::unique_ptr<ComandoLeitura> c;
@@ -720,7 +724,7 @@ void GradeJanelada::iniciarAncoras() {
                 c->executar(valores);
                 const int fim = composta ? 3 : 2;
                 while (c->proxima()) {
-                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (cancelar->interrompida()) return;
                     if (c->valor(fim).toInt() == 1) {
                         total = c->valor(fim - 1).toInt();
                         break;
@@ -732,7 +736,7 @@ void GradeJanelada::iniciarAncoras() {
                 c = std::make_unique<ComandoLeitura>(conexao, simples);
                 c->executar(valores);
                 while (c->proxima()) {
-                    if (cancelar->load(std::memory_order_relaxed)) return;
+                    if (cancelar->interrompida()) return;
                     if (total % N == 0)
                         ancoras.push_back({composta ? c->valor(1) : QVariant(), c->valor(0)});
                     ++total;
@@ -745,7 +749,7 @@ void GradeJanelada::iniciarAncoras() {
                 },
                 Qt::QueuedConnection);
         } catch (const DbError& e) {
-            if (!cancelar->load()) relatarErro(e);
+            if (!cancelar->interrompida()) relatarErro(e);
         }
     });
     m_trabalhador->start(QThread::LowPriority);
@@ -753,12 +757,13 @@ void GradeJanelada::iniciarAncoras() {
 
 void GradeJanelada::pararAncoras(bool esperar) {
     if (m_trabalhador) {
-        if (m_cancelar) m_cancelar->store(true);
+        if (m_cancelar) m_cancelar->interromper();
         m_aposentados.push_back(m_trabalhador);
         m_trabalhador = nullptr;
         ++m_geracao;  // whatever it posts is stale now
     }
-    // A cancelled worker ends at its next row; nobody waits for it but a closing grid.
+    // A cancelled worker ends at once (its statement ended by the engine); nobody waits for
+    // it but a closing grid.
     for (auto it = m_aposentados.begin(); it != m_aposentados.end();) {
         if (esperar) (*it)->wait();
         if ((*it)->isFinished()) {

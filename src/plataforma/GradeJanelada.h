@@ -60,6 +60,7 @@ class QThread;
 namespace plataforma {
 
 class ConexaoLeitura;
+class Interrupcao;
 class ComandoLeitura;
 
 // A column the grid computes for each row, from an expression the program writes (never text
@@ -289,7 +290,7 @@ private:
     QHash<QString, QString> m_expressoes;  // calculated columns: name -> expression
     QThread* m_trabalhador = nullptr;
     std::vector<QThread*> m_aposentados;  // cancelled, ending on their own
-    std::shared_ptr<std::atomic_bool> m_cancelar;
+    std::shared_ptr<Interrupcao> m_cancelar;
     quint64 m_geracao = 0;
 };
 

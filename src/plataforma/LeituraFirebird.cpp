@@ -98,6 +98,23 @@ bool ConexaoLeitura::responde() {
                                          short(sizeof resposta), resposta);
 }
 
+void ConexaoLeitura::interromper() {
+    ISC_STATUS_ARRAY s;
+    if (m_banco) fb_cancel_operation(s, &m_banco, fb_cancel_raise);
+}
+
+void Interrupcao::associar(ConexaoLeitura* conexao) {
+    const std::lock_guard<std::mutex> trava(m_mutex);
+    m_conexao = conexao;
+    if (m_conexao && interrompida()) m_conexao->interromper();
+}
+
+void Interrupcao::interromper() {
+    const std::lock_guard<std::mutex> trava(m_mutex);
+    m_interrompida.store(true);
+    if (m_conexao) m_conexao->interromper();
+}
+
 // --- attachments kept between grids -------------------------------------------------------
 
 namespace {

@@ -19,7 +19,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Dataset.h"
@@ -39,6 +41,9 @@ public:
     const FirebirdTarget& alvo() const { return m_alvo; }
     // Whether the engine still answers on this attachment.
     bool responde();
+    // Asks the engine to end the statement running on this attachment now (it fails with
+    // "cancelled" in the thread that runs it). May be called from another thread.
+    void interromper();
     unsigned int* banco() { return &m_banco; }
     unsigned int* transacao() { return &m_transacao; }
 
@@ -46,6 +51,22 @@ private:
     FirebirdTarget m_alvo;
     unsigned int m_banco = 0;
     unsigned int m_transacao = 0;
+};
+
+// A reading one thread does and another may stop: the engine ends the statement at once
+// instead of finishing work nobody waits for any more (a count of a list already closed).
+class Interrupcao {
+public:
+    // The attachment now reading (nullptr before it goes). Once stopped, it is stopped too.
+    void associar(ConexaoLeitura* conexao);
+    // Marks the reading stopped and ends what its attachment is running.
+    void interromper();
+    bool interrompida() const { return m_interrompida.load(std::memory_order_relaxed); }
+
+private:
+    std::mutex m_mutex;
+    ConexaoLeitura* m_conexao = nullptr;
+    std::atomic_bool m_interrompida{false};
 };
 
 // Reading attachments kept between grids. A new attachment costs the engine more than the

@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -343,6 +344,34 @@ private slots:
         QCOMPARE(g.contando() || g.contagemExata(), !esperaOMeio);
         QVERIFY(g.esperarContagem());
         QCOMPARE(g.rowCount(), 1000);
+    }
+
+    // A count nobody waits for any more is ended on the server: closing the grid (or opening
+    // it again) does not wait for it, nor leaves the engine working on it.
+    void contagemParadaNoServidor() {
+        teste::PastaPrograma pasta;
+        pasta.conectar();
+        inserirCaixa(5000, false);
+        // In an order no index gives, the count sorts every row before handing the first
+        // anchor: read here by a condition that checks each row against every row of its day
+        // (25 million rows read), it would run for seconds after nobody waits for it.
+        OrdemGrade o = ordemCaixa();
+        o.colunaOrdem = QStringLiteral("CAIXA_VATUAL");
+        o.filtro = QStringLiteral("CAIXA_CODIGO > ?");
+        o.valoresFiltro = {0};
+        o.tabelaTodas = o.tabela;
+        o.filtroTodas = QStringLiteral("CAIXA_CODIGO > ? AND (SELECT COUNT(*) FROM CAIXA X WHERE "
+                                       "X.CAIXA_DATA + 0 = CAIXA.CAIXA_DATA) > 0");
+        o.valoresTodas = {0};
+        GradeJanelada g(formBanco->alvo());
+        g.abrir(o);
+        QVERIFY(g.contando());
+        QTest::qWait(300);  // the count well under way
+        QVERIFY(!g.contagemExata());
+        QElapsedTimer t;
+        t.start();
+        g.fechar();  // waits for its worker
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
     }
 
     // The plain painter shows the selection and the text of every cell.
