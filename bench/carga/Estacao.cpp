@@ -136,6 +136,9 @@ public:
                 reconectar();
             }
         }
+        aquecer();
+        for (qint64 falta; (falta = m_o.comecoMs - QDateTime::currentMSecsSinceEpoch()) > 0;)
+            QThread::msleep(quint64(std::min<qint64>(falta, 50)));
         QElapsedTimer relogio;
         relogio.start();
         while (QDateTime::currentMSecsSinceEpoch() < m_o.ateMs) {
@@ -242,9 +245,34 @@ private:
     bool chance(int porCento) { return int(m_mistura.gerador().bounded(100u)) < porCento; }
     int logado() const { return 1; }
 
+    // On a Saturday the desk has had the program open since the morning: each list the
+    // receptionist reads has been opened once (the grids' attachments made, their statements
+    // and the tables' metadata ready on the server). Done before the round, not measured: the
+    // figures are of the busy hours, not of eight programs starting at the same instant.
+    void aquecer() {
+        m_aquecendo = true;
+        for (const char* tipo : {"pesquisa_nome", "pesquisa_cpf", "agenda_do_dia", "caixa_ultima_pagina",
+                                 "receber_do_dia"}) {
+            try {
+                fazer(QLatin1String(tipo));
+            } catch (const DbError& e) {
+                if (!conexaoPerdida(e)) throw;
+                reconectar();
+            }
+        }
+        m_aquecendo = false;
+    }
+
     // Runs one operation and reports it; true when it did what it meant (ok).
     bool medir(const QString& tipo, bool escrita, const std::function<void()>& trabalho,
                const QString& extra = {}) {
+        if (m_aquecendo && !escrita) {
+            try {
+                trabalho();
+            } catch (const Recusa&) {
+            }
+            return true;
+        }
         QString ficha;
         if (escrita) {
             ficha = QStringLiteral("E%1R%2N%3").arg(m_o.estacao).arg(m_o.reinicio).arg(++m_numero);
@@ -568,6 +596,7 @@ private:
     OpcoesEstacao m_o;
     Mistura m_mistura;
     int m_numero = 0;
+    bool m_aquecendo = false;  // reads done before the round, not reported
     std::vector<int> m_profissionais;
     std::vector<std::pair<int, QString>> m_funcionarios;
     std::vector<Cliente> m_clientes;

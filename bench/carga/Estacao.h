@@ -16,6 +16,7 @@ struct OpcoesEstacao {
     quint64 semente = 1;
     plataforma::FirebirdTarget alvo;  // the server's database
     QString trabalho;               // where the workstation keeps its program folder
+    qint64 comecoMs = 0;            // when the round begins (it waits for it, ready)
     qint64 ateMs = 0;               // when it stops (milliseconds since the epoch)
     int pausaMs = 300;              // the mean think time between two actions
 };

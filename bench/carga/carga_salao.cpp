@@ -99,6 +99,7 @@ double cpuDoProcesso(qint64 pid) {
 
 class Motorista {
 public:
+    static constexpr qint64 kPreparoMs = 5000;
     QString executavel;
     QString trabalho;
     quint64 semente = 1;
@@ -114,7 +115,10 @@ public:
     Rodada rodar(int n) {
         Rodada r;
         r.estacoes = n;
-        const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+        // The workstations start, connect and open their lists first; the round (what is
+        // measured, and the faults' moments) begins a few seconds later, at the same instant
+        // for all of them.
+        const qint64 inicio = QDateTime::currentMSecsSinceEpoch() + kPreparoMs;
         const qint64 fim = inicio + qint64(duracao) * 1000;
         std::vector<Processo> procs(static_cast<size_t>(n));
         auto iniciar = [&](Processo& pr) {
@@ -126,6 +130,7 @@ public:
             pr.p->start(executavel,
                         {QStringLiteral("--estacao"), QString::number(pr.estacao), QStringLiteral("--reinicio"),
                          QString::number(pr.reinicio), QStringLiteral("--semente"), QString::number(semente),
+                         QStringLiteral("--comeco"), QString::number(inicio),
                          QStringLiteral("--ate"), QString::number(fim), QStringLiteral("--pausa"),
                          QString::number(pausaMs), QStringLiteral("--trabalho"), trabalho, QStringLiteral("--host"),
                          alvo.host, QStringLiteral("--porta"), QString::number(alvo.port), QStringLiteral("--senha"),
@@ -151,7 +156,7 @@ public:
         const qint64 momentoQueda =
             falhas && !quedaFeita ? inicio + qint64((quedaServidor >= 0 ? quedaServidor : duracao / 2.0) * 1000) : -1;
 
-        const double cpu0 = cpuDoProcesso(servidor->pid());
+        double cpu0 = -1;  // read when the round begins
         double cpuAntesDaQueda = 0;
         std::map<QString, Operacao> porFicha;
         std::vector<Operacao> leituras;
@@ -191,6 +196,7 @@ public:
         size_t proximaMorte = 0;
         for (;;) {
             const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+            if (cpu0 < 0 && agora >= inicio) cpu0 = cpuDoProcesso(servidor->pid());
             for (Processo& pr : procs) lerSaida(pr);
             if (proximaMorte < momentosMorte.size() && agora >= momentosMorte[proximaMorte] && agora < fim - 1500) {
                 Processo& pr = procs[size_t(vitima)];
@@ -366,6 +372,7 @@ int main(int argc, char** argv) {
                   // A workstation of the run (started by the driver).
                   {QStringLiteral("estacao"), QStringLiteral("(interno)"), QStringLiteral("K")},
                   {QStringLiteral("reinicio"), QStringLiteral("(interno)"), QStringLiteral("R"), QStringLiteral("0")},
+                  {QStringLiteral("comeco"), QStringLiteral("(interno)"), QStringLiteral("MS"), QStringLiteral("0")},
                   {QStringLiteral("ate"), QStringLiteral("(interno)"), QStringLiteral("MS")},
                   {QStringLiteral("host"), QStringLiteral("(interno)"), QStringLiteral("H")},
                   {QStringLiteral("porta"), QStringLiteral("(interno)"), QStringLiteral("P")},
@@ -379,6 +386,7 @@ int main(int argc, char** argv) {
         o.estacao = a.value(QStringLiteral("estacao")).toInt();
         o.reinicio = a.value(QStringLiteral("reinicio")).toInt();
         o.semente = a.value(QStringLiteral("semente")).toULongLong();
+        o.comecoMs = a.value(QStringLiteral("comeco")).toLongLong();
         o.ateMs = a.value(QStringLiteral("ate")).toLongLong();
         o.pausaMs = a.value(QStringLiteral("pausa")).toInt();
         o.trabalho = a.value(QStringLiteral("trabalho"));
