@@ -55,6 +55,12 @@ QString sqlValor(const char* sql) {
     return q.value(0).toString();
 }
 
+// A thousand cash rows with a jump in their keys, and their keys as the cash book lists them.
+QList<int> caixaComSalto() {
+    inserirCaixa(1000, true);
+    return chaves(QStringLiteral("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+}
+
 OrdemGrade ordemCaixa() {
     OrdemGrade o;
     o.tabela = QStringLiteral("CAIXA");
@@ -256,9 +262,7 @@ private slots:
     void fimVerdadeiroEPosicoesRefeitas() {
         teste::PastaPrograma pasta;
         pasta.conectar();
-        inserirCaixa(1000, true);
-        const QList<int> esperadas =
-            chaves(QStringLiteral("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+        const QList<int> esperadas = caixaComSalto();
         GradeJanelada g(formBanco->alvo());
         QAbstractItemModelTester tester(&g, QAbstractItemModelTester::FailureReportingMode::QtTest);
         g.setAncorasAutomaticas(false);
@@ -319,9 +323,7 @@ private slots:
         QFETCH(bool, esperaOMeio);
         teste::PastaPrograma pasta;
         pasta.conectar();
-        inserirCaixa(1000, true);
-        const QList<int> esperadas =
-            chaves(QStringLiteral("SELECT CAIXA_CODIGO FROM CAIXA ORDER BY CAIXA_CODIGO DESC"));
+        const QList<int> esperadas = caixaComSalto();
         GradeJanelada g(formBanco->alvo());
         g.abrir(ordem);
         QVERIFY(!g.contagemExata());
