@@ -709,8 +709,11 @@ void GradeJanelada::iniciarAncoras() {
             // Its own attachment: the grid's stays free for the windows meanwhile. A stale
             // count is ended on the server too, not only no longer waited for.
             ConexaoLeitura conexao(alvo);
-            cancelar->associar(&conexao);
-            const std::shared_ptr<void> desassociar(nullptr, [&](void*) { cancelar->associar(nullptr); });
+            struct Associada {
+                Interrupcao& i;
+                Associada(Interrupcao& i, ConexaoLeitura& c) : i(i) { i.associar(&c); }
+                ~Associada() { i.associar(nullptr); }  // before the attachment goes
+            } associada(*cancelar, conexao);
             if (cancelar->interrompida()) return;
             std::vector<Posicao> ancoras;
             int total = 0;
