@@ -51,11 +51,6 @@
 
 namespace carga {
 
-const QString& tabelaDeFichas() {
-    static const QString t = QStringLiteral("CARGA_FICHAS");
-    return t;
-}
-
 std::vector<Peso> misturaDoSabado() {
     // A Saturday of a 10-professional salon: about ninety visits, sixty bookings taken at the
     // desk or on the phone, a few receipts and payments, and the receptionist's look-ups in
@@ -139,8 +134,6 @@ public:
         aquecer();
         for (qint64 falta; (falta = m_o.comecoMs - QDateTime::currentMSecsSinceEpoch()) > 0;)
             QThread::msleep(quint64(std::min<qint64>(falta, 50)));
-        QElapsedTimer relogio;
-        relogio.start();
         while (QDateTime::currentMSecsSinceEpoch() < m_o.ateMs) {
             const QString tipo = m_mistura.sortear();
             try {

@@ -21,10 +21,6 @@ struct OpcoesEstacao {
     int pausaMs = 300;              // the mean think time between two actions
 };
 
-// The table of the marks each write commits with its work (created by the driver on its
-// private copy before the run; not part of the program's schema).
-const QString& tabelaDeFichas();
-
 // The operation kinds and their weights: a Saturday's counts.
 std::vector<Peso> misturaDoSabado();
 
